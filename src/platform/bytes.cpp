@@ -1,0 +1,109 @@
+#include "platform/bytes.h"
+
+namespace qm {
+
+bool ByteReader::need(std::size_t n)
+{
+    if (failed_ || n > data_.size() - pos_) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t ByteReader::u8()
+{
+    if (!need(1))
+        return 0;
+    return data_[pos_++];
+}
+
+std::uint8_t ByteReader::peekU8()
+{
+    if (!need(1))
+        return 0;
+    return data_[pos_];
+}
+
+std::uint16_t ByteReader::u16()
+{
+    if (!need(2))
+        return 0;
+    std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+}
+
+std::uint32_t ByteReader::u32()
+{
+    if (!need(4))
+        return 0;
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+    pos_ += 4;
+    return v;
+}
+
+std::uint64_t ByteReader::u64()
+{
+    if (!need(8))
+        return 0;
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+    pos_ += 8;
+    return v;
+}
+
+std::string ByteReader::bytes(std::size_t n)
+{
+    if (!need(n))
+        return {};
+    std::string out(reinterpret_cast<const char*>(data_.data() + pos_), n);
+    pos_ += n;
+    return out;
+}
+
+std::span<const std::uint8_t> ByteReader::view(std::size_t n)
+{
+    if (!need(n))
+        return {};
+    auto out = data_.subspan(pos_, n);
+    pos_ += n;
+    return out;
+}
+
+bool ByteReader::skip(std::size_t n)
+{
+    if (!need(n))
+        return false;
+    pos_ += n;
+    return true;
+}
+
+void ByteWriter::u16(std::uint16_t v)
+{
+    buf_.push_back(static_cast<std::uint8_t>(v));
+    buf_.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void ByteWriter::u32(std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        buf_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void ByteWriter::u64(std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        buf_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void ByteWriter::patchU32(std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        buf_.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+} // namespace qm

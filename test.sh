@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs every test.
+# Tests that use UDP run inside a private network namespace holding only
+# loopback; where no namespace can be made, they are skipped and we say so.
+set -eu
+cd "$(dirname "$0")"
+./scripts/install-deps
+BUILD_DIR="${QINGMU_BUILD_DIR:-build}"
+./scripts/build "$BUILD_DIR" ${QINGMU_CMAKE_ARGS:-}
+mkdir -p "$BUILD_DIR/test-artifacts"
+cd "$BUILD_DIR"
+JOBS="$(nproc)"
+if ../scripts/netns-run true 2>/dev/null; then
+  exec ../scripts/netns-run ctest --output-on-failure -j "$JOBS" "$@"
+else
+  echo "test.sh: NOTE: no private network namespace can be made here;"
+  echo "test.sh: NOTE: the UDP tests (label 'udp') are SKIPPED."
+  exec ctest --output-on-failure -j "$JOBS" -LE udp "$@"
+fi
