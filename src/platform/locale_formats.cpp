@@ -1,0 +1,167 @@
+#include "platform/locale_formats.h"
+
+#include <ctime>
+#include <vector>
+
+namespace qm {
+namespace {
+
+CivilDateTime systemNow()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// Expands a pattern of letter runs (yyyy, M, dd, H, mm, ss ...) with values.
+std::string expand(const std::string& pattern, int year, int month, int day, int hour, int minute, int second)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        auto number = [&](int value, std::size_t minDigits) {
+            std::string digits = std::to_string(value);
+            while (digits.size() < minDigits)
+                digits.insert(digits.begin(), '0');
+            out += digits;
+        };
+        switch (c) {
+        case 'y':
+            if (run <= 2)
+                number(year % 100, 2);
+            else
+                number(year, 4);
+            break;
+        case 'M': number(month, run); break;
+        case 'd': number(day, run); break;
+        case 'H':
+        case 'h': number(hour, run); break;
+        case 'm':
+        case 'n': number(minute, run); break;
+        case 's': number(second, run); break;
+        default: out.append(run, c); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
+bool isValidDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int limit = kDays[month - 1];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && leap)
+        limit = 29;
+    return day <= limit;
+}
+
+LocaleFormats& LocaleFormats::instance()
+{
+    static LocaleFormats formats;
+    return formats;
+}
+
+LocaleFormats::LocaleFormats() { resetToDefaults(); }
+
+void LocaleFormats::resetToDefaults()
+{
+    shortDateFormat = "yyyy-M-d";
+    dateSeparator = '-';
+    longTimeFormat = "H:mm:ss";
+    now = systemNow;
+}
+
+std::string LocaleFormats::formatDate(const CivilDate& d) const
+{
+    std::string pattern = shortDateFormat;
+    // The pattern's separators stand for the locale's date separator.
+    for (char& c : pattern)
+        if (c == '-' || c == '.' || c == '/')
+            c = dateSeparator;
+    return expand(pattern, d.year, d.month, d.day, 0, 0, 0);
+}
+
+std::string LocaleFormats::formatTime(int hour, int minute, int second) const
+{
+    return expand(longTimeFormat, 0, 0, 0, hour, minute, second);
+}
+
+std::string LocaleFormats::timeNow() const
+{
+    const CivilDateTime t = now();
+    return formatTime(t.hour, t.minute, t.second);
+}
+
+std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
+{
+    // Field order from the pattern: the order in which y, M and d appear.
+    std::vector<char> order;
+    for (char c : shortDateFormat)
+        if ((c == 'y' || c == 'M' || c == 'd') && (order.empty() || order.back() != c))
+            order.push_back(c);
+    if (order.size() != 3)
+        order = {'y', 'M', 'd'};
+
+    std::vector<int> numbers;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    while (i < text.size()) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        long value = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i] - '0');
+            if (++digits > 4)
+                return std::nullopt;
+            ++i;
+        }
+        numbers.push_back(static_cast<int>(value));
+        if (i == text.size())
+            break;
+        const char sep = text[i];
+        if (sep != '-' && sep != '.' && sep != '/')
+            break;
+        ++i;
+        if (i == text.size())
+            return std::nullopt;
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i != text.size() || numbers.size() != 3)
+        return std::nullopt;
+
+    CivilDate d;
+    for (std::size_t k = 0; k < 3; ++k) {
+        switch (order[k]) {
+        case 'y': d.year = numbers[k]; break;
+        case 'M': d.month = numbers[k]; break;
+        default: d.day = numbers[k]; break;
+        }
+    }
+    // A two-digit year belongs to this century, as the class library reads it.
+    if (d.year < 100)
+        d.year += (now().date.year / 100) * 100;
+    if (!isValidDate(d.year, d.month, d.day))
+        return std::nullopt;
+    return d;
+}
+
+CivilDate LocaleFormats::toDate(std::string_view text) const
+{
+    if (auto d = parseDate(text))
+        return *d;
+    throw ConvertError("'" + std::string(text) + "' is not a valid date");
+}
+
+} // namespace qm
