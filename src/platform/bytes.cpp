@@ -82,28 +82,10 @@ bool ByteReader::skip(std::size_t n)
     return true;
 }
 
-void ByteWriter::u16(std::uint16_t v)
-{
-    buf_.push_back(static_cast<std::uint8_t>(v));
-    buf_.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void ByteWriter::u32(std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        buf_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void ByteWriter::u64(std::uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        buf_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 void ByteWriter::patchU32(std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
-        buf_.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(v >> (8 * i));
+        buf_.at(at + static_cast<std::size_t>(i)) = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 } // namespace qm

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -61,24 +62,37 @@ private:
 
 class ByteWriter {
 public:
-    void u8(std::uint8_t v) { buf_.push_back(v); }
-    void u16(std::uint16_t v);
-    void u32(std::uint32_t v);
+    void u8(std::uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+    void u16(std::uint16_t v) { appendLittleEndian<2>(v); }
+    void u32(std::uint32_t v) { appendLittleEndian<4>(v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void u64(std::uint64_t v);
-    void bytes(std::string_view b) { buf_.insert(buf_.end(), b.begin(), b.end()); }
-    void bytes(std::span<const std::uint8_t> b) { buf_.insert(buf_.end(), b.begin(), b.end()); }
+    void u64(std::uint64_t v) { appendLittleEndian<8>(v); }
+    void bytes(std::string_view b) { buf_.append(b); }
+    void bytes(std::span<const std::uint8_t> b) { buf_.append(reinterpret_cast<const char*>(b.data()), b.size()); }
     // Overwrites four bytes at an earlier position (for lengths known later).
     void patchU32(std::size_t at, std::uint32_t v);
 
     std::size_t size() const { return buf_.size(); }
-    const std::vector<std::uint8_t>& data() const { return buf_; }
-    std::vector<std::uint8_t>& data() { return buf_; }
-    std::string str() const { return std::string(buf_.begin(), buf_.end()); }
+    std::span<const std::uint8_t> data() const
+    {
+        return {reinterpret_cast<const std::uint8_t*>(buf_.data()), buf_.size()};
+    }
+    const std::string& str() const { return buf_; }
+    // Hands the bytes over without copying; the writer is empty afterwards.
+    std::string take() { return std::move(buf_); }
     void reserve(std::size_t n) { buf_.reserve(n); }
 
 private:
-    std::vector<std::uint8_t> buf_;
+    template <int N, class T>
+    void appendLittleEndian(T v)
+    {
+        char b[N];
+        for (int i = 0; i < N; ++i)
+            b[i] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
+        buf_.append(b, N);
+    }
+
+    std::string buf_;
 };
 
 } // namespace qm

@@ -18,6 +18,10 @@
 
 namespace qm {
 
+// The class library's messages for a refused block or stream.
+inline constexpr std::string_view kInvalidStreamFormat = "Invalid stream format";
+inline constexpr std::string_view kStreamReadError = "Stream read error";
+
 // Value type tags of the binary property stream.
 enum class ValueType : std::uint8_t {
     Null = 0, List = 1, Int8 = 2, Int16 = 3, Int32 = 4, Extended = 5, String = 6,
@@ -78,13 +82,17 @@ struct ComponentBlock {
 // Reads one block. On failure returns false and sets error to the class
 // library's message: "Invalid stream format" for a bad framing byte, type or
 // signature or a malformed stream, "Stream read error" when the data ends early.
-// The reader consumes exactly the block (header + L bytes) on success.
+// The reader consumes exactly the block (header + L bytes) on success. Inside
+// the L bytes any value that runs past them, or content that stops short of
+// them, is "Invalid stream format"; lists, collections and child components
+// nested deeper than 64 levels are refused the same way.
 bool readComponentBlock(ByteReader& in, ComponentBlock& out, std::string& error);
 
 // Writes one block; the resource name is upper-cased and cut to 63 bytes.
 void writeComponentBlock(ByteWriter& out, const ComponentBlock& block);
 
-// The stream alone ("TPF0" + component), without the resource framing.
+// The stream alone ("TPF0" + component), without the resource framing; here
+// input that ends early is "Stream read error".
 bool readComponentStream(ByteReader& in, StreamComponent& out, std::string& error);
 void writeComponentStream(ByteWriter& out, const StreamComponent& component);
 

@@ -9,8 +9,8 @@ namespace qm::gbk {
 namespace {
 
 // Converts with iconv; on an unconvertible or invalid sequence, appends
-// `replacement` and skips `skipOnError` input bytes (1 for GBK input; one
-// whole UTF-8 character for UTF-8 input).
+// `replacement` and skips the bad input (1 byte for GBK input; the lead byte
+// and its continuation bytes for UTF-8 input).
 std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
                     bool inputIsUtf8)
 {
@@ -35,11 +35,14 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         out.append(replacement);
         std::size_t skip = 1;
         if (inputIsUtf8) {
-            unsigned char lead = static_cast<unsigned char>(*src);
-            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            // Skip the lead byte and the continuation bytes that follow it,
+            // never more than its length: a cut sequence must not swallow
+            // the next character.
+            const auto lead = static_cast<unsigned char>(*src);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            while (skip < length && skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
+                ++skip;
         }
-        if (skip > srcLeft)
-            skip = srcLeft;
         src += skip;
         srcLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -3,12 +3,19 @@
 // without regard to case, values are GBK bytes, a missing or non-numeric
 // value yields the caller's default, and writing keeps every other line.
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qm {
+
+// The integer rule of readInteger: optional sign, then decimal digits or
+// "$"/"0x" followed by hexadecimal digits (up to 32 bits, wrapping as the
+// class library does); anything else, or a decimal out of range, is empty.
+std::optional<int> parseIniInteger(std::string_view text);
 
 class IniFile {
 public:
@@ -29,7 +36,13 @@ public:
     bool writeInteger(std::string_view section, std::string_view key, int value);
 
 private:
+    // Reads the file again (a missing file is empty); false when it exists
+    // but cannot be read, so that a write never replaces a file it did not see.
+    bool load();
     bool save() const;
+    // Index of the section's header line / of the key's line, or npos.
+    std::size_t findSection(std::string_view section) const;
+    std::size_t findKey(std::string_view section, std::string_view key) const;
 
     std::filesystem::path path_;
     std::vector<std::string> lines_;   // the file's lines without line ends

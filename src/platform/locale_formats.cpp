@@ -84,9 +84,12 @@ std::string LocaleFormats::formatDate(const CivilDate& d) const
 {
     std::string pattern = shortDateFormat;
     // The pattern's separators stand for the locale's date separator.
-    for (char& c : pattern)
+    for (char& c : pattern) {
         if (c == '-' || c == '.' || c == '/')
             c = dateSeparator;
+        else if (c == 'm')
+            c = 'M';   // a date pattern has no minutes: "m" is the month
+    }
     return expand(pattern, d.year, d.month, d.day, 0, 0, 0);
 }
 
@@ -105,13 +108,17 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
 {
     // Field order from the pattern: the order in which y, M and d appear.
     std::vector<char> order;
-    for (char c : shortDateFormat)
+    for (char c : shortDateFormat) {
+        if (c == 'm')
+            c = 'M';
         if ((c == 'y' || c == 'M' || c == 'd') && (order.empty() || order.back() != c))
             order.push_back(c);
+    }
     if (order.size() != 3)
         order = {'y', 'M', 'd'};
 
     std::vector<int> numbers;
+    std::vector<std::size_t> widths;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -127,6 +134,7 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
             ++i;
         }
         numbers.push_back(static_cast<int>(value));
+        widths.push_back(digits);
         if (i == text.size())
             break;
         const char sep = text[i];
@@ -142,16 +150,26 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
         return std::nullopt;
 
     CivilDate d;
+    std::size_t yearDigits = 4;
     for (std::size_t k = 0; k < 3; ++k) {
         switch (order[k]) {
-        case 'y': d.year = numbers[k]; break;
+        case 'y':
+            d.year = numbers[k];
+            yearDigits = widths[k];
+            break;
         case 'M': d.month = numbers[k]; break;
         default: d.day = numbers[k]; break;
         }
     }
-    // A two-digit year belongs to this century, as the class library reads it.
-    if (d.year < 100)
-        d.year += (now().date.year / 100) * 100;
+    // A year of one or two digits falls in the hundred years that start 50
+    // years before the current one, as the class library reads it
+    // ("99" is 1999 and "13" is 2013 in 2020); "0099" stays the year 99.
+    if (d.year < 100 && yearDigits <= 2) {
+        const int centuryBase = now().date.year - 50;
+        d.year += centuryBase / 100 * 100;
+        if (d.year < centuryBase)
+            d.year += 100;
+    }
     if (!isValidDate(d.year, d.month, d.day))
         return std::nullopt;
     return d;

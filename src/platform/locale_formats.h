@@ -32,7 +32,7 @@ public:
     // The process-wide instance.
     static LocaleFormats& instance();
 
-    // Short date pattern: y/yyyy, M/MM, d/dd tokens joined by the separator.
+    // Short date pattern: y/yyyy, M/MM (or m/mm), d/dd tokens joined by the separator.
     std::string shortDateFormat = "yyyy-M-d";
     char dateSeparator = '-';
     // Long time pattern: H/HH, mm, ss tokens joined by ':'.

@@ -38,6 +38,8 @@ std::string encodeItemsData(const ProgramTree& tree);
 // Decodes "Items.Data". Refuses (false, error set) a size field that does not
 // match its text, data that ends early or is left over, a negative count, and
 // nodes nested deeper than maxDepth levels (screen, program, area = 3).
+// The error reads "Invalid stream format: Items.Data: " and what was wrong;
+// the tree is left empty.
 bool decodeItemsData(std::span<const std::uint8_t> data, ProgramTree& tree, std::string& error,
                      int maxDepth = 3);
 

@@ -1,0 +1,631 @@
+#include "model/project_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "platform/bytes.h"
+#include "platform/component_stream.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+
+qm::ProgramTree ProjectTree;
+std::int32_t SkinItemIndex = 0;
+
+ProjectFileHooks& projectFileHooks()
+{
+    static ProjectFileHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStreamReadError = "Stream read error";
+constexpr const char* kInvalidStreamFormat = "Invalid stream format";
+
+// Raised inside the reader; caught once at the top of the load.
+struct LoadFailure {
+    std::string message;
+    std::string detail;
+};
+
+// ---------------------------------------------------------------------------
+// One sequence of items drives both directions: the writer archive writes each
+// field, the reader archive assigns it. Repeated items therefore come out in
+// the same places, and a repeated field read twice keeps its last value.
+
+class WriteArchive {
+public:
+    static constexpr bool reading = false;
+    explicit WriteArchive(qm::ByteWriter& out) : out_(out) {}
+
+    void i32(std::int32_t& v) { out_.i32(v); }
+    void str(std::string& s)
+    {
+        out_.i32(static_cast<std::int32_t>(s.size()));
+        out_.bytes(s);
+    }
+    // A spare text: written as its fixed word, skipped when read.
+    void spare(const std::string& word)
+    {
+        out_.i32(static_cast<std::int32_t>(word.size()));
+        out_.bytes(word);
+    }
+    // A count that bounds a loop: written as it stands.
+    void count(std::int32_t& v, std::int32_t, std::int32_t, const char*) { out_.i32(v); }
+
+private:
+    qm::ByteWriter& out_;
+};
+
+// Counts the bytes the writer will produce, so the buffer is sized once.
+class SizeArchive {
+public:
+    static constexpr bool reading = false;
+    void i32(std::int32_t&) { bytes += 4; }
+    void str(std::string& s) { bytes += 4 + s.size(); }
+    void spare(const std::string& word) { bytes += 4 + word.size(); }
+    void count(std::int32_t&, std::int32_t, std::int32_t, const char*) { bytes += 4; }
+    std::size_t bytes = 0;
+};
+
+class ReadArchive {
+public:
+    static constexpr bool reading = true;
+    explicit ReadArchive(qm::ByteReader& in) : in_(in) {}
+
+    void i32(std::int32_t& v)
+    {
+        v = in_.i32();
+        check();
+    }
+    void str(std::string& s)
+    {
+        const std::int32_t n = in_.i32();
+        check();
+        if (n < 0)
+            throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
+        if (static_cast<std::size_t>(n) > in_.remaining())
+            throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
+        s = in_.bytes(static_cast<std::size_t>(n));
+    }
+    void spare(const std::string&)
+    {
+        std::string dropped;
+        str(dropped);
+    }
+    void count(std::int32_t& v, std::int32_t low, std::int32_t high, const char* what)
+    {
+        i32(v);
+        if (v < low || v > high)
+            throw LoadFailure{kInvalidStreamFormat,
+                              std::string(what) + " " + std::to_string(v) + " outside " + std::to_string(low) + ".." +
+                                  std::to_string(high)};
+    }
+
+private:
+    void check()
+    {
+        if (!in_.ok())
+            throw LoadFailure{kStreamReadError, "the file ends early"};
+    }
+
+    qm::ByteReader& in_;
+};
+
+// The date-separator rewrite of a load: both choices live for the whole load.
+struct SeparatorRewrite {
+    std::string newSeparator;
+    std::string oldSeparator;
+
+    static void chooseFrom(const std::string& text, std::string& choice)
+    {
+        for (const char* candidate : {"-", ".", "/"})
+            if (text.find(candidate) != std::string::npos)
+                choice = candidate;
+    }
+
+    void apply(std::string& date)
+    {
+        chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
+        chooseFrom(date, oldSeparator);
+        // Without a separator on either side the text stays as it was.
+        if (oldSeparator.empty() || newSeparator.empty() || oldSeparator == newSeparator)
+            return;
+        for (char& c : date)
+            if (c == oldSeparator[0])
+                c = newSeparator[0];
+    }
+};
+
+// Spare words, made once from their UTF-8 literals.
+const std::vector<std::string>& spareWords()
+{
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w;
+        for (int i = 1; i <= 9; ++i)
+            w.push_back(G("备用") + std::to_string(i));
+        return w;
+    }();
+    return words;
+}
+
+template <class Ar>
+void areaItems(Ar& ar, TjiemuProp& p, int a)
+{
+    ar.str(p.AreaType[a]);
+    ar.str(p.AreaName[a]);
+    ar.i32(p.AreaNo[a]);
+    ar.i32(p.AreaPages[a]);
+    ar.i32(p.AreaX[a]);
+    ar.i32(p.AreaY[a]);
+    ar.i32(p.AreaWidth[a]);
+    ar.i32(p.AreaHeight[a]);
+    ar.i32(p.AreaStripLength[a]);
+    ar.i32(p.AreaEffect[a]);
+    ar.i32(p.AreaSpeed[a]);
+    ar.i32(p.AreaStay[a]);
+    ar.i32(p.AreaClearMode[a]);
+    ar.i32(p.AreaClearSpeed[a]);
+    ar.str(p.AreaText[a]);
+    ar.str(p.AreaFontName[a]);
+    ar.i32(p.AreaFontSize[a]);
+    ar.i32(p.AreaBackground[a]);
+    ar.i32(p.AreaColor[a]);
+    ar.str(p.AreaFile[a]);
+    ar.i32(p.AreaAlign[a]);
+    ar.i32(p.AreaBold[a]);
+    ar.i32(p.AreaItalic[a]);
+    ar.i32(p.AreaUnderline[a]);
+    ar.str(p.AreaBorderName[a]);
+    ar.str(p.AreaBorderAction[a]);
+    ar.i32(p.AreaBorderHeight[a]);
+    ar.i32(p.AreaBorderLength[a]);
+    ar.str(p.AreaBorderSpeed[a]);
+    ar.str(p.AreaBorderColor[a]);
+    ar.str(p.AreaDateFont[a]);
+    ar.i32(p.AreaKeepSize[a]);
+    ar.i32(p.AreaReserved1[a]);
+    ar.i32(p.AreaDateFormat[a]);
+    ar.i32(p.AreaTimeFormat[a]);
+    ar.i32(p.AreaWeekFormat[a]);
+    ar.i32(p.AreaDateColor[a]);
+    ar.i32(p.AreaYearX[a]);
+    ar.i32(p.AreaDateY[a]);
+    ar.i32(p.AreaMonthX[a]);
+    ar.i32(p.AreaDateY[a]);
+    ar.i32(p.AreaDayX[a]);
+    ar.i32(p.AreaDateY[a]);
+    ar.i32(p.AreaTimeColor[a]);
+    ar.i32(p.AreaHourX[a]);
+    ar.i32(p.AreaTimeY[a]);
+    ar.i32(p.AreaMinuteX[a]);
+    ar.i32(p.AreaTimeY[a]);
+    ar.i32(p.AreaSecondX[a]);
+    ar.i32(p.AreaTimeY[a]);
+    ar.i32(p.AreaWeekColor[a]);
+    ar.i32(p.AreaWeekX[a]);
+    ar.i32(p.AreaWeekY[a]);
+    ar.i32(p.AreaMultiLine[a]);
+    ar.i32(p.AreaHalfWidth[a]);
+    ar.i32(p.AreaOffsetHours[a]);
+    ar.i32(p.AreaOffsetMinutes[a]);
+    ar.i32(p.AreaMark369Shape[a]);
+    ar.i32(p.AreaMark369Size[a]);
+    ar.i32(p.AreaMark369Color[a]);
+    ar.i32(p.AreaHourMarkShape[a]);
+    ar.i32(p.AreaHourMarkSize[a]);
+    ar.i32(p.AreaHourMarkColor[a]);
+    ar.i32(p.AreaMinuteMarkShape[a]);
+    ar.i32(p.AreaMinuteMarkSize[a]);
+    ar.i32(p.AreaMinuteMarkColor[a]);
+    ar.i32(p.AreaClearMode[a]);
+    ar.i32(p.AreaStripLength[a]);
+    ar.i32(p.AreaClearSpeed[a]);
+    ar.i32(p.AreaMinuteHandColor[a]);
+    ar.i32(p.AreaSecondHandWidth[a]);
+    ar.i32(p.AreaSecondHandColor[a]);
+    ar.i32(p.AreaReserved2[1][a]);
+    ar.i32(p.AreaReserved2[2][a]);
+    ar.i32(p.AreaAnimSpeed[a]);
+    ar.str(p.AreaTargetDate[a]);
+    ar.str(p.AreaTargetTime[a]);
+    ar.i32(p.AreaShowUnits[a]);
+    ar.i32(p.AreaReserved3[1][a]);
+    ar.i32(p.AreaReserved3[2][a]);
+    ar.i32(p.AreaShowDays[a]);
+    ar.i32(p.AreaShowHours[a]);
+    ar.i32(p.AreaShowMinutes[a]);
+    ar.i32(p.AreaShowSeconds[a]);
+    ar.str(p.AreaDayLabel[a]);
+    ar.str(p.AreaHourLabel[a]);
+    ar.str(p.AreaMinuteLabel[a]);
+    ar.str(p.AreaSecondLabel[a]);
+    for (int i = 0; i < 3; ++i)
+        ar.spare(spareWords()[static_cast<std::size_t>(i)]);
+}
+
+template <class Ar>
+void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
+{
+    ar.str(p.ScreenName);
+    ar.i32(p.ProgramNo);
+    ar.i32(p.Reserved1);
+    ar.str(p.ProgramName);
+    ar.str(p.DisplayName);
+    ar.i32(p.PlaySeconds);
+    ar.i32(p.TimedPlay);
+    ar.i32(p.PeriodCount);
+    ar.str(p.StartDate);
+    if (rewrite)
+        rewrite->apply(p.StartDate);
+    ar.str(p.EndDate);
+    if (rewrite)
+        rewrite->apply(p.EndDate);
+    // Derived from the dates; never written.
+    setYmd(p.StartYMD, p.StartDate);
+    setYmd(p.EndYMD, p.EndDate);
+    for (int d = 1; d <= 7; ++d)
+        ar.i32(p.Weekdays[d]);
+    for (int i = 1; i <= 5; ++i)
+        ar.str(p.PeriodStart[i]);
+    for (int i = 1; i <= 5; ++i)
+        ar.str(p.PeriodEnd[i]);
+    for (int i = 1; i <= 5; ++i)
+        ar.i32(p.PeriodVolume[i]);
+    ar.i32(p.Reserved2);
+    ar.str(p.BorderName);
+    ar.str(p.BorderAction);
+    ar.i32(p.BorderHeight);
+    ar.i32(p.BorderLength);
+    ar.str(p.BorderSpeed);
+    ar.str(p.BorderColor);
+    ar.str(p.BackgroundFile);
+    ar.str(p.BackgroundStyle);
+    ar.str(p.BackgroundMode);
+    ar.i32(p.Reserved3);
+    ar.i32(p.BackgroundFrames);
+    ar.str(p.BackgroundSpeed);
+    ar.str(p.BackgroundColor);
+    ar.count(p.AreaCount, 0, kAreaSlots, "AreaCount");
+    for (int a = 1; a <= p.AreaCount; ++a)
+        areaItems(ar, p, a);
+}
+
+template <class Ar>
+void screenItems(Ar& ar, TxianshipingProp& s, SeparatorRewrite* rewrite)
+{
+    ar.str(s.ScreenName);
+    ar.i32(s.ModuleType);
+    ar.i32(s.CardAddress);
+    ar.str(s.ScreenName);
+    ar.str(s.UsbImportCode);
+    ar.str(s.CommMode);
+    ar.str(s.ComPort);
+    ar.str(s.ColorTypeText);
+    // The baud rate is always 19200, in the record and in the file.
+    s.BaudRate = 19200;
+    ar.i32(s.BaudRate);
+    s.BaudRate = 19200;
+    ar.i32(s.RefreshRate);
+    ar.i32(s.LumaThreshold);
+    ar.i32(s.DataPolarity);
+    ar.i32(s.OePolarity);
+    ar.i32(s.HeightDots);
+    ar.i32(s.WidthDots);
+    ar.i32(s.HeightIndex);
+    ar.i32(s.WidthIndex);
+    ar.i32(s.HwReserved16[1]);
+    ar.i32(s.HwReserved16[2]);
+    ar.count(s.ProgramCount, 0, kProgramSlots, "ProgramCount");
+    ar.i32(s.HwReserved16[3]);
+    ar.i32(s.LumaThreshold);
+    ar.str(s.Password);
+    ar.str(s.UserNameText);
+    for (int i = 1; i <= 3; ++i)
+        ar.i32(s.ReadBack12[i]);
+    ar.i32(s.HwReserved1);
+    ar.i32(s.PowerOnHour);
+    ar.i32(s.PowerOnMinute);
+    ar.i32(s.PowerOffHour);
+    ar.i32(s.PowerOffMinute);
+    ar.i32(s.DayStartHour);
+    ar.i32(s.DayStartMinute);
+    ar.i32(s.NightStartHour);
+    ar.i32(s.NightStartMinute);
+    ar.i32(s.DayBrightness);
+    ar.i32(s.NightBrightness);
+    for (int i = 1; i <= 4; ++i)
+        ar.i32(s.IpAddr[i]);
+    for (int i = 1; i <= 4; ++i)
+        ar.i32(s.Gateway[i]);
+    for (int i = 1; i <= 4; ++i)
+        ar.i32(s.SubnetMask[i]);
+    for (int n = 1; n <= s.ProgramCount; ++n) {
+        ar.i32(s.PlayOrder[n]);
+        ar.i32(s.ProgramFlags[n]);
+    }
+    ar.i32(s.CardFamily);
+    if constexpr (Ar::reading)
+        CardSeries = s.CardFamily;
+    ar.i32(s.CommModeIndex);
+    ar.i32(s.ScanClock);
+    ar.i32(s.GrayLevel);
+    ar.i32(s.HwReserved2);
+    ar.i32(s.MoveStep);
+    ar.i32(s.HwReserved3);
+    ar.i32(s.HwReserved4);
+    ar.i32(s.HwReserved6);
+    ar.i32(s.MinOe);
+    ar.i32(s.ModuleType);
+    for (int i = 1; i <= 12; ++i)
+        ar.i32(s.HwTable[i]);
+    ar.i32(s.GammaRed);
+    ar.i32(s.GammaGreen);
+    ar.i32(s.GammaBlue);
+    ar.i32(s.HwReserved8);
+    ar.i32(s.HwReserved9);
+    ar.i32(s.HwReserved11);
+    ar.i32(s.CardAddress);
+    ar.i32(s.HwReserved12[1]);
+    ar.i32(s.HwReserved12[2]);
+    ar.i32(s.HwReserved13);
+    ar.i32(s.ReadBack11);
+    ar.i32(s.HwReserved16[1]);
+    ar.i32(s.DataPages);
+    ar.str(s.ScanFile);
+    ar.i32(s.VoiceEnabled);
+    for (const std::string& word : spareWords())
+        ar.spare(word);
+    for (int p = 1; p <= s.ProgramCount; ++p)
+        programItems(ar, s.Programs[p], rewrite);
+}
+
+} // namespace
+
+// The smallest number of bytes a screen block can take: each of its 78
+// numbers and 18 texts takes at least four bytes, and it may hold no program.
+const std::size_t kMinScreenBlockBytes = 4 * (78 + 18);
+
+namespace {
+
+const char* kSkinClass = "TbsSkinRadioGroup";
+const char* kTreeClass = "TRzCheckTree";
+
+std::vector<std::string> skinItems()
+{
+    return {G("风格1"), "ExOs", "Circuit", "Modern", "Corner"};
+}
+
+void writeSkinBlock(qm::ByteWriter& out)
+{
+    qm::ComponentBlock block;
+    block.resourceName = kSkinClass;
+    block.component.className = kSkinClass;
+    block.component.name = "bsSkinRadioGroup1";
+    block.component.set("Items.Strings", qm::StreamValue::fromStringList(skinItems()));
+    block.component.set("ItemIndex", qm::StreamValue::fromInt(SkinItemIndex));
+    qm::writeComponentBlock(out, block);
+}
+
+void writeTreeBlock(qm::ByteWriter& out)
+{
+    qm::ComponentBlock block;
+    block.resourceName = kTreeClass;
+    block.component.className = kTreeClass;
+    block.component.name = "RzCheckTree1";
+    block.component.set("Items.Data", qm::StreamValue::fromBinary(qm::encodeItemsData(ProjectTree)));
+    qm::writeComponentBlock(out, block);
+}
+
+qm::ComponentBlock readBlock(qm::ByteReader& in, const char* what)
+{
+    qm::ComponentBlock block;
+    std::string error;
+    if (!qm::readComponentBlock(in, block, error))
+        throw LoadFailure{error.empty() ? kInvalidStreamFormat : error, std::string("the ") + what + " block"};
+    return block;
+}
+
+// Everything a load replaces, so a failed load can put it all back.
+struct ProjectState {
+    std::vector<TxianshipingProp> screens;
+    std::int32_t screenCount = 0;
+    qm::ProgramTree tree;
+    std::int32_t skinItemIndex = 0, lockAreas = 0, uiLanguage = 0, toolbarShown = 0;
+    std::int32_t cardSeries = 0, curScreenNo = 0, curProgramNo = 0;
+
+    static ProjectState takeCurrent()
+    {
+        ProjectState s;
+        s.screens = std::move(ScreenProps);
+        ScreenProps.clear();
+        s.screenCount = ScreenCount;
+        s.tree = std::move(ProjectTree);
+        ProjectTree = {};
+        s.skinItemIndex = SkinItemIndex;
+        s.lockAreas = LockAreas;
+        s.uiLanguage = UILanguage;
+        s.toolbarShown = ToolbarShown;
+        s.cardSeries = CardSeries;
+        s.curScreenNo = CurScreenNo;
+        s.curProgramNo = CurProgramNo;
+        return s;
+    }
+
+    void restore()
+    {
+        ScreenProps = std::move(screens);
+        ScreenCount = screenCount;
+        ProjectTree = std::move(tree);
+        SkinItemIndex = skinItemIndex;
+        LockAreas = lockAreas;
+        UILanguage = uiLanguage;
+        ToolbarShown = toolbarShown;
+        CardSeries = cardSeries;
+        CurScreenNo = curScreenNo;
+        CurProgramNo = curProgramNo;
+    }
+};
+
+void readProject(qm::ByteReader& in)
+{
+    const qm::ComponentBlock skin = readBlock(in, "skin");
+    if (const qm::StreamProperty* index = skin.component.find("ItemIndex"); index && index->value.isInteger())
+        SkinItemIndex = static_cast<std::int32_t>(index->value.integer);
+
+    ReadArchive ar(in);
+    ar.i32(LockAreas);
+    std::int32_t language = 0;
+    ar.i32(language);
+    UILanguage = 1;   // the language in force is always Simplified Chinese
+    ar.i32(ToolbarShown);
+    std::int32_t screens = 0;
+    ar.i32(screens);
+
+    const qm::ComponentBlock treeBlock = readBlock(in, "tree");
+    if (const qm::StreamProperty* data = treeBlock.component.find("Items.Data")) {
+        if (data->value.type != qm::ValueType::Binary)
+            throw LoadFailure{kInvalidStreamFormat, "the tree's Items.Data is not binary"};
+        std::string error;
+        const auto& bytes = data->value.bytes;
+        if (!qm::decodeItemsData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ProjectTree,
+                                 error))
+            throw LoadFailure{kInvalidStreamFormat, "the program tree: " + error};
+    }
+
+    if (screens < 1)
+        throw LoadFailure{kInvalidStreamFormat, "screen count " + std::to_string(screens)};
+    if (static_cast<std::size_t>(screens) > in.remaining() / kMinScreenBlockBytes)
+        throw LoadFailure{kStreamReadError,
+                          "screen count " + std::to_string(screens) + " is more than the file can hold"};
+
+    // Screens are added one by one as their blocks are read, so a count the
+    // file cannot back up never allocates more than the data holds.
+    ScreenProps.clear();
+    SeparatorRewrite rewrite;
+    for (int s = 1; s <= screens; ++s) {
+        ScreenProps.emplace_back();
+        ScreenCount = s;
+        chushihuaxianshiping(s);
+        xitongchushihuaxianshiping(s);
+        screenItems(ar, ScreenProps[static_cast<std::size_t>(s - 1)], &rewrite);
+    }
+}
+
+std::optional<fs::path> existingFile(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::path found = qm::paths::findCaseInsensitive(path);
+    if (fs::is_regular_file(found, ec))
+        return found;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string serializeProject()
+{
+    SizeArchive size;
+    for (int s = 1; s <= ScreenCount; ++s)
+        screenItems(size, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
+    qm::ByteWriter out;
+    out.reserve(size.bytes + 4096 + 32 * ProjectTree.roots.size());
+    writeSkinBlock(out);
+    out.i32(LockAreas);
+    out.i32(UILanguage);
+    out.i32(ToolbarShown);
+    out.i32(ScreenCount);
+    writeTreeBlock(out);
+    WriteArchive ar(out);
+    for (int s = 1; s <= ScreenCount; ++s)
+        screenItems(ar, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
+    return out.take();
+}
+
+LoadResult parseProjectInto(std::span<const std::uint8_t> bytes)
+{
+    ProjectState previous = ProjectState::takeCurrent();
+    CurScreenNo = 1;
+    try {
+        qm::ByteReader in(bytes);
+        readProject(in);
+        CurScreenNo = 1;
+        return {LoadStatus::Loaded, {}, {}};
+    } catch (const LoadFailure& failure) {
+        previous.restore();
+        return {LoadStatus::Failed, failure.message, failure.detail};
+    } catch (const std::exception& e) {
+        previous.restore();
+        return {LoadStatus::Failed, kInvalidStreamFormat, e.what()};
+    }
+}
+
+SaveResult SaveProjectfile(const std::string& path)
+{
+    fs::path target(path);
+    if (auto found = existingFile(target)) {
+        target = *found;
+    } else if (SaveAsMode == 0) {
+        // Outside Save As, a file that does not exist lands in the project folder.
+        target = fs::path(ProjectFilesDir) / fs::path(path).filename();
+        if (auto inProjects = existingFile(target))
+            target = *inProjects;
+        ProjectFileName = target.string();
+    }
+
+    std::string data;
+    try {
+        data = serializeProject();
+    } catch (const std::exception& e) {
+        return {false, "Cannot create file " + target.string() + ": " + e.what()};
+    }
+    std::string error;
+    if (!qm::paths::writeFileAtomically(target, data, &error))
+        return {false, "Cannot create file " + target.string() + (error.empty() ? "" : ": " + error)};
+    return {true, {}};
+}
+
+LoadResult LoadProjectfile(const std::string& path)
+{
+    ProjectLoaded = 0;
+    std::optional<fs::path> file = existingFile(fs::path(path));
+    bool movedIntoProjects = false;
+    if (!file) {
+        // A project moved into the project folder is found there.
+        file = existingFile(fs::path(ProjectFilesDir) / fs::path(path).filename());
+        if (!file)
+            return {LoadStatus::NotFound, {}, {}};
+        movedIntoProjects = true;
+    }
+
+    std::ifstream stream(*file, std::ios::binary | std::ios::ate);
+    if (!stream)
+        return {LoadStatus::Failed, "Cannot open file " + file->string(), {}};
+    const std::streamoff length = stream.tellg();
+    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    stream.seekg(0);
+    if (length < 0 || !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {LoadStatus::Failed, kStreamReadError, "reading " + file->string()};
+
+    LoadResult result = parseProjectInto(bytes);
+    if (result.ok()) {
+        if (movedIntoProjects)
+            ProjectFileName = file->string();
+        ProjectFileHooks& hooks = projectFileHooks();
+        if (hooks.skinLoaded)
+            hooks.skinLoaded(SkinItemIndex);
+        if (hooks.lockAreasLoaded)
+            hooks.lockAreasLoaded(LockAreas);
+        if (hooks.selectSavedPort && ScreenProps[0].CommMode != G("网口"))
+            hooks.selectSavedPort(ScreenProps[0].ComPort);
+    }
+    ProjectLoaded = 1;
+    return result;
+}

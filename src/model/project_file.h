@@ -1,0 +1,61 @@
+#pragma once
+// The project file (".vmp"): the skin choice, four header numbers, the
+// program tree and every saved field of every screen, program and area, in a
+// fixed order with no signature, version or checksum.
+//
+// Loading reads into fresh records and swaps them in only when the whole file
+// was read: a damaged file never replaces the open project, so the next save
+// cannot overwrite a good file with half of one. Saving writes the complete
+// file beside the target and renames it over the target.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/records.h"
+#include "platform/program_tree.h"
+
+// The program tree's content (the window's tree shows it).
+extern qm::ProgramTree ProjectTree;
+// The chosen item of the skin radio group.
+extern std::int32_t SkinItemIndex;
+
+enum class LoadStatus { Loaded, NotFound, Failed };
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Failed;
+    std::string message;   // the class library's text: "Stream read error", "Invalid stream format", ...
+    std::string detail;    // what exactly was wrong, for diagnosis
+    bool ok() const { return status == LoadStatus::Loaded; }
+};
+
+struct SaveResult {
+    bool ok = false;
+    std::string message;   // "Cannot create file <path>" and the reason
+};
+
+// Hooks the window sets so a load can update its controls (skin, lock menu
+// item, serial port list). They run only after a load succeeded.
+struct ProjectFileHooks {
+    std::function<void(std::int32_t itemIndex)> skinLoaded;
+    std::function<void(std::int32_t lockAreas)> lockAreasLoaded;
+    // The closing step: select the saved serial port of screen 1 (only when
+    // screen 1 is not a LAN screen).
+    std::function<void(const std::string& comPort)> selectSavedPort;
+};
+ProjectFileHooks& projectFileHooks();
+
+// Writes the whole project to path (see SaveAsMode for where it lands).
+SaveResult SaveProjectfile(const std::string& path);
+// Replaces the project by the file's content; on failure nothing changes.
+LoadResult LoadProjectfile(const std::string& path);
+
+// The pure halves, for tools and tests. serializeProject writes the current
+// globals' project; parseProjectInto reads bytes into the globals, keeping
+// the previous project when it fails.
+std::string serializeProject();
+// A lower bound on the bytes of one screen block (refuses impossible counts).
+extern const std::size_t kMinScreenBlockBytes;
+LoadResult parseProjectInto(std::span<const std::uint8_t> bytes);

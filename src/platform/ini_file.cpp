@@ -1,0 +1,293 @@
+#include "platform/ini_file.h"
+
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace qm {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Compares two GBK texts ignoring the case of ASCII letters. The trail byte
+// of a two-byte character may fall in the letter range ("\x81\x41" and
+// "\x81\x61" are different characters), so only single-byte characters fold.
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t len = gbk::charLength(a, i);
+        if (len != gbk::charLength(b, i))
+            return false;
+        if (len == 1) {
+            if (asciiLower(a[i]) != asciiLower(b[i]))
+                return false;
+        } else if (a.substr(i, len) != b.substr(i, len)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// The name of a section header line ("[name]"), or empty when the line is
+// not a header.
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    line = trim(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    line.remove_prefix(1);
+    const std::size_t close = line.find(']');
+    if (close != npos)
+        line = line.substr(0, close);
+    return trim(line);
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Splits "key=value" at the first '='; comment lines (";", "#") and lines
+// without '=' or without a key are no key lines.
+std::optional<KeyLine> keyLine(std::string_view line)
+{
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#' || t.front() == '[')
+        return std::nullopt;
+    const std::size_t eq = t.find('=');
+    if (eq == npos)
+        return std::nullopt;
+    const std::string_view key = trim(t.substr(0, eq));
+    if (key.empty())
+        return std::nullopt;
+    return KeyLine{key, trim(t.substr(eq + 1))};
+}
+
+bool hasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != npos;
+}
+
+} // namespace
+
+std::optional<int> parseIniInteger(std::string_view text)
+{
+    text = trim(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < text.size() && text[i] == '$') {
+        hex = true;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == text.size())
+        return std::nullopt;
+
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * (hex ? 16u : 10u) + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    // Two's complement wrap in unsigned arithmetic: "$FFFFFFFF" is -1 and
+    // "-2147483648" stays in range without a signed overflow.
+    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    if (negative)
+        bits = 0u - bits;
+    return static_cast<int>(static_cast<std::int32_t>(bits));
+}
+
+IniFile::IniFile(std::filesystem::path path)
+    : path_(std::move(path))
+{
+    load();
+}
+
+bool IniFile::load()
+{
+    lines_.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec))
+        return !ec;
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    // Lines end in CRLF or LF; a last line without an end counts as well.
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        const std::size_t next = end == npos ? content.size() : end + 1;
+        if (end == npos)
+            end = content.size();
+        std::size_t stop = end;
+        if (stop > start && content[stop - 1] == '\r')
+            --stop;
+        lines_.emplace_back(content, start, stop - start);
+        start = next;
+    }
+    return true;
+}
+
+bool IniFile::save() const
+{
+    std::string data;
+    for (const std::string& line : lines_) {
+        data += line;
+        data += "\r\n";
+    }
+    return paths::writeFileAtomically(path_, data, nullptr);
+}
+
+std::size_t IniFile::findSection(std::string_view section) const
+{
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (name && equalsNoCase(*name, trim(section)))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t IniFile::findKey(std::string_view section, std::string_view key) const
+{
+    const std::size_t header = findSection(section);
+    if (header == npos)
+        return npos;
+    key = trim(key);
+    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+        if (sectionName(lines_[i]))
+            break;
+        const auto kv = keyLine(lines_[i]);
+        if (kv && equalsNoCase(kv->key, key))
+            return i;
+    }
+    return npos;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    const std::size_t i = findKey(section, key);
+    if (i == npos)
+        return std::string(def);
+    return std::string(keyLine(lines_[i])->value);
+}
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int def) const
+{
+    const std::size_t i = findKey(section, key);
+    if (i == npos)
+        return def;
+    return parseIniInteger(keyLine(lines_[i])->value).value_or(def);
+}
+
+bool IniFile::sectionExists(std::string_view section) const
+{
+    return findSection(section) != npos;
+}
+
+bool IniFile::valueExists(std::string_view section, std::string_view key) const
+{
+    return findKey(section, key) != npos;
+}
+
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    section = trim(section);
+    key = trim(key);
+    value = trim(value);
+    // A name or value that would break the line structure is refused rather
+    // than written as extra lines or keys.
+    if (section.empty() || key.empty() || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
+        || section.find(']') != npos || key.find('=') != npos || key.front() == '[' || key.front() == ';'
+        || key.front() == '#')
+        return false;
+
+    // Work on the file as it is now, so that writes of another reader of the
+    // same file since this one was opened are not lost.
+    const std::vector<std::string> before = lines_;
+    if (!load()) {
+        lines_ = before;
+        return false;
+    }
+    const std::vector<std::string> current = lines_;
+
+    const std::size_t at = findKey(section, key);
+    if (at != npos) {
+        // Keep the key as the file spells it; replace the value only.
+        const std::string existing(keyLine(lines_[at])->key);
+        lines_[at] = existing + "=" + std::string(value);
+    } else {
+        const std::size_t header = findSection(section);
+        const std::string line = std::string(key) + "=" + std::string(value);
+        if (header == npos) {
+            lines_.push_back("[" + std::string(section) + "]");
+            lines_.push_back(line);
+        } else {
+            // After the last non-blank line of the section.
+            std::size_t last = header;
+            for (std::size_t i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i)
+                if (!trim(lines_[i]).empty())
+                    last = i;
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
+        }
+    }
+    if (!save()) {
+        lines_ = current;
+        return false;
+    }
+    return true;
+}
+
+bool IniFile::writeInteger(std::string_view section, std::string_view key, int value)
+{
+    return writeString(section, key, std::to_string(value));
+}
+
+} // namespace qm

@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the project loader. A file it accepts must save
+// and load again; a file it refuses must leave the open project unchanged.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+
+#include "model/globals.h"
+#include "model/project_file.h"
+#include "model/startup_model.h"
+#include "platform/data_root.h"
+
+namespace {
+
+void setUpOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const auto root = std::filesystem::temp_directory_path() / "qingmu-fuzz-loader";
+    std::filesystem::create_directories(root);
+    qm::paths::setDataRoot(root);
+    startModel();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    setUpOnce();
+    const std::string before = serializeProject();
+    const LoadResult first = parseProjectInto({data, size});
+    if (!first.ok()) {
+        if (serializeProject() != before)
+            std::abort();   // a refused file changed the open project
+        return 0;
+    }
+    const std::string saved = serializeProject();
+    const LoadResult again =
+        parseProjectInto({reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()});
+    if (!again.ok() || serializeProject() != saved)
+        std::abort();
+    return 0;
+}

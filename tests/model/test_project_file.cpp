@@ -1,0 +1,341 @@
+// The project file: round trips, refusals that keep the open project, the
+// fall-back folder, the date-separator rewrite and saves that never destroy
+// the previous file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/globals.h"
+#include "model/project_file.h"
+#include "platform/bytes.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+#include "support/model_fixture.h"
+
+namespace fs = std::filesystem;
+using qm::test::readFile;
+using qm::test::writeFile;
+
+namespace {
+
+class ProjectFile : public qm::test::ModelFixture {
+protected:
+    std::span<const std::uint8_t> bytesOf(const std::string& s)
+    {
+        return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+    }
+};
+
+TEST_F(ProjectFile, RandomProjectsSurviveSaveLoadSaveByteForByte)
+{
+    struct Case {
+        std::uint32_t seed;
+        int screens, minPrograms, maxPrograms, minAreas, maxAreas;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 0, 0},      // the smallest project
+        {2, 2, 0, 3, 0, 3},      // a screen may hold no program, a program no area
+        {3, 3, 1, 8, 0, 32},
+        {4, 1, 128, 128, 32, 32} // the largest screen the records hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        qm::test::randomProject(c.seed, c.screens, c.minPrograms, c.maxPrograms, c.minAreas, c.maxAreas);
+        const std::string first = serializeProject();
+        const qm::ProgramTree treeBefore = ProjectTree;
+
+        resetGlobals();
+        ProjectTree = {};
+        const LoadResult loaded = parseProjectInto(bytesOf(first));
+        ASSERT_TRUE(loaded.ok()) << loaded.message << " " << loaded.detail;
+        EXPECT_EQ(ScreenCount, c.screens);
+        EXPECT_EQ(ProjectTree, treeBefore);
+        EXPECT_EQ(CardSeries, ScreenProps.back().CardFamily);
+        EXPECT_EQ(serializeProject(), first);
+    }
+}
+
+TEST_F(ProjectFile, SavedFileLoadsBackWithItsDerivedDates)
+{
+    TjiemuProp& p = ScreenProps[0].Programs[1];
+    p.StartDate = "2024-1-31";
+    p.EndDate = "2024-12-31";
+    const fs::path file = root() / "ProjectFiles" / "a.vmp";
+    ASSERT_TRUE(SaveProjectfile(file.string()).ok);
+
+    p.StartDate = "x";
+    ASSERT_TRUE(LoadProjectfile(file.string()).ok());
+    const TjiemuProp& q = ScreenProps[0].Programs[1];
+    EXPECT_EQ(q.StartYMD[1], 2024);
+    EXPECT_EQ(q.StartYMD[2], 1);
+    EXPECT_EQ(q.StartYMD[3], 31);
+    EXPECT_EQ(q.EndYMD[2], 12);
+    EXPECT_EQ(ProjectLoaded, 1);
+}
+
+TEST_F(ProjectFile, HeaderLanguageIsAlwaysLoadedAsOneAndBaudRateAs19200)
+{
+    UILanguage = 3;
+    ScreenProps[0].BaudRate = 9600;
+    std::string bytes = serializeProject();
+    EXPECT_EQ(ScreenProps[0].BaudRate, 19200) << "saving fixes the record too";
+    resetGlobals();
+    ASSERT_TRUE(parseProjectInto(bytesOf(bytes)).ok());
+    EXPECT_EQ(UILanguage, 1);
+    EXPECT_EQ(ScreenProps[0].BaudRate, 19200);
+}
+
+// Every way a file can be unreadable is refused, and the open project, its
+// tree and its file name stay exactly as they were.
+TEST_F(ProjectFile, RefusedFilesLeaveTheOpenProjectUntouched)
+{
+    // A small valid file: two screens, programs with 2, 0 and 3 areas.
+    qm::test::randomProject(7, 2, 1, 2, 0, 3);
+    const std::string good = serializeProject();
+
+    // The open project the refusals must not disturb.
+    qm::test::randomProject(99, 1, 2, 2, 1, 1);
+    ProjectFileName = "/somewhere/open.vmp";
+    const std::string open = serializeProject();
+    const qm::ProgramTree openTree = ProjectTree;
+
+    auto expectRefused = [&](const std::string& bytes, const std::string& message, const std::string& why) {
+        SCOPED_TRACE(why);
+        const LoadResult r = parseProjectInto(bytesOf(bytes));
+        EXPECT_EQ(r.status, LoadStatus::Failed);
+        if (!message.empty()) {
+            EXPECT_EQ(r.message, message) << r.detail;
+        }
+        EXPECT_EQ(serializeProject(), open);
+        EXPECT_EQ(ProjectTree, openTree);
+        EXPECT_EQ(ProjectFileName, "/somewhere/open.vmp");
+    };
+
+    // Every truncation.
+    for (std::size_t n = 0; n < good.size(); n += (n < 400 ? 1 : 37))
+        expectRefused(good.substr(0, n), "", "truncated to " + std::to_string(n));
+
+    // Offsets of the header numbers: after the skin block.
+    qm::ByteReader skinReader(good);
+    skinReader.skip(1 + 2);
+    while (skinReader.u8() != 0) {
+    }
+    skinReader.skip(2);
+    const std::size_t streamLength = skinReader.u32();
+    const std::size_t skinEnd = skinReader.pos() + streamLength;
+    const std::size_t screenCountAt = skinEnd + 12;
+
+    auto withInt = [&](std::size_t at, std::int32_t value) {
+        std::string b = good;
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+        return b;
+    };
+    expectRefused(withInt(screenCountAt, 0), "Invalid stream format", "no screen");
+    expectRefused(withInt(screenCountAt, -5), "Invalid stream format", "negative screen count");
+    expectRefused(withInt(screenCountAt, 1 << 30), "Stream read error", "more screens than bytes");
+
+    // Broken component headers.
+    std::string b = good;
+    b[0] = '\x00';
+    expectRefused(b, "Invalid stream format", "first byte not 0xFF");
+    b = good;
+    b[1] = '\x0B';
+    expectRefused(b, "Invalid stream format", "resource type not 10");
+    b = good;
+    const std::size_t tpf0 = good.find("TPF0");
+    ASSERT_NE(tpf0, std::string::npos);
+    b[tpf0] = 'X';
+    expectRefused(b, "Invalid stream format", "no TPF0 signature");
+}
+
+// Counts and lengths inside the screen blocks, built item by item so the
+// test does not depend on the saver's own offsets.
+TEST_F(ProjectFile, CountsTheRecordsCannotHoldAreRefused)
+{
+    // One screen with one program with one area; then patch single items.
+    resizeScreens(1);
+    ScreenProps[0].ProgramCount = 1;
+    ScreenProps[0].Programs[1].AreaCount = 1;
+    ScreenProps[0].ScreenName = "S";
+    const std::string good = serializeProject();
+
+    // The screen block starts with its name "S": count 1, byte 'S', then
+    // ModuleType, CardAddress, the name again.
+    const std::string marker = std::string("\x01\x00\x00\x00S", 5);
+    const std::size_t screenStart = good.find(marker);
+    ASSERT_NE(screenStart, std::string::npos);
+
+    // Offsets of the counts, found by walking the same items the file holds.
+    qm::ByteReader r(std::string_view(good).substr(screenStart));
+    auto str = [&] { r.skip(static_cast<std::size_t>(r.i32())); };
+    auto ints = [&](int n) { r.skip(4 * static_cast<std::size_t>(n)); };
+    str();
+    ints(2);
+    for (int i = 0; i < 5; ++i)
+        str();
+    ints(11);
+    const std::size_t programCountAt = screenStart + r.pos();
+
+    auto patched = [&](std::size_t at, std::int32_t v) {
+        std::string b = good;
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+        return b;
+    };
+    const std::string before = serializeProject();
+    struct Bad {
+        std::int32_t value;
+        const char* message;
+    };
+    for (const Bad& bad : {Bad{129, "Invalid stream format"}, Bad{-1, "Invalid stream format"}}) {
+        const LoadResult res = parseProjectInto(bytesOf(patched(programCountAt, bad.value)));
+        EXPECT_EQ(res.status, LoadStatus::Failed) << bad.value;
+        EXPECT_EQ(res.message, bad.message);
+        EXPECT_EQ(serializeProject(), before);
+    }
+
+    // A text length past the end of the file, and a negative one: the
+    // screen name's count.
+    EXPECT_EQ(parseProjectInto(bytesOf(patched(screenStart, 0x7FFFFFF0))).message, "Stream read error");
+    EXPECT_EQ(parseProjectInto(bytesOf(patched(screenStart, -2))).message, "Invalid stream format");
+    EXPECT_EQ(serializeProject(), before);
+}
+
+TEST_F(ProjectFile, AreaCountOutsideTheSlotsIsRefused)
+{
+    resizeScreens(1);
+    ScreenProps[0].ProgramCount = 1;
+    ScreenProps[0].Programs[1].AreaCount = 0;
+    // A recognisable background colour just before AreaCount.
+    ScreenProps[0].Programs[1].BackgroundColor = "ZQZQ";
+    const std::string good = serializeProject();
+    const std::size_t at = good.find("ZQZQ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t areaCountAt = at + 4;
+    for (std::int32_t bad : {33, -1, 1000000}) {
+        std::string b = good;
+        for (int i = 0; i < 4; ++i)
+            b[areaCountAt + static_cast<std::size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(bad) >> (8 * i));
+        const LoadResult r = parseProjectInto(bytesOf(b));
+        EXPECT_EQ(r.status, LoadStatus::Failed) << bad;
+    }
+    EXPECT_EQ(serializeProject(), good);
+}
+
+TEST_F(ProjectFile, MissingFileReadsNothingAndKeepsTheProject)
+{
+    ScreenProps[0].ScreenName = "keep";
+    const LoadResult r = LoadProjectfile((root() / "nowhere" / "none.vmp").string());
+    EXPECT_EQ(r.status, LoadStatus::NotFound);
+    EXPECT_EQ(ScreenProps[0].ScreenName, "keep");
+    EXPECT_EQ(ProjectLoaded, 0);
+}
+
+TEST_F(ProjectFile, FilesMovedIntoTheProjectFolderAreFoundThere)
+{
+    const fs::path inProjects = fs::path(ProjectFilesDir) / "moved.vmp";
+    ScreenProps[0].ScreenName = "moved";
+    ASSERT_TRUE(SaveProjectfile(inProjects.string()).ok);
+    ScreenProps[0].ScreenName = "other";
+
+    ASSERT_TRUE(LoadProjectfile((root() / "elsewhere" / "moved.vmp").string()).ok());
+    EXPECT_EQ(ScreenProps[0].ScreenName, "moved");
+    EXPECT_EQ(fs::path(ProjectFileName), inProjects);
+}
+
+TEST_F(ProjectFile, SavingToAMissingPathLandsInTheProjectFolderUnlessSaveAs)
+{
+    const fs::path away = root() / "away" / "p.vmp";
+    SaveAsMode = 0;
+    ASSERT_TRUE(SaveProjectfile(away.string()).ok);
+    EXPECT_TRUE(fs::exists(fs::path(ProjectFilesDir) / "p.vmp"));
+    EXPECT_FALSE(fs::exists(away));
+    EXPECT_EQ(fs::path(ProjectFileName), fs::path(ProjectFilesDir) / "p.vmp");
+
+    fs::create_directories(away.parent_path());
+    SaveAsMode = 9;
+    ASSERT_TRUE(SaveProjectfile(away.string()).ok);
+    EXPECT_TRUE(fs::exists(away));
+    SaveAsMode = 0;
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesThePreviousFileUntouched)
+{
+    const fs::path file = fs::path(ProjectFilesDir) / "keep.vmp";
+    ASSERT_TRUE(SaveProjectfile(file.string()).ok);
+    const std::string previous = readFile(file);
+
+    // A project the saver cannot walk: more screens claimed than exist.
+    ScreenCount = 2;
+    const SaveResult r = SaveProjectfile(file.string());
+    ScreenCount = 1;
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(readFile(file), previous);
+
+    // A folder where the file should be cannot be replaced.
+    const fs::path blocked = fs::path(ProjectFilesDir) / "blocked.vmp";
+    fs::create_directories(blocked / "inside");
+    SaveAsMode = 9;
+    EXPECT_FALSE(SaveProjectfile(blocked.string()).ok);
+    SaveAsMode = 0;
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+}
+
+TEST_F(ProjectFile, DateSeparatorsFollowTheLocaleWhenLoaded)
+{
+    struct Case {
+        const char* pattern;
+        char separator;
+        const char* stored;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"yyyy/M/d", '/', "2013-5-30", "2013/5/30"},
+        {"yyyy-M-d", '-', "2013-5-30", "2013-5-30"},
+        {"yyyy-M-d", '-', "2013.5.30", "2013-5-30"},
+        // No separator in the locale's date: the stored date stays as it is.
+        {"yyyyMMdd", '-', "2013-5-30", "2013-5-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        auto& formats = qm::LocaleFormats::instance();
+        formats.resetToDefaults();
+        // A load replaces the records: take the program afresh each time.
+        TjiemuProp& p = ScreenProps[0].Programs[1];
+        p.StartDate = c.stored;
+        p.EndDate = c.stored;
+        const std::string bytes = serializeProject();
+        formats.shortDateFormat = c.pattern;
+        formats.dateSeparator = c.separator;
+        ASSERT_TRUE(parseProjectInto(bytesOf(bytes)).ok());
+        EXPECT_EQ(ScreenProps[0].Programs[1].StartDate, c.loaded);
+        EXPECT_EQ(ScreenProps[0].Programs[1].EndDate, c.loaded);
+    }
+}
+
+TEST_F(ProjectFile, UnknownDateTextsLoadAsTheyStand)
+{
+    ScreenProps[0].Programs[1].StartDate = G("明天");
+    ASSERT_TRUE(parseProjectInto(bytesOf(serializeProject())).ok());
+    EXPECT_EQ(ScreenProps[0].Programs[1].StartDate, G("明天"));
+    EXPECT_EQ(ScreenProps[0].Programs[1].StartYMD[1], 0);
+}
+
+TEST_F(ProjectFile, MinimumScreenBlockIsALowerBound)
+{
+    // Fresh, zero-filled screen records.
+    resizeScreens(0);
+    resizeScreens(1);
+    const std::string one = serializeProject();
+    resizeScreens(2);
+    const std::string two = serializeProject();
+    EXPECT_LE(kMinScreenBlockBytes, two.size() - one.size());
+}
+
+} // namespace
