@@ -1,7 +1,7 @@
 // Program body. Until the main window exists it brings up the model as the
 // window's creation and first showing would, loads the default project,
 // reports what it holds and exits.
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <string>
@@ -14,8 +14,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("qingmu");
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("qingmu");
 
     std::string failedFolder;
     if (!startModel(&failedFolder))
