@@ -1,0 +1,76 @@
+#pragma once
+// In-memory transports for tests: they record what is opened, written and
+// sent, fail on request, and let a test deliver replies now or after a delay
+// (delivered through the event loop, as a real port would).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "link/transport.h"
+
+namespace qm::link {
+
+class FakeSerialTransport : public SerialTransport {
+    Q_OBJECT
+public:
+    using SerialTransport::SerialTransport;
+
+    QStringList ports{QStringLiteral("COM1")};
+    bool failOpen = false;
+    bool failPurge = false;
+    int failWriteNo = 0;   // the n-th write (1-based) fails; 0 never
+    // Called after every successful write with the bytes and the write number (1-based).
+    std::function<void(const QByteArray& bytes, int writeNo)> onWrite;
+
+    // What happened.
+    std::vector<QString> opened;
+    std::vector<QByteArray> writes;
+    int closes = 0;
+
+    void deliverLater(const QByteArray& bytes, int delayMs = 0);
+
+    QStringList portNames() const override { return ports; }
+    bool open(const QString& port, qint32 baudRate, QString* error) override;
+    bool isOpen() const override { return open_; }
+    bool purgeInput(QString* error) override;
+    bool write(const QByteArray& bytes, QString* error) override;
+    void close() override;
+
+private:
+    bool open_ = false;
+};
+
+class FakeDatagramTransport : public DatagramTransport {
+    Q_OBJECT
+public:
+    using DatagramTransport::DatagramTransport;
+
+    struct Sent {
+        QByteArray datagram;
+        QString address;
+        quint16 port = 0;
+    };
+
+    bool failSend = false;
+    std::function<void(const Sent& sent, int sendNo)> onSend;
+    std::vector<Sent> sent;
+
+    void deliverLater(const QByteArray& datagram, const QString& sender = QStringLiteral("127.0.0.1"),
+                      int delayMs = 0);
+
+    bool listen(quint16 port, QString* error) override;
+    void stopListening() override { listening_ = false; }
+    bool isListening() const override { return listening_; }
+    quint16 listeningPort() const override { return listening_ ? port_ : 0; }
+    bool send(const QByteArray& datagram, const QString& address, quint16 port, QString* error) override;
+
+private:
+    bool listening_ = false;
+    quint16 port_ = 0;
+};
+
+} // namespace qm::link

@@ -1,0 +1,159 @@
+#pragma once
+// One controller link: exchanges of classic frames with retries and
+// time-outs, the reply counter the receive handlers raise, and the wait that
+// keeps the event loop running until enough replies are counted or the time
+// is up. Only one exchange runs at a time: a second one started from inside a
+// wait (a timer, a nested command) is refused, so the running frame, the
+// counter and the port are never taken over under it.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "link/classic_frames.h"
+#include "link/classic_replies.h"
+#include "link/transport.h"
+
+class QEventLoop;
+
+namespace qm::link {
+
+// Every time-out and try count of the link, in one place (tests shorten them).
+struct LinkTimings {
+    int commandTimeoutMs = 2000;   // settings and control frames, both roads
+    int commandTries = 3;
+    int serialPageTimeoutMs = 1000;   // data pages on the serial road
+    int serialPageTries = 3;
+    int lanPageTimeoutMs = 2000;      // data pages over UDP
+    int lanPageTries = 2;
+    int probeTimeoutMs = 2000;        // serial port finder
+    int probeTries = 3;
+    int searchEndTickMs = 400;        // end-of-search timer
+    int configPauseMs = 1000;         // after a configuration datagram, before the new search
+};
+
+constexpr qint32 kClassicBaudRate = 19200;
+
+enum class ExchangeStatus {
+    Acknowledged,
+    NoReply,          // every try timed out
+    Refused,          // another exchange is running
+    TransportError,   // the port could not be opened or written, or a datagram not sent
+    Packed,           // written to the pack stream instead of being sent
+};
+
+struct ExchangeOutcome {
+    ExchangeStatus status = ExchangeStatus::NoReply;
+    int attempts = 0;        // frames written or datagrams sent
+    std::int32_t replyCount = 0;
+    QString error;
+    // A parameter read-back that arrived during this exchange: 27 bytes on the
+    // serial road, the 82 data bytes over UDP.
+    std::vector<std::uint8_t> readBack;
+    bool shortReadBack = false;   // a UDP read-back too short to carry its data
+};
+
+class LinkSession : public QObject {
+    Q_OBJECT
+public:
+    LinkSession(SerialTransport& serial, DatagramTransport& udp, QObject* parent = nullptr);
+    ~LinkSession() override;
+
+    LinkTimings& timings() { return timings_; }
+    const LinkTimings& timings() const { return timings_; }
+
+    SerialTransport& serial() { return serial_; }
+    DatagramTransport& udp() { return udp_; }
+
+    bool busy() const { return busy_; }
+
+    std::int32_t ReplyCount() const { return replyCount_; }
+    std::int32_t ReplyTarget() const { return replyTarget_; }
+    void setReplyCount(std::int32_t n) { replyCount_ = n; }
+    void setReplyTarget(std::int32_t n) { replyTarget_ = n; }
+
+    // Runs the event loop until ReplyCount >= ReplyTarget (returns ReplyTarget)
+    // or the time is up (returns 0). A negative time returns 0 at once.
+    int WaitForReplies(int milliseconds);
+
+    // Opens the port, purges it, writes the frame up to `tries` times until a
+    // valid reply is counted, and closes the port on every path.
+    ExchangeOutcome serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries);
+
+    // Sends the datagram up to `tries` times until a reply is counted;
+    // `replyTarget` acknowledgements end each wait early.
+    ExchangeOutcome lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
+                                std::int32_t replyTarget, int timeoutMs, int tries);
+
+    // The frame of the running exchange (all zero when none runs).
+    const ClassicFrame& runningFrame() const { return running_; }
+
+    // Pack diversion: while PackMode is 6 or more, every LAN datagram is
+    // appended to PackStream (length as little-endian int32, then the bytes)
+    // instead of being sent.
+    std::int32_t PackMode = 0;
+    std::ostream* PackStream = nullptr;
+
+    // Group and receive-mode addressing of LAN datagrams.
+    LanAddressing& addressing() { return addressing_; }
+
+    // The found-screen list, mirrored from FoundCards.
+    FoundScreenList& foundScreens() { return foundScreens_; }
+
+    // (Re)starts the UDP listener on LocalUdpPort.
+    bool startListener(QString* error = nullptr);
+    // One datagram outside an exchange (search request, configuration).
+    bool sendDatagram(const QByteArray& datagram, const QString& address, quint16 port, QString* error = nullptr);
+
+    // Marks the session busy for a wait of the caller's own (the pause after
+    // a configuration). Check busy() first.
+    class BusyScope {
+    public:
+        explicit BusyScope(LinkSession& s) : s_(s) { s_.busy_ = true; }
+        ~BusyScope() { s_.busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        LinkSession& s_;
+    };
+
+    // Receive handlers (connected to the transports; public for tests).
+    void handleSerialBytes(const QByteArray& bytes);
+    void handleDatagram(const QByteArray& datagram, const QString& sender);
+
+signals:
+    // Every datagram the listener delivers, after it has been handled.
+    void datagramHandled(int length);
+    void foundCardAdded(int index);
+
+private:
+    void wakeIfDone();
+
+    SerialTransport& serial_;
+    DatagramTransport& udp_;
+    LinkTimings timings_;
+    bool busy_ = false;
+    std::int32_t replyCount_ = 0;
+    std::int32_t replyTarget_ = 0;
+    std::vector<QEventLoop*> loops_;
+
+    ClassicFrame running_{};
+    bool collecting_ = false;   // an exchange is waiting for its reply
+    std::vector<std::uint8_t> readBack_;
+    bool shortReadBack_ = false;
+
+    SerialReplyAssembler assembler_;
+    FoundScreenList foundScreens_;
+    LanReceiver lanReceiver_;
+    LanAddressing addressing_;
+};
+
+// Parses a port setting ("1200"); 0 when it is no port number.
+quint16 portNumber(const std::string& text);
+
+} // namespace qm::link

@@ -1,0 +1,55 @@
+#pragma once
+// Animated GIF reading and writing through giflib.
+//
+// Reading composes every frame onto the logical screen as a player shows
+// it: disposal methods are honoured, transparent pixels let the picture
+// below show through, and what no frame covers is black. Writing produces a
+// GIF89a with a NETSCAPE2.0 loop extension (loop for ever) before the first
+// frame and a graphic control extension (disposal 0, no transparency, the
+// frame's delay) before every frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace qm::gif {
+
+struct Frame {
+    QImage image;    // reading: the composed logical screen, Format_RGB32
+    int delayCs = 0; // delay in hundredths of a second
+};
+
+struct Animation {
+    int width = 0; // logical screen
+    int height = 0;
+    std::vector<Frame> frames;
+};
+
+// Limits of the reader, checked before giflib allocates anything.
+struct ReadLimits {
+    int maxSide = 16384;                               // screen and frame width and height
+    std::int64_t maxTotalPixels = std::int64_t{1} << 28; // composed frames plus raw frames
+};
+
+// Decodes a GIF87a or GIF89a. A damaged or oversized file gives false and
+// the reason in *error.
+bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits = {});
+bool read(const std::filesystem::path& path, Animation* out, std::string* error);
+
+// Colour tables of a written GIF: one for the whole file, or one per frame.
+// A table holds the exact colours when there are at most 256 of them, else a
+// uniform 3-3-2 palette to which every pixel is mapped to the nearest level.
+enum class PaletteMode { Global, Local };
+
+// Encodes the frames, each placed at (0, 0); the logical screen is the
+// largest frame width by the largest frame height. No frames is an error.
+bool encode(const std::vector<Frame>& frames, PaletteMode mode, std::string* out, std::string* error);
+// encode, then written through a temporary file renamed over path.
+bool write(const std::filesystem::path& path, const std::vector<Frame>& frames, PaletteMode mode,
+           std::string* error);
+
+} // namespace qm::gif

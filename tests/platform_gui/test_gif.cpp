@@ -1,0 +1,257 @@
+#include "platform/gui/gif.h"
+
+#include "gui_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kYellow = qRgb(255, 255, 0);
+const QRgb kLime = qRgb(0, 255, 0);
+
+// Rows of a 4 x 4 picture as letters: K black, R red, B blue, Y yellow, L lime.
+QImage picture(const std::vector<const char*>& rows)
+{
+    QImage image(4, static_cast<int>(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][x];
+            image.setPixel(x, y, c == 'R' ? kRed : c == 'B' ? kBlue : c == 'Y' ? kYellow : c == 'L' ? kLime : kBlack);
+        }
+    return image;
+}
+
+QImage gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 255) / std::max(1, w - 1), (y * 255) / std::max(1, h - 1), (x * y) & 0xFF));
+    return image;
+}
+
+class GifTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qmtest::ensureGuiApp();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    QString file(const char* name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(GifTest, ReadsImageMagickAnimationWithTransparencyAndDisposal)
+{
+    // Frame 1: red screen. Frame 2: a 2 x 2 blue block at (1, 1) whose top-left
+    // pixel is transparent, restored to the previous picture afterwards.
+    // Frame 3: two yellow pixels at (0, 0), cleared to the background
+    // afterwards. Frame 4: one lime pixel at (3, 3).
+    const QString out = file("im.gif");
+    const auto r = qmtest::runTool(
+        "convert", {"-dispose", "None", "-delay", "10", "-size", "4x4", "xc:red",
+                    "-dispose", "Previous", "-delay", "20", "-page", "+1+1",
+                    "(", "-size", "2x2", "xc:blue", "-fill", "magenta", "-draw", "point 0,0", "-transparent", "magenta", ")",
+                    "-dispose", "Background", "-delay", "30", "-page", "+0+0", "(", "-size", "2x1", "xc:yellow", ")",
+                    "-dispose", "None", "-delay", "40", "-page", "+3+3", "(", "-size", "1x1", "xc:lime", ")",
+                    "-loop", "0", out});
+    ASSERT_TRUE(r.started) << "ImageMagick missing";
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    qm::gif::Animation anim;
+    std::string error;
+    ASSERT_TRUE(qm::gif::read(out.toStdString(), &anim, &error)) << error;
+    EXPECT_EQ(anim.width, 4);
+    EXPECT_EQ(anim.height, 4);
+    ASSERT_EQ(anim.frames.size(), 4u);
+
+    const QImage expected[] = {
+        picture({"RRRR", "RRRR", "RRRR", "RRRR"}),
+        picture({"RRRR", "RRBR", "RBBR", "RRRR"}),
+        picture({"YYRR", "RRRR", "RRRR", "RRRR"}),
+        picture({"KKRR", "RRRR", "RRRR", "RRRL"}),
+    };
+    const int delays[] = {10, 20, 30, 40};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(anim.frames[i].image.format(), QImage::Format_RGB32);
+        EXPECT_EQ(anim.frames[i].image, expected[i]);
+        EXPECT_EQ(anim.frames[i].delayCs, delays[i]);
+    }
+}
+
+TEST_F(GifTest, WrittenGifReadByImageMagickAndByUs)
+{
+    std::vector<qm::gif::Frame> frames;
+    frames.push_back({picture({"RRRR", "BBBB", "YYYY"}), 1});
+    frames.push_back({picture({"LLLL", "KKKK", "RRRR"}), 1});
+    frames.push_back({picture({"BRBR", "RBRB", "LKLK"}), 5});
+    for (const auto mode : {qm::gif::PaletteMode::Global, qm::gif::PaletteMode::Local}) {
+        SCOPED_TRACE(mode == qm::gif::PaletteMode::Global ? "global" : "local");
+        const QString out = file("ours.gif");
+        std::string error;
+        ASSERT_TRUE(qm::gif::write(out.toStdString(), frames, mode, &error)) << error;
+
+        const auto r = qmtest::runTool("identify", {"-format", "%w %h %T %p\n", out});
+        ASSERT_TRUE(r.started) << "ImageMagick missing";
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), "4 3 1 0\n4 3 1 1\n4 3 5 2\n");
+
+        qm::gif::Animation back;
+        ASSERT_TRUE(qm::gif::read(out.toStdString(), &back, &error)) << error;
+        ASSERT_EQ(back.frames.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(back.frames[i].image, frames[i].image) << "frame " << i;
+            EXPECT_EQ(back.frames[i].delayCs, frames[i].delayCs);
+        }
+    }
+}
+
+TEST_F(GifTest, WrittenBlocksAreTheColourfulTextLayout)
+{
+    std::vector<qm::gif::Frame> frames;
+    for (int i = 0; i < 13; ++i)
+        frames.push_back({gradient(64, 32).copy(), 1});
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &bytes, &error)) << error;
+
+    EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[6]), 64);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[8]), 32);
+    const std::string loop("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const std::string control("\x21\xF9\x04\x00\x01\x00\x00\x00", 8);
+    const std::size_t first = bytes.find(loop);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(bytes.find(loop, first + 1), std::string::npos) << "only the first frame loops";
+    EXPECT_EQ(bytes.find(control), first + loop.size()) << "loop extension right before the first control block";
+    std::size_t controls = 0;
+    for (std::size_t at = bytes.find(control); at != std::string::npos; at = bytes.find(control, at + 1)) {
+        ++controls;
+        // An image descriptor at (0, 0) of 64 x 32 follows.
+        const std::string desc("\x2C\x00\x00\x00\x00\x40\x00\x20\x00", 9);
+        EXPECT_EQ(bytes.compare(at + 8, desc.size(), desc), 0);
+    }
+    EXPECT_EQ(controls, 13u);
+    EXPECT_EQ(bytes.back(), '\x3B');
+}
+
+TEST_F(GifTest, ManyColoursUseAUniformPalette)
+{
+    const QImage image = gradient(40, 30); // more than 256 colours
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(qm::gif::encode({{image, 3}}, qm::gif::PaletteMode::Global, &bytes, &error)) << error;
+    qm::gif::Animation back;
+    ASSERT_TRUE(qm::gif::decode(qmtest::toBytes(bytes), &back, &error)) << error;
+    ASSERT_EQ(back.frames.size(), 1u);
+    int worstRG = 0, worstB = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y);
+            const QRgb b = back.frames[0].image.pixel(x, y);
+            worstRG = std::max({worstRG, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b))});
+            worstB = std::max(worstB, std::abs(qBlue(a) - qBlue(b)));
+        }
+    EXPECT_LE(worstRG, 19); // 8 levels: at most half a step of 36.4
+    EXPECT_LE(worstB, 43);  // 4 levels: at most half a step of 85
+}
+
+TEST_F(GifTest, NoFramesCannotBeSaved)
+{
+    std::string bytes;
+    std::string error;
+    EXPECT_FALSE(qm::gif::encode({}, qm::gif::PaletteMode::Global, &bytes, &error));
+    EXPECT_NE(error.find("no frames"), std::string::npos) << error;
+}
+
+TEST_F(GifTest, RefusesDamagedFilesWithAReason)
+{
+    std::string good;
+    ASSERT_TRUE(qm::gif::encode({{picture({"RRRR", "BBBB"}), 1}, {picture({"LLLL", "YYYY"}), 1}},
+                                qm::gif::PaletteMode::Global, &good, nullptr));
+    // Byte offsets in `good`: logical screen at 6, global table of 4 colours
+    // (13..24), loop extension (25..43), control (44..51), descriptor at 52.
+    ASSERT_EQ(good[52], '\x2C');
+    auto put16 = [](std::string& s, std::size_t at, int v) {
+        s[at] = static_cast<char>(v & 0xFF);
+        s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    using Edit = void (*)(std::string&, decltype(put16)&);
+    struct Case {
+        const char* name;
+        Edit edit;
+        qm::gif::ReadLimits limits;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](std::string& s, auto&) { s.clear(); }, {}, "not a GIF"},
+        {"bad signature", [](std::string& s, auto&) { s[3] = '7'; s[4] = '7'; }, {}, "not a GIF"},
+        {"cut in the screen descriptor", [](std::string& s, auto&) { s.resize(9); }, {}, "screen descriptor"},
+        {"cut in a frame", [](std::string& s, auto&) { s.resize(60); }, {}, "inside frame"},
+        {"no trailer", [](std::string& s, auto&) { s.pop_back(); }, {}, "trailer"},
+        {"unknown block", [](std::string& s, auto&) { s[52] = '\x55'; }, {}, "unknown block"},
+        {"frame of zero width", [](std::string& s, auto& p) { p(s, 57, 0); }, {}, "no pixels"},
+        {"frame wider than allowed", [](std::string& s, auto& p) { p(s, 57, 40000); }, {}, "too large"},
+        {"screen larger than allowed", [](std::string& s, auto& p) { p(s, 6, 20000); }, {}, "too large"},
+        {"too many pixels", [](std::string&, auto&) {}, {16384, 20}, "too many"},
+        {"no frame", [](std::string& s, auto&) { s.resize(25); s += '\x3B'; }, {}, "no frame"},
+        {"bad LZW code size", [](std::string& s, auto&) { s.resize(61); s += std::string("\x00\x0C\x01\x00\x00\x3B", 6); }, {}, "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.edit(bytes, put16);
+        const std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
+        qm::gif::Animation anim;
+        std::string error;
+        EXPECT_FALSE(qm::gif::decode(exact, &anim, &error, c.limits));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("GIF: ", 0), 0u) << error;
+    }
+}
+
+TEST_F(GifTest, FramesOutsideTheScreenAreClipped)
+{
+    std::string good;
+    ASSERT_TRUE(qm::gif::encode({{picture({"RRRR", "BBBB"}), 1}}, qm::gif::PaletteMode::Local, &good, nullptr));
+    // No global table: the descriptor follows the loop and control blocks.
+    ASSERT_EQ(good[40], '\x2C');
+    struct Case {
+        const char* name;
+        int screenW, screenH, left;
+        QRgb atLeftTop;
+    };
+    const Case cases[] = {
+        {"screen smaller than the frame", 2, 1, 0, kRed},
+        {"frame right of the screen", 4, 2, 10, kBlack},
+        {"frame half outside", 4, 2, 3, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        bytes[6] = static_cast<char>(c.screenW);
+        bytes[8] = static_cast<char>(c.screenH);
+        bytes[41] = static_cast<char>(c.left);
+        qm::gif::Animation anim;
+        std::string error;
+        ASSERT_TRUE(qm::gif::decode(qmtest::toBytes(bytes), &anim, &error)) << error;
+        ASSERT_EQ(anim.frames.size(), 1u);
+        EXPECT_EQ(anim.frames[0].image.size(), QSize(c.screenW, c.screenH));
+        EXPECT_EQ(anim.frames[0].image.pixel(0, 0), c.atLeftTop);
+        EXPECT_EQ(anim.frames[0].image.pixel(c.screenW - 1, 0), c.left < c.screenW ? kRed : kBlack);
+    }
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// A simulated controller card of the older families, for tests and
+// benchmarks. One SimCard hosts one or more virtual cards and speaks to the
+// program over UDP (one socket on the cards' port) and over a pseudo-terminal
+// (the program opens the slave path as its serial port). It checks every frame
+// it receives, logs it, answers as a card would, and has knobs for lost,
+// late, duplicated, corrupted, split and garbage replies.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QObject;
+class QUdpSocket;
+class QSocketNotifier;
+
+namespace qm::test {
+
+class PtyPair;
+
+// A QCoreApplication for the event loop of the link (created once per process).
+void ensureCoreApp();
+
+// What a card reports in its parameter read-back.
+struct SimCardParams {
+    std::uint8_t link = 1;
+    std::uint8_t colour = 0;
+    std::uint8_t heightUnits = 4;      // 8-LED units
+    std::uint8_t widthUnits = 7;       // 16-LED units less 1
+    std::uint8_t dataPolarity = 1, oePolarity = 1;
+    std::uint8_t moduleTypePlus1 = 2;
+    std::uint8_t readBack11 = 1;
+    std::array<std::uint8_t, 3> readBack12{18, 12, 1};
+    // Day and night brightness, then day start, night start, power on, power off (hour, minute).
+    std::array<std::uint8_t, 10> brightnessAndTimes{200, 200, 7, 0, 19, 0, 0, 0, 0, 0};
+};
+
+struct SimKnobs {
+    bool silent = false;            // answers nothing (frames are still logged)
+    int replyDelayMs = 0;           // every reply this late
+    bool duplicateReply = false;    // every reply twice
+    bool corruptChecksum = false;   // read-backs carry a wrong checksum
+    int splitAt = 0;                // serial: the first n bytes, the rest splitDelayMs later
+    int splitDelayMs = 30;
+    QByteArray garbage;             // sent before every reply
+    int garbageLeadMs = 0;          // the reply follows the garbage this much later
+    // Frame index (0-based, counted over distinct frames) -> copies of it left unanswered.
+    std::map<int, int> dropFirstCopies;
+};
+
+struct VirtualCard {
+    std::array<std::uint8_t, 6> id{};   // hardware id; the last four bytes address it over UDP
+    std::string name;                    // GBK
+    std::string group;                   // GBK
+    std::array<std::uint8_t, 2> groupNo{};
+    std::array<std::uint8_t, 4> ip{127, 0, 0, 1};
+    int cardAddress = 0;                 // 0-based serial address
+    SimCardParams params;
+    SimKnobs knobs;
+
+    // What the frames have set.
+    bool poweredOn = true;
+    bool unitBoardTest = false;
+    std::array<std::uint8_t, 7> clock{};   // year%100, month, day, weekday, hour, minute, second
+    QByteArray lastParameterFrame;
+    int configurations = 0;
+};
+
+struct LoggedFrame {
+    enum class Via { Serial, Udp } via = Via::Serial;
+    enum class Kind { Classic, Search, Config, Other } kind = Kind::Classic;
+    QByteArray raw;
+    int sub = -1;          // sub-command of a classic frame
+    int index = -1;        // distinct classic frame number (retries share it)
+    int copy = 0;          // 0 for the first copy of that frame
+    QStringList problems;  // empty for a well-formed frame
+    std::vector<int> answeredBy;   // virtual cards that replied
+};
+
+class SimCard {
+public:
+    SimCard();
+    ~SimCard();
+    SimCard(const SimCard&) = delete;
+    SimCard& operator=(const SimCard&) = delete;
+
+    int addCard(const VirtualCard& card);
+    VirtualCard& card(int i) { return cards_.at(static_cast<std::size_t>(i)); }
+    int cardCount() const { return static_cast<int>(cards_.size()); }
+
+    // UDP: one socket on 0.0.0.0 and `port` (0 picks a free one); replies go
+    // to the sender's address and the program's listener port.
+    bool startUdp(quint16 port = 0);
+    quint16 udpPort() const;
+    void setReplyPort(quint16 port) { replyPort_ = port; }
+
+    // Serial: opens a pseudo-terminal; returns the slave path (empty on failure).
+    QString openPty();
+
+    const std::vector<LoggedFrame>& log() const { return log_; }
+    QStringList problems() const;
+    int countFrames(int sub) const;
+    void clearLog();
+
+private:
+    void onDatagram();
+    void onSerialReadable();
+    void handleSerialFrame(const QByteArray& frame);
+    void handleUdpClassic(LoggedFrame& entry, const QByteArray& d, const QString& sender);
+    void handleSearch(const QByteArray& d, const QString& sender);
+    void handleConfig(LoggedFrame& entry, const QByteArray& d);
+    void numberFrame(LoggedFrame& entry, const QByteArray& frame);
+    bool dropThis(const VirtualCard& c, const LoggedFrame& entry) const;
+    void applyFrame(VirtualCard& c, const QByteArray& frame);
+    QByteArray serialReply(const VirtualCard& c, int sub) const;
+    QByteArray udpReply(const VirtualCard& c, int sub) const;
+    void sendSerial(const VirtualCard& c, const QByteArray& reply);
+    void sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to);
+    void writeMaster(const QByteArray& bytes);
+
+    std::unique_ptr<QObject> context_;   // owns pending delayed replies
+    std::vector<VirtualCard> cards_;
+    std::vector<LoggedFrame> log_;
+    QByteArray lastFrame_;
+    int frameIndex_ = -1;
+    int frameCopy_ = 0;
+
+    std::unique_ptr<QUdpSocket> udp_;
+    quint16 replyPort_ = 1200;
+
+    std::unique_ptr<PtyPair> pty_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QByteArray serialIn_;
+};
+
+} // namespace qm::test
