@@ -237,6 +237,27 @@ void TPanel::mousePressEvent(QMouseEvent* event)
     gate_.fire([&] { OnMouseDown(self(), button, shift, at.x(), at.y()); });
 }
 
+void TPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    QFrame::mouseMoveEvent(event);
+    if (!OnMouseMove)
+        return;
+    const ShiftState shift = shiftStateOf(event->modifiers(), event->buttons());
+    const QPoint at = event->position().toPoint();
+    gate_.fire([&] { OnMouseMove(self(), shift, at.x(), at.y()); });
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (!OnMouseUp)
+        return;
+    const MouseButton button = buttonOf(event->button());
+    const ShiftState shift = shiftStateOf(event->modifiers(), event->buttons());
+    const QPoint at = event->position().toPoint();
+    gate_.fire([&] { OnMouseUp(self(), button, shift, at.x(), at.y()); });
+}
+
 // ---- TGroupBox ----
 
 TGroupBox::TGroupBox(std::string name, QWidget* parent) : TControl(std::move(name), parent) {}

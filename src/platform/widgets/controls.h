@@ -138,10 +138,14 @@ public:
     void setCaption(const std::string& captionGbk);
 
     TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    std::function<void(Sender, ShiftState, int x, int y)> OnMouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::string caption_;

@@ -1,0 +1,169 @@
+#include "canvas/strip_reset.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "model/globals.h"
+#include "platform/data_root.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/delphi_math.h"
+#include "platform/work_bitmaps.h"
+
+namespace qm {
+namespace {
+
+constexpr int kBuiltInSide = 16;
+
+bool fail(std::string* error, std::string text)
+{
+    if (error)
+        *error = std::move(text);
+    return false;
+}
+
+} // namespace
+
+bool writeWorkFile(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(error, "cannot create \"" + path.string() + "\": " + std::strerror(errno));
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail(error, "cannot write \"" + path.string() + "\": " + std::strerror(err));
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        return fail(error, "cannot write \"" + path.string() + "\": " + std::strerror(errno));
+    return true;
+}
+
+bool saveWorkBitmap(const std::filesystem::path& path, const QImage& image, std::string* error)
+{
+    std::string bytes;
+    if (!bmp::encode24(image, &bytes, error))
+        return false;
+    return writeWorkFile(path, bytes, error);
+}
+
+std::filesystem::path neutralPicturePath()
+{
+    return paths::systemFilesDir() / "ExtFile" / "AST.bmp";
+}
+
+QImage neutralPicture(bool* builtIn, std::string* why)
+{
+    std::string error;
+    QImage picture = bmp::read(neutralPicturePath(), &error);
+    const bool fallback = picture.isNull() || picture.width() == 0 || picture.height() == 0;
+    if (builtIn)
+        *builtIn = fallback;
+    if (!fallback)
+        return picture;
+    if (why)
+        *why = error.empty() ? "the neutral picture is empty" : error;
+    // Black: nothing lit on a sign until the border is drawn again.
+    QImage black(kBuiltInSide, kBuiltInSide, QImage::Format_RGB32);
+    black.fill(qRgb(0, 0, 0));
+    return black;
+}
+
+bool ResetStripBitmaps(std::string* error, long* filesWritten)
+{
+    long written = 0;
+    if (filesWritten)
+        *filesWritten = 0;
+    std::string bytes;
+    if (!bmp::encode24(neutralPicture(), &bytes, error))
+        return false;
+
+    using workbmp::Side;
+    const std::filesystem::path dir = paths::bmpWorkDir();
+    auto put = [&](const std::string& name) {
+        if (!writeWorkFile(dir / name, bytes, error))
+            return false;
+        ++written;
+        return true;
+    };
+    static constexpr Side kSides[] = {Side::Top, Side::Right, Side::Left, Side::Bottom};
+
+    bool ok = true;
+    const int screens = std::clamp<std::int64_t>(ScreenCount, 0, static_cast<std::int64_t>(ScreenProps.size()));
+    for (int s = 0; ok && s < screens; ++s) {
+        const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+        for (int p = 1; ok && p <= programs; ++p) {
+            ok = put(workbmp::programPicture(s, p));
+            for (Side side : kSides)
+                ok = ok && put(workbmp::programStrip(s, p, side));
+            const int areas = std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots);
+            for (int a = 1; ok && a <= areas; ++a) {
+                for (Side side : kSides)
+                    ok = ok && put(workbmp::areaStrip(s, p, a, side));
+            }
+        }
+    }
+    if (filesWritten)
+        *filesWritten = written;
+    return ok;
+}
+
+std::string MediaTimeToStr(std::int64_t t)
+{
+    const std::int64_t seconds = t / 1000000;
+    const std::int64_t hours = seconds / 60 / 60;
+    const std::int64_t minutes = (seconds / 60) % 60;
+    const std::int64_t secs = seconds % 60;
+    const std::int64_t millis = (t % 1000000) * 1000 / 1000000;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2" PRId64 ":%.2" PRId64 ":%.2" PRId64 ".%.3" PRId64, hours, minutes, secs,
+                  millis);
+    return text;
+}
+
+TRect FitRectKeepAspect(const TRect& source, const TRect& destination)
+{
+    if (destination.width() == 0 || destination.height() == 0)
+        return destination;
+    const double rW = static_cast<double>(source.width()) / destination.width();
+    const double rH = static_cast<double>(source.height()) / destination.height();
+    TRect r = destination;
+    if (rW >= rH) {
+        const double inner = rW != 0 ? source.height() / rW : 0.0;
+        const auto e = static_cast<int>(delphiRound((destination.height() - inner) / 2));
+        r.Top = destination.Top + e;
+        r.Bottom = destination.Bottom - e;
+    } else {
+        const double inner = rH != 0 ? source.width() / rH : 0.0;
+        const auto e = static_cast<int>(delphiRound((destination.width() - inner) / 2));
+        r.Left = destination.Left + e;
+        r.Right = destination.Right - e;
+    }
+    return r;
+}
+
+void DrawBitmapFit(Canvas& canvas, const QImage& bitmap)
+{
+    if (bitmap.isNull() || static_cast<std::int64_t>(bitmap.width()) * bitmap.height() == 0)
+        return;
+    const TRect clip{0, 0, canvas.image()->width(), canvas.image()->height()};
+    const TRect source{0, 0, bitmap.width(), bitmap.height()};
+    canvas.StretchDraw(FitRectKeepAspect(source, clip), bitmap);
+}
+
+} // namespace qm

@@ -1,0 +1,307 @@
+#pragma once
+// The main window. Its controls carry the names of the window's definition
+// (they are the names the handlers speak of); its routines are methods of
+// this one class, defined in the folder of the subsystem they belong to:
+//
+//   src/mainwindow/mainform_controls.cpp   creating and laying out the controls and menus
+//   src/mainwindow/mainform_startup.cpp    creation, first showing, resizing, closing
+//   src/mainwindow/mainform_panels.cpp     property panels, status bar, series adaptation of the menus
+//   src/mainwindow/mainform_project.cpp    New, Open, Save, Save As, the refresh after loading
+//   src/mainwindow/mainform_language.cpp   the language routine and commands
+//   src/mainwindow/mainform_tree.cpp       the program tree click and its helpers
+//   src/mainwindow/mainform_adddelete.cpp  adding and deleting programs and areas
+//   src/canvas/mainform_canvas.cpp         area cells on the screen panel
+//   src/canvas/mainform_geometry.cpp       the area geometry store and render dispatch
+//   src/canvas/mainform_borders.cpp        running borders and background menus in the editor
+//
+// Handlers stay short: the logic that needs no control lives in the model,
+// canvas and platform libraries.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image_control.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/menus.h"
+#include "platform/widgets/sender.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/timers.h"
+#include "platform/widgets/tree_view.h"
+
+class QDockWidget;
+class QMenu;
+class QScrollArea;
+class TCellBmp;
+class AreaRenderers;
+
+// The cell of the current area (Part of the shared selection state). A
+// QPointer, so it is never left pointing at a destroyed cell.
+extern QPointer<TCellBmp> CurCell;
+// The selected node of the program tree.
+extern qm::TTreeNode* CurTreeNode;
+
+class TMAINForm : public QMainWindow, public qm::Component {
+public:
+    explicit TMAINForm(QWidget* parent = nullptr);
+    ~TMAINForm() override;
+    qm::SenderKind senderKind() const override { return qm::SenderKind::Form; }
+    qm::Sender self() { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
+
+    // The renderers of the text, clock and media subsystems. Until one is
+    // installed, areas keep a black work bitmap and a caption-only cell.
+    AreaRenderers& renderers() { return *renderers_; }
+    void setRenderers(std::unique_ptr<AreaRenderers> renderers);
+
+    // ---- start-up and shut-down (mainform_startup.cpp) ----
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    bool FormCloseQuery();   // true: the window may close
+
+    // ---- property panels and status bar (mainform_panels.cpp) ----
+    void ShowPanel(int kind);
+    void SpinEdit1Change(qm::Sender sender);
+    void ShowLinkControls();
+    void ShowScreenStatus();
+    int yanse_chushihua();
+
+    // ---- project commands (mainform_project.cpp) ----
+    void TBXItem39Click(qm::Sender sender);   // New
+    void TBXItem48Click(qm::Sender sender);   // Open
+    void TBItem1Click(qm::Sender sender);     // Save
+    void TBXItem50Click(qm::Sender sender);   // Save As
+    void Loadfile(const std::string& path);
+
+    // ---- language (mainform_language.cpp) ----
+    void languageset(int unused);
+    void TBXItem87Click(qm::Sender sender);   // English
+    void TBXItem88Click(qm::Sender sender);   // Simplified Chinese
+    void TBXItem93Click(qm::Sender sender);   // Traditional Chinese
+
+    // ---- program tree (mainform_tree.cpp) ----
+    void RzCheckTree1MouseDown(qm::Sender sender);
+    void RzCheckTree1GetSelectedIndex(qm::Sender sender, qm::TTreeNode* node);
+    int ShowJiemuXuhao(const std::string& screenText);
+    bool find_fenquleixing(const std::string& text);
+    void ResetStripBitmaps();
+    // The menu refresh of a program becoming current, and its border panels.
+    void showProgramBorderAndBackground();
+    void applyProgramBorderPanels();
+
+    // ---- adding and deleting (mainform_adddelete.cpp) ----
+    void TBXItem31Click(qm::Sender sender);   // add program
+    void TBXItem30Click(qm::Sender sender);   // delete program or area
+    void N11Click(qm::Sender sender);         // delete the current area (cell popup)
+    void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
+
+    // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
+    void tiaozhengxianshipingkongzhimianban();
+    void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
+    void xianshifenqu(int renderFlag);
+    void ClearXianshiping();
+    bool AutoName(TCellBmp* cell);
+    int findfenquindex(const std::string& typeWord);
+    void delfenquindex(const std::string& areaName);
+    void selectfenquindex(const std::string& areaName);
+    void chongdei();
+    void MPMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void MPMouseMove(qm::Sender sender, qm::ShiftState shift, int x, int y);
+    void MPMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    void Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    // True when MainPanel holds area cells besides its background image.
+    bool hasCells() const;
+
+    // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
+    void fenquzuobiao(TCellBmp* cell, int mode);
+
+    // ---- running borders and background (canvas/mainform_borders.cpp) ----
+    int lsbk_sudu(const std::string& word);
+    int lsbk_fanshi(const std::string& word);
+    int lsbk_hy(const std::string& name);
+    int lsbk_yanse(const std::string& word);
+    int bj_fanshi(const std::string& word);
+    int bj_sudu(const std::string& word);
+    int jmbj_yanse(const std::string& word);
+    int fenqu_lsbk_sudu(const std::string& word);
+    int fenqu_lsbk_fanshi(const std::string& word);
+    int fenqu_lsbk_hy(const std::string& name);
+    int fenqu_lsbk_yanse(const std::string& word);
+
+    // ---- state of the window ----
+    int DownX = 0, DownY = 0;        // where the screen panel was pressed
+    std::string CurFileName;         // file being edited by the text editors
+    qm::TImageList ImageList1;       // images of the tree and menus
+
+    // ---- controls (created by createControls, named as in the window's definition) ----
+    QWidget* central = nullptr;      // the central area: toolbar panel, canvas, area view
+    QWidget* hiddenHost = nullptr;   // parent of the invisible working images
+    TCellBmp* CellBmp1 = nullptr;    // the design cell: never an area
+    // on this
+    QDockWidget* DockablePanel = nullptr, *TBXDockablePanel4 = nullptr, *TBXDockablePanel1 = nullptr;
+    qm::TStatusBar* StatusBar1 = nullptr;
+    // on DockablePanel
+    qm::TTreeView* RzCheckTree1 = nullptr;
+    // on TBXDockablePanel1
+    qm::TTreeView* RzCheckTree = nullptr;
+    // on TBXDockablePanel4
+    qm::TPanel* Panel1 = nullptr, *Panel37 = nullptr;
+    // on Panel37
+    qm::TLabel* Label93 = nullptr, *Label14 = nullptr;
+    qm::TEdit* Edit11 = nullptr;
+    qm::TButton* Button222 = nullptr, *Button8 = nullptr;
+    // on central
+    qm::TPanel* Panel5 = nullptr, *Panel3 = nullptr;
+    QScrollArea* ScrollBox3 = nullptr;
+    qm::TLabel* Label42 = nullptr;
+    // on ScrollBox3
+    qm::TPanel* Ping = nullptr;
+    // on Ping
+    qm::TPanel* TOPPanel = nullptr, *BOTTOMPanel = nullptr, *LEFTPanel = nullptr, *RIGHTPanel = nullptr, *MainPanel = nullptr;
+    // on TOPPanel
+    qm::TImage* topImage = nullptr;
+    // on BOTTOMPanel
+    qm::TImage* bottomImage = nullptr;
+    // on LEFTPanel
+    qm::TImage* leftImage = nullptr;
+    // on RIGHTPanel
+    qm::TImage* rightImage = nullptr;
+    // on MainPanel
+    qm::TImage* mainImage = nullptr;
+    // on Panel3
+    qm::TPanel* Panel7 = nullptr;
+    // on Panel7
+    qm::TImage* Image1 = nullptr;
+    // on hidden
+    qm::TImage* Image2 = nullptr, *lsbk_Image = nullptr, *lsbk_dd_Image = nullptr, *lsbk_topImage = nullptr, *lsbk_bottomImage = nullptr, *lsbk_leftImage = nullptr, *lsbk_rightImage = nullptr, *jmbj_Image = nullptr;
+    qm::TMemo* Memo1 = nullptr;
+    // on StatusBar1
+    qm::TComboBox* Combo1 = nullptr, *ComboBox1 = nullptr;
+    // on Panel1
+    qm::TPanel* JM_Panel = nullptr, *WB_Panel = nullptr, *TW_Panel = nullptr, *DH_Panel = nullptr, *MNSZ_Panel = nullptr, *SZSZ_Panel = nullptr, *DJS_Panel = nullptr, *TP_Panel = nullptr, *FENQU_Panel = nullptr;
+    // on JM_Panel
+    qm::TCheckBox* CheckBox5 = nullptr, *CheckBox1 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox6 = nullptr, *CheckBox7 = nullptr, *CheckBox8 = nullptr;
+    qm::TDateTimePicker* disp_startdate = nullptr, *disp_enddate = nullptr;
+    qm::TGroupBox* GroupBox2 = nullptr, *GroupBox22 = nullptr, *GroupBox24 = nullptr, *GroupBox23 = nullptr;
+    qm::TRadioGroup* JM_BFFS = nullptr;
+    qm::TSpinEdit* JM_BF_DCBF = nullptr;
+    // on GroupBox2
+    qm::TSpinEdit* SpinEdit1 = nullptr;
+    qm::TCheckBox* JM_CK_DSBF = nullptr;
+    qm::TDateTimePicker* sj1ks = nullptr, *sj1js = nullptr, *sj2ks = nullptr, *sj2js = nullptr, *sj3ks = nullptr, *sj3js = nullptr, *sj4ks = nullptr, *sj4js = nullptr, *sj5ks = nullptr, *sj5js = nullptr;
+    qm::TComboBox* sound1 = nullptr, *sound2 = nullptr, *sound3 = nullptr, *sound4 = nullptr, *sound5 = nullptr;
+    qm::TLabel* Label16 = nullptr, *Label18 = nullptr, *Label20 = nullptr, *Label22 = nullptr, *Label15 = nullptr, *Label17 = nullptr, *Label19 = nullptr, *Label21 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr, *Label30 = nullptr;
+    // on GroupBox22
+    qm::TEdit* Edit17 = nullptr;
+    qm::TButton* BitBtn2 = nullptr;
+    // on GroupBox24
+    qm::TEdit* Edit10 = nullptr;
+    // on GroupBox23
+    qm::TEdit* Edit9 = nullptr;
+    // on FENQU_Panel
+    qm::TComboBox* CB_Fanshi = nullptr, *CB_Shudu = nullptr, *CB_QCFanshi = nullptr, *CB_QCShudu = nullptr;
+    qm::TSpinEdit* SP_Tingliu = nullptr;
+    // on WB_Panel
+    qm::TSpinEdit* SP_X = nullptr, *SP_Y = nullptr, *SP_W = nullptr, *SP_H = nullptr;
+    qm::TMemo* WB_M_WB = nullptr;
+    qm::TComboBox* WB_CB_ZT = nullptr, *WB_CB_ZTDX = nullptr;
+    qm::TButton* SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *WB_JC = nullptr, *WB_XT = nullptr, *WB_XHX = nullptr;
+    qm::TCheckBox* WB_CK_DL = nullptr;
+    qm::TTBXToolbar* WB_ZTYS = nullptr;
+    // on TW_Panel
+    qm::TComboBox* cmbFont = nullptr;
+    qm::TCheckBox* CheckBox2 = nullptr, *CheckBox9 = nullptr;
+    qm::TPanel* Panel33 = nullptr;
+    qm::TButton* BitBtn1 = nullptr, *Button7 = nullptr;
+    qm::TSpinEdit* SpinEdit3 = nullptr;
+    // on DH_Panel
+    qm::TEdit* DH_E_WJM = nullptr, *Edit7 = nullptr;
+    qm::TComboBox* DH_CB_DHSD = nullptr;
+    qm::TButton* Button6 = nullptr, *BitBtn3 = nullptr;
+    qm::TCheckBox* DH_CK_BCYT = nullptr;
+    // on MNSZ_Panel
+    qm::TSpinEdit* MNSZ_SP_X = nullptr, *MNSZ_SP_Y = nullptr, *MNSZ_SP_W = nullptr, *MNSZ_SP_H = nullptr, *MNSZ_SP_FDDX = nullptr, *MNSZ_SP_ZDDX = nullptr, *MNSZ_SP_369DX = nullptr, *MNSZ_SP_MZDX = nullptr, *MNSZ_SP_FZDX = nullptr, *MNSZ_SP_SZDX = nullptr, *MNSZ_SP_XS = nullptr, *MNSZ_SP_FZ = nullptr;
+    qm::TComboBox* MNSZ_CB_369XZ = nullptr, *MNSZ_CB_ZDXZ = nullptr, *MNSZ_CB_FDXZ = nullptr, *MNSZ_RQ_ZT = nullptr, *MNSZ_CB_ZT = nullptr, *MNSZ_CB_ZTDX = nullptr, *MNSZ_RQ_ZTDX = nullptr, *MNSZ_CB_SC = nullptr, *MNSZ_CB_NYR = nullptr, *MNSZ_CB_XQ = nullptr, *MNSZ_CB_SFM = nullptr;
+    qm::TEdit* MNSZ_E_GDWB = nullptr;
+    qm::TCheckBox* MNSZ_CK_NYR = nullptr, *MNSZ_CK_XQ = nullptr, *MNSZ_CK_SFM = nullptr;
+    qm::TLabel* Label54 = nullptr;
+    qm::TTBXToolbar* MNSZ_GDWB_YS = nullptr, *MNSZ_NYR_YS = nullptr, *MNSZ_XQ_YS = nullptr, *MNSZ_SFM_YS = nullptr, *MNSZ_369_YS = nullptr, *MNSZ_ZD_YS = nullptr, *MNSZ_FD_YS = nullptr, *MNSZ_SZ_YS = nullptr, *MNSZ_FZ_YS = nullptr, *MNSZ_MZ_YS = nullptr;
+    // on SZSZ_Panel
+    qm::TSpinEdit* SZSZ_SP_X = nullptr, *SZSZ_SP_Y = nullptr, *SZSZ_SP_W = nullptr, *SZSZ_SP_H = nullptr, *SZSZ_SP_XS = nullptr;
+    qm::TRadioGroup* SZSZ_GP_HXZ = nullptr;
+    qm::TComboBox* SZSZ_CB_ZT = nullptr, *SZSZ_CB_ZTDX = nullptr, *SZSZ_CB_SC = nullptr, *SZSZ_CB_FZ = nullptr, *SZSZ_CB_NYR = nullptr, *SZSZ_CB_SFM = nullptr;
+    qm::TEdit* SZSZ_E_GDWB = nullptr;
+    qm::TCheckBox* SZSZ_CK_NYR = nullptr, *SZSZ_CK_SFM = nullptr;
+    qm::TPanel* Panel16 = nullptr;
+    qm::TTBXToolbar* SZSZ_GDWB_YS = nullptr, *SZSZ_NYR_YS = nullptr, *SZSZ_XQ_YS = nullptr, *SZSZ_SFM_YS = nullptr;
+    // on Panel16
+    qm::TCheckBox* SZSZ_CK_XQ = nullptr;
+    qm::TComboBox* SZSZ_CB_XQ = nullptr;
+    // on DJS_Panel
+    qm::TSpinEdit* DJS_SP_X = nullptr, *DJS_SP_Y = nullptr, *DJS_SP_W = nullptr, *DJS_SP_H = nullptr;
+    qm::TComboBox* DJS_CB_ZT = nullptr, *DJS_CB_ZTDX = nullptr;
+    qm::TRadioGroup* DJS_GP_HXZ = nullptr;
+    qm::TEdit* DJS_E_GDWB = nullptr, *E_TS = nullptr, *E_XS = nullptr, *E_FZ = nullptr, *E_MZ = nullptr;
+    qm::TDateTimePicker* DDJS_DP_RQ = nullptr, *DDJS_DP_SJ = nullptr;
+    qm::TCheckBox* DJS_CK_DW = nullptr, *DJS_CK_T = nullptr, *DJS_CK_X = nullptr, *DSJ_CK_F = nullptr, *DJS_CK_M = nullptr;
+    qm::TTBXToolbar* DJS_M_GD_YS = nullptr, *DJS_M_JS_YS = nullptr;
+    // ---- menus and toolbars ----
+    QMenu* PopupMenu1 = nullptr;     // the cell's pop-up menu
+    qm::TTBXToolbar* TBXToolbar1 = nullptr;   // main toolbar
+    qm::TTBXToolbar* TBXToolbar4 = nullptr;   // program tree toolbar
+    qm::TTBXToolbar* TBXToolbar5 = nullptr;   // border toolbar
+    qm::TTBXSubmenuItem* MenuFile = nullptr, *MenuProgram = nullptr, *MenuSettings = nullptr, *MenuSend = nullptr, *MenuView = nullptr, *TBXSubmenuItem40 = nullptr;
+    qm::TTBXSubmenuItem* TBXItem142 = nullptr, *ToolbarAreaMenu = nullptr, *TreeAreaMenu = nullptr, *TBSubmenuItem1 = nullptr, *TBXSubmenuItem8 = nullptr, *TBXSubmenuItem9 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem71 = nullptr, *TBXSubmenuItem58 = nullptr, *TBXSubmenuItem64 = nullptr, *TBXSubmenuItem68 = nullptr, *TBXSubmenuItem65 = nullptr, *TBXSubmenuItem69 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem66 = nullptr, *TBXSubmenuItem39 = nullptr, *TBXSubmenuItem15 = nullptr, *TBXSubmenuItem11 = nullptr, *TBXSubmenuItem16 = nullptr, *TBXSubmenuItem18 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem26 = nullptr, *TBXSubmenuItem20 = nullptr, *TBXSubmenuItem22 = nullptr, *TBXSubmenuItem24 = nullptr, *TBXSubmenuItem28 = nullptr, *TBXSubmenuItem30 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem32 = nullptr, *TBXSubmenuItem34 = nullptr, *TBXSubmenuItem36 = nullptr, *TBXSubmenuItem38 = nullptr, *TBXSubmenuItem47 = nullptr, *TBXSubmenuItem49 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem70 = nullptr;
+    qm::TTBXItem* TBXItem4 = nullptr, *TBXItem1 = nullptr, *TBXItem2 = nullptr, *TBXItem3 = nullptr, *MenuExit = nullptr, *TBXItem9 = nullptr;
+    qm::TTBXItem* TBXItem56 = nullptr, *TBXItem81 = nullptr, *TBXItem16 = nullptr, *TBXItem22 = nullptr, *TBXItem14 = nullptr, *TBXItem70 = nullptr;
+    qm::TTBXItem* TBXItem34 = nullptr, *TBXItem18 = nullptr, *TBXItem19 = nullptr, *TBXItem129 = nullptr, *TBXItem87 = nullptr, *TBXItem88 = nullptr;
+    qm::TTBXItem* TBXItem93 = nullptr, *TBXItem39 = nullptr, *TBXItem48 = nullptr, *TBItem1 = nullptr, *TBXItem50 = nullptr, *TBXItem150 = nullptr;
+    qm::TTBXItem* TBXItem52 = nullptr, *TBXItem7 = nullptr, *TBXItem13 = nullptr, *TBXItem51 = nullptr, *TBXItem143 = nullptr, *TBXItem187 = nullptr;
+    qm::TTBXItem* TBXItem186 = nullptr, *TBXItem188 = nullptr, *TBXItem189 = nullptr, *TBXItem195 = nullptr, *TBXItem119 = nullptr, *TBXItem121 = nullptr;
+    qm::TTBXItem* TBXItem73 = nullptr, *TBXItem117 = nullptr, *TBXItem118 = nullptr, *TBXItem31 = nullptr, *TBXItem35 = nullptr, *TBXItem36 = nullptr;
+    qm::TTBXItem* TBXItem27 = nullptr, *TBXItem68 = nullptr, *TBXItem67 = nullptr, *TBXItem64 = nullptr, *TBXItem29 = nullptr, *TBXItem20 = nullptr;
+    qm::TTBXItem* TBXItem86 = nullptr, *TBXItem28 = nullptr, *TBXItem33 = nullptr, *TBXItem30 = nullptr, *N10 = nullptr, *N11 = nullptr;
+    qm::TTBXItem* N22 = nullptr, *TBXItem75 = nullptr, *TBXItem76 = nullptr, *TBXItem77 = nullptr, *TBXItem78 = nullptr, *TBXItem246 = nullptr;
+    qm::TTBXItem* TBXItem245 = nullptr, *TBXItem244 = nullptr, *TBXItem248 = nullptr, *TBXItem247 = nullptr, *TBXItem102 = nullptr, *TBXItem101 = nullptr;
+    qm::TTBXItem* TBXItem100 = nullptr, *TBXItem156 = nullptr, *TBXItem95 = nullptr, *TBXItem151 = nullptr, *TBXItem109 = nullptr, *TBXItem108 = nullptr;
+    qm::TTBXItem* TBXItem107 = nullptr, *TBXItem219 = nullptr, *TBXItem220 = nullptr, *TBXItem221 = nullptr, *TBXItem222 = nullptr, *TBXItem250 = nullptr;
+    qm::TTBXItem* TBXItem251 = nullptr, *TBXItem252 = nullptr, *TBXItem253 = nullptr, *TBXItem254 = nullptr, *TBXItem197 = nullptr, *TBXItem198 = nullptr;
+    qm::TTBXItem* TBXItem202 = nullptr, *TBXItem201 = nullptr, *TBXItem204 = nullptr, *TBXItem209 = nullptr, *TBXItem211 = nullptr, *TBXItem217 = nullptr;
+    qm::TTBXItem* TBXItem218 = nullptr, *TBXItem238 = nullptr, *TBXItem225 = nullptr, *TBXItem226 = nullptr, *TBXItem227 = nullptr, *TBXItem228 = nullptr;
+    qm::TTBXItem* TBXItem229 = nullptr, *TBXItem230 = nullptr, *TBXItem234 = nullptr, *TBXItem237 = nullptr, *TBXItem236 = nullptr, *TBXItem235 = nullptr;
+    qm::TTBXItem* TBXItem239 = nullptr, *TBXItem231 = nullptr, *TBXItem232 = nullptr, *TBXItem233 = nullptr, *TBXItem240 = nullptr, *TBXItem241 = nullptr;
+    qm::TTBXItem* TBXItem242 = nullptr, *TBXItem243 = nullptr, *TBXItem256 = nullptr, *TBXItem257 = nullptr, *TBXItem258 = nullptr, *TBXItem259 = nullptr;
+    qm::TTBXItem* TBXItem260 = nullptr;
+    // ---- timers ----
+    qm::TTimer* Timer1 = nullptr;    // repeats the LAN search while nothing is found
+    qm::TTimer* Timer2 = nullptr;    // animation area player
+    qm::TTimer* Timer3 = nullptr;    // background player
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    // Each part wires its own handlers (and creates any control of its own).
+    void connectHandlers();            // mainform_startup.cpp: window, panels, project, language
+    void connectCanvasHandlers();      // canvas/mainform_canvas.cpp
+    void connectGeometryHandlers();    // canvas/mainform_geometry.cpp
+    void connectBorderHandlers();      // canvas/mainform_borders.cpp
+    void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
+
+    std::unique_ptr<AreaRenderers> renderers_;
+    bool shown_ = false;
+};

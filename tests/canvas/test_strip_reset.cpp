@@ -1,0 +1,215 @@
+// The work-bitmap reset (which files, what they hold, what it leaves alone,
+// the built-in picture when AST.bmp is missing) and the media helpers.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "canvas/strip_reset.h"
+#include "model/globals.h"
+#include "platform/data_root.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/canvas.h"
+#include "support/model_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+class StripReset : public qm::test::ModelFixture {
+protected:
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        work_ = paths::bmpWorkDir();
+        // Screen 1: programs with 3 and 0 areas; screen 2: no programs; screen 3: one program, one area.
+        resizeScreens(3);
+        ScreenCount = 3;
+        ScreenProps[0].ProgramCount = 2;
+        ScreenProps[0].Programs[1].AreaCount = 3;
+        ScreenProps[0].Programs[2].AreaCount = 0;
+        ScreenProps[1].ProgramCount = 0;
+        ScreenProps[2].ProgramCount = 1;
+        ScreenProps[2].Programs[1].AreaCount = 1;
+    }
+
+    std::set<std::string> workFiles() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(work_))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
+    // A small picture nobody would draw by accident.
+    static QImage astPicture()
+    {
+        QImage img(3, 2, QImage::Format_RGB32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                img.setPixel(x, y, qRgb(40 * x + 1, 90 * y + 2, 7));
+        return img;
+    }
+
+    void installAst(const QImage& img)
+    {
+        fs::create_directories(neutralPicturePath().parent_path());
+        std::string error;
+        ASSERT_TRUE(bmp::write24(neutralPicturePath(), img, &error)) << error;
+    }
+
+    fs::path work_;
+};
+
+TEST_F(StripReset, WritesFivePerProgramAndFourPerAreaAndNothingElse)
+{
+    installAst(astPicture());
+    // Files the reset must leave alone.
+    qm::test::writeFile(work_ / "0-1-1.bmp", "page");
+    qm::test::writeFile(work_ / "0-1-1-0.bmp", "frame");
+    qm::test::writeFile(work_ / "0-1-JMBJ.bmp", "background");
+    qm::test::writeFile(paths::browseDir() / "0-1-J.bmp", "browse copy");
+
+    std::string error;
+    long written = -1;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+
+    std::set<std::string> want = {"0-1-1.bmp", "0-1-1-0.bmp", "0-1-JMBJ.bmp"};
+    auto program = [&](int s, int p) {
+        for (const char* suffix : {"J", "S", "X", "Y", "Z"})
+            want.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + suffix + ".bmp");
+    };
+    auto area = [&](int s, int p, int a) {
+        for (const char* suffix : {"S", "X", "Y", "Z"})
+            want.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + std::to_string(a) + "-" + suffix + ".bmp");
+    };
+    program(0, 1);
+    area(0, 1, 1);
+    area(0, 1, 2);
+    area(0, 1, 3);
+    program(0, 2);
+    program(2, 1);
+    area(2, 1, 1);
+    EXPECT_EQ(workFiles(), want);
+    EXPECT_EQ(written, 3 * 5 + 4 * 4);
+
+    std::string ast;
+    ASSERT_TRUE(bmp::encode24(astPicture(), &ast, &error));
+    for (const char* name : {"0-1-J.bmp", "0-1-X.bmp", "0-1-3-Z.bmp", "2-1-1-S.bmp"})
+        EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
+    EXPECT_EQ(qm::test::readFile(work_ / "0-1-1.bmp"), "page");
+    EXPECT_EQ(qm::test::readFile(work_ / "0-1-1-0.bmp"), "frame");
+    EXPECT_EQ(qm::test::readFile(work_ / "0-1-JMBJ.bmp"), "background");
+    EXPECT_EQ(qm::test::readFile(paths::browseDir() / "0-1-J.bmp"), "browse copy");
+}
+
+TEST_F(StripReset, MissingOrUnreadableAstUsesTheBuiltInPicture)
+{
+    for (const bool present : {false, true}) {
+        if (present)
+            qm::test::writeFile(neutralPicturePath(), "BM not really a bitmap");
+        bool builtIn = false;
+        std::string why;
+        const QImage img = neutralPicture(&builtIn, &why);
+        EXPECT_TRUE(builtIn);
+        EXPECT_FALSE(why.empty());
+        ASSERT_EQ(img.size(), QSize(16, 16));
+        EXPECT_EQ(img.pixel(7, 7), qRgb(0, 0, 0));
+
+        std::string error;
+        ASSERT_TRUE(ResetStripBitmaps(&error)) << error;
+        EXPECT_EQ(bmp::read(work_ / "0-2-J.bmp", &error), img) << error;
+    }
+    installAst(astPicture());
+    bool builtIn = true;
+    EXPECT_EQ(neutralPicture(&builtIn), astPicture());
+    EXPECT_FALSE(builtIn);
+}
+
+TEST_F(StripReset, CountsBeyondTheSlotsAreBoundedAndFailuresReported)
+{
+    ScreenCount = 7; // more than the screens held
+    ScreenProps[0].ProgramCount = 100000;
+    for (int p = 3; p <= 128; ++p)
+        ScreenProps[0].Programs[p].AreaCount = 0;
+    ScreenProps[0].Programs[1].AreaCount = -4;
+    ScreenProps[0].Programs[2].AreaCount = 900;
+    std::string error;
+    long written = 0;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 128 * 5 + 32 * 4 + (5 + 4));
+    EXPECT_TRUE(fs::exists(work_ / "0-128-J.bmp"));
+    EXPECT_FALSE(fs::exists(work_ / "0-1-1-S.bmp"));
+    EXPECT_TRUE(fs::exists(work_ / "0-2-32-Y.bmp"));
+
+    fs::remove_all(work_);
+    EXPECT_FALSE(ResetStripBitmaps(&error, &written));
+    EXPECT_EQ(written, 0);
+    EXPECT_NE(error.find("0-1-J.bmp"), std::string::npos) << error;
+}
+
+TEST(MediaTimeToStrTest, Formats)
+{
+    struct Case {
+        std::int64_t t;
+        const char* text;
+    } const cases[] = {
+        {0, "00:00:00.000"},
+        {3723456000, "01:02:03.456"},
+        {360000000000, "100:00:00.000"},
+        {59999999, "00:00:59.999"},
+        {999, "00:00:00.000"},
+        {86400000000, "24:00:00.000"},
+        {std::numeric_limits<std::int64_t>::max(), "2562047788:00:54.775"},
+        {std::numeric_limits<std::int64_t>::min(), "-2562047788:00:-54.-775"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MediaTimeToStr(c.t), c.text) << c.t;
+}
+
+TEST(FitRectKeepAspectTest, CentresWithEvenRounding)
+{
+    struct Case {
+        TRect source, destination, want;
+    } const cases[] = {
+        {{0, 0, 200, 100}, {0, 0, 100, 100}, {0, 25, 100, 75}},
+        {{0, 0, 100, 200}, {0, 0, 100, 100}, {25, 0, 75, 100}},
+        {{5, 5, 105, 55}, {10, 20, 110, 121}, {10, 46, 110, 95}}, // margin 25.5 -> 26
+        {{0, 0, 100, 51}, {0, 0, 100, 100}, {0, 24, 100, 76}},    // margin 24.5 -> 24
+        {{0, 0, 40, 40}, {0, 0, 80, 80}, {0, 0, 80, 80}},
+        {{0, 0, 0, 0}, {0, 0, 80, 60}, {0, 30, 80, 30}},
+        {{0, 0, 10, 10}, {3, 3, 3, 50}, {3, 3, 3, 50}}, // empty destination returned as it is
+    };
+    for (const Case& c : cases) {
+        const TRect r = FitRectKeepAspect(c.source, c.destination);
+        EXPECT_EQ(r.Left, c.want.Left);
+        EXPECT_EQ(r.Top, c.want.Top);
+        EXPECT_EQ(r.Right, c.want.Right);
+        EXPECT_EQ(r.Bottom, c.want.Bottom);
+    }
+}
+
+TEST(DrawBitmapFitTest, FitsAndLeavesTheRestAlone)
+{
+    QImage target(100, 100, QImage::Format_RGB32);
+    target.fill(qRgb(0xA6, 0xCA, 0xF0));
+    const QImage before = target;
+    Canvas canvas(&target);
+    DrawBitmapFit(canvas, QImage());
+    EXPECT_EQ(target, before);
+
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(qRgb(255, 0, 0));
+    DrawBitmapFit(canvas, wide);
+    EXPECT_EQ(target.pixel(50, 24), qRgb(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(target.pixel(50, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(99, 74), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(50, 75), qRgb(0xA6, 0xCA, 0xF0));
+}
+
+} // namespace
