@@ -13,6 +13,10 @@ class AreaRenderers {
 public:
     virtual ~AreaRenderers() = default;
 
+    // Called once when the renderers are installed in the window: a real
+    // subsystem wires its property-panel handlers here.
+    virtual void attach(TMAINForm& form) { (void)form; }
+
     // Plain multi-line and single-line text of the current area.
     virtual void text_bmp_out(TMAINForm& form, int unused);
     // Subtitle, image-text and picture-text-table areas (kind 2, 1, 0).

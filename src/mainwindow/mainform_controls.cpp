@@ -38,6 +38,7 @@ TMAINForm::~TMAINForm()
 void TMAINForm::setRenderers(std::unique_ptr<AreaRenderers> renderers)
 {
     renderers_ = renderers ? std::move(renderers) : std::make_unique<AreaRenderers>();
+    renderers_->attach(*this);
 }
 
 void TMAINForm::createControls()
