@@ -55,6 +55,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
+protected:
+    // The model listener below has its own selectionChanged; keep Qt's visible.
+    using QTreeWidget::selectionChanged;
+
 private:
     void nodeAdded(TTreeNode* node) override;
     void nodeRemoving(TTreeNode* node) override;
