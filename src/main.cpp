@@ -1,36 +1,127 @@
-// Program body. Until the main window exists it brings up the model as the
-// window's creation and first showing would, loads the default project,
-// reports what it holds and exits.
+// Program body: the application, the main window, the splash window for the
+// splash time, then the message loop until the main window closes.
 #include <QCoreApplication>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QShowEvent>
+#include <QTimer>
 
-#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
-#include "model/globals.h"
-#include "model/project_file.h"
-#include "model/settings_files.h"
+#include "mainwindow/editor_renderers.h"
+#include "mainwindow/mainform.h"
+#include "model/folders.h"
 #include "model/startup_model.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dispatch.h"
+#include "platform/widgets/image_control.h"
+
+namespace {
+
+// The splash time in milliseconds: QINGMU_SPLASH_MS, 5000 when unset.
+int splashMilliseconds()
+{
+    const char* text = std::getenv("QINGMU_SPLASH_MS");
+    if (!text || !*text)
+        return 5000;
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    if (*end != '\0' || ms < 0)
+        return 5000;
+    return ms > 60000 ? 60000 : static_cast<int>(ms);
+}
+
+// The picture shown when SP1.BMP is missing: the program's name on black.
+QImage builtInSplashPicture()
+{
+    QImage image(435, 315, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(QColor(255, 40, 40));
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, qm::gbk::toQString(G("LED新晴幕")));
+    return image;
+}
+
+// The splash window: borderless, 435 x 315 on black, one stretched picture.
+class Tf_spla : public qm::TForm {
+public:
+    explicit Tf_spla(int milliseconds) : TForm("f_spla")
+    {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setFixedSize(435, 315);
+        setPalette(QPalette(Qt::black));
+        setAutoFillBackground(true);
+        picture_ = new qm::TImage("Image1", this);
+        picture_->setGeometry(rect());
+        picture_->setStretch(true);
+        picture_->setPicture(builtInSplashPicture());
+        FormCreate();
+        timer_.setSingleShot(true);
+        timer_.setInterval(milliseconds);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { setModalResult(qm::ModalResult::Ok); });
+    }
+
+protected:
+    // The splash time runs from the moment the window is on screen.
+    void showEvent(QShowEvent* event) override
+    {
+        TForm::showEvent(event);
+        timer_.start();
+    }
+
+private:
+    void FormCreate()
+    {
+        const std::filesystem::path file =
+            qm::paths::findCaseInsensitive(programFolderFile("SystemFiles\\ExtFile\\SP1.BMP"));
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
+            return;
+        std::string error;
+        const QImage image = qm::bmp::read(file, &error);
+        if (image.isNull()) {
+            qm::errorBox(qm::gbk::fromUtf8(file.string() + ": " + error));
+            return;
+        }
+        picture_->setPicture(image);
+    }
+
+    qm::TImage* picture_ = nullptr;
+    QTimer timer_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qm::Application app(argc, argv);
     QCoreApplication::setApplicationName("qingmu");
+    qm::setApplicationTitle(G("LED新晴幕"));
 
-    std::string failedFolder;
-    if (!startModel(&failedFolder))
-        std::fprintf(stderr, "%s\n", qm::gbk::toUtf8(failedFolder + G("文件创建失败！")).c_str());
-    const std::string title = readWindowTitle();
-    readSettingsFile();
+    // The model's start: folders, tables and the vocabulary.
+    startModel();
+    auto form = std::make_unique<TMAINForm>();
+    form->setRenderers(std::make_unique<EditorRenderers>());
+    form->FormCreate();
+    qm::RealDialogs dialogs(form.get());
+    qm::ScopedDialogs scopedDialogs(dialogs);
 
-    const std::string defaultProject = ProjectFilesDir + "/Project1.vmp";
-    const LoadResult loaded = LoadProjectfile(defaultProject);
-    std::printf("%s\n", qm::gbk::toUtf8(title).c_str());
-    if (loaded.status == LoadStatus::Failed)
-        std::printf("%s: %s\n", defaultProject.c_str(), loaded.message.c_str());
-    else if (loaded.status == LoadStatus::NotFound)
-        std::printf("no project file at %s yet\n", defaultProject.c_str());
-    std::printf("%d screen(s); screen 1 \"%s\" holds %d program(s)\n", ScreenCount,
-                qm::gbk::toUtf8(ScreenProps[0].ScreenName).c_str(), ScreenProps[0].ProgramCount);
-    return 0;
+    if (const int ms = splashMilliseconds(); ms > 0) {
+        Tf_spla splash(ms);
+        splash.showModal();
+    }
+    form->show();
+    return app.exec();
 }

@@ -1,5 +1,341 @@
-// Placeholder bodies; the real ones follow.
+// The area geometry store: fenquzuobiao brings an area's cell and record
+// into agreement (record into cell when asked, the clamp into the screen,
+// cell into record), fills the property panel of the area's kind from the
+// record, has the area rendered and refreshes the status bar, the toolbar
+// panel and the area border menus.
+
 #include "mainwindow/mainform.h"
 
-void TMAINForm::fenquzuobiao(TCellBmp*, int) {}
-void TMAINForm::connectGeometryHandlers() {}
+#include <algorithm>
+
+#include <QPointer>
+
+#include "canvas/canvas_rules.h"
+#include "canvas/cellbmp.h"
+#include "mainwindow/area_renderers.h"
+#include "model/copies.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gui/bmp.h"
+#include "platform/locale_formats.h"
+
+namespace {
+
+using qm::canvas::listIndexOr;
+
+// Largest side given to the editor picture (and the largest bitmap side).
+constexpr int kMaxViewSide = qm::bmp::kMaxSide;
+// Label42 shows while the editor picture ends within this.
+constexpr int kStaticViewRight = 488;
+
+// Spin-edit ranges of the area position and size.
+constexpr int kMaxX = 4096;
+constexpr int kMinW = 16;
+constexpr int kMaxW = 4096;
+constexpr int kMaxY = 512;
+constexpr int kMinH = 8;
+constexpr int kMaxH = 512;
+
+void setBounds(QWidget* w, const qm::cell::CellBounds& b)
+{
+    w->setGeometry(b.Left, b.Top, std::max(0, b.Width), std::max(0, b.Height));
+}
+
+// An area colour code on a colour submenu item.
+void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem = false)
+{
+    const auto d = qm::canvas::colorDisplay(code, textColourItem);
+    item->setImageIndex(d.imageIndex);
+    if (d.advanced)
+        item->Tag = d.tag;
+    item->setFontColor(d.fontColor);
+    item->setCaption(d.caption);
+}
+
+void showFontWord(qm::TComboBox* list, const std::string& word)
+{
+    list->setItemIndex(listIndexOr(qm::canvas::fontWordIndex(word, list->Items()), list->itemCount(), -1));
+}
+
+void showFormat(qm::TCheckBox* box, qm::TComboBox* list, std::int32_t format)
+{
+    const auto f = qm::canvas::formatRule(format);
+    box->setChecked(f.checked);
+    if (f.listIndex)
+        list->setItemIndex(listIndexOr(*f.listIndex, list->itemCount(), 0));
+    list->setEnabled(box->Checked());
+}
+
+void showIndex(qm::TComboBox* list, std::int32_t value, int fallback)
+{
+    list->setItemIndex(listIndexOr(value, list->itemCount(), fallback));
+}
+
+void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback)
+{
+    group->setItemIndex(listIndexOr(value, static_cast<int>(group->Items().size()), fallback));
+}
+
+void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell)
+{
+    x->setValue(cell->x());
+    y->setValue(cell->y());
+    h->setValue(cell->height());
+    w->setValue(cell->width());
+}
+
+void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
+{
+    spin->setMinValue(low);
+    spin->setMaxValue(high);
+    spin->setSingleStep(step);
+}
+
+// Whatever way the store ends, EditMode is left out of "Programmode", so the
+// operator's next edit of a panel is not ignored.
+struct EditModeRestore {
+    ~EditModeRestore()
+    {
+        if (EditMode == kProgrammode)
+            EditMode = kKeymode;
+    }
+};
+
+} // namespace
+
+void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
+{
+    if (!cell)
+        return;
+    const EditModeRestore restore;
+    const QPointer<TCellBmp> alive(cell);
+
+    // F1-F3: the area, and the record's geometry when asked.
+    DH_E_WJM->setText("");
+    CurAreaNo = qiufenquxuhao(CurAreaName);
+    const int a = CurAreaNo;
+    TjiemuProp& j = currentProgram();
+    if (mode > 0)
+        setBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+
+    // F4: the editor picture at the size the record holds now.
+    Image1->setAutoSize(false);
+    Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
+    Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
+    const auto fitViewToImage = [this] {
+        Panel3->setWidth(Image1->width());
+        Panel3->setHeight(Image1->height());
+        Panel7->setWidth(Image1->width());
+        Panel7->setHeight(Image1->height());
+        ZoomBaseWidth = Panel7->width() + 4;
+        ZoomBaseHeight = Panel7->height() + 4;
+    };
+    fitViewToImage();
+
+    // F5-F7: clamp into the screen and store.
+    const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
+    const auto clamped = qm::canvas::clampIntoPanel(now, MainPanel->width(), MainPanel->height());
+    setBounds(cell, clamped);
+    EditMode = kProgrammode;
+    j.AreaX[a] = cell->x();
+    j.AreaY[a] = cell->y();
+    j.AreaWidth[a] = cell->width();
+    j.AreaHeight[a] = cell->height();
+
+    const auto effectControls = [&] {
+        if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
+            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(*name));
+        else
+            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(SEffectScrollLeft));
+        showIndex(CB_Shudu, j.AreaSpeed[a], 2);
+        SP_Tingliu->setValue(j.AreaStay[a]);
+        showIndex(CB_QCFanshi, j.AreaClearMode[a], 0);
+        showIndex(CB_QCShudu, j.AreaClearSpeed[a], 1);
+    };
+    const auto renderClock = [&] {
+        j.AreaPages[a] = 1;
+        EditMode = kKeymode;
+        renderers().shizhonggonggongchuli(*this);
+        EditMode = kProgrammode;
+    };
+
+    // F8: the panel of the area's kind and its rendering.
+    const std::string type = cell->fenquleixing();
+    const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
+    if (is(STypeMultiLine) || is(STypeSingleLine)) {
+        // T1
+        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        const auto colour = qm::canvas::colorDisplay(j.AreaColor[a], true);
+        showColor(TBXSubmenuItem39, j.AreaColor[a], true);
+        TBXSubmenuItem39->Tag = colour.advanced ? colour.tag : 0;
+        TBXSubmenuItem70->Tag = colour.advanced ? colour.tag : 0;
+        TBXSubmenuItem39->setFontColor(colour.fontColor);
+        TBXSubmenuItem70->setFontColor(colour.fontColor);
+        for (qm::TButton* b : {SpeedButton2, SpeedButton3, SpeedButton4})
+            b->setChecked(false);
+        (j.AreaAlign[a] == 2 ? SpeedButton3 : j.AreaAlign[a] == 3 ? SpeedButton4 : SpeedButton2)->setChecked(true);
+        WB_JC->setChecked(j.AreaBold[a] >= 1);
+        WB_XT->setChecked(j.AreaItalic[a] >= 1);
+        WB_XHX->setChecked(j.AreaUnderline[a] >= 1);
+        QFont memoFont = WB_M_WB->font();
+        memoFont.setBold(WB_JC->isChecked());
+        memoFont.setItalic(WB_XT->isChecked());
+        memoFont.setUnderline(WB_XHX->isChecked());
+        WB_M_WB->setFont(memoFont);
+        WB_CK_DL->setChecked(j.AreaKeepSize[a] >= 1);
+        showIndex(WB_CB_ZTDX, j.AreaFontSize[a], 1);
+        WB_CB_ZT->setItemIndex(WB_CB_ZT->indexOf(j.AreaFontName[a]));
+        WB_M_WB->setText(j.AreaText[a]);
+        effectControls();
+        // T2
+        EditMode = kKeymode;
+        renderers().text_bmp_out(*this, 2);
+        EditMode = kProgrammode;
+    } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
+        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        effectControls();
+        renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
+    } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
+        // The media steps end the store here unless the cell got its thumbnail.
+        if (!renderers().mediaSteps(*this, cell))
+            return;
+    } else if (is(STypeDialClock)) {
+        showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
+        CurClockKind = 1;
+        showColor(TBXSubmenuItem28, j.AreaMark369Color[a]);
+        showColor(TBXSubmenuItem30, j.AreaHourMarkColor[a]);
+        showColor(TBXSubmenuItem32, j.AreaMinuteMarkColor[a]);
+        showColor(TBXSubmenuItem34, j.AreaStripLength[a]); // the hour-hand colour of a dial clock
+        showColor(TBXSubmenuItem36, j.AreaMinuteHandColor[a]);
+        showColor(TBXSubmenuItem38, j.AreaSecondHandColor[a]);
+        showColor(TBXSubmenuItem26, j.AreaColor[a]);
+        showColor(TBXSubmenuItem20, j.AreaDateColor[a]);
+        showColor(TBXSubmenuItem22, j.AreaWeekColor[a]);
+        showColor(TBXSubmenuItem24, j.AreaTimeColor[a]);
+        MNSZ_SP_FDDX->setValue(j.AreaMinuteMarkSize[a]);
+        MNSZ_SP_ZDDX->setValue(j.AreaHourMarkSize[a]);
+        MNSZ_SP_369DX->setValue(j.AreaMark369Size[a]);
+        MNSZ_SP_MZDX->setValue(j.AreaSecondHandWidth[a]);
+        MNSZ_SP_FZDX->setValue(j.AreaClearSpeed[a]); // minute-hand width
+        MNSZ_SP_SZDX->setValue(j.AreaClearMode[a]);  // hour-hand width
+        showIndex(MNSZ_CB_369XZ, j.AreaMark369Shape[a], 0);
+        showIndex(MNSZ_CB_ZDXZ, j.AreaHourMarkShape[a], 0);
+        showIndex(MNSZ_CB_FDXZ, j.AreaMinuteMarkShape[a], 0);
+        showFontWord(MNSZ_RQ_ZT, j.AreaDateFont[a]);
+        showFontWord(MNSZ_CB_ZT, j.AreaFontName[a]);
+        showIndex(MNSZ_CB_ZTDX, j.AreaFontSize[a], 1);
+        showIndex(MNSZ_RQ_ZTDX, j.AreaKeepSize[a], 1);
+        MNSZ_E_GDWB->setText(j.AreaText[a]);
+        showIndex(MNSZ_CB_SC, j.AreaHalfWidth[a], 0);
+        MNSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
+        MNSZ_SP_FZ->setValue(j.AreaOffsetMinutes[a]);
+        showFormat(MNSZ_CK_NYR, MNSZ_CB_NYR, j.AreaDateFormat[a]);
+        showFormat(MNSZ_CK_XQ, MNSZ_CB_XQ, j.AreaWeekFormat[a]);
+        showFormat(MNSZ_CK_SFM, MNSZ_CB_SFM, j.AreaTimeFormat[a]);
+        // The strip length keeps the hour-hand colour.
+        renderClock();
+    } else if (is(STypeDigitalClock)) {
+        showPosition(SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_H, SZSZ_SP_W, cell);
+        CurClockKind = 2;
+        showIndex(SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
+        showFontWord(SZSZ_CB_ZT, j.AreaFontName[a]);
+        showIndex(SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
+        j.AreaKeepSize[a] = j.AreaFontSize[a];
+        SZSZ_E_GDWB->setText(j.AreaText[a]);
+        TBXSubmenuItem15->Tag = 0;
+        TBXSubmenuItem11->Tag = 0;
+        showColor(TBXSubmenuItem15, j.AreaColor[a]);
+        showColor(TBXSubmenuItem11, j.AreaDateColor[a]);
+        showColor(TBXSubmenuItem16, j.AreaWeekColor[a]);
+        showColor(TBXSubmenuItem18, j.AreaTimeColor[a]);
+        showIndex(SZSZ_CB_SC, j.AreaHalfWidth[a], 0);
+        SZSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
+        showIndex(SZSZ_CB_FZ, j.AreaOffsetMinutes[a], 0);
+        showFormat(SZSZ_CK_NYR, SZSZ_CB_NYR, j.AreaDateFormat[a]);
+        showFormat(SZSZ_CK_XQ, SZSZ_CB_XQ, j.AreaWeekFormat[a]);
+        showFormat(SZSZ_CK_SFM, SZSZ_CB_SFM, j.AreaTimeFormat[a]);
+        renderClock();
+        j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
+    } else if (is(STypeTimer)) {
+        // K1
+        showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
+        CurClockKind = 3;
+        showIndex(DJS_CB_ZT, 1, -1);
+        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
+        showFontWord(DJS_CB_ZT, j.AreaFontName[a]);
+        showIndex(DJS_CB_ZTDX, j.AreaFontSize[a], 1);
+        DJS_E_GDWB->setText(j.AreaText[a]);
+        // K2-K3: the stored date in the separator of today's date.
+        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+        const char local = qm::canvas::dateSeparatorOf(locale.today());
+        if (local != 0)
+            j.AreaTargetDate[a] =
+                qm::canvas::replaceSeparator(j.AreaTargetDate[a], qm::canvas::dateSeparatorOf(j.AreaTargetDate[a]), local);
+        // K4-K6: normalised through the pickers; a text that is no date or
+        // time ends the store here with the conversion error.
+        DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
+        const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);
+        DDJS_DP_SJ->setTime({t.hour, t.minute, t.second});
+        const qm::CivilDate date = DDJS_DP_RQ->Date();
+        const qm::TimeOfDay time = DDJS_DP_SJ->Time();
+        j.AreaTargetDate[a] = locale.formatDate(date);
+        j.AreaTargetTime[a] = locale.formatTime(time.hour, time.minute, time.second);
+        j.AreaTargetYear[a] = date.year % 100;
+        j.AreaTargetMonth[a] = date.month;
+        j.AreaDateFormat[a] = date.day;
+        j.AreaYearX[a] = time.hour;
+        j.AreaDateY[a] = time.minute;
+        j.AreaMonthX[a] = time.second;
+        // K7
+        showColor(TBXSubmenuItem47, j.AreaColor[a]);
+        showColor(TBXSubmenuItem49, j.AreaDateColor[a]);
+        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
+        DJS_CK_DW->setChecked(j.AreaShowUnits[a] >= 1);
+        E_TS->setText(j.AreaDayLabel[a]);
+        E_XS->setText(j.AreaHourLabel[a]);
+        E_FZ->setText(j.AreaMinuteLabel[a]);
+        E_MZ->setText(j.AreaSecondLabel[a]);
+        DJS_CK_T->setChecked(j.AreaShowDays[a] >= 1);
+        DJS_CK_X->setChecked(j.AreaShowHours[a] >= 1);
+        DSJ_CK_F->setChecked(j.AreaShowMinutes[a] >= 1);
+        DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
+        // K8-K9
+        renderClock();
+        j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
+    }
+    // Any other kind (weather, temperature, none) only has its geometry stored.
+
+    if (!alive)
+        return;
+
+    // Z: the tail.
+    EditMode = kKeymode;
+    CurCell = cell;
+    cell->setStretch(Image1->Stretch());
+    StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
+    Panel5->setVisible(ToolbarShown > 0);
+    N22->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    TBXItem129->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    Label42->setVisible(Image1->x() + Image1->width() <= kStaticViewRight);
+    fitViewToImage();
+    EditMode = kKeymode;
+    if (j.AreaBorderHeight[a] > 0) {
+        fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
+        fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
+        fenqu_lsbk_hy(j.AreaBorderName[a]);
+    }
+}
+
+void TMAINForm::connectGeometryHandlers()
+{
+    // Positions and sizes reach the largest screen: 4096 wide in steps of 8,
+    // 512 high in steps of 1.
+    for (qm::TSpinEdit* x : {SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X})
+        setSpinRange(x, 0, kMaxX, 8);
+    for (qm::TSpinEdit* w : {SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W})
+        setSpinRange(w, kMinW, kMaxW, 8);
+    for (qm::TSpinEdit* y : {SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
+        setSpinRange(y, 0, kMaxY, 1);
+    for (qm::TSpinEdit* h : {SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})
+        setSpinRange(h, kMinH, kMaxH, 1);
+}

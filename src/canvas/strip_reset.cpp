@@ -31,7 +31,10 @@ bool fail(std::string* error, std::string text)
 
 bool writeWorkFile(const std::filesystem::path& path, std::string_view bytes, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Overwrite in place and cut to the new length afterwards: truncating on
+    // open makes the file system flush every replaced file when it is closed,
+    // which costs more than the write itself for these small scratch files.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(error, "cannot create \"" + path.string() + "\": " + std::strerror(errno));
     const char* p = bytes.data();
@@ -47,6 +50,11 @@ bool writeWorkFile(const std::filesystem::path& path, std::string_view bytes, st
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(error, "cannot write \"" + path.string() + "\": " + std::strerror(err));
     }
     if (::close(fd) != 0)
         return fail(error, "cannot write \"" + path.string() + "\": " + std::strerror(errno));

@@ -2,6 +2,8 @@
 // The clock areas in the editor: rendering the current dial clock, digital
 // clock or countdown from its panel, and the clock panels' handlers.
 
+#include "clockmedia/glyph_rows.h"
+
 class TMAINForm;
 
 namespace clockarea {
@@ -12,5 +14,19 @@ void shizhonggonggongchuli(TMAINForm& form);
 void PN_shizhonggonggongchuli(TMAINForm& form);
 // Wires the dial-clock, digital-clock and countdown panels' handlers.
 void attachClockPanels(TMAINForm& form);
+
+// The weekday names of the newer family's last clock render (Monday first).
+extern WeekdayNames PnWeekdayNames;
+
+// The countdown's time picker takes the date of its date picker; its time
+// of day stays.
+void moveTimePickerToTargetDay(TMAINForm& form);
+
+// A pick in the custom-colour palette n (3..18) of a clock colour menu, cell
+// (row, column) counted from 0: palettes 3-6 are the digital clock's fixed
+// text, date, weekday and time, 7-10 the same on the dial, 11-16 the dial's
+// 3-6-9-12 marks, hour marks, minute marks, hour, minute and second hands,
+// 17 and 18 the countdown's fixed text and digits.
+void TBXColorPaletteCellClick(TMAINForm& form, int palette, int row, int column);
 
 } // namespace clockarea

@@ -287,6 +287,60 @@ public:
     qm::TTimer* Timer2 = nullptr;    // animation area player
     qm::TTimer* Timer3 = nullptr;    // background player
 
+    // ---- additions: program tree, adding and deleting ----
+    // Image1 as a new grey bitmap of its own size: the blank area view.
+    void blankAreaView();
+    // CurTreeNode while it is still a node of RzCheckTree1, else nullptr.
+    qm::TTreeNode* liveTreeNode() const;
+
+    // ---- additions: start-up, panels, project commands, language ----
+    // The skin choice "程序风格" (its click belongs to the shell handlers).
+    qm::TRadioGroup* bsSkinRadioGroup1 = nullptr;
+    // What the first showing and Open ask of the link subsystem for a LAN
+    // screen. Empty hooks do nothing until the link fills them.
+    struct LinkHooks {
+        std::function<void()> startUdpListener;   // the LAN dialog's listener start
+        std::function<void()> startLanSearch;     // the LAN dialog's search
+    };
+    LinkHooks linkHooks;
+    // Filters of the two media open dialogs, as yanse_chushihua sets them.
+    std::string OpenDialogFilter, OpenDialog4Filter;
+    // Writes the project, with the tree as shown, to path (SaveProjectfile);
+    // false with the reason in *error when the file could not be written.
+    bool saveProjectTo(const std::string& path, std::string* error = nullptr);
+    // The tree of a new project: the root "1" + SScreenSuffix holding the
+    // program SDefaultProgramName, which becomes CurTreeNode.
+    void buildNewProjectTree();
+    // Shows ProjectTree (what the loader read) in RzCheckTree1; when it holds
+    // no node, the tree is built from the records instead.
+    void showProjectTree();
+    // Steps shared by creation, the first showing, New and the refresh after loading.
+    void showLockState();          // TBXItem81 and N10 ticked while LockAreas > 0
+    void showToolbarState();       // Panel5 and the captions of N22 and TBXItem129 by ToolbarShown
+    void showLanguageTicks();      // one of TBXItem87, TBXItem88, TBXItem93 by UILanguage
+    void resetTextEditorLists();   // WB_M_WB red, WB_CB_ZT refilled, effect and clear mode chosen
+    void applyInitstring();        // initstring, with the colourful-text add items shown
+
+    // ---- additions: canvas, geometry store, running borders ----
+    // Places the four border panels (at their thickness) and MainPanel inside Ping.
+    void layoutScreenPanel();
+    // The area cells on MainPanel, in control order.
+    std::vector<TCellBmp*> areaCells() const;
+    // Running borders: thickness routines (program, current area) and drawings.
+    void LSBK_LSBK(int thickness);
+    void fenqu_LSBK_LSBK(int thickness);
+    void fenqu_biankuan(const std::string& colorWord);
+    // Menu items the border and background converters apply.
+    void TBXItem75Click(qm::Sender sender);    // program border colour items
+    void TBXItem219Click(qm::Sender sender);   // area border colour items
+    void TBXItem102Click(qm::Sender sender);   // program border mode items
+    void TBXItem197Click(qm::Sender sender);   // area border mode items
+    void TBXItem107Click(qm::Sender sender);   // program border speed items
+    void TBXItem211Click(qm::Sender sender);   // area border speed items
+    void TBXItem231Click(qm::Sender sender);   // background speed items
+    void TBXItem238Click(qm::Sender sender);   // background mode items
+    void TBXItem240Click(qm::Sender sender);   // background colour items
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,15 +1,30 @@
 #include "mainwindow/mainform.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "canvas/cellbmp.h"
 #include "mainwindow/area_renderers.h"
+#include "model/project_file.h"
+#include "model/vocabulary.h"
 #include "platform/gbk.h"
+
+namespace {
+void arrangeMainWindow(TMAINForm& f);
+}
 
 QPointer<TCellBmp> CurCell;
 qm::TTreeNode* CurTreeNode = nullptr;
@@ -21,6 +36,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     ImageList1 = qm::TImageList::placeholders(120);
     createControls();
     createMenus();
+    arrangeMainWindow(*this);
     connectHandlers();
     connectCanvasHandlers();
     connectGeometryHandlers();
@@ -30,6 +46,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
 
 TMAINForm::~TMAINForm()
 {
+    // The loader's hooks point into this window.
+    projectFileHooks() = {};
     delete Timer1;
     delete Timer2;
     delete Timer3;
@@ -501,3 +519,557 @@ void TMAINForm::createMenus()
     Timer2 = new qm::TTimer("Timer2");
     Timer3 = new qm::TTimer("Timer3");
 }
+
+// ---- arrangement: menus, toolbars, docks, the canvas and the status bar ----
+
+namespace {
+
+QString u8(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Rows of a property panel: a short label, then the row's controls side by side.
+class Rows {
+public:
+    explicit Rows(QWidget* panel) : grid_(new QGridLayout(panel))
+    {
+        grid_->setContentsMargins(6, 6, 6, 6);
+        grid_->setHorizontalSpacing(6);
+        grid_->setVerticalSpacing(4);
+        grid_->setColumnStretch(1, 1);
+    }
+    ~Rows() { grid_->setRowStretch(next_, 1); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    Rows& row(const char* caption, std::initializer_list<QWidget*> widgets)
+    {
+        return row(caption ? new QLabel(u8(caption)) : nullptr, widgets);
+    }
+    Rows& row(QWidget* caption, std::initializer_list<QWidget*> widgets)
+    {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        bool grows = false;
+        for (QWidget* w : widgets) {
+            line->addWidget(w);
+            grows = grows || w->maximumWidth() == QWIDGETSIZE_MAX;
+        }
+        // A row of narrow controls keeps them at the left.
+        if (!grows)
+            line->addStretch(1);
+        if (caption) {
+            grid_->addWidget(caption, next_, 0);
+            grid_->addLayout(line, next_, 1);
+        } else {
+            grid_->addLayout(line, next_, 0, 1, 2);
+        }
+        ++next_;
+        return *this;
+    }
+    Rows& span(QWidget* w)
+    {
+        grid_->addWidget(w, next_++, 0, 1, 2);
+        return *this;
+    }
+
+private:
+    QGridLayout* grid_;
+    int next_ = 0;
+};
+
+// Keeps the scroll box's content as large as the screen panel (which the
+// operator drags by coordinates), the screen panel's inside laid out when it
+// is resized, and the area view as large as the work image Image1.
+class CanvasAligner : public QObject {
+public:
+    CanvasAligner(TMAINForm& f, QWidget* canvasHost) : QObject(&f), f_(f), host_(canvasHost)
+    {
+        for (QWidget* w : {static_cast<QWidget*>(f.Ping), static_cast<QWidget*>(f.Image1),
+                           static_cast<QWidget*>(f.Panel7)})
+            w->installEventFilter(this);
+    }
+
+    void alignAll()
+    {
+        f_.layoutScreenPanel();
+        fitHost();
+        fitAreaView();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize && event->type() != QEvent::Move)
+            return false;
+        if (busy_)
+            return false;
+        busy_ = true;
+        if (watched == f_.Ping) {
+            if (event->type() == QEvent::Resize)
+                f_.layoutScreenPanel();
+            fitHost();
+        } else {
+            fitAreaView();
+        }
+        busy_ = false;
+        return false;
+    }
+
+private:
+    void fitHost() { host_->setMinimumSize(f_.Ping->x() + f_.Ping->width(), f_.Ping->y() + f_.Ping->height()); }
+
+    void fitAreaView()
+    {
+        const QRect image = f_.Image1->geometry();
+        f_.Panel7->resize(image.x() + image.width() + 2, image.y() + image.height() + 2);
+        f_.Panel3->setMinimumSize(f_.Panel7->x() + f_.Panel7->width() + 8, f_.Panel7->y() + f_.Panel7->height() + 8);
+    }
+
+    TMAINForm& f_;
+    QWidget* host_;
+    bool busy_ = false;
+};
+
+void arrangeMenus(TMAINForm& f)
+{
+    const qm::TImageList* images = &f.ImageList1;
+    QMenuBar* bar = f.menuBar();
+    for (qm::TTBXSubmenuItem* menu :
+         {f.MenuFile, f.MenuProgram, f.MenuSettings, f.MenuSend, f.MenuView, f.TBXSubmenuItem40}) {
+        menu->setImages(images);
+        bar->addAction(menu);
+    }
+    for (qm::TTBXItem* item : {f.TBXItem4, f.TBXItem1, f.TBXItem2, f.TBXItem3})
+        f.MenuFile->add(item);
+    f.MenuFile->addSeparator();
+    f.MenuFile->add(f.MenuExit);
+    f.MenuProgram->add(f.TBXItem9);
+    f.MenuProgram->add(f.TBXItem56);
+    f.MenuProgram->addSeparator();
+    f.MenuProgram->add(f.TBXItem81);
+    f.MenuSettings->add(f.TBXItem16);
+    f.MenuSettings->add(f.TBXItem22);
+    for (qm::TTBXItem* item : {f.TBXItem14, f.TBXItem70, f.TBXItem34})
+        f.MenuSend->add(item);
+    f.MenuSend->addSeparator();
+    f.MenuSend->add(f.TBXItem18);
+    f.MenuSend->add(f.TBXItem19);
+    f.MenuView->add(f.TBXItem129);
+    for (qm::TTBXItem* item : {f.TBXItem87, f.TBXItem88, f.TBXItem93})
+        f.TBXSubmenuItem40->add(item);
+
+    // Main toolbar.
+    f.TBXItem39->setHint(G("新建一个显示工程"));
+    f.TBXItem48->setHint(G("打开一个显示工程"));
+    f.TBItem1->setHint(G("保存一个显示工程"));
+    f.TBXItem50->setHint(G("另存为一个显示工程"));
+    f.TBXToolbar1->setImages(images);
+    f.TBXToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    f.TBXToolbar1->setMovable(false);
+    int image = 0;
+    for (qm::TTBXItem* item : {f.TBXItem39, f.TBXItem48, f.TBItem1, f.TBXItem50}) {
+        item->setImageIndex(image++);
+        f.TBXToolbar1->add(item);
+    }
+    f.TBXToolbar1->addSeparator();
+    f.ToolbarAreaMenu->setImages(images);
+    for (qm::TTBXItem* item : {f.TBXItem187, f.TBXItem186, f.TBXItem188, f.TBXItem189, f.TBXItem195, f.TBXItem119,
+                               f.TBXItem121, f.TBXItem73, f.TBXItem117, f.TBXItem118})
+        f.ToolbarAreaMenu->add(item);
+    for (qm::TTBXItem* item : {static_cast<qm::TTBXItem*>(f.TBXItem150), static_cast<qm::TTBXItem*>(f.ToolbarAreaMenu),
+                               static_cast<qm::TTBXItem*>(f.TBXItem52)}) {
+        item->setImageIndex(image++);
+        f.TBXToolbar1->add(item);
+    }
+    f.TBXToolbar1->addSeparator();
+    f.TBXItem142->add(f.TBXItem143);
+    for (qm::TTBXItem* item : {static_cast<qm::TTBXItem*>(f.TBXItem7), static_cast<qm::TTBXItem*>(f.TBXItem13),
+                               static_cast<qm::TTBXItem*>(f.TBXItem51), static_cast<qm::TTBXItem*>(f.TBXItem142)}) {
+        item->setImageIndex(image++);
+        f.TBXToolbar1->add(item);
+    }
+    f.addToolBar(Qt::TopToolBarArea, f.TBXToolbar1);
+
+    // Program tree toolbar.
+    f.TBXToolbar4->setImages(images);
+    f.TBXToolbar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (qm::TTBXItem* item : {f.TBXItem35, f.TBXItem36, f.TBXItem27, f.TBXItem68, f.TBXItem67, f.TBXItem64,
+                               f.TBXItem29, f.TBXItem20, f.TBXItem86, f.TBXItem28, f.TBXItem33})
+        f.TreeAreaMenu->add(item);
+    f.TBSubmenuItem1->add(f.TBXItem30);
+    f.TBXToolbar4->add(f.TBXItem31);
+    f.TBXToolbar4->add(f.TreeAreaMenu);
+    f.TBXToolbar4->add(f.TBSubmenuItem1);
+
+    // Border toolbar: program border, area border, program background.
+    f.TBXSubmenuItem71->setImageIndex(107);
+    f.TBXSubmenuItem68->setImageIndex(107);
+    f.TBXSubmenuItem66->setImageIndex(107);
+    f.TBXSubmenuItem70->setImageIndex(107);
+    for (qm::TTBXSubmenuItem* menu : {f.TBXSubmenuItem9, f.TBXSubmenuItem64, f.TBXSubmenuItem69, f.TBXSubmenuItem39})
+        menu->setImages(images);
+    for (qm::TTBXItem* item : {f.TBXItem75, f.TBXItem76, f.TBXItem77, f.TBXItem78})
+        f.TBXSubmenuItem9->add(item);
+    f.TBXSubmenuItem9->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem246, f.TBXItem245, f.TBXItem244, f.TBXItem248, f.TBXItem247})
+        f.TBXSubmenuItem9->add(item);
+    f.TBXSubmenuItem9->addSeparator();
+    f.TBXSubmenuItem9->add(f.TBXSubmenuItem71);
+    f.TBXSubmenuItem8->add(f.TBXSubmenuItem9);
+    f.TBXSubmenuItem8->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem102, f.TBXItem101, f.TBXItem100, f.TBXItem156, f.TBXItem95, f.TBXItem151})
+        f.TBXSubmenuItem8->add(item);
+    f.TBXSubmenuItem8->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem109, f.TBXItem108, f.TBXItem107})
+        f.TBXSubmenuItem8->add(item);
+
+    for (qm::TTBXItem* item : {f.TBXItem219, f.TBXItem220, f.TBXItem221, f.TBXItem222})
+        f.TBXSubmenuItem64->add(item);
+    f.TBXSubmenuItem64->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem250, f.TBXItem251, f.TBXItem252, f.TBXItem253, f.TBXItem254})
+        f.TBXSubmenuItem64->add(item);
+    f.TBXSubmenuItem64->addSeparator();
+    f.TBXSubmenuItem64->add(f.TBXSubmenuItem68);
+    f.TBXSubmenuItem58->add(f.TBXSubmenuItem64);
+    f.TBXSubmenuItem58->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem197, f.TBXItem198, f.TBXItem202, f.TBXItem201, f.TBXItem204, f.TBXItem209})
+        f.TBXSubmenuItem58->add(item);
+    f.TBXSubmenuItem58->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem211, f.TBXItem217, f.TBXItem218})
+        f.TBXSubmenuItem58->add(item);
+
+    for (qm::TTBXItem* item : {f.TBXItem238, f.TBXItem225, f.TBXItem226, f.TBXItem227, f.TBXItem228, f.TBXItem229,
+                               f.TBXItem230, f.TBXItem234, f.TBXItem237, f.TBXItem236, f.TBXItem235, f.TBXItem239})
+        f.TBXSubmenuItem65->add(item);
+    f.TBXSubmenuItem65->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem231, f.TBXItem232, f.TBXItem233})
+        f.TBXSubmenuItem65->add(item);
+    f.TBXSubmenuItem65->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem240, f.TBXItem241, f.TBXItem242, f.TBXItem243})
+        f.TBXSubmenuItem69->add(item);
+    f.TBXSubmenuItem69->addSeparator();
+    for (qm::TTBXItem* item : {f.TBXItem256, f.TBXItem257, f.TBXItem258, f.TBXItem259, f.TBXItem260})
+        f.TBXSubmenuItem69->add(item);
+    f.TBXSubmenuItem69->addSeparator();
+    f.TBXSubmenuItem69->add(f.TBXSubmenuItem66);
+    f.TBXSubmenuItem65->add(f.TBXSubmenuItem69);
+
+    f.TBXToolbar5->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    f.TBXToolbar5->add(f.TBXSubmenuItem8);
+    f.TBXToolbar5->add(f.TBXSubmenuItem58);
+    f.TBXToolbar5->add(f.TBXSubmenuItem65);
+
+    // The colour buttons of the property panels.
+    f.TBXSubmenuItem39->add(f.TBXSubmenuItem70);
+    const std::pair<qm::TTBXToolbar*, qm::TTBXSubmenuItem*> colourButtons[] = {
+        {f.WB_ZTYS, f.TBXSubmenuItem39},      {f.SZSZ_GDWB_YS, f.TBXSubmenuItem15}, {f.SZSZ_NYR_YS, f.TBXSubmenuItem11},
+        {f.SZSZ_XQ_YS, f.TBXSubmenuItem16},   {f.SZSZ_SFM_YS, f.TBXSubmenuItem18},  {f.MNSZ_GDWB_YS, f.TBXSubmenuItem26},
+        {f.MNSZ_NYR_YS, f.TBXSubmenuItem20},  {f.MNSZ_XQ_YS, f.TBXSubmenuItem22},   {f.MNSZ_SFM_YS, f.TBXSubmenuItem24},
+        {f.MNSZ_369_YS, f.TBXSubmenuItem28},  {f.MNSZ_ZD_YS, f.TBXSubmenuItem30},   {f.MNSZ_FD_YS, f.TBXSubmenuItem32},
+        {f.MNSZ_SZ_YS, f.TBXSubmenuItem34},   {f.MNSZ_FZ_YS, f.TBXSubmenuItem36},   {f.MNSZ_MZ_YS, f.TBXSubmenuItem38},
+        {f.DJS_M_GD_YS, f.TBXSubmenuItem47},  {f.DJS_M_JS_YS, f.TBXSubmenuItem49},
+    };
+    for (const auto& [toolbar, button] : colourButtons) {
+        toolbar->setImages(images);
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        toolbar->setIconSize(QSize(12, 12));
+        button->setImages(images);
+        toolbar->add(button);
+    }
+
+    // The cell's pop-up menu.
+    f.PopupMenu1->addAction(f.N10);
+    f.PopupMenu1->addAction(f.N11);
+    f.PopupMenu1->addSeparator();
+    f.PopupMenu1->addAction(f.N22);
+}
+
+void arrangePropertyPanels(TMAINForm& f)
+{
+    // Numbers need little room; the format buttons are small squares.
+    for (QSpinBox* spin : f.Panel1->findChildren<QSpinBox*>())
+        spin->setMaximumWidth(90);
+    for (qm::TButton* button : {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.WB_JC, f.WB_XT, f.WB_XHX})
+        button->setFixedWidth(32);
+
+    // Program panel.
+    auto* week = new QWidget;
+    auto* weekGrid = new QGridLayout(week);
+    weekGrid->setContentsMargins(0, 0, 0, 0);
+    int day = 0;
+    for (qm::TCheckBox* box : {f.CheckBox5, f.CheckBox1, f.CheckBox3, f.CheckBox4, f.CheckBox6, f.CheckBox7, f.CheckBox8}) {
+        weekGrid->addWidget(box, day / 4, day % 4);
+        ++day;
+    }
+    f.JM_BFFS->setItems(JM_BFFS_items());
+    f.SpinEdit1->setMinValue(1);
+    f.SpinEdit1->setMaxValue(5);
+    auto* periods = new QGridLayout(f.GroupBox2);
+    periods->setContentsMargins(6, 6, 6, 6);
+    periods->addWidget(f.JM_CK_DSBF, 0, 0, 1, 2);
+    periods->addWidget(new QLabel(u8("时段数")), 0, 2);
+    periods->addWidget(f.SpinEdit1, 0, 3);
+    struct Period {
+        QWidget* startLabel;
+        QWidget* start;
+        QWidget* endLabel;
+        QWidget* end;
+        QWidget* volumeLabel;
+        QWidget* volume;
+    };
+    const Period rows[] = {
+        {new QLabel(u8("起播时间1")), f.sj1ks, new QLabel(u8("停播时间")), f.sj1js, f.Label26, f.sound1},
+        {f.Label16, f.sj2ks, f.Label15, f.sj2js, f.Label27, f.sound2},
+        {f.Label18, f.sj3ks, f.Label17, f.sj3js, f.Label28, f.sound3},
+        {f.Label20, f.sj4ks, f.Label19, f.sj4js, f.Label29, f.sound4},
+        {f.Label22, f.sj5ks, f.Label21, f.sj5js, f.Label30, f.sound5},
+    };
+    int r = 1;
+    for (const Period& p : rows) {
+        int c = 0;
+        for (QWidget* w : {p.startLabel, p.start, p.endLabel, p.end, p.volumeLabel, p.volume})
+            periods->addWidget(w, r, c++);
+        ++r;
+    }
+    auto* background = new QHBoxLayout(f.GroupBox22);
+    background->addWidget(f.Edit17);
+    background->addWidget(f.BitBtn2);
+    (new QHBoxLayout(f.GroupBox24))->addWidget(f.Edit10);
+    (new QHBoxLayout(f.GroupBox23))->addWidget(f.Edit9);
+    Rows(f.JM_Panel)
+        .row("播放日期", {f.disp_startdate, new QLabel(u8("至")), f.disp_enddate})
+        .row("播放星期", {week})
+        .row(static_cast<QWidget*>(nullptr), {f.JM_BFFS, f.JM_BF_DCBF})
+        .span(f.GroupBox2)
+        .span(f.GroupBox22)
+        .span(f.GroupBox24)
+        .span(f.GroupBox23);
+
+    // Effects shared by text and picture areas.
+    Rows(f.FENQU_Panel)
+        .row("显示特效", {f.CB_Fanshi})
+        .row("特效速度", {f.CB_Shudu})
+        .row("停留时间", {f.SP_Tingliu})
+        .row("清除方式", {f.CB_QCFanshi})
+        .row("清除速度", {f.CB_QCShudu});
+
+    // Plain text.
+    Rows(f.WB_Panel)
+        .row("位置", {f.SP_X, f.SP_Y})
+        .row("大小", {f.SP_W, f.SP_H})
+        .row("字体", {f.WB_CB_ZT})
+        .row("字号", {f.WB_CB_ZTDX})
+        .row("格式", {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.WB_JC, f.WB_XT, f.WB_XHX})
+        .row("颜色", {f.WB_ZTYS, f.WB_CK_DL})
+        .span(f.WB_M_WB);
+
+    // Rich text.
+    f.Panel33->setFrameShape(QFrame::NoFrame);
+    Rows(f.TW_Panel)
+        .row("字体", {f.cmbFont})
+        .row(static_cast<QWidget*>(nullptr), {f.CheckBox2, f.CheckBox9})
+        .span(f.Panel33)
+        .row("行距", {f.SpinEdit3})
+        .row(static_cast<QWidget*>(nullptr), {f.BitBtn1, f.Button7});
+
+    // Animation and colourful text.
+    Rows(f.DH_Panel)
+        .row("文件", {f.DH_E_WJM, f.Button6})
+        .row("信息", {f.Edit7})
+        .row("动画速度", {f.DH_CB_DHSD})
+        .row(static_cast<QWidget*>(nullptr), {f.DH_CK_BCYT, f.BitBtn3});
+
+    // Dial clock.
+    Rows(f.MNSZ_Panel)
+        .row("位置", {f.MNSZ_SP_X, f.MNSZ_SP_Y})
+        .row("大小", {f.MNSZ_SP_W, f.MNSZ_SP_H})
+        .row("固定文字", {f.MNSZ_E_GDWB, f.MNSZ_GDWB_YS})
+        .row("字体", {f.MNSZ_CB_ZT, f.MNSZ_CB_ZTDX})
+        .row("日期字体", {f.MNSZ_RQ_ZT, f.MNSZ_RQ_ZTDX})
+        .row(static_cast<QWidget*>(nullptr), {f.MNSZ_CK_NYR, f.MNSZ_CB_NYR, f.MNSZ_NYR_YS})
+        .row(static_cast<QWidget*>(nullptr), {f.MNSZ_CK_XQ, f.MNSZ_CB_XQ, f.MNSZ_XQ_YS})
+        .row(static_cast<QWidget*>(nullptr), {f.MNSZ_CK_SFM, f.MNSZ_CB_SFM, f.MNSZ_SFM_YS})
+        .row("时差", {f.MNSZ_CB_SC, f.MNSZ_SP_XS, f.MNSZ_SP_FZ})
+        .row("3/6/9/12点", {f.MNSZ_CB_369XZ, f.MNSZ_SP_369DX, f.MNSZ_369_YS})
+        .row("时点属性", {f.MNSZ_CB_ZDXZ, f.MNSZ_SP_ZDDX, f.MNSZ_ZD_YS})
+        .row(f.Label54, {f.MNSZ_CB_FDXZ, f.MNSZ_SP_FDDX, f.MNSZ_FD_YS})
+        .row("时针", {f.MNSZ_SP_SZDX, f.MNSZ_SZ_YS})
+        .row("分针", {f.MNSZ_SP_FZDX, f.MNSZ_FZ_YS})
+        .row("秒针", {f.MNSZ_SP_MZDX, f.MNSZ_MZ_YS});
+
+    // Digital clock.
+    f.Panel16->setFrameShape(QFrame::NoFrame);
+    auto* weekday = new QHBoxLayout(f.Panel16);
+    weekday->setContentsMargins(0, 0, 0, 0);
+    weekday->addWidget(f.SZSZ_CK_XQ);
+    weekday->addWidget(f.SZSZ_CB_XQ);
+    Rows(f.SZSZ_Panel)
+        .row("位置", {f.SZSZ_SP_X, f.SZSZ_SP_Y})
+        .row("大小", {f.SZSZ_SP_W, f.SZSZ_SP_H})
+        .row("固定文字", {f.SZSZ_E_GDWB, f.SZSZ_GDWB_YS})
+        .row("字体", {f.SZSZ_CB_ZT, f.SZSZ_CB_ZTDX})
+        .span(f.SZSZ_GP_HXZ)
+        .row(static_cast<QWidget*>(nullptr), {f.SZSZ_CK_NYR, f.SZSZ_CB_NYR, f.SZSZ_NYR_YS})
+        .row(static_cast<QWidget*>(nullptr), {f.Panel16, f.SZSZ_XQ_YS})
+        .row(static_cast<QWidget*>(nullptr), {f.SZSZ_CK_SFM, f.SZSZ_CB_SFM, f.SZSZ_SFM_YS})
+        .row("时差", {f.SZSZ_CB_SC, f.SZSZ_SP_XS, f.SZSZ_CB_FZ});
+
+    // Countdown.
+    Rows(f.DJS_Panel)
+        .row("位置", {f.DJS_SP_X, f.DJS_SP_Y})
+        .row("大小", {f.DJS_SP_W, f.DJS_SP_H})
+        .row("固定文字", {f.DJS_E_GDWB, f.DJS_M_GD_YS})
+        .row("字体", {f.DJS_CB_ZT, f.DJS_CB_ZTDX})
+        .row("目标日期", {f.DDJS_DP_RQ})
+        .row("目标时间", {f.DDJS_DP_SJ})
+        .span(f.DJS_GP_HXZ)
+        .row(static_cast<QWidget*>(nullptr), {f.DJS_CK_DW, f.DJS_M_JS_YS})
+        .row(static_cast<QWidget*>(nullptr), {f.DJS_CK_T, f.E_TS})
+        .row(static_cast<QWidget*>(nullptr), {f.DJS_CK_X, f.E_XS})
+        .row(static_cast<QWidget*>(nullptr), {f.DSJ_CK_F, f.E_FZ})
+        .row(static_cast<QWidget*>(nullptr), {f.DJS_CK_M, f.E_MZ});
+
+    // Panel1 holds the panels (one shown at a time) and the shared effects below.
+    f.Panel1->setFrameShape(QFrame::NoFrame);
+    auto* stack = new QVBoxLayout(f.Panel1);
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (qm::TPanel* panel : {f.JM_Panel, f.WB_Panel, f.TW_Panel, f.DH_Panel, f.MNSZ_Panel, f.SZSZ_Panel, f.DJS_Panel,
+                              f.TP_Panel, f.FENQU_Panel}) {
+        stack->addWidget(panel);
+        panel->hide();
+    }
+    stack->addStretch(1);
+
+    // The group's project file.
+    f.Label14->setCaption(G("工程文件"));
+    Rows(f.Panel37)
+        .span(f.Label93)
+        .row(f.Label14, {f.Edit11})
+        .row(static_cast<QWidget*>(nullptr), {f.Button222, f.Button8});
+
+    auto* props = new QWidget;
+    auto* column = new QVBoxLayout(props);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(f.Panel1);
+    column->addWidget(f.Panel37);
+    column->addStretch(1);
+    f.Panel37->hide();
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(props);
+    f.TBXDockablePanel4->setWidget(scroll);
+    f.TBXDockablePanel4->setMinimumWidth(380);
+}
+
+void arrangeCanvas(TMAINForm& f)
+{
+    // The toolbar panel with the border toolbar.
+    f.Panel5->setFrameShape(QFrame::NoFrame);
+    auto* tools = new QHBoxLayout(f.Panel5);
+    tools->setContentsMargins(2, 2, 2, 2);
+    tools->addWidget(f.TBXToolbar5);
+    tools->addStretch(1);
+
+    // The screen panel inside the scroll box; it is placed by coordinates
+    // (the operator drags it), so its host only grows to hold it.
+    auto* host = new QWidget;
+    host->setObjectName("ScrollBox3Host");
+    f.ScrollBox3->setWidget(host);
+    f.ScrollBox3->setWidgetResizable(true);
+    f.Ping->setParent(host);
+    f.Ping->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    f.Ping->setLineWidth(3);
+    f.Ping->setGeometry(0, 0, 276, 84);
+    f.Ping->show();
+    for (qm::TPanel* panel : {f.TOPPanel, f.BOTTOMPanel, f.LEFTPanel, f.RIGHTPanel, f.MainPanel}) {
+        panel->setFrameShape(QFrame::NoFrame);
+        panel->setAutoFillBackground(true);
+        QPalette black = panel->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel->setPalette(black);
+    }
+    f.TOPPanel->setHeight(0);
+    f.BOTTOMPanel->setHeight(0);
+    f.LEFTPanel->setWidth(0);
+    f.RIGHTPanel->setWidth(0);
+
+    // The area view: the work image Image1 framed by Panel7 on Panel3.
+    f.Panel7->setParent(f.Panel3);
+    f.Panel7->move(8, 8);
+    f.Image1->setGeometry(2, 2, 128, 32);
+    auto* view = new QScrollArea;
+    view->setObjectName("Panel3Scroll");
+    view->setWidget(f.Panel3);
+    view->setWidgetResizable(true);
+    view->setFixedHeight(150);
+
+    auto* column = new QVBoxLayout(f.central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(f.Panel5);
+    column->addWidget(f.ScrollBox3, 1);
+    column->addWidget(f.Label42);
+    column->addWidget(view);
+
+    (new CanvasAligner(f, host))->alignAll();
+}
+
+void arrangeDocksAndStatus(TMAINForm& f)
+{
+    const auto fixedDock = QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+
+    auto* tree = new QWidget;
+    auto* treeColumn = new QVBoxLayout(tree);
+    treeColumn->setContentsMargins(0, 0, 0, 0);
+    treeColumn->setSpacing(0);
+    treeColumn->addWidget(f.TBXToolbar4);
+    treeColumn->addWidget(f.RzCheckTree1, 1);
+    f.RzCheckTree1->setImages(&f.ImageList1);
+    f.RzCheckTree1->setHeaderHidden(true);
+    f.DockablePanel->setWidget(tree);
+    f.DockablePanel->setFeatures(fixedDock);
+    f.DockablePanel->setMinimumWidth(200);
+    f.addDockWidget(Qt::LeftDockWidgetArea, f.DockablePanel);
+
+    f.RzCheckTree->setImages(&f.ImageList1);
+    f.RzCheckTree->setHeaderHidden(true);
+    f.TBXDockablePanel1->setWidget(f.RzCheckTree);
+    f.TBXDockablePanel1->setFeatures(fixedDock);
+    f.addDockWidget(Qt::LeftDockWidgetArea, f.TBXDockablePanel1);
+    f.TBXDockablePanel1->hide();
+
+    f.TBXDockablePanel4->setFeatures(fixedDock);
+    f.addDockWidget(Qt::RightDockWidgetArea, f.TBXDockablePanel4);
+
+    // Status bar: size, colour, unit board, mode, port / found cards,
+    // serial ports, project file, drag mode.
+    f.setStatusBar(f.StatusBar1);
+    const int widths[] = {150, 140, 130, 50, 0, 60, 320, 110};
+    for (int i = 0; i < f.StatusBar1->panelCount() && i < 8; ++i)
+        f.StatusBar1->setPanelWidth(i, widths[i]);
+    const std::pair<int, qm::TComboBox*> lists[] = {{4, f.ComboBox1}, {5, f.Combo1}};
+    for (const auto& [panel, list] : lists) {
+        if (QLabel* label = f.StatusBar1->panelLabel(panel)) {
+            auto* line = new QHBoxLayout(label);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(list);
+        }
+    }
+    f.ComboBox1->hide();
+}
+
+void arrangeMainWindow(TMAINForm& f)
+{
+    arrangeMenus(f);
+    arrangePropertyPanels(f);
+    arrangeCanvas(f);
+    arrangeDocksAndStatus(f);
+    f.Timer1->setEnabled(false);
+    f.Timer2->setEnabled(false);
+    f.Timer3->setEnabled(false);
+    f.resize(1200, 780);
+}
+
+} // namespace

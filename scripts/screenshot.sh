@@ -1,0 +1,49 @@
+#!/bin/sh
+# Starts the program on a virtual X display with a fresh data folder, waits
+# for the main window and saves a picture of the screen to
+# docs/main-window.png (or the path given as the first argument).
+# Needs Xvfb and ImageMagick's "import" (scripts/install-deps installs both).
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-"$here/docs/main-window.png"}
+bin="$here/build/bin/qingmu"
+wait_s=${SCREENSHOT_WAIT:-5}
+
+for tool in Xvfb import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "screenshot: $tool is missing (run scripts/install-deps)" >&2
+    exit 1
+  fi
+done
+if [ ! -x "$bin" ]; then
+  echo "screenshot: $bin is missing (build first: cmake --build build)" >&2
+  exit 1
+fi
+
+home=$(mktemp -d)
+display=":$(( 90 + $$ % 50 ))"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT INT TERM
+
+Xvfb "$display" -screen 0 1200x780x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+sleep 1
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb QINGMU_HOME="$home" QINGMU_SPLASH_MS=0 "$bin" >/dev/null 2>&1 &
+app_pid=$!
+sleep "$wait_s"
+
+if ! kill -0 "$app_pid" 2>/dev/null; then
+  echo "screenshot: the program ended before the picture was taken" >&2
+  exit 1
+fi
+mkdir -p "$(dirname "$out")"
+DISPLAY=$display import -window root "$out"
+echo "screenshot: wrote $out"

@@ -1,0 +1,101 @@
+#pragma once
+// The rules of the program tree that need no window: what kind a node is,
+// the area kinds (as a tree click shows them and as the add commands create
+// them), the number of a new program, the program date separators, the
+// period times, and the record shifts of deleting a program or an area.
+//
+// Texts are GBK. Words are compared as whole characters: a match never
+// starts on the trail byte of a two-byte character, and an empty word
+// (the vocabulary before the first showing) never matches.
+
+#include <string>
+#include <vector>
+
+namespace qm {
+class TTreeModel;
+class TTreeNode;
+}
+
+namespace qm::tree {
+
+bool containsWord(const std::string& text, const std::string& word);
+
+// A node without parent is a screen; a node under one whose text holds the
+// program word is a program; any other node with a parent is an area.
+enum class NodeKind { Screen, Program, Area };
+NodeKind nodeKind(const TTreeNode& node);
+
+// What a tree click on an area node shows. Animation and colourful text
+// switch the animation panel's two controls; these and the picture also
+// load the speed list.
+enum class AreaExtras { None, Animation, ColorText, Picture };
+struct AreaNodeKind {
+    const std::string* word;
+    int clockKind;     // CurClockKind: 1 dial, 2 digital, 3 countdown
+    AreaExtras extras;
+    int panelKind;     // ShowPanel
+};
+// The first kind, in the order of the table, whose word the text holds;
+// nullptr when it holds none.
+const AreaNodeKind* areaNodeKind(const std::string& text);
+
+// One add-area command.
+struct AreaAddRow {
+    int type;              // area type 1..13 (AreaTypeNames)
+    int treeImage;         // image of the tree node, also the new cell's left
+    int panelKind;         // ShowPanel after the cell is made
+    bool markOverlaps;     // chongdei closes the command
+    int wordEditKind;      // wordedit_toolbar kind 0..2, or -1
+    bool resetEffect;      // the effect list goes back to its first item
+    bool clearsFileName;   // the text editors' file name is emptied first
+};
+// The row of an area type, or nullptr for a type without an add command
+// (11, 12 and anything outside 1..13).
+const AreaAddRow* areaAddRow(int type);
+const std::vector<AreaAddRow>& areaAddRows();
+
+// The number for a new program under the screen node with that text: the
+// first k in 1..255 for which no node under a node of that text reads
+// exactly SProgram + k; 256 when all are taken.
+int ShowJiemuXuhao(const TTreeModel& tree, const std::string& screenText);
+
+// Whether the text holds one of the area-type words of types 1..13.
+bool find_fenquleixing(const std::string& text);
+
+// The date separator a date text uses: of '-', '.' and '/' (tested in that
+// order) the last one it contains; '\0' when it holds none.
+char dateSeparatorOf(const std::string& text);
+// Every separator of the start date's kind in both dates becomes newSep.
+// Nothing changes when the start date has no separator or newSep is '\0'.
+void rewriteDateSeparators(std::string& startDate, std::string& endDate, char newSep);
+
+// A period time "H:MM:SS" (or "H:MM"); false for anything that is no time
+// of day.
+bool parseTimeText(const std::string& text, int& hour, int& minute, int& second);
+
+// Fills program slot `slot` of screen s with defaults named SProgram +
+// nameNumber (slot and name number part after deletions).
+void initProgramSlot(int s, int slot, int nameNumber);
+
+// The slot of the program / area with exactly that name; 0 when none.
+int findProgramSlot(int s, const std::string& name);
+int findAreaSlot(int s, int p, const std::string& name);
+
+// Removes program d of screen s: later programs move one slot down, the
+// freed last slot gets defaults and no areas, the count drops by one.
+// Returns the program that becomes current: d while one moved into it,
+// else the new last one, 0 when none is left. Nothing changes (result -1)
+// when d is not a program of the screen.
+int removeProgram(int s, int d);
+
+// Removes area d of program p of screen s: later areas move one slot down
+// and the count drops by one; the freed slot keeps its values. Returns the
+// area that becomes current as removeProgram does (0 none, -1 unchanged).
+int removeArea(int s, int p, int d);
+
+// The first node with that text whose parent reads parentText and, when
+// grandParentText is given, whose grandparent reads it; nullptr when none.
+TTreeNode* findChildNode(const TTreeModel& tree, const std::string& text, const std::string& parentText,
+                         const std::string* grandParentText = nullptr);
+
+} // namespace qm::tree

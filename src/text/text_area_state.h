@@ -1,0 +1,48 @@
+#pragma once
+// What the text renderer and the text panel keep per main window: the last
+// drawing (without page lines) and the area it belongs to, and the controls
+// of the panel created here.
+
+#include <cstdint>
+
+#include <QImage>
+
+class TMAINForm;
+
+namespace qm {
+class TTBXItem;
+} // namespace qm
+
+namespace textarea {
+
+class ColourPalette;
+
+struct LastDrawing {
+    bool valid = false;
+    int screen = 0;
+    int program = 0;
+    int area = 0;
+    QImage picture;               // as saved: no page lines
+    std::int64_t imageWidth = 0;  // also for a picture without pixels
+};
+
+struct TextPanelState {
+    LastDrawing last;
+    bool attached = false;
+    // Colour items of TBXSubmenuItem39, in menu order.
+    qm::TTBXItem* WB_HS = nullptr;
+    qm::TTBXItem* WB_LS = nullptr;
+    qm::TTBXItem* WB_FS = nullptr;
+    qm::TTBXItem* WB_YZYS = nullptr;
+    qm::TTBXItem* TBXItem262 = nullptr;
+    qm::TTBXItem* TBXItem263 = nullptr;
+    qm::TTBXItem* TBXItem264 = nullptr;
+    qm::TTBXItem* TBXItem265 = nullptr;
+    qm::TTBXItem* TBXItem266 = nullptr;
+    ColourPalette* TBXColorPalette1 = nullptr;
+};
+
+// The state of this window (created on first use, dropped with the window).
+TextPanelState& panelState(TMAINForm& form);
+
+} // namespace textarea

@@ -1,0 +1,149 @@
+#pragma once
+// Layout of plain text areas (multi-line and single-line): where every line
+// of the text goes in the area's page bitmap, measured through an injected
+// text-metrics interface so the arithmetic can be checked without fonts.
+//
+// Texts are GBK bytes; characters are walked with qm::gbk::charLength, so a
+// two-byte character is never split. Carriage return and line feed are
+// ordinary one-byte characters. All halvings truncate toward zero.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/colors.h"
+
+// Scratch tables of the text renderers, overwritten by every rendering.
+// LineStarts[0] is 1; entry k is the 1-based byte index at which line k
+// starts (one past the last line's end for the final entry). It grows with
+// the text instead of stopping at 1,024 lines.
+extern std::vector<std::int32_t> LineStarts;
+// Left offset of the most recent centred full line of a plain text.
+extern std::int32_t BlockOffsetX;
+
+namespace textarea {
+
+// Widths and heights of texts in the drawing font.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Sum of the advances of the characters of a GBK text.
+    virtual int textWidth(std::string_view gbk) const = 0;
+    // Height of the text cell, the same for every text.
+    virtual int textHeight() const = 0;
+};
+
+// The older controller families close a line when it is full; the newer
+// family's twin only when it is overfull.
+enum class Family { Older, Newer };
+
+// Colour per character: none, red-green-yellow (code 78) or the seven
+// colours of code 97.
+enum class ColourCycle { None, Three, Seven };
+
+struct LayoutInput {
+    std::string_view text;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int border = 0;           // area border thickness, inset on every side
+    bool singleLine = false;  // a single-line area: one line per page
+    int effect = 0;           // display-effect index; 2 and 3 scroll left/right
+    bool couplet = false;     // characters turned on their side, one cell each
+    int align = 1;            // 1 left, 2 centre, 3 right
+    bool cycled = false;      // colour per character (codes 78 and 97)
+    int textOffsetY = 0;      // row shift of plain text
+    Family family = Family::Older;
+};
+
+// How a run of text is drawn.
+enum class DrawKind {
+    Plain,    // TextOut at (x, y)
+    Cycled,   // one character per half cell from (x, y), colours cycling
+    Couplet,  // turned 90 degrees, one character per cell from x, standing on y
+};
+
+struct TextRun {
+    std::size_t begin = 0;    // byte offset in the text
+    std::size_t length = 0;   // bytes
+    int x = 0;
+    int y = 0;
+    DrawKind kind = DrawKind::Plain;
+};
+
+struct TextLayout {
+    int innerWidth = 0;
+    int innerHeight = 0;
+    int cellWidth = 0;        // width of "高", at least 2
+    int halfCell = 0;
+    int pageWidth = 0;        // inner width rounded up to whole half cells
+    int linesPerPage = 1;
+    int step = 0;             // distance between pages in the bitmap
+    bool strip = false;       // one strip for the continuous moves
+    bool empty = false;       // no inner width: nothing is laid out
+    bool tooLarge = false;    // the bitmap would exceed kMaxPicturePixels
+    // Byte offsets (0-based) where lines start, plus the end of the last
+    // line: lineStarts.size() - 1 lines. Pages only.
+    std::vector<std::size_t> lineStarts;
+    int lineCount = 0;
+    int pageCount = 0;
+    std::int64_t imageWidth = 0;
+    int imageHeight = 0;
+    int blockOffsetX = 0;
+    std::vector<TextRun> runs;
+};
+
+// Largest bitmap the renderer draws (width x height); larger is refused.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
+
+// Breaks the text into lines no wider than pageWidth. Every line holds at
+// least one character (an overwide one is clipped when drawn), so the walk
+// always ends. Returns the 0-based line starts plus the end of the text.
+std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, Family family,
+                                    const TextMetrics& metrics);
+
+// An inner width or height: the side less the border on both ends, with
+// record values kept in a range where no arithmetic overflows.
+int innerSize(int side, int border);
+
+// The whole layout of one rendering.
+TextLayout layoutText(const LayoutInput& in, const TextMetrics& metrics);
+
+// One-byte and two-byte characters of a text, walked as the layout walks.
+struct CharCounts {
+    std::size_t single = 0;
+    std::size_t dual = 0;
+};
+CharCounts countCharacters(std::string_view gbk);
+
+// Points of a text-size item ("单字16个LED灯大小" 12, "Windows字体大小30" 30,
+// "Word Size 40 Point" 30, "24" 24, ...); 12 for a text that is no item.
+int pointsForSizeItem(std::string_view gbkItem);
+
+// Page count stored for an area: 1 without an inner width, else the image
+// width divided by the inner width, rounded up.
+int pagesForImage(int areaWidth, int innerWidth, std::int64_t imageWidth);
+// Page boundaries marked on screen: image width div inner width.
+int pageLineCount(int innerWidth, std::int64_t imageWidth);
+// Strip length stored for an area: the image width for the scroll effects,
+// else the page count times the inner height.
+std::int64_t stripLengthFor(bool scrollEffect, std::int64_t imageWidth, int pages, int innerHeight);
+// True when the effect's name contains the continuous-left or -right word.
+bool isScrollEffect(int effect);
+
+// What a colour code of the text panel means for the renderer.
+struct TextColour {
+    int code = 79;                // stored in the area record
+    bool setsColour = false;      // the drawing colour follows the code
+    qm::TColor colour = 0x0000FF; // when setsColour
+    ColourCycle cycle = ColourCycle::None;
+};
+// imageIndex: the colour submenu's image index; tag: its palette index (107).
+// A palette index outside 0..39 counts as red.
+TextColour resolveTextColour(int imageIndex, int tag);
+
+// Colour of the n-th character (n from 1) of a cycled run.
+qm::TColor cycleColour(ColourCycle cycle, int n);
+
+} // namespace textarea

@@ -1,0 +1,489 @@
+// The clock renderers in a real window and the clock panels' handlers: what
+// is written to the work folders (read back by an independent reader), what
+// the cell's thumbnail holds (decoded by djpeg), and what each operator edit
+// stores in the area record, re-rendering at once; nothing while code fills
+// the panels.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/cellbmp.h"
+#include "clockmedia/clock_area.h"
+#include "mainform_fixture.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+#include "platform/work_bitmaps.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Probe {
+    int width = -1;
+    int height = -1;
+    std::vector<std::string> colours;
+    std::vector<std::vector<std::string>> ranges;
+};
+
+// Reads a BMP with the Python reader beside the clock tests.
+Probe probe(const fs::path& file, const QStringList& ranges = {})
+{
+    const QString script = QString::fromUtf8(std::getenv("QINGMU_SOURCE_DIR")) + "/tests/clockmedia/bmp_probe.py";
+    QProcess p;
+    p.start("python3", QStringList{script, QString::fromStdString(file.string())} + ranges);
+    p.waitForFinished(30000);
+    Probe out;
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    if (o.isEmpty()) {
+        ADD_FAILURE() << "bmp_probe failed: " << p.readAllStandardError().toStdString();
+        return out;
+    }
+    out.width = o["width"].toInt();
+    out.height = o["height"].toInt();
+    auto list = [](const QJsonArray& a) {
+        std::vector<std::string> v;
+        for (const auto& x : a)
+            v.push_back(x.toString().toStdString());
+        return v;
+    };
+    out.colours = list(o["colours"].toArray());
+    for (const auto& r : o["ranges"].toArray())
+        out.ranges.push_back(list(r.toArray()));
+    return out;
+}
+
+using Colours = std::vector<std::string>;
+
+// The operator picks an item (code never fires a combo's change event).
+void pick(qm::TComboBox* combo, int index)
+{
+    combo->setItemIndex(index);
+    combo->OnChange(qm::Sender::of(static_cast<qm::Component&>(*combo)));
+}
+
+class ClockPanels : public qm::test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        TMAINForm& f = createWindow();
+        f.setRenderers(std::make_unique<EditorRenderers>());
+        qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2024, 5, 6}, 3, 0, 15}; };
+        CurScreenNo = 1;
+        CurProgramNo = 1;
+        CurAreaNo = 1;
+        ScreenProps[0].WidthDots = 128;
+        ScreenProps[0].ColorTypeText = STwoColor;
+        TjiemuProp& j = program();
+        j.AreaCount = 1;
+        j.BorderHeight = 0;
+        j.AreaX[1] = 16;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 32;
+        j.AreaBorderHeight[1] = 0;
+        j.AreaBorderName[1] = SNoBorder;
+        EditMode = kProgrammode;
+        for (qm::TSpinEdit* w : {f.SZSZ_SP_W, f.MNSZ_SP_W, f.DJS_SP_W, f.SP_W})
+            w->setValue(64);
+        for (qm::TSpinEdit* h : {f.SZSZ_SP_H, f.MNSZ_SP_H, f.DJS_SP_H, f.SP_H})
+            h->setValue(32);
+        cell_ = new TCellBmp(&f, f.MainPanel);
+        cell_->setObjectName("CellBmp2");
+        CurCell = cell_;
+        CurClockKind = 2;
+        BrowseMode = 0;
+        GenMode = 0;
+        EditMode = kKeymode;
+    }
+
+    void TearDown() override
+    {
+        CurCell = nullptr;
+        MainFormFixture::TearDown();
+    }
+
+    static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
+    static fs::path workBitmap() { return qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 1)); }
+
+    // The item of a drop-down with the given caption.
+    static qm::TTBXItem* colourItem(qm::TTBXSubmenuItem* dropDown, const char* captionUtf8)
+    {
+        for (qm::TTBXItem* item : dropDown->items())
+            if (item->Caption() == G(captionUtf8))
+                return item;
+        ADD_FAILURE() << "no colour item " << captionUtf8;
+        return nullptr;
+    }
+
+    TCellBmp* cell_ = nullptr;
+};
+
+TEST_F(ClockPanels, NothingHappensWithoutARealAreaCell)
+{
+    TMAINForm& f = form();
+    CurCell = f.CellBmp1;
+    clockarea::shizhonggonggongchuli(f);
+    CurCell = nullptr;
+    clockarea::shizhonggonggongchuli(f);
+    // A cell while the screen panel holds no area cell.
+    delete cell_;
+    auto* loose = new TCellBmp(&f, f.central);
+    CurCell = loose;
+    clockarea::shizhonggonggongchuli(f);
+    clockarea::PN_shizhonggonggongchuli(f);
+    EXPECT_FALSE(fs::exists(workBitmap()));
+    EXPECT_EQ(loose->dataflag(), 0);
+    delete loose;
+}
+
+TEST_F(ClockPanels, DigitalClockWritesItsBitmapThumbnailAndFields)
+{
+    TMAINForm& f = form();
+    ScreenProps[0].Programs[2].AreaCount = 0;
+    CurProgramNo = 2;
+    CurAreaNo = 3;
+    TjiemuProp& j = ScreenProps[0].Programs[2];
+    j.AreaX[3] = 16;
+    j.AreaWidth[3] = 64;
+    j.AreaBorderName[3] = SNoBorder;
+    j.AreaTimeFormat[3] = 2;
+    EditMode = kProgrammode;
+    f.SZSZ_GP_HXZ->setItemIndex(1);
+    f.SZSZ_CK_SFM->setChecked(true);
+    f.SZSZ_CB_SFM->setItemIndex(1);
+    f.TBXSubmenuItem18->setImageIndex(81);
+    BrowseMode = 1;
+    clockarea::shizhonggonggongchuli(f);
+    BrowseMode = 0;
+
+    const fs::path file = qm::workbmp::inWorkDir("0-2-3.bmp");
+    ASSERT_TRUE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(qm::workbmp::inBrowseDir("0-2-3.bmp")));
+    const Probe p = probe(file);
+    EXPECT_EQ(p.width, 64);
+    EXPECT_EQ(p.height, 32);
+    EXPECT_EQ(p.colours, (Colours{"000000", "008000"}));   // the dark green of code 81
+    EXPECT_EQ(f.Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(ZoomBaseWidth, f.Panel7->Width() + 4);
+
+    // Time "12:00:00" 48 wide, 12 high, alone in 32 rows: top ((16 - 6) div 2) x 2.
+    EXPECT_EQ(j.AreaTimeY[3], 10);
+    EXPECT_EQ(j.AreaHourX[3], 2 * 10 * 128 + 16 + 8);
+    EXPECT_EQ(j.AreaDateDigitW[3], 8);
+
+    // The thumbnail, as an independent decoder reads it.
+    EXPECT_EQ(cell_->dataflag(), 1);
+    ASSERT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
+    QProcess djpeg;
+    djpeg.start("djpeg", {"-pnm"});
+    djpeg.write(QByteArray::fromStdString(cell_->Picture().jpegData()));
+    djpeg.closeWriteChannel();
+    djpeg.waitForFinished(30000);
+    const QList<QByteArray> header = djpeg.readAllStandardOutput().split('\n');
+    ASSERT_GE(header.size(), 2);
+    EXPECT_EQ(header[0], "P6");
+    EXPECT_EQ(header[1], "64 32");
+}
+
+TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
+{
+    TMAINForm& f = form();
+    CurClockKind = 1;
+    EditMode = kProgrammode;
+    f.MNSZ_SP_W->setValue(64);
+    f.MNSZ_SP_H->setValue(64);
+    f.MNSZ_CB_369XZ->setItemIndex(-1);
+    f.MNSZ_SP_ZDDX->setValue(0);
+    f.MNSZ_SP_FDDX->setValue(0);
+    for (qm::TTBXSubmenuItem* hand : {f.TBXSubmenuItem34, f.TBXSubmenuItem36, f.TBXSubmenuItem38})
+        hand->setImageIndex(98);
+    BrowseMode = 1;
+    clockarea::shizhonggonggongchuli(f);
+    BrowseMode = 0;
+    EXPECT_EQ(probe(workBitmap()).colours, (Colours{"000000"}));
+    EXPECT_EQ(probe(qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1))).colours,
+              (Colours{"000000", "ffffff"}));
+    const TjiemuProp& j = program();
+    EXPECT_EQ(j.AreaHandX[1], 31);
+    EXPECT_EQ(j.AreaStripLength[1], 98);   // the hour hand's colour code
+    EXPECT_EQ(j.AreaClearMode[1], 3);      // the hour hand's width
+}
+
+TEST_F(ClockPanels, NewerFamilyInsetsByTheAreaBorder)
+{
+    TMAINForm& f = form();
+    struct Case {
+        int border, width, height;
+    };
+    const Case cases[] = {{0, 64, 32}, {1, 64, 32}, {4, 56, 24}, {20, 24, 1}};
+    for (const Case& c : cases) {
+        program().AreaBorderHeight[1] = c.border;
+        clockarea::PN_shizhonggonggongchuli(f);
+        EXPECT_EQ(f.Image1->Picture().size(), QSize(c.width, c.height)) << c.border;
+    }
+}
+
+TEST_F(ClockPanels, NewerCountdownSavesItsDigitRows)
+{
+    TMAINForm& f = form();
+    CurClockKind = 3;
+    EditMode = kProgrammode;
+    f.DJS_SP_H->setValue(16);
+    f.DJS_SP_W->setValue(40);
+    f.DJS_CB_ZT->setItemIndex(0);
+    f.DJS_CB_ZTDX->setItemIndex(0);
+    f.TBXSubmenuItem49->setImageIndex(101);
+    GenMode = 9;
+    clockarea::PN_shizhonggonggongchuli(f);
+    GenMode = 0;
+    QStringList bands;
+    for (int i = 0; i < 10; ++i)
+        bands << QString("%1:%2").arg(16 + 12 * i).arg(28 + 12 * i);
+    const Probe p = probe(workBitmap(), bands);
+    EXPECT_EQ(p.width, 40);
+    EXPECT_EQ(p.height, 16 + 120);
+    ASSERT_EQ(p.ranges.size(), 10u);
+    for (const Colours& band : p.ranges)
+        EXPECT_EQ(band, (Colours{"000000", "00ffff"}));
+    // The thumbnail is the face only.
+    EXPECT_EQ(cell_->Picture().height(), 16);
+}
+
+TEST_F(ClockPanels, AFileThatCannotBeWrittenIsAnErrorAndNoThumbnail)
+{
+    const fs::path dir = qm::paths::bmpWorkDir();
+    fs::remove_all(dir);
+    std::ofstream(dir.string()) << "in the way";
+    EXPECT_THROW(clockarea::shizhonggonggongchuli(form()), std::runtime_error);
+    EXPECT_EQ(cell_->dataflag(), 0);
+    fs::remove(dir);
+    fs::create_directories(dir);
+}
+
+// ---- handlers ----
+
+struct Edit {
+    const char* name;
+    std::function<void(TMAINForm&)> act;
+    std::function<int(const TjiemuProp&)> field;
+    int expected;
+};
+
+std::vector<Edit> valueEdits()
+{
+    auto J = [](auto member) { return [member](const TjiemuProp& j) { return (j.*member)[1]; }; };
+    using P = TjiemuProp;
+    return {
+        {"SZSZ_GP_HXZ", [](TMAINForm& f) { f.SZSZ_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
+        {"DJS_GP_HXZ", [](TMAINForm& f) { f.DJS_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
+        {"SZSZ_CB_NYR", [](TMAINForm& f) { pick(f.SZSZ_CB_NYR, 6); }, J(&P::AreaDateFormat), 7},
+        {"MNSZ_CB_XQ", [](TMAINForm& f) { pick(f.MNSZ_CB_XQ, 2); }, J(&P::AreaWeekFormat), 3},
+        {"SZSZ_CB_SFM", [](TMAINForm& f) { pick(f.SZSZ_CB_SFM, 3); }, J(&P::AreaTimeFormat), 4},
+        {"MNSZ_CB_SC", [](TMAINForm& f) { pick(f.MNSZ_CB_SC, 1); }, J(&P::AreaHalfWidth), 1},
+        {"MNSZ_SP_XS", [](TMAINForm& f) { f.MNSZ_SP_XS->setValue(5); }, J(&P::AreaOffsetHours), 5},
+        {"MNSZ_SP_FZ", [](TMAINForm& f) { f.MNSZ_SP_FZ->setValue(30); }, J(&P::AreaOffsetMinutes), 30},
+        {"MNSZ_CB_ZTDX", [](TMAINForm& f) { pick(f.MNSZ_CB_ZTDX, 2); }, J(&P::AreaFontSize), 2},
+        {"DJS_CB_ZTDX", [](TMAINForm& f) { pick(f.DJS_CB_ZTDX, 1); }, J(&P::AreaKeepSize), 1},
+        {"MNSZ_RQ_ZTDX", [](TMAINForm& f) { pick(f.MNSZ_RQ_ZTDX, 2); }, J(&P::AreaKeepSize), 2},
+        {"MNSZ_CB_369XZ", [](TMAINForm& f) { pick(f.MNSZ_CB_369XZ, 4); }, J(&P::AreaMark369Shape), 4},
+        {"MNSZ_CB_ZDXZ", [](TMAINForm& f) { pick(f.MNSZ_CB_ZDXZ, 2); }, J(&P::AreaHourMarkShape), 2},
+        {"MNSZ_CB_FDXZ", [](TMAINForm& f) { pick(f.MNSZ_CB_FDXZ, 1); }, J(&P::AreaMinuteMarkShape), 1},
+        {"MNSZ_SP_369DX", [](TMAINForm& f) { f.MNSZ_SP_369DX->setValue(7); }, J(&P::AreaMark369Size), 7},
+        {"MNSZ_SP_ZDDX", [](TMAINForm& f) { f.MNSZ_SP_ZDDX->setValue(6); }, J(&P::AreaHourMarkSize), 6},
+        {"MNSZ_SP_FDDX", [](TMAINForm& f) { f.MNSZ_SP_FDDX->setValue(5); }, J(&P::AreaMinuteMarkSize), 5},
+        {"MNSZ_SP_SZDX", [](TMAINForm& f) { f.MNSZ_SP_SZDX->setValue(8); }, J(&P::AreaClearMode), 8},
+        {"MNSZ_SP_FZDX", [](TMAINForm& f) { f.MNSZ_SP_FZDX->setValue(7); }, J(&P::AreaClearSpeed), 7},
+        {"MNSZ_SP_MZDX", [](TMAINForm& f) { f.MNSZ_SP_MZDX->setValue(0); }, J(&P::AreaSecondHandWidth), 0},
+        {"DJS_CK_DW", [](TMAINForm& f) { f.DJS_CK_DW->setChecked(false); }, J(&P::AreaShowUnits), 0},
+        {"DSJ_CK_F", [](TMAINForm& f) { f.DSJ_CK_F->setChecked(true); }, J(&P::AreaShowMinutes), 1},
+        {"DJS_CK_M", [](TMAINForm& f) { f.DJS_CK_M->setChecked(true); }, J(&P::AreaShowSeconds), 1},
+        {"SZSZ_CK_XQ", [](TMAINForm& f) { pick(f.SZSZ_CB_XQ, 1); f.SZSZ_CK_XQ->setChecked(true); },
+         J(&P::AreaWeekFormat), 2},
+    };
+}
+
+TEST_F(ClockPanels, EachEditStoresItsValueAndRendersAgain)
+{
+    for (const Edit& e : valueEdits()) {
+        SCOPED_TRACE(e.name);
+        program().AreaMultiLine[1] = program().AreaDateFormat[1] = program().AreaWeekFormat[1] = -7;
+        program().AreaTimeFormat[1] = program().AreaHalfWidth[1] = program().AreaOffsetHours[1] = -7;
+        program().AreaOffsetMinutes[1] = program().AreaFontSize[1] = program().AreaKeepSize[1] = -7;
+        program().AreaMark369Shape[1] = program().AreaHourMarkShape[1] = program().AreaMinuteMarkShape[1] = -7;
+        program().AreaMark369Size[1] = program().AreaHourMarkSize[1] = program().AreaMinuteMarkSize[1] = -7;
+        program().AreaClearMode[1] = program().AreaClearSpeed[1] = program().AreaSecondHandWidth[1] = -7;
+        program().AreaShowUnits[1] = program().AreaShowMinutes[1] = program().AreaShowSeconds[1] = -7;
+        fs::remove(workBitmap());
+        EditMode = kKeymode;
+        e.act(form());
+        EXPECT_EQ(e.field(program()), e.expected);
+        EXPECT_TRUE(fs::exists(workBitmap()));
+    }
+}
+
+TEST_F(ClockPanels, WhileCodeFillsThePanelsNothingIsStored)
+{
+    TMAINForm& f = form();
+    // Put every control away from the value the edit will set.
+    EditMode = kProgrammode;
+    f.SZSZ_GP_HXZ->setItemIndex(0);
+    f.DJS_GP_HXZ->setItemIndex(0);
+    f.DJS_CK_DW->setChecked(true);
+    f.DSJ_CK_F->setChecked(false);
+    f.DJS_CK_M->setChecked(false);
+    f.SZSZ_CK_XQ->setChecked(false);
+    for (const Edit& e : valueEdits()) {
+        SCOPED_TRACE(e.name);
+        program().AreaMultiLine[1] = program().AreaDateFormat[1] = program().AreaWeekFormat[1] = -7;
+        program().AreaTimeFormat[1] = program().AreaHalfWidth[1] = program().AreaOffsetHours[1] = -7;
+        program().AreaOffsetMinutes[1] = program().AreaFontSize[1] = program().AreaKeepSize[1] = -7;
+        program().AreaMark369Shape[1] = program().AreaHourMarkShape[1] = program().AreaMinuteMarkShape[1] = -7;
+        program().AreaMark369Size[1] = program().AreaHourMarkSize[1] = program().AreaMinuteMarkSize[1] = -7;
+        program().AreaClearMode[1] = program().AreaClearSpeed[1] = program().AreaSecondHandWidth[1] = -7;
+        program().AreaShowUnits[1] = program().AreaShowMinutes[1] = program().AreaShowSeconds[1] = -7;
+        EditMode = kProgrammode;
+        e.act(f);
+        EXPECT_EQ(e.field(program()), -7);
+    }
+    f.MNSZ_E_GDWB->setText("x");
+    f.DDJS_DP_RQ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.DDJS_DP_RQ)));
+    f.E_TS->setText("d");
+    colourItem(f.TBXSubmenuItem49, "蓝色")->click();
+    EXPECT_NE(program().AreaText[1], "x");
+    EXPECT_NE(program().AreaDayLabel[1], "d");
+    EXPECT_NE(program().AreaDateColor[1], 104);
+    EXPECT_FALSE(fs::exists(workBitmap()));
+}
+
+TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
+{
+    TMAINForm& f = form();
+    program().AreaBackground[1] = 5;
+
+    // The dial's time menu: the dial's drop-down changes, the digital one
+    // only turns its caption black.
+    const std::string digitalCaption = f.TBXSubmenuItem18->Caption();
+    qm::TTBXItem* blue = nullptr;
+    for (qm::TTBXItem* item : f.TBXSubmenuItem24->items())
+        if (item->Caption() == G("蓝色"))
+            blue = item;
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->Name.substr(0, 2), "MN");
+    blue->click();
+    EXPECT_EQ(program().AreaTimeColor[1], 104);
+    EXPECT_EQ(f.TBXSubmenuItem24->ImageIndex(), 104);
+    EXPECT_EQ(f.TBXSubmenuItem24->Caption(), G("蓝色"));
+    EXPECT_EQ(f.TBXSubmenuItem18->Caption(), digitalCaption);
+    EXPECT_EQ(f.TBXSubmenuItem18->FontColor(), 0u);
+
+    // Palette cell row 2, column 3 of the countdown's digit menu: 107 + 19.
+    clockarea::TBXColorPaletteCellClick(f, 18, 2, 3);
+    EXPECT_EQ(program().AreaDateColor[1], 126);
+    EXPECT_EQ(f.TBXSubmenuItem49->Tag, 19);
+    EXPECT_EQ(f.TBXSubmenuItem49->FontColor(), PaletteColors[19]);
+    // Red afterwards ignores the Tag.
+    colourItem(f.TBXSubmenuItem49, "红色")->click();
+    EXPECT_EQ(program().AreaDateColor[1], 79);
+
+    // Fixed-text colours also clear the background code.
+    colourItem(f.TBXSubmenuItem47, "绿色")->click();
+    EXPECT_EQ(program().AreaColor[1], 81);
+    EXPECT_EQ(program().AreaBackground[1], 0);
+
+    // A dial palette reaches the dial's drop-down and field.
+    clockarea::TBXColorPaletteCellClick(f, 14, 0, 1);   // hour hand
+    EXPECT_EQ(program().AreaStripLength[1], 108);
+    clockarea::TBXColorPaletteCellClick(f, 8, 4, 7);    // dial date
+    EXPECT_EQ(program().AreaDateColor[1], 146);
+    EXPECT_EQ(f.TBXSubmenuItem20->ImageIndex(), 107);
+    EXPECT_NE(f.TBXSubmenuItem11->ImageIndex(), 107);
+}
+
+TEST_F(ClockPanels, ShowBoxesEnableTheirControls)
+{
+    TMAINForm& f = form();
+    f.DJS_CK_T->setChecked(true);
+    f.DJS_CK_T->setChecked(false);
+    EXPECT_FALSE(f.E_TS->isEnabled());
+    EXPECT_EQ(program().AreaShowDays[1], 0);
+
+    pick(f.MNSZ_CB_NYR, 3);
+    f.MNSZ_CK_NYR->setChecked(true);
+    EXPECT_EQ(program().AreaDateFormat[1], 4);
+    EXPECT_TRUE(f.MNSZ_CB_NYR->isEnabled());
+    f.MNSZ_CK_NYR->setChecked(false);
+    EXPECT_EQ(program().AreaDateFormat[1], 0);
+    EXPECT_FALSE(f.MNSZ_CB_NYR->isEnabled());
+
+    // The label edit follows its box even while code fills the panel.
+    EditMode = kProgrammode;
+    f.DJS_CK_X->setChecked(false);
+    EXPECT_FALSE(f.E_XS->isEnabled());
+}
+
+TEST_F(ClockPanels, FontWordsTextsAndLabels)
+{
+    TMAINForm& f = form();
+    program().AreaDateFont[1] = "old";
+    pick(f.MNSZ_CB_ZT, 1);
+    EXPECT_EQ(program().AreaFontName[1], G("粗字体"));
+    EXPECT_EQ(program().AreaDateFont[1], "old");
+    pick(f.SZSZ_CB_ZT, 0);
+    EXPECT_EQ(program().AreaFontName[1], G("细字体"));
+    EXPECT_EQ(program().AreaDateFont[1], G("细字体"));
+    pick(f.MNSZ_RQ_ZT, 1);
+    EXPECT_EQ(program().AreaDateFont[1], G("粗字体"));
+
+    program().AreaKeepSize[1] = 9;
+    pick(f.MNSZ_CB_ZTDX, 1);
+    EXPECT_EQ(program().AreaFontSize[1], 1);
+    EXPECT_EQ(program().AreaKeepSize[1], 9);   // the dial's lines keep their size
+    pick(f.SZSZ_CB_ZTDX, 2);
+    EXPECT_EQ(program().AreaKeepSize[1], 2);
+
+    f.DJS_E_GDWB->setText(G("距离"));
+    EXPECT_EQ(program().AreaText[1], G("距离"));
+
+    CurClockKind = 3;
+    f.E_XS->setText("h");
+    EXPECT_EQ(program().AreaHourLabel[1], "h");
+    EXPECT_EQ(program().AreaDayLabel[1], f.E_TS->Text());
+}
+
+TEST_F(ClockPanels, CountdownTargetFillsItsSlots)
+{
+    TMAINForm& f = form();
+    CurClockKind = 3;
+    f.DDJS_DP_RQ->setDate({2031, 6, 15});
+    f.DDJS_DP_SJ->setTime({8, 9, 10});
+    f.DDJS_DP_SJ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.DDJS_DP_SJ)));
+    const TjiemuProp& j = program();
+    EXPECT_EQ(j.AreaTargetYear[1], 31);
+    EXPECT_EQ(j.AreaTargetMonth[1], 6);
+    EXPECT_EQ(j.AreaDateFormat[1], 15);
+    EXPECT_EQ(j.AreaYearX[1], 8);
+    EXPECT_EQ(j.AreaDateY[1], 9);
+    EXPECT_EQ(j.AreaMonthX[1], 10);
+    EXPECT_EQ(j.AreaTargetDate[1], "2031-6-15");
+    EXPECT_EQ(j.AreaTargetTime[1], "8:09:10");
+    EXPECT_EQ(f.DDJS_DP_SJ->Date(), (qm::CivilDate{2031, 6, 15}));
+    EXPECT_TRUE(fs::exists(workBitmap()));
+}
+
+} // namespace

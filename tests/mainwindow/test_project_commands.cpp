@@ -1,0 +1,363 @@
+// The file commands New, Open, Save and Save As on a started main window,
+// clicked as the operator clicks them, with the file dialogs answered by
+// the test; and the rule that picks the file New writes.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDockWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mainform_fixture.h"
+#include "model/globals.h"
+#include "model/main_window_rules.h"
+#include "model/project_file.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "platform/locale_formats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::ModalResult;
+using qm::test::MainFormFixture;
+
+std::string texts(const std::vector<std::string>& boxes)
+{
+    std::string all;
+    for (const std::string& t : boxes)
+        all += qm::gbk::toUtf8(t) + "\n";
+    return all;
+}
+
+class ProjectCommands : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startWindow();
+        dialogs.clear();
+    }
+
+    TMAINForm& f() { return form(); }
+    fs::path projects() const { return root() / "ProjectFiles"; }
+
+    // Writes a project of `programs` programs on a screen of the given word
+    // and size to path, with a matching tree; the open project is not
+    // changed.
+    void writeProject(const fs::path& path, int programs, const char* commMode, int width)
+    {
+        const auto screens = ScreenProps;
+        const auto tree = ProjectTree;
+        const int count = ScreenCount;
+        ScreenProps[0].ProgramCount = programs;
+        ScreenProps[0].CommMode = G(commMode);
+        ScreenProps[0].WidthDots = width;
+        ProjectTree = {};
+        qm::TreeNode screen{.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20};
+        for (int p = 1; p <= programs; ++p) {
+            ScreenProps[0].Programs[p].ProgramName = G("节目") + std::to_string(p);
+            screen.children.push_back({.text = G("节目") + std::to_string(p), .imageIndex = 21, .selectedIndex = 21});
+        }
+        ProjectTree.roots.push_back(screen);
+        SaveAsMode = 9;
+        ASSERT_TRUE(SaveProjectfile(path.string()).ok);
+        SaveAsMode = 0;
+        ScreenProps = screens;
+        ProjectTree = tree;
+        ScreenCount = count;
+    }
+
+    int programCountIn(const fs::path& path)
+    {
+        const auto screens = ScreenProps;
+        const auto tree = ProjectTree;
+        const LoadResult loaded = LoadProjectfile(path.string());
+        const int programs = loaded.ok() ? ScreenProps[0].ProgramCount : -1;
+        ScreenProps = screens;
+        ProjectTree = tree;
+        return programs;
+    }
+
+    std::vector<std::string> treeTexts()
+    {
+        std::vector<std::string> out;
+        for (qm::TTreeNode* n = f().RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
+            out.push_back(qm::gbk::toUtf8(n->Text()));
+        return out;
+    }
+};
+
+TEST_F(ProjectCommands, SaveAndReloadKeepTheWindowSettings)
+{
+    LockAreas = 1;
+    ToolbarShown = 0;
+    ScreenProps[0].WidthDots = 96;
+    f().TBXItem2->click();   // menu "保存"
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    ASSERT_TRUE(fs::exists(ProjectFileName));
+
+    LockAreas = 0;
+    ToolbarShown = 1;
+    ScreenProps[0].WidthDots = 1;
+    f().Loadfile(ProjectFileName);
+    EXPECT_EQ(ScreenProps[0].WidthDots, 96);
+    EXPECT_TRUE(f().TBXItem81->Checked());
+    EXPECT_TRUE(f().N10->Checked());
+    EXPECT_FALSE(f().Panel5->Visible());
+    EXPECT_EQ(f().N22->Caption(), G("显示工具栏"));
+    EXPECT_EQ(f().TBXItem129->Caption(), G("显示工具栏"));
+    EXPECT_EQ(f().StatusBar1->panelText(6), ProjectFileName);
+    EXPECT_EQ(SettingsPassword, ScreenProps[0].Password);
+    EXPECT_EQ(EditMode, kProgrammode);
+}
+
+TEST_F(ProjectCommands, SaveAsWritesWhereTheOperatorChose)
+{
+    const fs::path folder = root() / "elsewhere";
+    fs::create_directories(folder);
+    const fs::path target = folder / "shop.vmp";
+    dialogs.answerFile(target.string());
+    f().TBXItem50->click();
+
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    const qm::FileDialogRequest& asked = dialogs.fileDialogs()[0];
+    EXPECT_EQ(asked.kind, qm::FileDialogKind::Save);
+    EXPECT_EQ(asked.filter, "VmLedProject Format Files (*.Vmp)|*.Vmp");
+    EXPECT_TRUE(asked.overwritePrompt);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(projects() / "shop.vmp"));
+    EXPECT_EQ(ProjectFileName, target.string());
+    EXPECT_EQ(ProjectDir, folder.string());
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.text, G("保存成功!"));
+    EXPECT_EQ(dialogs.boxes()[0].request.buttons, qm::BoxButtons::Yes);
+    EXPECT_EQ(SaveAsMode, 0);
+}
+
+TEST_F(ProjectCommands, SaveAsEndsOutOfSaveAsModeWhenCancelledOrFailing)
+{
+    const std::string before = ProjectFileName;
+    dialogs.answerFile(std::nullopt);
+    f().TBXItem3->click();
+    EXPECT_EQ(SaveAsMode, 0);
+    EXPECT_TRUE(dialogs.boxes().empty());
+
+    const fs::path unreachable = root() / "no such folder" / "x.vmp";
+    dialogs.answerFile(unreachable.string());
+    f().TBXItem3->click();
+    EXPECT_EQ(SaveAsMode, 0);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    EXPECT_NE(dialogs.boxes()[0].request.text.find("Cannot create file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(unreachable));
+    EXPECT_EQ(ProjectFileName, before);
+
+    // The next Save writes the open project's own file.
+    dialogs.clear();
+    f().TBItem1->click();
+    EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    EXPECT_TRUE(fs::exists(before));
+}
+
+TEST_F(ProjectCommands, OpenShowsTheChosenProject)
+{
+    const fs::path file = root() / "shows" / "two.vmp";
+    fs::create_directories(file.parent_path());
+    writeProject(file, 2, "串口", 256);
+    dialogs.answerFile(file.string());
+    f().TBXItem48->click();
+
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_TRUE(dialogs.fileDialogs()[0].fileMustExist);
+    EXPECT_EQ(dialogs.fileDialogs()[0].initialDir, ProjectFilesDir);
+    EXPECT_EQ(ScreenProps[0].ProgramCount, 2);
+    EXPECT_EQ(ScreenProps[0].WidthDots, 256);
+    EXPECT_EQ(treeTexts(), (std::vector<std::string>{"1-显示屏", "节目1", "节目2"}));
+    EXPECT_EQ(ProjectFileName, file.string());
+    EXPECT_EQ(ProjectDir, file.parent_path().string());
+    EXPECT_EQ(f().Edit11->Text(), file.string());
+    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:") + std::to_string(ScreenProps[0].HeightDots) + G("╳256"));
+    EXPECT_EQ(CurScreenNo, 1);
+    EXPECT_EQ(CurProgramName, G("节目1"));
+    // The project open before was saved first.
+    EXPECT_TRUE(fs::exists(projects() / "Project1.vmp"));
+}
+
+TEST_F(ProjectCommands, CancelledOpenStillSavesAndAdaptsTheMenus)
+{
+    MaxPrograms = 0;
+    MaxAreas = 0;
+    CardSeries = 1;
+    dialogs.answerFile(std::nullopt);
+    f().TBXItem1->click();
+    EXPECT_TRUE(fs::exists(projects() / "Project1.vmp"));
+    EXPECT_EQ(MaxPrograms, 128);
+    EXPECT_EQ(MaxAreas, 8);
+}
+
+TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheOpenProject)
+{
+    ScreenProps[0].WidthDots = 200;
+    const std::string before = ProjectFileName;
+    const auto treeBefore = treeTexts();
+    const fs::path broken = projects() / "broken.vmp";
+    std::ofstream(broken, std::ios::binary) << std::string(40, '\xff');
+    dialogs.answerFile(broken.string());
+    f().TBXItem48->click();
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    const std::string shown = dialogs.boxes()[0].request.text;
+    EXPECT_EQ(shown, "Invalid stream format");
+    EXPECT_EQ(ScreenProps[0].WidthDots, 200);
+    EXPECT_EQ(ProjectFileName, before);
+    EXPECT_EQ(treeTexts(), treeBefore);
+}
+
+TEST_F(ProjectCommands, OnlyTheMenuAndToolbarOpenStartTheLanListenerAndSearch)
+{
+    const fs::path file = projects() / "lan.vmp";
+    writeProject(file, 1, "网口", 128);
+    struct Case {
+        const char* what;
+        bool fromMenu;
+        int expected;
+    };
+    for (const Case c : {Case{"menu item", true, 1}, Case{"group panel button", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        int listenerStarts = 0, searches = 0;
+        f().linkHooks.startUdpListener = [&] { ++listenerStarts; };
+        f().linkHooks.startLanSearch = [&] { ++searches; };
+        dialogs.answerFile(file.string());
+        if (c.fromMenu)
+            f().TBXItem1->click();
+        else
+            f().TBXItem48Click(qm::Sender::of(f().Button222));
+        EXPECT_EQ(listenerStarts, c.expected);
+        EXPECT_EQ(searches, c.expected);
+        EXPECT_FALSE(f().Combo1->Visible());
+        EXPECT_TRUE(f().ComboBox1->Visible());
+    }
+}
+
+TEST_F(ProjectCommands, NewKeepsTheScreenAndSavesTheDefaultFile)
+{
+    TxianshipingProp& screen = ScreenProps[0];
+    screen.HeightDots = 64;
+    screen.WidthDots = 256;
+    screen.ColorTypeText = G("双色");
+    screen.CommMode = G("串口");
+    screen.ProgramCount = 3;
+    screen.Password = "999";
+    SettingsPassword = "999";
+    f().TBXItem4->click();   // menu "新建"
+
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    EXPECT_EQ(ScreenCount, 1);
+    EXPECT_EQ(ScreenProps[0].ProgramCount, 1);
+    EXPECT_EQ(ScreenProps[0].HeightDots, 64);
+    EXPECT_EQ(ScreenProps[0].WidthDots, 256);
+    EXPECT_EQ(ScreenProps[0].ColorTypeText, G("双色"));
+    EXPECT_EQ(SettingsPassword, "735");
+    EXPECT_EQ(treeTexts(), (std::vector<std::string>{"1-显示屏", "节目1"}));
+    EXPECT_EQ(CurScreenNo, 1);
+    EXPECT_EQ(CurProgramNo, 1);
+    EXPECT_TRUE(f().StatusBar1->panelText(0).empty());
+
+    // Written once, as the file start-up reads, whatever the letter case.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(projects())) {
+        ++files;
+        EXPECT_EQ(qm::gbk::toUtf8(entry.path().filename().string()), "Project1.vmp");
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(programCountIn(projects() / "PROJECT1.VMP"), 1);
+}
+
+TEST_F(ProjectCommands, NewOnALanScreenOutsideGroupModeLeavesTheOpenFileAlone)
+{
+    const fs::path opened = projects() / "show.vmp";
+    writeProject(opened, 2, "网口", 128);
+    dialogs.answerFile(opened.string());
+    f().TBXItem1->click();
+    ASSERT_EQ(ScreenProps[0].ProgramCount, 2);
+    MultiScreenMode = 0;
+
+    f().TBXItem39->click();   // toolbar "新建"
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    EXPECT_EQ(programCountIn(opened), 2);
+    const fs::path fresh = projects() / "PROJECT1.VMP";
+    EXPECT_EQ(ProjectFileName, fresh.string());
+    EXPECT_EQ(GroupFileName, ProjectFileName);
+    EXPECT_EQ(ProjectDir, (projects() / "").string());
+    EXPECT_EQ(programCountIn(fresh), 1);
+    EXPECT_EQ(ScreenProps[0].CommMode, G("网口"));
+}
+
+TEST_F(ProjectCommands, NewInGroupModeSavesTheGroupsFile)
+{
+    ScreenProps[0].CommMode = G("网口");
+    MultiScreenMode = 1;
+    CurGroupName = G("一楼");
+    f().RzCheckTree->Items().addChild(nullptr, G("一楼"));
+    f().TBXItem39->click();
+
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    const fs::path groupFile = projects() / "一楼.VMP";
+    EXPECT_TRUE(fs::exists(groupFile));
+    EXPECT_EQ(ProjectFileName, groupFile.string());
+    EXPECT_EQ(treeTexts().front(), "一楼");
+    EXPECT_TRUE(f().Button222->Visible());
+    const qm::IniFile groups(root() / "SystemFiles" / "LedGroup.ini");
+    EXPECT_EQ(groups.readString(G("一楼"), "GroupFile", ""), qm::gbk::fromUtf8(groupFile.string()));
+}
+
+TEST_F(ProjectCommands, NewOn29FebruaryCompletes)
+{
+    qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2028, 2, 29}, 9, 0, 0}; };
+    f().TBXItem39->click();
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    EXPECT_EQ(f().DDJS_DP_RQ->Date(), (qm::CivilDate{2029, 2, 28}));
+    EXPECT_EQ(programCountIn(projects() / "PROJECT1.VMP"), 1);
+}
+
+TEST(NewProjectFileRule, PicksTheGroupFileOnlyForACurrentGroup)
+{
+    ProjectFilesDir = "/data/ProjectFiles";
+    struct Case {
+        const char* what;
+        const char* commMode;
+        int groupMode;
+        bool groupTree;
+        const char* group;
+        const char* expected;
+        bool groupFile;
+    };
+    const Case cases[] = {
+        {"serial", "串口", 1, true, "A", "/data/ProjectFiles/PROJECT1.VMP", false},
+        {"LAN, group mode off", "网口", 0, true, "A", "/data/ProjectFiles/PROJECT1.VMP", false},
+        {"LAN, no group tree", "网口", 1, false, "A", "/data/ProjectFiles/PROJECT1.VMP", false},
+        {"LAN, no current group", "网口", 1, true, "", "/data/ProjectFiles/PROJECT1.VMP", false},
+        {"LAN, current group", "网口", 1, true, "东门", "/data/ProjectFiles/东门.VMP", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NewProjectFile file = newProjectFileFor(G(c.commMode), c.groupMode, c.groupTree, G(c.group));
+        EXPECT_EQ(file.projectFileName, c.expected);
+        EXPECT_EQ(file.groupFile, c.groupFile);
+        EXPECT_EQ(file.setDir, !c.groupFile);
+        if (file.setDir) {
+            EXPECT_EQ(file.projectDir, "/data/ProjectFiles/");
+        }
+    }
+}
+
+} // namespace

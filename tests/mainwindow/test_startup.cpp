@@ -1,0 +1,254 @@
+// Start-up, first showing, resizing and closing of the main window, driven
+// as the program body drives them, with the data root and the settings and
+// project files prepared by each test.
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mainform_fixture.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/project_file.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::ModalResult;
+using qm::test::MainFormFixture;
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string texts(const std::vector<std::string>& boxes)
+{
+    std::string all;
+    for (const std::string& t : boxes)
+        all += qm::gbk::toUtf8(t) + "\n";
+    return all;
+}
+
+class Startup : public MainFormFixture {
+protected:
+    fs::path defaultProject() const { return root() / "ProjectFiles" / "Project1.vmp"; }
+
+    // Saves the model's project as the default project file.
+    void saveDefaultProject()
+    {
+        ProjectTree = {};
+        ASSERT_TRUE(SaveProjectfile(defaultProject().string()).ok);
+    }
+
+    // Closes the window as the operator does; true when it closed.
+    bool closeWindow()
+    {
+        form().close();
+        QCoreApplication::processEvents();
+        return !form().isVisible();
+    }
+};
+
+TEST_F(Startup, EmptyDataRootGivesTheDefaultProjectAndNoMessage)
+{
+    fs::remove_all(root());
+    TMAINForm& f = startWindow();
+
+    for (const char* folder : {"SystemFiles", "ProjectFiles", "Program Files/DocFuments", "Program Files/browse"})
+        EXPECT_TRUE(fs::is_directory(root() / folder)) << folder;
+    EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+
+    qm::TTreeModel& tree = f.RzCheckTree1->Items();
+    ASSERT_EQ(tree.rootCount(), 1);
+    EXPECT_EQ(tree.root(0)->Text(), G("1-显示屏"));
+    ASSERT_EQ(tree.root(0)->Count(), 1);
+    EXPECT_EQ(tree.root(0)->Item(0)->Text(), G("节目1"));
+    EXPECT_EQ(ScreenCount, 1);
+    EXPECT_EQ(ScreenProps[0].ProgramCount, 1);
+    EXPECT_EQ(CurScreenNo, 1);
+    EXPECT_EQ(CurProgramNo, 1);
+
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("LED晴幕(2014专业版)"));
+    EXPECT_TRUE(f.TBXItem88->Checked());
+    EXPECT_FALSE(f.TBXItem87->Checked());
+    EXPECT_FALSE(f.TBXItem93->Checked());
+    EXPECT_EQ(f.StatusBar1->panelText(7), G("自由拖动模式"));
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Timer1->Interval(), 1000);
+    EXPECT_EQ(f.StatusBar1->panelText(6), ProjectFileName);
+    // The window is created without saving anything.
+    EXPECT_FALSE(fs::exists(defaultProject()));
+}
+
+TEST_F(Startup, TitleComesFromTheTitleFile)
+{
+    writeFile(root() / "SystemFiles" / "ExtFile" / "title.txt", G("[标题]\r\ntitle=北门显示屏\r\n"));
+    TMAINForm& f = createWindow();
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("北门显示屏"));
+}
+
+TEST_F(Startup, ConnectionControlsFollowTheDefaultProjectsScreen)
+{
+    struct Case {
+        const char* what;
+        const char* commMode;
+        int duoji;
+        bool serialList, foundList, groupDock;
+        int lanCalls;
+    };
+    const Case cases[] = {
+        {"serial screen", "串口", 1, true, false, false, 0},
+        {"LAN screen", "网口", 0, false, true, false, 1},
+        {"LAN screen in group mode", "网口", 1, false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ScreenProps[0].CommMode = G(c.commMode);
+        saveDefaultProject();
+        writeFile(root() / "SystemFiles" / "LedSkyview.ini", "[data]\r\nduoji=" + std::to_string(c.duoji) + "\r\n");
+
+        TMAINForm& f = createWindow();
+        int listenerStarts = 0, searches = 0;
+        f.linkHooks.startUdpListener = [&] { ++listenerStarts; };
+        f.linkHooks.startLanSearch = [&] { ++searches; };
+        f.show();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(f.Combo1->Visible(), c.serialList);
+        EXPECT_EQ(f.ComboBox1->Visible(), c.foundList);
+        EXPECT_EQ(!f.TBXDockablePanel1->isHidden(), c.groupDock);
+        EXPECT_EQ(f.StatusBar1->panelWidth(4), c.serialList ? 0 : 120);
+        EXPECT_EQ(f.StatusBar1->panelWidth(5), c.serialList ? 60 : 0);
+        EXPECT_EQ(listenerStarts, c.lanCalls);
+        EXPECT_EQ(searches, c.lanCalls);
+        EXPECT_EQ(MultiScreenMode, c.duoji);
+    }
+}
+
+TEST_F(Startup, DamagedDefaultProjectIsReportedOnceAndTheDefaultScreenStays)
+{
+    // A project file cut short.
+    saveDefaultProject();
+    fs::resize_file(defaultProject(), fs::file_size(defaultProject()) / 2);
+    TMAINForm& f = startWindow();
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
+    const std::string shown = dialogs.boxes()[0].request.text;
+    EXPECT_EQ(shown, "Stream read error");
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    // The first showing went on to its end.
+    EXPECT_TRUE(f.Timer1->Enabled());
+    ASSERT_EQ(f.RzCheckTree1->Items().rootCount(), 1);
+    EXPECT_EQ(f.RzCheckTree1->Items().root(0)->Text(), G("1-显示屏"));
+    EXPECT_EQ(ScreenCount, 1);
+}
+
+TEST_F(Startup, TheWindowCannotBeMadeSmallerThan800By600)
+{
+    TMAINForm& f = startWindow();
+    f.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.width(), 800);
+    EXPECT_EQ(f.height(), 600);
+    f.resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.width(), 1000);
+    EXPECT_EQ(f.height(), 700);
+}
+
+TEST_F(Startup, CountdownPickerStartsOnTheSameDayNextYear)
+{
+    struct Case {
+        const char* what;
+        const char* shortDate;
+        char separator;
+        qm::CivilDate today, expected;
+    };
+    const Case cases[] = {
+        {"dashes", "yyyy-M-d", '-', {2023, 5, 6}, {2024, 5, 6}},
+        {"slashes", "yyyy/M/d", '/', {2023, 11, 30}, {2024, 11, 30}},
+        {"29 February", "yyyy-M-d", '-', {2024, 2, 29}, {2025, 2, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qm::LocaleFormats& formats = qm::LocaleFormats::instance();
+        formats.shortDateFormat = c.shortDate;
+        formats.dateSeparator = c.separator;
+        formats.now = [&c] { return qm::CivilDateTime{c.today, 10, 0, 0}; };
+        TMAINForm& f = createWindow();
+        EXPECT_EQ(f.DDJS_DP_RQ->Date(), c.expected);
+        // Creation went on to its end.
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8("LED晴幕(2014专业版)"));
+        EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    }
+}
+
+class Closing : public Startup {};
+
+TEST_F(Closing, NoKeepsTheWindowAndSavesNothing)
+{
+    TMAINForm& f = startWindow();
+    dialogs.clear();
+    dialogs.answerBox(ModalResult::No);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.text, G("请确定是否退出该系统?\r\n退出按'Yes',不退出按'NO'."));
+    EXPECT_EQ(dialogs.boxes()[0].request.buttons, qm::BoxButtons::YesNo);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(fs::exists(defaultProject()));
+}
+
+TEST_F(Closing, YesSavesTheProjectAndCloses)
+{
+    startWindow();
+    ScreenProps[0].WidthDots = 320;
+    dialogs.clear();
+    dialogs.answerBox(ModalResult::Yes);
+    EXPECT_TRUE(closeWindow());
+    ASSERT_TRUE(fs::exists(defaultProject()));
+    ScreenProps[0].WidthDots = 0;
+    ASSERT_TRUE(LoadProjectfile(defaultProject().string()).ok());
+    EXPECT_EQ(ScreenProps[0].WidthDots, 320);
+    ASSERT_EQ(ProjectTree.roots.size(), 1u);
+    EXPECT_EQ(ProjectTree.roots[0].text, G("1-显示屏"));
+}
+
+TEST_F(Closing, AFailedSaveLetsTheOperatorStayOrQuit)
+{
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ModalResult::Yes ? "quit without saving" : "stay");
+        TearDown();
+        SetUp();
+        TMAINForm& f = startWindow();
+        // A folder where the project file should be: the save cannot write it.
+        fs::create_directories(defaultProject());
+        dialogs.clear();
+        dialogs.answerBox(ModalResult::Yes);   // leave the program
+        dialogs.answerBox(answer);             // ... without saving?
+        const bool closed = closeWindow();
+
+        ASSERT_EQ(dialogs.boxes().size(), 2u) << texts(dialogs.boxTexts());
+        const std::string question = dialogs.boxes()[1].request.text;
+        EXPECT_NE(question.find(G("是否不保存而退出?")), std::string::npos) << qm::gbk::toUtf8(question);
+        EXPECT_NE(question.find("Cannot create file"), std::string::npos) << qm::gbk::toUtf8(question);
+        EXPECT_EQ(dialogs.boxes()[1].request.buttons, qm::BoxButtons::YesNo);
+        EXPECT_EQ(closed, answer == ModalResult::Yes);
+        EXPECT_EQ(f.isVisible(), answer == ModalResult::No);
+        EXPECT_TRUE(fs::is_directory(defaultProject()));
+    }
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// The text panel and the plain-text renderer in a real window: what each
+// operator edit stores in the area record, what is drawn, written and put in
+// the cell, and what happens while code fills the panel ("Programmode").
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "canvas/cellbmp.h"
+#include "mainform_fixture.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
+#include "support/model_fixture.h"
+#include "text/text_area.h"
+#include "text/text_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string hex(qm::TColor c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x", qm::redOf(c), qm::greenOf(c), qm::blueOf(c));
+    return buf;
+}
+
+class TextPanel : public qm::test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        TMAINForm& f = createWindow();
+        f.setRenderers(std::make_unique<EditorRenderers>());
+        CurScreenNo = 1;
+        CurProgramNo = 1;
+        CurAreaNo = 1;
+        TjiemuProp& j = program();
+        j.AreaCount = 2;
+        for (int a = 1; a <= 2; ++a) {
+            j.AreaType[a] = STypeMultiLine;
+            j.AreaX[a] = 0;
+            j.AreaY[a] = 0;
+            j.AreaWidth[a] = 64;
+            j.AreaHeight[a] = 32;
+            j.AreaBorderHeight[a] = 0;
+            j.AreaEffect[a] = 0;
+            j.AreaAlign[a] = 1;
+            j.AreaColor[a] = 79;
+            j.AreaFontName[a] = G("宋体");
+            j.AreaText[a].clear();
+            j.AreaPages[a] = 7;
+        }
+        EditMode = kProgrammode;
+        f.WB_CB_ZT->setItems({G("宋体"), G("黑体")});
+        f.WB_CB_ZT->setItemIndex(0);
+        f.WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
+        f.WB_CB_ZTDX->setItemIndex(1); // 16 LEDs high
+        f.TBXSubmenuItem39->setImageIndex(79);
+        f.TBXSubmenuItem39->Tag = 0;
+        f.WB_M_WB->setText("");
+        cell_ = new TCellBmp(&f, f.MainPanel);
+        cell_->setObjectName("CellBmp2");
+        CurCell = cell_;
+        BrowseMode = 0;
+        EditMode = kKeymode;
+    }
+
+    void TearDown() override
+    {
+        CurCell = nullptr;
+        MainFormFixture::TearDown();
+    }
+
+    static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
+
+    static fs::path workBitmap(int area) { return qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, area)); }
+
+    // The operator types: a key press sets keymode, the change renders.
+    void type(const std::string& text)
+    {
+        EditMode = kKeymode;
+        form().WB_M_WB->setText(text);
+    }
+
+    qm::TTBXItem* colourItem(const char* name)
+    {
+        for (QAction* action : form().TBXSubmenuItem39->menu()->actions())
+            if (auto* item = dynamic_cast<qm::TTBXItem*>(action); item && item->Name == name)
+                return item;
+        ADD_FAILURE() << "no colour item " << name;
+        return nullptr;
+    }
+
+    TCellBmp* cell_ = nullptr;
+};
+
+TEST_F(TextPanel, TypingRendersStoresAndMakesTheThumbnail)
+{
+    const std::string text = G("中文") + "12";
+    type(text);
+
+    const TjiemuProp& j = program();
+    EXPECT_EQ(j.AreaText[1], text);
+    EXPECT_EQ(j.AreaFontName[1], G("宋体"));
+    EXPECT_EQ(j.AreaFontSize[1], 1);
+    EXPECT_EQ(j.AreaColor[1], 79);
+    EXPECT_EQ(j.AreaBackground[1], 0);
+    EXPECT_TRUE(j.AreaFile[1].empty());
+    EXPECT_EQ(j.AreaKeepSize[1], 0);
+    EXPECT_EQ(j.AreaPages[1], 1);
+    EXPECT_EQ(j.AreaStripLength[1], 32);
+    EXPECT_EQ(EditMode, kKeymode);
+
+    const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.width, 64);
+    EXPECT_EQ(s.height, 32);
+    EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
+    EXPECT_EQ(form().Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(ZoomBaseWidth, form().Panel7->Width() + 4);
+
+    // The cell's thumbnail is a JPEG of the whole picture.
+    EXPECT_EQ(cell_->dataflag(), 1);
+    ASSERT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
+    const fs::path jpg = root() / "thumb.jpg";
+    qm::test::writeFile(jpg, cell_->Picture().jpegData());
+    QProcess djpeg;
+    djpeg.start("djpeg", {"-pnm", QString::fromStdString(jpg.string())});
+    ASSERT_TRUE(djpeg.waitForFinished(30000));
+    const QList<QByteArray> header = djpeg.readAllStandardOutput().split('\n');
+    ASSERT_GE(header.size(), 2);
+    EXPECT_EQ(header[0], "P6");
+    EXPECT_EQ(header[1], "64 32");
+}
+
+TEST_F(TextPanel, PagesStripLengthAndPageLinesByEffect)
+{
+    setEffectNames();
+    initstring();
+    // A single-line area: four 16-pixel characters a page, eight make two.
+    const std::string text = G("一二三四五六七八");
+    struct Case {
+        int effect;
+        int pages;
+        int stripLength;
+    };
+    for (const Case& c : {Case{0, 2, 64}, Case{2, 2, 128}}) {
+        program().AreaType[1] = STypeSingleLine;
+        program().AreaEffect[1] = c.effect;
+        type("");
+        type(text);
+        EXPECT_EQ(program().AreaPages[1], c.pages) << c.effect;
+        EXPECT_EQ(program().AreaStripLength[1], c.stripLength) << c.effect;
+        // The page boundary is blue on screen only.
+        const QImage& shown = form().Image1->Picture();
+        ASSERT_EQ(shown.width(), 128);
+        for (int y = 0; y < shown.height(); ++y)
+            EXPECT_EQ(shown.pixel(64, y), qRgb(0, 0, 255)) << y;
+        const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
+        EXPECT_EQ(s.width, 128);
+        EXPECT_EQ(s.colours.count("0000ff"), 0u) << c.effect;
+    }
+}
+
+TEST_F(TextPanel, ProgrammodeDrawsAndStoresNothing)
+{
+    type(G("中"));
+    const std::string saved = qm::test::readFile(workBitmap(1));
+
+    EditMode = kProgrammode;
+    form().WB_M_WB->setText(G("另一段文字"));
+    EXPECT_EQ(program().AreaText[1], G("中"));
+    EXPECT_EQ(qm::test::readFile(workBitmap(1)), saved);
+
+    // The couplet box's click while the panel is filled: the last drawing is
+    // saved again, no setting is stored, and the next edit draws.
+    form().WB_CK_DL->setChecked(true);
+    EXPECT_EQ(program().AreaKeepSize[1], 0);
+    EXPECT_EQ(program().AreaText[1], G("中"));
+    EXPECT_EQ(qm::test::readFile(workBitmap(1)), saved);
+    EXPECT_EQ(EditMode, kKeymode);
+}
+
+TEST_F(TextPanel, NeverSavesAnotherAreasPicture)
+{
+    type(G("中文"));
+    ASSERT_TRUE(fs::exists(workBitmap(1)));
+    // Area 2 becomes current; filling its panel clicks the couplet box.
+    CurAreaNo = 2;
+    EditMode = kProgrammode;
+    form().WB_CK_DL->setChecked(true);
+    EXPECT_FALSE(fs::exists(workBitmap(2)));
+    EXPECT_EQ(program().AreaPages[2], 7);
+}
+
+TEST_F(TextPanel, ButtonsStoreTheirFieldsAndRender)
+{
+    TMAINForm& f = form();
+    const auto& j = program();
+    const std::vector<std::pair<qm::TButton*, std::function<std::pair<int, bool>()>>> styles = {
+        {f.WB_JC, [&] { return std::pair{j.AreaBold[1], f.WB_M_WB->font().bold()}; }},
+        {f.WB_XT, [&] { return std::pair{j.AreaItalic[1], f.WB_M_WB->font().italic()}; }},
+        {f.WB_XHX, [&] { return std::pair{j.AreaUnderline[1], f.WB_M_WB->font().underline()}; }},
+    };
+    type("ab");
+    for (const auto& [button, state] : styles) {
+        for (bool down : {true, false}) {
+            fs::remove(workBitmap(1));
+            EditMode = kKeymode;
+            button->click();
+            EXPECT_EQ(state(), std::pair(down ? 1 : 0, down)) << button->Name;
+            EXPECT_TRUE(fs::exists(workBitmap(1))) << button->Name << " did not render";
+        }
+    }
+    // The alignment buttons act as one radio group.
+    for (const auto& [button, align] : std::vector<std::pair<qm::TButton*, int>>{
+             {f.SpeedButton3, 2}, {f.SpeedButton4, 3}, {f.SpeedButton2, 1}, {f.SpeedButton2, 1}}) {
+        EditMode = kKeymode;
+        button->click();
+        EXPECT_EQ(j.AreaAlign[1], align) << button->Name;
+        for (qm::TButton* b : {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4})
+            EXPECT_EQ(b->isChecked(), b == button) << b->Name;
+    }
+    // Right alignment of a one-line text touches the right edge.
+    f.SpeedButton4->click();
+    const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
+    ASSERT_TRUE(s.ok);
+    int first = -1;
+    for (int x = 0; x < s.width && first < 0; ++x)
+        if (!s.columns[static_cast<std::size_t>(x)].empty())
+            first = x;
+    EXPECT_GE(first, 48); // "ab" is 16 pixels wide
+
+}
+
+TEST_F(TextPanel, ThreeColoursBecomeRedWithBoldItalic)
+{
+    TMAINForm& f = form();
+    type("ab");
+    f.WB_JC->setChecked(true);
+    f.WB_XT->setChecked(true);
+    colourItem("WB_YZYS")->click();
+    EXPECT_EQ(f.TBXSubmenuItem39->ImageIndex(), 79);
+    EXPECT_EQ(f.TBXSubmenuItem39->Caption(), G("红色"));
+    EXPECT_EQ(program().AreaColor[1], 79);
+
+    // The rainbow goes with bold italic; three colours per character, set
+    // while only bold is down, turn red when italic joins.
+    colourItem("TBXItem266")->click();
+    EXPECT_EQ(program().AreaColor[1], 97);
+    f.WB_XT->setChecked(false);
+    colourItem("WB_YZYS")->click();
+    EXPECT_EQ(program().AreaColor[1], 78);
+    EditMode = kKeymode;
+    f.WB_XT->click();
+    EXPECT_EQ(program().AreaColor[1], 79);
+}
+
+TEST_F(TextPanel, PaletteColourIsStoredAndDrawnOnTheFirstClick)
+{
+    type(G("中文"));
+    textarea::TBXColorPalette1CellClick(form(), 3, 2);
+    EXPECT_EQ(program().AreaColor[1], 126);
+    EXPECT_EQ(form().TBXSubmenuItem39->ImageIndex(), 107);
+    EXPECT_EQ(form().TBXSubmenuItem39->Tag, 19);
+    texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
+    EXPECT_EQ(s.colours, (std::set<std::string>{"000000", hex(PaletteColors[19])}));
+    textarea::TBXColorPalette1Change(form());
+    EXPECT_EQ(program().AreaColor[1], 126);
+
+    // A palette index outside the palette counts as red.
+    form().TBXSubmenuItem39->Tag = 45;
+    type(G("中"));
+    EXPECT_EQ(program().AreaColor[1], 79);
+    s = texttest::readBmpIndependently(workBitmap(1));
+    EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
+}
+
+TEST_F(TextPanel, FontChangeDrawsAndTheNextEditDrawsToo)
+{
+    type("ab");
+    form().WB_CB_ZT->setItemIndex(1);
+    form().WB_CB_ZT->OnChange(qm::Sender::of(*form().WB_CB_ZT));
+    EXPECT_EQ(program().AreaFontName[1], G("黑体"));
+    EXPECT_EQ(EditMode, kKeymode);
+    // The next edit is drawn and stored: the couplet box is a setting only
+    // the drawing renderer stores.
+    form().WB_CK_DL->click();
+    EXPECT_EQ(program().AreaKeepSize[1], 1);
+    form().WB_M_WB->setText("abc");
+    EXPECT_EQ(program().AreaText[1], "abc");
+}
+
+TEST_F(TextPanel, SizeComboRenders)
+{
+    type(G("中"));
+    form().WB_CB_ZTDX->setItemIndex(0); // 12 LEDs
+    EditMode = kProgrammode;            // the click before the change sets keymode
+    form().WB_CB_ZTDX->OnChange(qm::Sender::of(*form().WB_CB_ZTDX));
+    EXPECT_EQ(program().AreaFontSize[1], 0);
+}
+
+TEST_F(TextPanel, MissingFontStaysInTheRecordAndIsDrawn)
+{
+    program().AreaFontName[1] = G("方正舒体");
+    form().WB_CB_ZT->setItemIndex(form().WB_CB_ZT->indexOf(G("方正舒体")));
+    ASSERT_EQ(form().WB_CB_ZT->ItemIndex(), -1);
+    type(G("中文"));
+    EXPECT_EQ(program().AreaFontName[1], G("方正舒体"));
+    const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
+    EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
+}
+
+TEST_F(TextPanel, WithoutACellOnlyTheWorkImageChanges)
+{
+    CurCell = nullptr;
+    type(G("中文"));
+    EXPECT_TRUE(program().AreaText[1].empty());
+    EXPECT_FALSE(fs::exists(workBitmap(1)));
+    EXPECT_EQ(form().Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(cell_->dataflag(), 0);
+}
+
+TEST_F(TextPanel, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
+{
+    fs::create_directories(workBitmap(1)); // a folder where the file should go
+    EditMode = kKeymode;
+    EXPECT_THROW(form().WB_M_WB->setText(G("中文")), std::runtime_error);
+    EXPECT_EQ(program().AreaText[1], G("中文"));
+    EXPECT_EQ(program().AreaPages[1], 1);
+}
+
+TEST_F(TextPanel, PreviewCopyWhileBrowsing)
+{
+    BrowseMode = 1;
+    type(G("中"));
+    EXPECT_EQ(qm::test::readFile(qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1))),
+              qm::test::readFile(workBitmap(1)));
+}
+
+TEST_F(TextPanel, EmptyTextAndNoInnerWidth)
+{
+    type("x");
+    type("");
+    EXPECT_EQ(program().AreaPages[1], 0);
+    EXPECT_EQ(program().AreaStripLength[1], 0);
+    EXPECT_EQ(cell_->dataflag(), 0);
+    // A border of 4 on an 8-wide area leaves no inner width: one page.
+    program().AreaWidth[1] = 8;
+    program().AreaBorderHeight[1] = 4;
+    program().AreaBorderName[1] = SNoBorder;
+    type(G("中文"));
+    EXPECT_EQ(program().AreaPages[1], 1);
+    EXPECT_TRUE(fs::exists(workBitmap(1)));
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+// The program tree: its rules without a window (node kinds, the number of a
+// new program, the area-name test, date separators and period times), and
+// the operator's press on screen, program and area nodes of a started main
+// window.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/strip_reset.h"
+#include "mainwindow/tree_rules.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/locale_formats.h"
+#include "platform/widgets/tree_model.h"
+#include "support/model_fixture.h"
+#include "tree_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::TTreeModel;
+using qm::TTreeNode;
+using qm::test::ModelFixture;
+using qm::test::TreeFixture;
+
+// ---------------------------------------------------------------- rules
+
+class TreeRules : public ModelFixture {};
+
+TEST_F(TreeRules, NewProgramNumberIsTheFirstFreeOneUnderThatScreen)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> programs;   // texts under "1-显示屏" (UTF-8)
+        int expected;
+    };
+    const Case cases[] = {
+        {"no program", {}, 1},
+        {"gap refilled", {"节目1", "节目3"}, 2},
+        {"1, 2 and 4", {"节目1", "节目2", "节目4"}, 3},
+        {"not exactly the number", {"节目01", "节目1x", "节目 1"}, 1},
+        {"an area text does not count", {"节目1", "多行文字-2"}, 2},
+    };
+    for (const Case& c : cases) {
+        TTreeModel tree;
+        TTreeNode* screen = tree.addChild(nullptr, G("1-显示屏"));
+        TTreeNode* other = tree.addChild(nullptr, G("2-显示屏"));
+        tree.addChild(other, G("节目1"));
+        tree.addChild(other, G("节目2"));
+        for (const std::string& text : c.programs)
+            tree.addChild(screen, G(text));
+        EXPECT_EQ(qm::tree::ShowJiemuXuhao(tree, G("1-显示屏")), c.expected) << c.what;
+    }
+
+    TTreeModel full;
+    TTreeNode* screen = full.addChild(nullptr, G("1-显示屏"));
+    for (int k = 1; k <= 255; ++k)
+        full.addChild(screen, SProgram + std::to_string(k));
+    EXPECT_EQ(qm::tree::ShowJiemuXuhao(full, G("1-显示屏")), 256);
+}
+
+TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
+{
+    struct Case {
+        const char* text;   // UTF-8
+        int clockKind;
+        qm::tree::AreaExtras extras;
+        int panel;
+    };
+    using E = qm::tree::AreaExtras;
+    const Case cases[] = {
+        {"多行文字-1", 0, E::None, 1},      {"单行文字-2", 0, E::None, 1},
+        {"图片-文字-表格-1", 0, E::None, 2}, {"字幕-1", 0, E::None, 2},
+        {"图文-3", 0, E::None, 2},          {"动画-1", 0, E::Animation, 3},
+        {"炫彩字-1", 0, E::ColorText, 3},   {"图片-1", 0, E::Picture, 7},
+        {"表盘时钟-1", 1, E::None, 4},      {"数字时钟-1", 2, E::None, 5},
+        {"计时器-1", 3, E::None, 6},
+    };
+    for (const Case& c : cases) {
+        const qm::tree::AreaNodeKind* kind = qm::tree::areaNodeKind(G(c.text));
+        ASSERT_NE(kind, nullptr) << c.text;
+        EXPECT_EQ(kind->clockKind, c.clockKind) << c.text;
+        EXPECT_EQ(kind->extras, c.extras) << c.text;
+        EXPECT_EQ(kind->panelKind, c.panel) << c.text;
+    }
+    EXPECT_EQ(qm::tree::areaNodeKind(G("节目1")), nullptr);
+    EXPECT_EQ(qm::tree::areaNodeKind(G("天气预报-1")), nullptr) << "no kind of its own in the tree";
+    // "白帜弧" holds the bytes of "字幕" across its characters, not the word.
+    EXPECT_EQ(qm::tree::areaNodeKind(G("白帜弧")), nullptr);
+}
+
+TEST_F(TreeRules, AreaNameTestKnowsTheThirteenTypeWordsOnly)
+{
+    for (int type = 1; type <= 13; ++type)
+        EXPECT_TRUE(qm::tree::find_fenquleixing(AreaTypeNames[type] + "-1")) << type;
+    EXPECT_FALSE(qm::tree::find_fenquleixing(G("节目1")));
+    EXPECT_FALSE(qm::tree::find_fenquleixing(G("1-显示屏")));
+    EXPECT_FALSE(qm::tree::find_fenquleixing(G("白帜弧")));
+
+    // Before the vocabulary is filled every word is empty: nothing matches,
+    // and no child is taken for a program.
+    clearVocabulary();
+    EXPECT_FALSE(qm::tree::find_fenquleixing(G("多行文字-1")));
+    TTreeModel tree;
+    TTreeNode* child = tree.addChild(tree.addChild(nullptr, "1"), "x");
+    EXPECT_EQ(qm::tree::nodeKind(*child), qm::tree::NodeKind::Area);
+}
+
+TEST_F(TreeRules, DateSeparatorsFollowTheStartDate)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        char newSep;
+        const char* expectedStart;
+        const char* expectedEnd;
+    };
+    const Case cases[] = {
+        {"2024-1-5", "2024-12-31", '/', "2024/1/5", "2024/12/31"},
+        {"2024.1.5", "2024-2-5", '/', "2024/1/5", "2024-2-5"},   // the old one is the start date's
+        {"2024-1-5", "2024.2.5", '.', "2024.1.5", "2024.2.5"},
+        {"2024-1-5", "2024-2-5", '\0', "2024-1-5", "2024-2-5"}, // no new separator: unchanged
+        {"20240105", "2024-2-5", '/', "20240105", "2024-2-5"},  // no old separator: unchanged
+        {"2024/1-5", "2024-2/5", '.', "2024.1-5", "2024-2.5"},  // the last one found is the old one
+    };
+    for (const Case& c : cases) {
+        std::string start = c.start, end = c.end;
+        qm::tree::rewriteDateSeparators(start, end, c.newSep);
+        EXPECT_EQ(start, c.expectedStart) << c.start;
+        EXPECT_EQ(end, c.expectedEnd) << c.start;
+    }
+    EXPECT_EQ(qm::tree::dateSeparatorOf("2024-3.1/9"), '/');
+    EXPECT_EQ(qm::tree::dateSeparatorOf("20240301"), '\0');
+}
+
+TEST_F(TreeRules, PeriodTimesAreTimesOfDay)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int h, m, s;
+    };
+    const Case cases[] = {
+        {"00:00:00", true, 0, 0, 0},   {"23:59:59", true, 23, 59, 59}, {"5:07:09", true, 5, 7, 9},
+        {"17:30", true, 17, 30, 0},    {" 08:00:00 ", true, 8, 0, 0},  {"24:00:00", false, 0, 0, 0},
+        {"12:60:00", false, 0, 0, 0},  {"12:00:60", false, 0, 0, 0},   {"123:00:00", false, 0, 0, 0},
+        {"12:00:00:00", false, 0, 0, 0}, {"12", false, 0, 0, 0},       {"", false, 0, 0, 0},
+        {"12::00", false, 0, 0, 0},    {"ab:cd:ef", false, 0, 0, 0},   {"12:00:", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int h = -1, m = -1, s = -1;
+        EXPECT_EQ(qm::tree::parseTimeText(c.text, h, m, s), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(h, c.h) << c.text;
+            EXPECT_EQ(m, c.m) << c.text;
+            EXPECT_EQ(s, c.s) << c.text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- clicks
+
+class TreeClick : public TreeFixture {
+protected:
+    // Every file the reset writes: {s}-{p}-J and the S/X/Y/Z strips.
+    static bool isStripName(std::string name)
+    {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bmp") != 0)
+            return false;
+        std::vector<std::string> parts;
+        std::stringstream stem(name.substr(0, name.size() - 4));
+        for (std::string part; std::getline(stem, part, '-');)
+            parts.push_back(part);
+        if (parts.size() < 3 || parts.size() > 4 || std::string("jsxyz").find(parts.back()) == std::string::npos ||
+            parts.back().size() != 1)
+            return false;
+        return std::all_of(parts.begin(), parts.end() - 1, [](const std::string& p) {
+            return !p.empty() && std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); });
+        });
+    }
+
+    std::vector<fs::path> stripFiles()
+    {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(qm::paths::bmpWorkDir()))
+            if (isStripName(e.path().filename().string()))
+                out.push_back(e.path());
+        return out;
+    }
+
+    // A neutral picture no renderer would draw.
+    QImage writeNeutralPicture()
+    {
+        QImage ast(6, 3, QImage::Format_RGB32);
+        ast.fill(qRgb(12, 200, 34));
+        fs::create_directories(qm::neutralPicturePath().parent_path());
+        std::string error;
+        EXPECT_TRUE(qm::bmp::write24(qm::neutralPicturePath(), ast, &error)) << error;
+        return ast;
+    }
+};
+
+TEST_F(TreeClick, ScreenNodeShowsTheScreenWithoutPanelOrCells)
+{
+    build({{}, {1}});
+    CurProgramNo = 2;
+    press(screenNode());
+
+    EXPECT_EQ(CurTreeNode, screenNode());
+    EXPECT_EQ(CurScreenName, G("1-显示屏"));
+    EXPECT_EQ(CurScreenNo, 1);
+    EXPECT_EQ(CurProgramName, G("节目1"));
+    EXPECT_EQ(CurProgramNo, 1);
+    EXPECT_TRUE(cells().empty()) << "program 1 has no areas";
+    EXPECT_FALSE(f().Panel1->Visible()) << "no property panel for a screen";
+    EXPECT_FALSE(f().TBSubmenuItem1->Enabled());
+    EXPECT_FALSE(f().TBXItem56->Enabled());
+    EXPECT_EQ(f().Label14->Caption(), G("群<1-显示屏>对应的工程文件"));
+    EXPECT_EQ(f().Label93->Caption(), G("群<1-显示屏>内显示屏属性"));
+    EXPECT_FALSE(f().Label14->Visible()) << "not a LAN screen in group mode";
+    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:64╳512"));
+    EXPECT_EQ(EditMode, kKeymode);
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(TreeClick, ProgramNodeBuildsItsCellsAndFillsTheProgramPanel)
+{
+    build({{}, {1, 2, 1}});
+    TjiemuProp& p = ScreenProps[0].Programs[2];
+    p.Weekdays.v = {1, 0, 1, 0, 1, 0, 2};
+    p.PeriodCount = 3;
+    p.PlaySeconds = 30;
+    p.PeriodStart[2] = "05:30:00";
+    p.PeriodEnd[5] = "23:59:58";
+    p.PeriodVolume[1] = 7;
+    p.PeriodVolume[2] = 11;   // no such item
+    std::vector<std::string> volumes;
+    for (int v = 0; v <= 10; ++v)
+        volumes.push_back(std::to_string(v));
+    for (qm::TComboBox* box : {f().sound1, f().sound2, f().sound3, f().sound4, f().sound5})
+        box->setItems(volumes);
+    f().JM_BFFS->setItems(JM_BFFS_items());
+
+    press(programNode(2));
+
+    EXPECT_EQ(CurProgramName, G("节目2"));
+    EXPECT_EQ(CurProgramNo, 2);
+    const std::vector<TCellBmp*> shown = cells();
+    ASSERT_EQ(shown.size(), 3u);
+    for (int a = 1; a <= 3; ++a)
+        EXPECT_EQ(shown[static_cast<std::size_t>(a - 1)]->Caption(), p.AreaName[a]);
+    ASSERT_TRUE(CurCell);
+    EXPECT_EQ(CurCell->Caption(), G("多行文字-2")) << "the last cell made is rendered and current";
+    EXPECT_TRUE(f().JM_Panel->Visible());
+    EXPECT_TRUE(f().TBSubmenuItem1->Enabled());
+    EXPECT_TRUE(f().TBXItem56->Enabled());
+
+    const bool days[] = {f().CheckBox5->Checked(), f().CheckBox1->Checked(), f().CheckBox3->Checked(),
+                         f().CheckBox4->Checked(), f().CheckBox6->Checked(), f().CheckBox7->Checked(),
+                         f().CheckBox8->Checked()};
+    EXPECT_EQ(std::vector<bool>(std::begin(days), std::end(days)),
+              (std::vector<bool>{true, false, true, false, true, false, true}));
+    EXPECT_EQ(f().SpinEdit1->Value(), 3);
+    EXPECT_EQ(f().JM_BFFS->ItemIndex(), 1);
+    EXPECT_EQ(f().JM_BF_DCBF->Value(), 30);
+    EXPECT_TRUE(f().JM_BF_DCBF->Enabled());
+    EXPECT_EQ(f().sj2ks->Time(), (qm::TimeOfDay{5, 30, 0}));
+    EXPECT_EQ(f().sj5js->Time(), (qm::TimeOfDay{23, 59, 58}));
+    EXPECT_EQ(f().sound1->Text(), "7");
+    EXPECT_EQ(f().sound2->ItemIndex(), -1);
+    EXPECT_EQ(EditMode, kKeymode);
+
+    // Without play seconds: sequential play, the seconds box off.
+    p.PlaySeconds = 0;
+    press(programNode(2));
+    EXPECT_EQ(f().JM_BFFS->ItemIndex(), 0);
+    EXPECT_FALSE(f().JM_BF_DCBF->Enabled());
+}
+
+TEST_F(TreeClick, OnlyTheTimedPlayBoxIsSetWhileEditModeIsKeymode)
+{
+    build({{1}});
+    ScreenProps[0].Programs[1].TimedPlay = 1;
+    ScreenProps[0].Programs[1].Weekdays.fill(1);
+    std::vector<std::string> timedPlaySaw, mondaySaw;
+    f().JM_CK_DSBF->OnClick = [&](qm::Sender) { timedPlaySaw.push_back(EditMode); };
+    f().CheckBox5->OnClick = [&](qm::Sender) { mondaySaw.push_back(EditMode); };
+
+    press(programNode(1));
+
+    EXPECT_TRUE(f().JM_CK_DSBF->Checked());
+    EXPECT_EQ(timedPlaySaw, std::vector<std::string>{kKeymode});
+    EXPECT_EQ(mondaySaw, std::vector<std::string>{kProgrammode});
+}
+
+TEST_F(TreeClick, ProgramDatesTakeTheSeparatorOfTheLocale)
+{
+    build({{}});
+    qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    locale.shortDateFormat = "yyyy/M/d";
+    locale.dateSeparator = '/';
+    locale.now = [] { return qm::CivilDateTime{{2024, 3, 1}, 9, 0, 0}; };
+    TjiemuProp& p = ScreenProps[0].Programs[1];
+    p.StartDate = "2024-1-5";
+    p.EndDate = "2024-12-31";
+
+    press(programNode(1));
+
+    EXPECT_EQ(p.StartDate, "2024/1/5");
+    EXPECT_EQ(p.EndDate, "2024/12/31");
+    EXPECT_EQ(f().disp_startdate->Date(), (qm::CivilDate{2024, 1, 5}));
+    EXPECT_EQ(f().disp_enddate->Date(), (qm::CivilDate{2024, 12, 31}));
+}
+
+TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
+{
+    const std::vector<int> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13};
+    build({types});
+    TjiemuProp& p = ScreenProps[0].Programs[1];
+    for (int a = 1; a <= static_cast<int>(types.size()); ++a)
+        p.AreaAnimSpeed[a] = 2;
+    if (f().DH_CB_DHSD->itemCount() < 5)
+        f().DH_CB_DHSD->setItems({"1", "2", "3", "4", "5"});
+
+    struct Expect {
+        int type;
+        QWidget* panel;
+        int clockKind;
+        int animButtons;   // 0 untouched, 1 animation, 2 colourful text
+        bool speed;
+    };
+    const Expect expected[] = {
+        {1, f().WB_Panel, 0, 0, false},  {2, f().WB_Panel, 0, 0, false},  {3, f().TW_Panel, 0, 0, false},
+        {4, f().DH_Panel, 0, 2, true},   {5, f().TW_Panel, 0, 0, false},  {6, f().TP_Panel, 0, 0, true},
+        {7, f().DH_Panel, 0, 1, true},   {8, f().SZSZ_Panel, 2, 0, false}, {9, f().MNSZ_Panel, 1, 0, false},
+        {10, f().DJS_Panel, 3, 0, false}, {13, f().TW_Panel, 0, 0, false},
+    };
+    for (int a = 1; a <= static_cast<int>(types.size()); ++a) {
+        const Expect& e = expected[a - 1];
+        TTreeNode* node = areaNode(1, a);
+        f().Edit7->setText("");
+        press(node);
+        SCOPED_TRACE(qm::gbk::toUtf8(node->Text()));
+
+        EXPECT_EQ(CurTreeNode, node);
+        EXPECT_EQ(CurAreaName, node->Text());
+        EXPECT_EQ(CurAreaNo, a);
+        if (e.clockKind != 0) {   // text and media areas leave it to the renderers
+            EXPECT_EQ(CurClockKind, e.clockKind);
+        }
+        EXPECT_EQ(node->SelectedIndex(), node->ImageIndex()) << "a selected node keeps its picture";
+        EXPECT_EQ(cells().size(), types.size());
+        ASSERT_TRUE(CurCell);
+        EXPECT_EQ(CurCell->Caption(), node->Text());
+        EXPECT_EQ(CurCell->jiemu(), G("节目1"));
+        EXPECT_EQ(CurCell->xianshiping(), G("1-显示屏"));
+        EXPECT_TRUE(e.panel->isVisibleTo(f().Panel1)) << "panel of type " << e.type;
+        if (e.animButtons != 0) {
+            EXPECT_EQ(f().Button6->Visible(), e.animButtons == 2);
+            EXPECT_EQ(f().DH_CK_BCYT->Visible(), e.animButtons == 1);
+        }
+        EXPECT_EQ(f().Edit7->Text(), e.speed ? "3" : "");
+    }
+}
+
+TEST_F(TreeClick, EveryClickEndsWithTheResetOfEveryStripFile)
+{
+    const QImage ast = writeNeutralPicture();
+    build({{1, 1}, {}, {9}});
+    ScreenProps[0].Programs[4].AreaCount = 3;   // beyond the program count: no files
+
+    press(areaNode(3, 1));
+
+    const std::vector<fs::path> files = stripFiles();
+    EXPECT_EQ(files.size(), 3u * 5 + 3u * 4) << "5 per program, 4 per area";
+    for (const fs::path& file : files) {
+        std::string error;
+        EXPECT_EQ(qm::bmp::read(file, &error), ast) << file << " " << error;
+    }
+    EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / "0-3-1-Z.bmp"));
+    EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-4-J.bmp"));
+}
+
+TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)
+{
+    const QImage ast = writeNeutralPicture();
+    build({{1}});
+    ScreenProps[0].Programs[1].StartDate = "bogus";
+    f().Image1->setWidth(5);
+
+    press(programNode(1));
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    EXPECT_NE(dialogs.boxes()[0].request.text.find("bogus"), std::string::npos);
+    std::string error;
+    EXPECT_EQ(qm::bmp::read(qm::paths::bmpWorkDir() / "0-1-J.bmp", &error), ast) << "the reset still ran " << error;
+    EXPECT_EQ(f().Image1->Width(), f().mainImage->Width()) << "the work image still took the background's size";
+}
+
+} // namespace
