@@ -355,6 +355,7 @@ private:
     void connectGeometryHandlers();    // canvas/mainform_geometry.cpp
     void connectBorderHandlers();      // canvas/mainform_borders.cpp
     void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
+    void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;

@@ -42,6 +42,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectGeometryHandlers();
     connectBorderHandlers();
     connectTreeHandlers();
+    connectLinkHandlers();
 }
 
 TMAINForm::~TMAINForm()
