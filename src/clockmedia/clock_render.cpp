@@ -60,12 +60,12 @@ QImage glyphPicture(const QImage& face, const GlyphPlan& plan, const qm::CanvasF
     return image;
 }
 
-DigitalFace digitalFace(const DigitalInput& in)
+// The size, texts and formats both clock faces take from their panel input.
+template <class Face, class Input>
+void takeCommonFields(Face& f, const Input& in)
 {
-    DigitalFace f;
     f.width = in.width;
     f.height = in.height;
-    f.multiLine = in.multiLine;
     f.fixedText = in.fixedText;
     f.showDate = in.showDate;
     f.dateText = in.dateText;
@@ -76,6 +76,13 @@ DigitalFace digitalFace(const DigitalInput& in)
     f.dateFormat = in.dateFormat;
     f.weekFormat = in.weekFormat;
     f.timeFormat = in.timeFormat;
+}
+
+DigitalFace digitalFace(const DigitalInput& in)
+{
+    DigitalFace f;
+    takeCommonFields(f, in);
+    f.multiLine = in.multiLine;
     f.Q = digitCell(in.sizeIndex);
     return f;
 }
@@ -83,19 +90,8 @@ DigitalFace digitalFace(const DigitalInput& in)
 DialFace dialFace(const DialInput& in)
 {
     DialFace f;
-    f.width = in.width;
-    f.height = in.height;
+    takeCommonFields(f, in);
     f.mark369Size = in.mark369Size;
-    f.fixedText = in.fixedText;
-    f.showDate = in.showDate;
-    f.dateText = in.dateText;
-    f.showWeek = in.showWeek;
-    f.weekText = in.weekText;
-    f.showTime = in.showTime;
-    f.timeText = in.timeText;
-    f.dateFormat = in.dateFormat;
-    f.weekFormat = in.weekFormat;
-    f.timeFormat = in.timeFormat;
     f.Q = digitCell(in.linesSizeIndex);
     return f;
 }
