@@ -341,6 +341,33 @@ public:
     void TBXItem238Click(qm::Sender sender);   // background mode items
     void TBXItem240Click(qm::Sender sender);   // background colour items
 
+    // ---- additions: link ----
+    // The link objects the window owns (transports, session, LAN search, the
+    // LAN dialog and the port finder), defined in link/window_link.h.
+    struct LinkParts;
+    LinkParts* linkParts = nullptr;
+    qm::TPanel* Panel8 = nullptr;                      // status line of the group dock
+    qm::TTBXSubmenuItem* ToolbarTimeMenu = nullptr;    // toolbar "调整亮度和时间及开关机"
+    qm::TTBXItem* TBXItem17 = nullptr, *TBXItem24 = nullptr, *TBXItem25 = nullptr, *TBXItem6 = nullptr;
+    void TBXItem17Click(qm::Sender sender);   // find the serial port of the screen
+    void TBXItem6Click(qm::Sender sender);    // clock dialog
+    void TBXItem24Click(qm::Sender sender);   // power on
+    void TBXItem25Click(qm::Sender sender);   // power off
+    void TBXItem18Click(qm::Sender sender);   // unit-board test start
+    void TBXItem19Click(qm::Sender sender);   // unit-board test end
+    void Combo1Change(qm::Sender sender);
+    void ApplayCom(int flag);
+    void ComboBox1Change(qm::Sender sender);
+    void Timer1Timer(qm::Sender sender);
+    // Combo1 from the serial transport's port list, the screen's port selected.
+    void fillPortList();
+    // The classic senders to the current screen (the parameter frame to
+    // ScreenProps[screenIndex]); the result is shown in boxes and on status
+    // panel 8 and kept in linkParts->lastResult. True when the card answered.
+    bool SendControl(int sub);
+    bool SendTimer();
+    bool SendDispScreenSet(int screenIndex, int sub);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -356,6 +383,7 @@ private:
     void connectBorderHandlers();      // canvas/mainform_borders.cpp
     void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
+    void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;

@@ -43,6 +43,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectBorderHandlers();
     connectTreeHandlers();
     connectLinkHandlers();
+    connectDownloadHandlers();
 }
 
 TMAINForm::~TMAINForm()

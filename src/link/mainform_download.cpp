@@ -1,0 +1,4 @@
+// Placeholder body; the real one follows.
+#include "mainwindow/mainform.h"
+
+void TMAINForm::connectDownloadHandlers() {}

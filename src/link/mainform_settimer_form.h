@@ -1,0 +1,28 @@
+#pragma once
+// The clock dialog "校准时间": shows the computer's date and time, ticking
+// once a second, and sets the card's clock to it. Created by its command,
+// shown modally and freed afterwards.
+
+#include "platform/widgets/controls.h"
+#include "platform/widgets/timers.h"
+
+class TMAINForm;
+
+class TFSETTIMER : public qm::TForm {
+public:
+    TFSETTIMER(TMAINForm& main, QWidget* parent);
+
+    void FormShow();                         // clock panel, texts, the one-second timer
+    void Timer1Timer(qm::Sender sender);     // the clock panel again
+    void Button3Click(qm::Sender sender);    // send the clock
+    void Button2Click(qm::Sender sender);    // close
+    // FormShow, then the dialog, modal.
+    qm::ModalResult execute();
+
+    qm::TPanel* Panel1 = nullptr;   // the computer's date and time
+    qm::TButton* Button3 = nullptr, *Button2 = nullptr;
+    qm::TTimer Timer1{"Timer1"};
+
+private:
+    TMAINForm& main_;
+};

@@ -1,0 +1,2 @@
+// Placeholder; the real tool follows.
+int main() { return 2; }
