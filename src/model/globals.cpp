@@ -2,6 +2,8 @@
 
 #include "platform/gbk.h"
 
+#include <stdexcept>
+
 std::vector<TxianshipingProp> ScreenProps;
 std::int32_t ScreenCount = 1;
 std::int32_t CurScreenNo = 1, CurProgramNo = 1, CurAreaNo = 0;
@@ -142,4 +144,9 @@ void resizeScreens(int n)
         n = 0;
     ScreenProps.resize(static_cast<std::size_t>(n));
     ScreenCount = n;
+}
+
+void recordIndexOutOfRange(int index, int n)
+{
+    throw std::out_of_range("record index " + std::to_string(index) + " outside 1.." + std::to_string(n));
 }

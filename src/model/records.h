@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+// Throws std::out_of_range for a record index outside 1..n (kept out of
+// line so the check itself stays small).
+[[noreturn]] void recordIndexOutOfRange(int index, int n);
+
 template <class T, int N>
 struct OneBased {
     std::array<T, N> v{};
@@ -37,8 +41,8 @@ struct OneBased {
 private:
     static void check(int i)
     {
-        if (i < 1 || i > N)
-            throw std::out_of_range("record index " + std::to_string(i) + " outside 1.." + std::to_string(N));
+        if (i < 1 || i > N) [[unlikely]]
+            recordIndexOutOfRange(i, N);
     }
 };
 

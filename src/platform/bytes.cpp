@@ -1,5 +1,7 @@
 #include "platform/bytes.h"
 
+#include <stdexcept>
+
 namespace qm {
 
 bool ByteReader::need(std::size_t n)
@@ -84,8 +86,12 @@ bool ByteReader::skip(std::size_t n)
 
 void ByteWriter::patchU32(std::size_t at, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        buf_.at(at + static_cast<std::size_t>(i)) = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t index = at + static_cast<std::size_t>(i);
+        if (index >= len_)
+            throw std::out_of_range("patch past the written bytes");
+        buf_[index] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
 }
 
 } // namespace qm

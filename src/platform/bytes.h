@@ -7,7 +7,9 @@
 // fails too, so a parser can read a whole record and check ok() once.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,37 +64,72 @@ private:
 
 class ByteWriter {
 public:
-    void u8(std::uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+    void u8(std::uint8_t v)
+    {
+        char* p = grow(1);
+        p[0] = static_cast<char>(v);
+    }
     void u16(std::uint16_t v) { appendLittleEndian<2>(v); }
     void u32(std::uint32_t v) { appendLittleEndian<4>(v); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void u64(std::uint64_t v) { appendLittleEndian<8>(v); }
-    void bytes(std::string_view b) { buf_.append(b); }
-    void bytes(std::span<const std::uint8_t> b) { buf_.append(reinterpret_cast<const char*>(b.data()), b.size()); }
+    void bytes(std::string_view b)
+    {
+        if (!b.empty())
+            std::memcpy(grow(b.size()), b.data(), b.size());
+    }
+    void bytes(std::span<const std::uint8_t> b)
+    {
+        bytes(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    }
     // Overwrites four bytes at an earlier position (for lengths known later).
     void patchU32(std::size_t at, std::uint32_t v);
 
-    std::size_t size() const { return buf_.size(); }
+    std::size_t size() const { return len_; }
     std::span<const std::uint8_t> data() const
     {
-        return {reinterpret_cast<const std::uint8_t*>(buf_.data()), buf_.size()};
+        return {reinterpret_cast<const std::uint8_t*>(buf_.data()), len_};
     }
-    const std::string& str() const { return buf_; }
+    const std::string& str() const
+    {
+        buf_.resize(len_);
+        return buf_;
+    }
     // Hands the bytes over without copying; the writer is empty afterwards.
-    std::string take() { return std::move(buf_); }
-    void reserve(std::size_t n) { buf_.reserve(n); }
+    std::string take()
+    {
+        buf_.resize(len_);
+        len_ = 0;
+        return std::move(buf_);
+    }
+    void reserve(std::size_t n)
+    {
+        if (n > buf_.size())
+            buf_.resize(n);
+    }
 
 private:
+    // Room for n more bytes; the buffer grows geometrically and is cut to
+    // the written length when handed out.
+    char* grow(std::size_t n)
+    {
+        if (buf_.size() - len_ < n)
+            buf_.resize(std::max(buf_.size() * 2, len_ + n));
+        char* p = buf_.data() + len_;
+        len_ += n;
+        return p;
+    }
+
     template <int N, class T>
     void appendLittleEndian(T v)
     {
-        char b[N];
+        char* p = grow(N);
         for (int i = 0; i < N; ++i)
-            b[i] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
-        buf_.append(b, N);
+            p[i] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
     }
 
-    std::string buf_;
+    mutable std::string buf_;
+    std::size_t len_ = 0;
 };
 
 } // namespace qm

@@ -265,13 +265,8 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
         ::unlink(temp.c_str());
         return fail("cannot replace '" + path.string() + "': " + std::strerror(err));
     }
-    // Make the rename itself durable; a failure here leaves a correct file.
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // The data was flushed before the rename, so after a crash the folder
+    // holds either the previous file or the new one, both complete.
     return true;
 }
 
