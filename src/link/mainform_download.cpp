@@ -1,4 +1,533 @@
-// Placeholder body; the real one follows.
-#include "mainwindow/mainform.h"
+// The download to the older controller families: the command that turns the
+// current screen's programs into the card's flash image and program table
+// and sends them frame by frame over the window's link session, the two
+// senders (data pages, program table) and the progress window around them.
+//
+// Everything that may refuse a download (too many areas, areas whose
+// renderer is not built, an image or a value the card's fields cannot hold)
+// is settled by generating the whole download before the download-start
+// frame goes out: a refused download sends nothing. The program table goes
+// out only when every data frame was acknowledged, and the download counts
+// as done only when every frame was.
 
-void TMAINForm::connectDownloadHandlers() {}
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/classic_build.h"
+#include "image/classic_image.h"
+#include "image/picture_source.h"
+#include "link/classic_frames.h"
+#include "link/classic_senders.h"
+#include "link/window_link.h"
+#include "mainwindow/area_renderers.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/progress_form.h"
+#include "model/globals.h"
+#include "model/settings_files.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dispatch.h"
+
+namespace {
+
+using qm::link::ClassicFrame;
+using qm::link::LinkResult;
+using qm::link::LinkSession;
+using qm::link::LinkStatus;
+
+constexpr std::size_t kFrameBytes = qm::link::kClassicFrameSize;
+constexpr int kBlocksPerPage = 16;
+constexpr std::size_t kPage = qm::image::kFlashPageSize;
+constexpr std::size_t kPayload = qm::image::kFramePayload;
+
+std::uint8_t low8(std::int64_t v)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
+}
+
+std::vector<std::uint8_t> bytesOf(const ClassicFrame& f)
+{
+    return {f.begin(), f.end()};
+}
+
+// The 256 payload bytes from `from` on; bytes past the end are 0.
+void putPayload(ClassicFrame& f, const std::vector<std::uint8_t>& source, std::int64_t from)
+{
+    for (std::size_t i = 0; i < kPayload; ++i) {
+        const std::int64_t at = from + static_cast<std::int64_t>(i);
+        f[9 + i] = at >= 0 && static_cast<std::uint64_t>(at) < source.size() ? source[static_cast<std::size_t>(at)] : 0;
+    }
+}
+
+qm::link::RoadOptions pageRoad(const LinkSession& s)
+{
+    qm::link::RoadOptions o;
+    o.serialTimeoutMs = s.timings().serialPageTimeoutMs;
+    o.serialTries = s.timings().serialPageTries;
+    o.lanTimeoutMs = s.timings().lanPageTimeoutMs;
+    o.lanTries = s.timings().lanPageTries;
+    return o;
+}
+
+qm::link::RoadOptions tableRoad(const LinkSession& s)
+{
+    qm::link::RoadOptions o;
+    o.serialTimeoutMs = s.timings().commandTimeoutMs;
+    o.serialTries = s.timings().commandTries;
+    o.lanTimeoutMs = s.timings().commandTimeoutMs;
+    o.lanTries = s.timings().commandTries;
+    return o;
+}
+
+// The 2-ms pause between steps and LAN frames, with the reply counter
+// cleared before and after, so pending messages run on a clean count.
+void pause(LinkSession& s)
+{
+    s.setReplyCount(0);
+    s.WaitForReplies(2);
+    s.setReplyCount(0);
+}
+
+bool validScreen(int screenIndex)
+{
+    return screenIndex >= 0 && static_cast<std::size_t>(screenIndex) < ScreenProps.size();
+}
+
+std::string screenLabel(int screenIndex)
+{
+    return G("显示屏") + std::to_string(screenIndex + 1);
+}
+
+// The first area of the screen whose content cannot be generated yet: the
+// media areas (picture, animation or video, colourful text) until the media
+// renderers exist, and the rich-text areas, whose renderer is not built.
+std::string unbuiltAreaRefusal(TMAINForm& f, int screenIndex)
+{
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+    for (int p = 1; p <= programs; ++p) {
+        const TjiemuProp& j = screen.Programs[p];
+        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= areas; ++a) {
+            const std::string& type = j.AreaType[a];
+            const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
+            const bool media = is(STypePicture) || is(STypeAnimation) || is(STypeColorText);
+            const bool richText = is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable);
+            if ((media && !f.renderers().rendersMedia()) || richText)
+                return qm::image::areaLabel(screenIndex, p, a) + G("：分区“") + j.AreaName[a] + G("”(") + type +
+                       G(")的内容还不能生成控制卡数据，下载已取消。");
+        }
+    }
+    return {};
+}
+
+// Restores the generation flags to what they were, however generation ends.
+class GenerationFlags {
+public:
+    GenerationFlags()
+        : genMode_(GenMode), dialHandsOff_(DialHandsOff), browseMode_(BrowseMode), interactiveView_(InteractiveView)
+    {
+        GenMode = 9;
+        DialHandsOff = 9;
+        BrowseMode = 0;
+        InteractiveView = 0;
+    }
+    ~GenerationFlags()
+    {
+        GenMode = genMode_;
+        DialHandsOff = dialHandsOff_;
+        BrowseMode = browseMode_;
+        InteractiveView = interactiveView_;
+    }
+    GenerationFlags(const GenerationFlags&) = delete;
+    GenerationFlags& operator=(const GenerationFlags&) = delete;
+
+private:
+    std::int32_t genMode_, dialHandsOff_, browseMode_, interactiveView_;
+};
+
+// Frame `index` of the generated download (0: the download start).
+ClassicFrame generatedFrame(const TMAINForm::GeneratedDownload& g, std::size_t index)
+{
+    ClassicFrame f{};
+    const std::size_t from = index * kFrameBytes;
+    if (from + kFrameBytes <= g.frames.size())
+        std::copy_n(g.frames.begin() + static_cast<std::ptrdiff_t>(from), kFrameBytes, f.begin());
+    return f;
+}
+
+std::size_t generatedFrameCount(const TMAINForm::GeneratedDownload& g)
+{
+    return g.frames.size() / kFrameBytes;
+}
+
+void closeProgress(TMAINForm& f)
+{
+    if (f.FDown->isVisible())
+        f.FDown->close();
+}
+
+// Shows an exchange's boxes and status line; remembers its last box.
+void showResult(TMAINForm& f, const LinkResult& r)
+{
+    f.linkParts->lastResult = r;
+    qm::link::showLinkResult(f, r);
+    if (!r.messages.empty())
+        f.lastDownload.message = r.messages.back().text;
+}
+
+void refuse(TMAINForm& f, const std::string& why)
+{
+    closeProgress(f);
+    f.lastDownload.message = why;
+    qm::errorBox(why);
+}
+
+// Steps from the counters to the program table; true when every frame was
+// acknowledged.
+bool sendDownload(TMAINForm& f, int s)
+{
+    TMAINForm::LinkParts& link = *f.linkParts;
+    LinkSession& session = link.session;
+    ExportTarget = SComDefault;
+    session.setReplyCount(0);
+    f.Memo1->setText("");
+    f.PagesAcked = 0;
+    f.FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
+    f.FDown->StatusBar1->setPanelText(1, "");
+    f.FDown->setPosition(0);
+    link.search.SearchActive = 0;
+    f.Image1->hide();
+    f.FDown->showProgress();
+    f.FDown->setPosition(0);
+
+    if (!f.generateDownload(s)) {
+        refuse(f, f.generated.refusal);
+        return false;
+    }
+    f.lastDownload.started = true;
+    const bool started = f.SendDispScreenSet(s, qm::link::kSubDownloadStart);
+    if (!started && !link.lastResult.messages.empty())
+        f.lastDownload.message = link.lastResult.messages.back().text;
+    pause(session);
+
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    const int frames = screen.DataPages * kBlocksPerPage;
+    f.FDown->setMax(frames);
+    pause(session);
+    f.xianzaixianshipingshuju(s);
+    f.FDown->setPosition(f.FDown->Max());
+
+    if (f.PagesAcked != frames) {
+        f.lastDownload.message = G("数据通讯不稳定");
+        qm::confirmationBox(f.lastDownload.message, qm::BoxButtons::Ok);
+        return false;
+    }
+    pause(session);
+    if (f.xiazaijieshugonggongshuxing(s) == 0) {
+        closeProgress(f);
+        return false;
+    }
+    return started;
+}
+
+// The program tree's node of program p of screen number n, as the reload
+// shows the project.
+qm::TTreeNode* programNode(TMAINForm& f, int screenNo, int program)
+{
+    if (screenNo < 1 || static_cast<std::size_t>(screenNo) > ScreenProps.size() || program < 1 ||
+        program > kProgramSlots)
+        return nullptr;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenNo - 1)];
+    if (program > screen.ProgramCount)
+        return nullptr;
+    const std::string& programName = screen.Programs[program].ProgramName;
+    for (qm::TTreeNode* node = f.RzCheckTree1->Items().firstNode(); node; node = node->GetNext()) {
+        const qm::TTreeNode* parent = node->Parent();
+        if (parent && !parent->Parent() && parent->Text() == screen.ScreenName && node->Text() == programName)
+            return node;
+    }
+    return nullptr;
+}
+
+// The program that was current before the download becomes current again,
+// as the operator's click on its tree node makes it (the click also resets
+// the work bitmaps).
+void showProgramAgain(TMAINForm& f, int screenNo, int program)
+{
+    if (CurScreenNo == screenNo && CurProgramNo == program)
+        return;
+    qm::TTreeNode* node = programNode(f, screenNo, program);
+    if (!node)
+        return;
+    f.RzCheckTree1->setSelected(node);
+    f.RzCheckTree1MouseDown(f.self());
+}
+
+void runStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        qm::showException(std::current_exception());
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Frames.
+
+std::vector<std::uint8_t> TMAINForm::dataPageFrame(int cardAddress, int pages, int page, int block,
+                                                   const std::vector<std::uint8_t>& image)
+{
+    ClassicFrame f{};
+    f[0] = low8(std::int64_t{cardAddress} + 1);
+    f[1] = 0xFC;
+    f[2] = qm::link::kSubDataPage;
+    f[4] = low8(std::int64_t{pages} >> 8);
+    f[5] = low8(pages);
+    f[6] = low8(std::int64_t{page} >> 8);
+    f[7] = low8(page);
+    f[8] = low8(block);
+    const std::int64_t from = (std::int64_t{page} - 1) * static_cast<std::int64_t>(kPage) +
+                              (std::int64_t{block} - 1) * static_cast<std::int64_t>(kPayload);
+    putPayload(f, image, from);
+    qm::link::sealClassicFrame(f);
+    return bytesOf(f);
+}
+
+std::vector<std::uint8_t> TMAINForm::programTableFrame(int cardAddress, int frameCount, int frame,
+                                                       const std::vector<std::uint8_t>& table)
+{
+    ClassicFrame f{};
+    f[0] = low8(std::int64_t{cardAddress} + 1);
+    f[1] = 0xFC;
+    f[2] = qm::link::kSubProgramTable;
+    f[4] = low8(frameCount);
+    f[5] = low8(frame);
+    f[6] = low8(frame % 16 == 0 ? 16 : frame % 16);
+    f[7] = low8((std::int64_t{frame} - 1) / 16);
+    f[8] = 0xFE;
+    putPayload(f, table, (std::int64_t{frame} - 1) * static_cast<std::int64_t>(kPayload));
+    qm::link::sealClassicFrame(f);
+    return bytesOf(f);
+}
+
+// ---------------------------------------------------------------------------
+// Generation.
+
+bool TMAINForm::generateDownload(int screenIndex)
+{
+    generated = GeneratedDownload{};
+    generated.screenIndex = screenIndex;
+    const auto refused = [this](std::string why) {
+        generated.refusal = why.empty() ? G("下载已取消。") : std::move(why);
+        return false;
+    };
+    if (!validScreen(screenIndex))
+        return refused(screenLabel(screenIndex) + G("不存在"));
+    if (CardSeries != 0 && CardSeries != 1)
+        return refused(screenLabel(screenIndex) + G("：这一系列控制卡的节目下载还不能使用。"));
+    TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+
+    qm::image::BuildStatus st = qm::image::checkClassicAreaLimit(screen, screenIndex);
+    if (!st.ok())
+        return refused(st.message);
+    if (std::string why = unbuiltAreaRefusal(*this, screenIndex); !why.empty())
+        return refused(why);
+
+    const GenerationFlags flags;
+    try {
+        if (CardSeries > 0)
+            PN_jiemutupianshengcheng(screenIndex);
+        else
+            jiemutupianshengcheng(screenIndex);
+    } catch (...) {
+        return refused(qm::exceptionMessage(std::current_exception()));
+    }
+
+    const auto build = std::make_unique<qm::image::ClassicBuild>();
+    qm::image::WorkFolderPictures pictures;
+    st = qm::image::buildClassicScreen(*build, ScreenProps, screenIndex, CardSeries, pictures);
+    if (!build->Memo1.empty()) {
+        std::vector<std::string> lines = Memo1->Lines();
+        lines.insert(lines.end(), build->Memo1.begin(), build->Memo1.end());
+        Memo1->setLines(lines);
+    }
+    if (!st.ok())
+        return refused(st.message);
+
+    const auto image = qm::image::classicImageBytes(*build, screen);
+    const auto table = qm::image::programTableBytes(*build, screen);
+    generated.image.assign(image.begin(), image.end());
+    generated.table.assign(table.begin(), table.end());
+
+    const int pages = screen.DataPages;
+    const int tableFrames = static_cast<int>(generated.table.size() / kPayload);
+    generated.frames.reserve(kFrameBytes *
+                             (1 + static_cast<std::size_t>(pages) * kBlocksPerPage + static_cast<std::size_t>(tableFrames)));
+    const auto add = [this](const std::vector<std::uint8_t>& f) {
+        generated.frames.insert(generated.frames.end(), f.begin(), f.end());
+    };
+    add(bytesOf(qm::link::buildParameterFrame(screen, qm::link::kSubDownloadStart, UILanguage)));
+    for (int p = 1; p <= pages; ++p)
+        for (int b = 1; b <= kBlocksPerPage; ++b)
+            add(dataPageFrame(screen.CardAddress, pages, p, b, generated.image));
+    for (int n = 1; n <= tableFrames; ++n)
+        add(programTableFrame(screen.CardAddress, tableFrames, n, generated.table));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Senders.
+
+void TMAINForm::xianzaixianshipingshuju(int screenIndex)
+{
+    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
+        return;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    const int pages = screen.DataPages;
+    if (pages <= 0 || generatedFrameCount(generated) < 1 + static_cast<std::size_t>(pages) * kBlocksPerPage)
+        return;
+    LinkSession& session = linkParts->session;
+    const bool lan = qm::link::usesLan(screen);
+    const qm::link::RoadOptions road = pageRoad(session);
+    std::size_t index = 1;
+    for (int p = 1; p <= pages; ++p) {
+        for (int b = 1; b <= kBlocksPerPage; ++b, ++index) {
+            FDown->stepIt();
+            const LinkResult r = qm::link::sendClassicFrame(session, generatedFrame(generated, index), screen, road);
+            if (r.status == LinkStatus::Skipped)
+                return;
+            if (!r.ok()) {
+                showResult(*this, r);
+                return;
+            }
+            ++PagesAcked;
+            if (lan)
+                pause(session);
+        }
+    }
+}
+
+int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
+{
+    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
+        return 0;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    const std::size_t first = 1 + static_cast<std::size_t>(std::max(0, screen.DataPages)) * kBlocksPerPage;
+    const std::size_t count = generated.table.size() / kPayload;
+    if (count == 0 || generatedFrameCount(generated) < first + count)
+        return 0;
+    LinkSession& session = linkParts->session;
+    const qm::link::RoadOptions road = tableRoad(session);
+    int result = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        const LinkResult r = qm::link::sendClassicFrame(session, generatedFrame(generated, first + n), screen, road);
+        if (r.status == LinkStatus::Skipped)
+            return result;
+        if (!r.ok()) {
+            showResult(*this, r);
+            return 0;
+        }
+        result = 1;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The command.
+
+void TMAINForm::TBXItem7Click(qm::Sender)
+{
+    LinkSession& session = linkParts->session;
+    if (downloadRunning || session.busy()) {
+        qm::link::showBusy();
+        return;
+    }
+    downloadRunning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{downloadRunning};
+    lastDownload = DownloadOutcome{};
+
+    readSettingsFile();
+    if (MultiScreenMode > 0) {
+        refuse(*this, G("多屏(群组)模式的节目下载还不能使用，下载已取消。"));
+        ShowPanel(99);
+        return;
+    }
+    const int s = CurScreenNo - 1;
+    if (!validScreen(s)) {
+        refuse(*this, screenLabel(s) + G("不存在"));
+        return;
+    }
+    const int keepScreen = CurScreenNo, keepProgram = CurProgramNo;
+
+    session.PackMode = 0;
+    WriteParamFrame = 1;
+    BrowseMode = 0;
+    DialHandsOff = 9;
+    session.setReplyTarget(FoundCardCount);
+    ScreenProps[static_cast<std::size_t>(s)].PacketSize = 1024;
+    GenMode = 9;
+
+    std::string error;
+    if (!saveProjectTo(ProjectFileName, &error)) {
+        GenMode = 0;
+        DialHandsOff = 0;
+        refuse(*this, error);
+        return;
+    }
+    AboutClickCount = 0;
+    InteractiveView = 0;
+
+    bool done = false;
+    try {
+        done = sendDownload(*this, s);
+        closeProgress(*this);
+        Image1->show();
+    } catch (...) {
+        closeProgress(*this);
+        lastDownload.message = SComSendFailed;
+        qm::errorBox(SComSendFailed);
+        qm::link::setLinkStatus(*this,
+                                SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+                                qm::link::StatusColour::Red);
+        done = false;
+    }
+    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+        first->setSelectedIndex(0);
+    lastDownload.done = done;
+    if (done) {
+        lastDownload.message = G("节目信息下载完毕");
+        qm::link::setLinkStatus(*this, lastDownload.message, qm::link::StatusColour::Green);
+    }
+
+    // Whatever happened: the flags back, the work bitmaps reset, the saved
+    // project reloaded and the program that was current shown again.
+    DialHandsOff = 0;
+    runStep([this] { ResetStripBitmaps(); });
+    GenMode = 0;
+    runStep([this] { Loadfile(ProjectFileName); });
+    runStep([this, keepScreen, keepProgram] { showProgramAgain(*this, keepScreen, keepProgram); });
+    InteractiveView = 1;
+    ShowPanel(99);
+}
+
+void TMAINForm::connectDownloadHandlers()
+{
+    FDown = new TFDown(this);
+    for (qm::TTBXItem* item : {TBXItem7, TBXItem14}) {
+        item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };
+        item->setEnabled(true);
+    }
+    TBXItem7->setHint(G("把编辑好的节目信息下载指定的显示屏上"));
+}

@@ -368,6 +368,58 @@ public:
     bool SendTimer();
     bool SendDispScreenSet(int screenIndex, int sub);
 
+    // ---- additions: generation and download ----
+    // Program pictures (canvas/mainform_generation.cpp): every program of a
+    // screen rendered again through the editor and composed into its
+    // program picture. A picture that cannot be made raises with the reason.
+    int MaxPage();
+    void jiemuwenjian();                              // classic layout of the current program
+    void PN_jiemuwenjian();                           // PN layout of the current program
+    void jiemutupianshengcheng(int screenIndex);      // series 0: every program of the screen
+    void PN_jiemutupianshengcheng(int screenIndex);   // series 1 and 2
+    // The render chain of series 1 and 2, the twin of xianshifenqu,
+    // Append_rect and fenquzuobiao.
+    void PN_xianshifenqu(int renderFlag);
+    void PN_Append_rect(int renderFlag, int areaNo);
+    void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
+
+    // What one generation for a download leaves (link/mainform_download.cpp).
+    struct GeneratedDownload {
+        int screenIndex = 0;
+        std::vector<std::uint8_t> image;    // DataPages x 4096 bytes, as the data-page frames carry them
+        std::vector<std::uint8_t> table;    // the program-table frames' 256-byte payloads
+        std::vector<std::uint8_t> frames;   // every frame of the download in sending order, 265 bytes each
+        std::string refusal;                // why nothing may be sent (GBK); empty when generated
+        bool ok() const { return refusal.empty(); }
+    };
+    GeneratedDownload generated;
+    // Generates the download of screen screenIndex for CardSeries 0 or 1,
+    // the generation flags (GenMode 9) set while it runs: the refusals that
+    // need no rendering first (more areas than the image holds, areas whose
+    // renderer is not built), then the program pictures, the flash image and
+    // the program table. False with generated.refusal when it was refused.
+    bool generateDownload(int screenIndex);
+    // The two frames the download builds from `generated` (265 bytes each).
+    static std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, int block,
+                                                   const std::vector<std::uint8_t>& image);
+    static std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
+                                                       const std::vector<std::uint8_t>& table);
+
+    // The download command and its senders over the window's link session.
+    void TBXItem7Click(qm::Sender sender);
+    void xianzaixianshipingshuju(int screenIndex);     // data pages of `generated`
+    int xiazaijieshugonggongshuxing(int screenIndex);  // program table; 1 when the last frame was acknowledged
+    int PagesAcked = 0;                                // data-page frames acknowledged in this download
+    class TFDown* FDown = nullptr;                     // the download progress window
+    // The outcome of the last download: done only when every frame was acknowledged.
+    struct DownloadOutcome {
+        bool started = false;   // frames were sent
+        bool done = false;
+        std::string message;    // the refusal or failure shown (GBK)
+    };
+    DownloadOutcome lastDownload;
+    bool downloadRunning = false;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

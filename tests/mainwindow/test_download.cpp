@@ -1,0 +1,812 @@
+// The download to the older controller families, end to end: the program
+// pictures composed from the area bitmaps, the data-page and program-table
+// frames, and the download command of a started main window against the
+// simulated card on a pseudo-terminal (series 0 and 1), with qingmu-generate
+// cross-checked against what the card received. The frames each card case
+// received are left in $QINGMU_ARTIFACTS/<case>.hex.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/cellbmp.h"
+#include "canvas/strip_reset.h"
+#include "image/classic_build.h"
+#include "image/program_pictures.h"
+#include "link/classic_frames.h"
+#include "link/link_texts.h"
+#include "link/window_link.h"
+#include "mainform_fixture.h"
+#include "mainwindow/editor_renderers.h"
+#include "mainwindow/progress_form.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/work_bitmaps.h"
+#include "support/sim_card.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::image::AreaPictureClass;
+using qm::image::BuildError;
+using qm::image::BuildStatus;
+using qm::image::MemoryPictures;
+using qm::test::LoggedFrame;
+using qm::test::MainFormFixture;
+using qm::test::SimCard;
+using qm::test::VirtualCard;
+
+constexpr QRgb kBlack = 0xFF000000u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
+               kYellow = 0xFFFFFF00u, kCyan = 0xFF00FFFFu, kMagenta = 0xFFFF00FFu, kWhite = 0xFFFFFFFFu,
+               kGrey = 0xFF808080u;
+
+QImage solid(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Pictures side by side (horizontal) or one under the other.
+QImage joined(const std::vector<QImage>& parts, bool horizontal)
+{
+    int w = 0, h = 0;
+    for (const QImage& p : parts) {
+        w = horizontal ? w + p.width() : std::max(w, p.width());
+        h = horizontal ? std::max(h, p.height()) : h + p.height();
+    }
+    QImage out = solid(w, h, kBlack);
+    int at = 0;
+    for (const QImage& p : parts) {
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                out.setPixel(horizontal ? at + x : x, horizontal ? y : at + y, p.pixel(x, y));
+        at += horizontal ? p.width() : p.height();
+    }
+    return out;
+}
+
+std::string hexLine(const QByteArray& bytes)
+{
+    return bytes.toHex().toUpper().toStdString();
+}
+
+std::string hexLine(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t n)
+{
+    return hexLine(QByteArray(reinterpret_cast<const char*>(bytes.data() + from), static_cast<qsizetype>(n)));
+}
+
+// ---------------------------------------------------------------------------
+// Program pictures, composed from pictures held in memory.
+
+class FrameRecorder : public qm::image::FrameSink {
+public:
+    bool saveFrame(const std::string& name, const QImage& frame, std::string*) override
+    {
+        saved[name] = frame;
+        return true;
+    }
+    std::map<std::string, QImage> saved;
+};
+
+class ProgramPictures : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        resizeScreens(1);
+        ScreenCount = 1;
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 64;
+        x.HeightDots = 32;
+        x.ProgramCount = 1;
+        prog().AreaCount = 0;
+        prog().AreaPages[1] = 0;
+        prog().BorderHeight = 0;
+    }
+
+    TjiemuProp& prog() { return ScreenProps[0].Programs[1]; }
+
+    int area(const std::string& type, int x, int y, int w, int h, int pages, int effect = 0)
+    {
+        TjiemuProp& j = prog();
+        const int a = ++j.AreaCount;
+        j.AreaType[a] = type;
+        j.AreaName[a] = type + "-" + std::to_string(a);
+        j.AreaX[a] = x;
+        j.AreaY[a] = y;
+        j.AreaWidth[a] = w;
+        j.AreaHeight[a] = h;
+        j.AreaPages[a] = pages;
+        j.AreaEffect[a] = effect;
+        j.AreaBorderHeight[a] = 0;
+        return a;
+    }
+    void page(int a, const QImage& picture) { pictures.put(qm::workbmp::areaPage(0, 1, a), picture); }
+
+    BuildStatus compose(bool pn, QImage& out)
+    {
+        qm::image::PictureJob job;
+        job.screen = &ScreenProps[0];
+        job.screenIndex = 0;
+        job.program = 1;
+        job.border = &border;
+        job.pictures = &pictures;
+        job.frames = &frames;
+        return pn ? qm::image::composePnPicture(job, out) : qm::image::composeClassicPicture(job, out);
+    }
+
+    // White border pieces as the editor lays them out for thickness b.
+    void whiteBorder(int b)
+    {
+        prog().BorderHeight = b;
+        const int inside = b == 1 ? 64 + 2 : 64;
+        border = {solid(inside, b, kWhite), solid(inside, b, kWhite), solid(b, 32 - 2 * b, kWhite),
+                  solid(b, 32 - 2 * b, kWhite)};
+    }
+
+    MemoryPictures pictures;
+    FrameRecorder frames;
+    qm::image::BorderPieces border;
+};
+
+TEST_F(ProgramPictures, ClassicBandsHoldEveryPageAndTheBorderOnlyInTheFirst)
+{
+    whiteBorder(4);
+    const int still = area(STypeMultiLine, 0, 0, 16, 8, 2, 17);      // static: first page shows at once
+    const int scroll = area(STypeSingleLine, 16, 0, 16, 8, 1, 2);    // scrolls in: not in band 0
+    const int clock = area(STypeDigitalClock, 0, 8, 16, 8, 2);
+    const int other = area(STypeWeather, 32, 8, 16, 8, 3, 0);
+    page(still, joined({solid(16, 8, kRed), solid(16, 8, kGreen)}, true));
+    page(scroll, solid(16, 8, kMagenta));
+    page(clock, solid(16, 8, kBlue));
+    page(other, joined({solid(16, 8, kYellow), solid(16, 8, kCyan), solid(16, 8, kGrey)}, false));
+
+    QImage pic;
+    ASSERT_TRUE(compose(false, pic).ok());
+    ASSERT_EQ(pic.size(), QSize(64, 4 * 32));   // the largest page count is 3
+
+    struct Probe {
+        int band, x, y;
+        QRgb colour;
+    };
+    // (x, y) inside the band; every area is shifted by the border (4).
+    const Probe probes[] = {
+        {0, 5, 5, kRed},     {0, 21, 5, kBlack},   {0, 5, 13, kBlue},   {0, 37, 13, kYellow},
+        {0, 0, 0, kWhite},   {0, 63, 31, kWhite},  {0, 0, 16, kWhite},  {0, 63, 16, kWhite},
+        {1, 5, 5, kRed},     {1, 21, 5, kMagenta}, {1, 5, 13, kBlue},   {1, 37, 13, kYellow},
+        {1, 0, 0, kBlack},   {1, 63, 16, kBlack},  {2, 5, 5, kGreen},   {2, 21, 5, kBlack},
+        {2, 5, 13, kBlack},  {2, 37, 13, kCyan},   {3, 37, 13, kGrey},  {3, 5, 5, kBlack},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(pic.pixel(p.x, p.band * 32 + p.y), p.colour) << "band " << p.band << " at " << p.x << "," << p.y;
+}
+
+TEST_F(ProgramPictures, AreasShiftByTheBorderThicknessButThickness1OnlyDownwards)
+{
+    const struct {
+        int thickness, left, top;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {4, 4, 4}, {8, 8, 8}};
+    const int a = area(STypeMultiLine, 0, 0, 8, 4, 1, 17);
+    page(a, solid(8, 4, kRed));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thickness);
+        prog().BorderHeight = c.thickness;
+        border = {};   // pieces of no size: only the shift shows
+        for (const bool pn : {false, true}) {
+            QImage pic;
+            ASSERT_TRUE(compose(pn, pic).ok());
+            EXPECT_EQ(pic.pixel(c.left, c.top), kRed);
+            EXPECT_EQ(pic.pixel(c.left + 7, c.top + 3), kRed);
+            if (c.left > 0) {
+                EXPECT_EQ(pic.pixel(c.left - 1, c.top), kBlack);
+            }
+            if (c.top > 0) {
+                EXPECT_EQ(pic.pixel(c.left, c.top - 1), kBlack);
+            }
+        }
+    }
+}
+
+TEST_F(ProgramPictures, ProgramsWithoutPagesAreBlackAndTheBorderNeedsAPage)
+{
+    whiteBorder(4);
+    QImage pic;
+    // No areas: area slot 1's stored page count still sets the height.
+    prog().AreaPages[1] = 2;
+    ASSERT_TRUE(compose(false, pic).ok());
+    EXPECT_EQ(pic.size(), QSize(64, 3 * 32));
+    EXPECT_EQ(pic, solid(64, 96, kBlack));
+    ASSERT_TRUE(compose(true, pic).ok());
+    EXPECT_EQ(pic, solid(64, 32, kBlack));
+
+    // An area without pages: nothing in the classic picture, but the PN
+    // picture takes its content and draws the border after it.
+    const int a = area(STypeDigitalClock, 0, 0, 16, 8, 0);
+    prog().AreaPages[1] = 0;
+    page(a, solid(16, 8, kBlue));
+    ASSERT_TRUE(compose(false, pic).ok());
+    EXPECT_EQ(pic, solid(64, 32, kBlack));
+    ASSERT_TRUE(compose(true, pic).ok());
+    EXPECT_EQ(pic.pixel(4, 4), kBlue);
+    EXPECT_EQ(pic.pixel(0, 0), kWhite);
+}
+
+TEST_F(ProgramPictures, PnAreaContentSitsInsideItsBorderRing)
+{
+    // Area at (8, 4), 32 x 16 with a border of 4: inner 24 x 8 at (12, 8).
+    const int a = area(STypeMultiLine, 8, 4, 32, 16, 1, 0);
+    const int hidden = area(STypeMultiLine, 48, 0, 16, 8, 1, 2);
+    prog().AreaBorderHeight[a] = 4;
+    page(a, solid(64, 32, kMagenta));   // wider than the inside: only 24 x 8 is taken
+    page(hidden, solid(16, 8, kMagenta));
+    using qm::workbmp::Side;
+    // Each piece is cut from the strip's far end where the table says so.
+    pictures.put(qm::workbmp::areaStrip(0, 1, a, Side::Top), joined({solid(40, 4, kRed), solid(40, 4, kBlack)}, false));
+    pictures.put(qm::workbmp::areaStrip(0, 1, a, Side::Bottom),
+                 joined({solid(40, 4, kBlack), joined({solid(8, 4, kBlack), solid(32, 4, kGreen)}, true)}, false));
+    pictures.put(qm::workbmp::areaStrip(0, 1, a, Side::Left), joined({solid(4, 8, kBlack), solid(4, 8, kBlue)}, false));
+    pictures.put(qm::workbmp::areaStrip(0, 1, a, Side::Right), joined({solid(4, 8, kBlack), solid(4, 8, kYellow)}, true));
+
+    QImage pic;
+    ASSERT_TRUE(compose(true, pic).ok());
+    ASSERT_EQ(pic.size(), QSize(64, 32));
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    };
+    const Probe probes[] = {
+        {8, 4, kRed},     {39, 7, kRed},    {8, 8, kBlue},    {11, 15, kBlue},   {12, 8, kMagenta},
+        {35, 15, kMagenta}, {36, 8, kYellow}, {39, 15, kYellow}, {8, 16, kGreen},  {39, 19, kGreen},
+        {40, 8, kBlack},  {12, 20, kBlack}, {50, 2, kBlack},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(pic.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(ProgramPictures, FrameAreasRewriteTheirFramesAtTheAreaSize)
+{
+    const int a = area(STypePicture, 0, 0, 16, 8, 2);
+    pictures.put(qm::workbmp::areaFrame(0, 1, a, 0), solid(4, 4, kRed));
+    pictures.put(qm::workbmp::areaFrame(0, 1, a, 1), solid(4, 4, kGreen));
+    QImage pic;
+    ASSERT_TRUE(compose(false, pic).ok());
+    EXPECT_EQ(pic.pixel(15, 7), kRed);
+    EXPECT_EQ(pic.pixel(15, 32 + 7), kRed);
+    EXPECT_EQ(pic.pixel(15, 64 + 7), kGreen);
+    ASSERT_EQ(frames.saved.count(qm::workbmp::areaFrame(0, 1, a, 0)), 1u);
+    EXPECT_EQ(frames.saved[qm::workbmp::areaFrame(0, 1, a, 0)].size(), QSize(16, 8));
+    EXPECT_EQ(frames.saved[qm::workbmp::areaFrame(0, 1, a, 1)].size(), QSize(16, 8));
+
+    // PN: frame 1 at the inside of the area border.
+    frames.saved.clear();
+    prog().AreaBorderHeight[a] = 2;
+    for (const auto side : {qm::workbmp::Side::Top, qm::workbmp::Side::Bottom, qm::workbmp::Side::Left,
+                            qm::workbmp::Side::Right})
+        pictures.put(qm::workbmp::areaStrip(0, 1, a, side), solid(16, 16, kBlack));
+    ASSERT_TRUE(compose(true, pic).ok());
+    EXPECT_EQ(frames.saved[qm::workbmp::areaFrame(0, 1, a, 1)].size(), QSize(12, 4));
+    EXPECT_EQ(pic.pixel(2, 2), kGreen);
+}
+
+TEST_F(ProgramPictures, RefusesAPictureTooLargeOrAnUnreadableBitmap)
+{
+    QImage pic;
+    const int a = area(STypeWeather, 0, 0, 16, 8, 600);   // 601 bands of 32 rows: above 16384
+    BuildStatus st = compose(false, pic);
+    EXPECT_EQ(st.error, BuildError::ImageTooLarge);
+    EXPECT_NE(st.message.find(G("图像太大")), std::string::npos);
+    EXPECT_EQ(st.message.rfind(qm::image::programLabel(0, 1), 0), 0u);
+    EXPECT_TRUE(pic.isNull());
+
+    prog().AreaPages[a] = 1;
+    st = compose(false, pic);
+    EXPECT_EQ(st.error, BuildError::PictureUnreadable);
+    EXPECT_EQ(st.message.rfind(qm::image::areaLabel(0, 1, a), 0), 0u);
+    EXPECT_NE(st.message.find(qm::workbmp::areaPage(0, 1, a)), std::string::npos);
+    EXPECT_TRUE(pic.isNull());
+}
+
+TEST_F(ProgramPictures, AreaClassesFollowTheTypeWordInOrder)
+{
+    const struct {
+        std::string word;
+        AreaPictureClass kind;
+    } cases[] = {
+        {STypeSubtitle, AreaPictureClass::Text},        {STypeSingleLine, AreaPictureClass::Text},
+        {STypePicture, AreaPictureClass::Frames},       {STypePicTextTable, AreaPictureClass::Other},
+        {STypeColorText, AreaPictureClass::Frames},     {STypeDialClock, AreaPictureClass::Clock},
+        {STypeTimer, AreaPictureClass::Timer},          {STypeImageText, AreaPictureClass::Other},
+        {"", AreaPictureClass::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::image::areaPictureClass(c.word), c.kind) << qm::gbk::toUtf8(c.word);
+    for (const int effect : {0, 1, 16, 17})
+        EXPECT_TRUE(qm::image::startVisibleEffect(effect));
+    for (const int effect : {2, 3, 15, 18})
+        EXPECT_FALSE(qm::image::startVisibleEffect(effect));
+}
+
+// ---------------------------------------------------------------------------
+// Frames.
+
+TEST(DownloadFrames, ProgramTableFramesCountAndNumber)
+{
+    const std::vector<std::uint8_t> table(64 * 256, 0x5A);
+    const struct {
+        int frames, frame;
+        std::array<int, 5> bytes4to8;
+    } cases[] = {
+        {2, 1, {2, 1, 1, 0, 0xFE}},   // three programs: two frames
+        {2, 2, {2, 2, 2, 0, 0xFE}},
+        {64, 16, {64, 16, 16, 0, 0xFE}},
+        {64, 17, {64, 17, 1, 1, 0xFE}},
+        {64, 64, {64, 64, 16, 3, 0xFE}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> f = TMAINForm::programTableFrame(4, c.frames, c.frame, table);
+        ASSERT_EQ(f.size(), 265u);
+        EXPECT_EQ(f[0], 5);
+        EXPECT_EQ(f[1], 0xFC);
+        EXPECT_EQ(f[2], 8);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(f[static_cast<std::size_t>(4 + i)], c.bytes4to8[static_cast<std::size_t>(i)])
+                << "frame " << c.frame << " byte " << 4 + i;
+        EXPECT_EQ(f[3], qm::link::classicChecksum(f));
+    }
+}
+
+TEST(DownloadFrames, DataPageFramesCarryTheirSliceOfTheImage)
+{
+    std::vector<std::uint8_t> image(300 * 4096);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    const auto f = TMAINForm::dataPageFrame(0, 300, 258, 1, image);
+    EXPECT_EQ(std::vector<int>(f.begin() + 4, f.begin() + 9), (std::vector<int>{0x01, 0x2C, 0x01, 0x02, 1}));
+    EXPECT_EQ(f[3], qm::link::classicChecksum(f));
+    // Block 3 of page 2 is image bytes 4608 .. 4863.
+    const auto g = TMAINForm::dataPageFrame(0, 300, 2, 3, image);
+    EXPECT_TRUE(std::equal(g.begin() + 9, g.end(), image.begin() + 4608));
+    // A slice past the image's end is zeros, never read beyond it.
+    const auto h = TMAINForm::dataPageFrame(0, 301, 301, 16, image);
+    EXPECT_TRUE(std::all_of(h.begin() + 9, h.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(DownloadProgressWindow, ShowsItsTextsAndCyclesItsBar)
+{
+    qm::test::widgetApp();
+    TFDown w;
+    EXPECT_FALSE(w.Timer1.Enabled());
+    EXPECT_EQ(w.Timer1.Interval(), 1000);
+    w.FormShow();
+    EXPECT_EQ(w.Caption(), G("节目信息下载进度(信息正在下載请耐心等待)"));
+    EXPECT_EQ(w.Label1->Caption(), G("完成进度"));
+    EXPECT_EQ(w.StatusBar1->panelText(0), G("正在下载节目1"));
+    w.setPosition(99);
+    w.Timer1Timer(qm::Sender{});
+    EXPECT_EQ(w.Position(), 100);
+    w.Timer1Timer(qm::Sender{});
+    EXPECT_EQ(w.Position(), 0);
+    w.setMax(3);
+    w.stepIt();
+    EXPECT_EQ(w.StatusBar1->panelText(1), "33%");
+}
+
+// ---------------------------------------------------------------------------
+// The download command against the simulated card.
+
+std::string artifactsDir()
+{
+    const char* dir = std::getenv("QINGMU_ARTIFACTS");
+    return dir && *dir ? dir : QINGMU_TEST_ARTIFACTS;
+}
+
+// Every frame the card received, one per line.
+void writeArtifact(const std::string& name, const SimCard& sim)
+{
+    fs::create_directories(artifactsDir());
+    std::ofstream out(fs::path(artifactsDir()) / (name + ".hex"), std::ios::trunc);
+    for (const LoggedFrame& f : sim.log())
+        if (f.kind == LoggedFrame::Kind::Classic)
+            out << hexLine(f.via == LoggedFrame::Via::Udp ? f.raw.mid(13) : f.raw) << '\n';
+}
+
+// What the card rebuilt: the first copy of each frame, the image from the
+// data pages and the table from the table frames.
+struct Received {
+    std::vector<QByteArray> frames;
+    std::vector<std::uint8_t> image, table;
+    int copies = 0;
+};
+Received received(const SimCard& sim)
+{
+    Received r;
+    for (const LoggedFrame& f : sim.log()) {
+        if (f.kind != LoggedFrame::Kind::Classic)
+            continue;
+        ++r.copies;
+        if (f.copy != 0)
+            continue;
+        const QByteArray frame = f.via == LoggedFrame::Via::Udp ? f.raw.mid(13) : f.raw;
+        r.frames.push_back(frame);
+        const auto at = [&](int i) { return static_cast<std::uint8_t>(frame[i]); };
+        std::vector<std::uint8_t>* target = nullptr;
+        std::size_t offset = 0;
+        if (f.sub == 10) {
+            target = &r.image;
+            offset = (static_cast<std::size_t>(at(6) * 256 + at(7)) - 1) * 4096 + (at(8) - 1u) * 256;
+        } else if (f.sub == 8) {
+            target = &r.table;
+            offset = (at(5) - 1u) * 256;
+        } else {
+            continue;
+        }
+        if (target->size() < offset + 256)
+            target->resize(offset + 256);
+        std::copy(frame.begin() + 9, frame.end(), target->begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    return r;
+}
+
+class Download : public MainFormFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startWindow();
+        f().setRenderers(std::make_unique<EditorRenderers>());
+        link().serial.setSystemPortsListed(false);
+        qm::link::LinkTimings& t = link().session.timings();
+        t.commandTimeoutMs = 200;
+        t.serialPageTimeoutMs = 150;
+        VirtualCard c;
+        c.cardAddress = 2;
+        sim.addCard(c);
+        path = sim.openPty();
+        ASSERT_FALSE(path.isEmpty());
+        link().serial.addExtraPort(path);
+        f().fillPortList();
+    }
+
+    TMAINForm& f() { return form(); }
+    TMAINForm::LinkParts& link() { return *form().linkParts; }
+    int series() const { return GetParam(); }
+
+    // Screen 1 (address 2, 128 x 48) on the serial port with two programs:
+    // program 1 with a text area, a digital clock and a countdown inside a
+    // running border (and, on series 1, an area border round the countdown),
+    // program 2 with one text area. Program 2 is current.
+    void project(int programAreas = 3)
+    {
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        f().ClearXianshiping();
+        items.clear();
+        resizeScreens(0);   // no area slot keeps an earlier project's values
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 128;
+        x.HeightDots = 48;
+        x.CardAddress = 2;
+        x.CardFamily = series();
+        CardSeries = series();
+        x.ComPort = path.toStdString();
+        x.ProgramCount = 2;
+        chushihuajiemu(1, 2);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        for (int p = 1; p <= 2; ++p) {
+            TjiemuProp& j = x.Programs[p];
+            j.ProgramName = G("节目") + std::to_string(p);
+            j.AreaCount = 0;
+            programNodes[p] = items.addChild(screenNode, j.ProgramName);
+        }
+        TjiemuProp& j = x.Programs[1];
+        j.BorderName = "Y4-3-01";
+        j.BorderHeight = 4;
+        const int text = area(1, 1, 0, 0, 64, 16);
+        j.AreaText[text] = "AB12";
+        if (programAreas >= 2)
+            area(1, 8, 64, 0, 56, 16);
+        if (programAreas >= 3) {
+            const int countdown = area(1, 10, 0, 16, 120, 24);
+            // Far ahead: the countdown's layout does not change while the test runs.
+            j.AreaTargetDate[countdown] = "2099-1-1";
+            j.AreaTargetTime[countdown] = "12:00:00";
+            if (series() == 1) {
+                j.AreaBorderName[countdown] = "Y4-3-01";
+                j.AreaBorderHeight[countdown] = 4;
+            }
+        }
+        for (int a = 4; a <= programAreas; ++a)
+            j.AreaText[area(1, 1, 8 * a, 0, 16, 8)] = std::to_string(a);
+        const int second = area(2, 2, 0, 0, 128, 16);
+        x.Programs[2].AreaText[second] = G("第二个节目");
+        // The operator looks at program 1, then at program 2: the editor
+        // stores what it derives from each area (as it does before any save).
+        for (const int p : {1, 2}) {
+            f().RzCheckTree1->setSelected(programNodes[p]);
+            f().RzCheckTree1MouseDown(f().self());
+        }
+        ASSERT_EQ(CurProgramNo, 2);
+    }
+
+    int area(int p, int type, int ax, int ay, int w, int h)
+    {
+        TjiemuProp& j = ScreenProps[0].Programs[p];
+        const int a = ++j.AreaCount;
+        const std::string& word = AreaTypeNames[type];
+        initAreaForType(1, p, a, word);
+        j.AreaType[a] = word;
+        j.AreaName[a] = word + "-" + std::to_string(a);
+        j.AreaX[a] = ax;
+        j.AreaY[a] = ay;
+        j.AreaWidth[a] = w;
+        j.AreaHeight[a] = h;
+        f().RzCheckTree1->Items().addChild(programNodes[p], j.AreaName[a]);
+        return a;
+    }
+
+    // The download as the operator starts it; the progress window is watched
+    // meanwhile.
+    void download()
+    {
+        progressSeen = false;
+        progressMax = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            if (f().FDown->isVisible()) {
+                progressSeen = true;
+                if (f().FDown->Position() > 0)
+                    progressMax = f().FDown->Max();
+            }
+        });
+        watch.start(5);
+        ASSERT_TRUE(f().TBXItem7->Enabled());
+        f().TBXItem7->click();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        writeArtifact("serial_" + name, sim);
+    }
+
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : dialogs.boxes())
+            texts.push_back(b.request.text);
+        return texts;
+    }
+
+    // What every download leaves, whatever happened.
+    void expectEditorRestored()
+    {
+        EXPECT_EQ(GenMode, 0);
+        EXPECT_EQ(DialHandsOff, 0);
+        EXPECT_EQ(InteractiveView, 1);
+        EXPECT_FALSE(f().FDown->isVisible());
+        EXPECT_FALSE(f().downloadRunning);
+        const QImage neutral = qm::neutralPicture();
+        for (const std::string& name : {qm::workbmp::programPicture(0, 1), qm::workbmp::programPicture(0, 2),
+                                        qm::workbmp::programStrip(0, 1, qm::workbmp::Side::Top)}) {
+            std::string error;
+            EXPECT_EQ(qm::bmp::read(qm::workbmp::inWorkDir(name), &error), neutral) << name << error;
+        }
+        EXPECT_EQ(CurScreenNo, 1);
+        EXPECT_EQ(CurProgramNo, 2);
+        std::vector<std::string> captions;
+        for (const TCellBmp* cell : f().areaCells())
+            captions.push_back(cell->Caption());
+        EXPECT_EQ(captions, std::vector<std::string>{ScreenProps[0].Programs[2].AreaName[1]});
+    }
+
+    SimCard sim;
+    QString path;
+    std::map<int, qm::TTreeNode*> programNodes;
+    bool progressSeen = false;
+    int progressMax = 0;
+};
+
+TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
+{
+    // A larger generation first: nothing of it may reach the next one.
+    project(6);
+    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    project();
+    download();
+    const TMAINForm::GeneratedDownload& g = f().generated;
+    ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+    EXPECT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(boxTexts().front());
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+
+    const Received r = received(sim);
+    const int pages = static_cast<int>(g.image.size() / 4096);
+    ASSERT_GT(pages, 2);   // two programs, each from a page boundary
+    ASSERT_EQ(g.table.size(), 256u);
+    ASSERT_EQ(r.frames.size(), 1u + 16u * static_cast<unsigned>(pages) + 1u);
+    EXPECT_EQ(r.copies, static_cast<int>(r.frames.size()));
+    // In order: the download start, every data page, the table last.
+    EXPECT_EQ(static_cast<std::uint8_t>(r.frames.front()[2]), 79);
+    EXPECT_EQ(static_cast<std::uint8_t>(r.frames.back()[2]), 8);
+    for (std::size_t i = 0; i < r.frames.size(); ++i)
+        EXPECT_EQ(hexLine(r.frames[i]), hexLine(g.frames, i * 265, 265)) << "frame " << i;
+    EXPECT_EQ(r.image, g.image);
+    EXPECT_EQ(r.table, g.table);
+    EXPECT_TRUE(std::any_of(g.image.begin(), g.image.end(), [](std::uint8_t b) { return b != 0; }));
+
+    EXPECT_TRUE(f().lastDownload.done);
+    EXPECT_EQ(f().PagesAcked, pages * 16);
+    EXPECT_EQ(f().StatusBar1->panelText(qm::link::kLinkStatusPanel), G("节目信息下载完毕"));
+    EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(progressMax, pages * 16);
+    expectEditorRestored();
+
+    // qingmu-generate on the saved project, in a data root of its own, gives
+    // the bytes the card received.
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess tool;
+    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+               {QString::fromStdString(ProjectFileName), out.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const auto readFile = [&](const char* name) {
+        std::ifstream in(fs::path(out.path().toStdString()) / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(readFile("image.bin"), r.image);
+    EXPECT_EQ(readFile("table.bin"), r.table);
+    std::ifstream hex(fs::path(out.path().toStdString()) / "frames.hex");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(hex, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), r.frames.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], hexLine(r.frames[i])) << "frame " << i;
+}
+
+TEST_P(Download, ALostDataFrameStopsThePagesAndSendsNoTable)
+{
+    project();
+    sim.card(0).knobs.dropFirstCopies[5] = 3;   // the fifth data frame, all three tries
+    download();
+    EXPECT_EQ(sim.countFrames(8), 0);
+    EXPECT_EQ(sim.countFrames(10), 5 + 2);   // four answered, then three copies of the fifth
+    const qm::link::LinkTexts& t = qm::link::linkTexts();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{t.screenAddrPrefix + "3" + t.notConnectedSuffix,
+                                                   G("数据通讯不稳定")}));
+    EXPECT_FALSE(f().lastDownload.done);
+    EXPECT_EQ(f().PagesAcked, 4);
+    EXPECT_EQ(f().StatusBar1->panelText(qm::link::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
+    expectEditorRestored();
+}
+
+TEST_P(Download, ASilentCardFailsAfterItsTries)
+{
+    project();
+    sim.card(0).knobs.silent = true;
+    QElapsedTimer clock;
+    clock.start();
+    download();
+    // The download start and the first data frame, three tries each; nothing more.
+    EXPECT_GE(clock.elapsed(), 3 * 200 + 3 * 150 - 10);
+    const Received r = received(sim);
+    EXPECT_EQ(r.copies, 6);
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(sim.countFrames(79), 3);
+    EXPECT_EQ(sim.countFrames(10), 3);
+    const qm::link::LinkTexts& t = qm::link::linkTexts();
+    const std::string noAnswer = t.screenAddrPrefix + "3" + t.notConnectedSuffix;
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{noAnswer, noAnswer, G("数据通讯不稳定")}));
+    EXPECT_FALSE(f().lastDownload.done);
+    expectEditorRestored();
+}
+
+TEST_P(Download, ARefusedDownloadSendsNothing)
+{
+    const struct {
+        const char* name;
+        int areas;
+        std::function<void()> spoil;
+        std::string message;   // the start of the box text
+    } cases[] = {
+        {"seven areas", 7, [] {}, qm::image::programLabel(0, 1)},
+        {"picture area",
+         3,
+         [this] { area(1, 6, 96, 16, 16, 8); },
+         qm::image::areaLabel(0, 1, 4)},
+        {"play time beyond its field", 3, [] { ScreenProps[0].Programs[2].PlaySeconds = 5000; },
+         qm::image::programLabel(0, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        sim.clearLog();
+        project(c.areas);
+        c.spoil();
+        download();
+        EXPECT_TRUE(sim.log().empty());
+        EXPECT_FALSE(f().lastDownload.started);
+        EXPECT_FALSE(f().lastDownload.done);
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+        EXPECT_EQ(dialogs.boxes()[0].request.text.rfind(c.message, 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
+        expectEditorRestored();
+    }
+    // qingmu-generate refuses the saved project of the last case the same way.
+    QTemporaryDir out;
+    QProcess tool;
+    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+               {QString::fromStdString(ProjectFileName), out.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    const std::string said = tool.readAllStandardError().toStdString();
+    EXPECT_NE(said.find(qm::gbk::toUtf8(boxTexts()[0])), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(fs::path(out.path().toStdString()) / "frames.hex"));
+}
+
+// The twin chain of series 1 and 2, by itself.
+using TwinChain = Download;
+
+TEST_P(TwinChain, CountsAreaBordersAfreshAndLeavesTheCountdownTarget)
+{
+    project();
+    f().RzCheckTree1->setSelected(programNodes[1]);
+    f().RzCheckTree1MouseDown(f().self());
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    const int countdown = 3;
+    // Values the target date and time do not give: the editor would
+    // recompute them from its pickers, the twin keeps them.
+    const std::vector<int> target{55, 5, 5, 7, 8, 9};
+    j.AreaTargetYear[countdown] = target[0];
+    j.AreaTargetMonth[countdown] = target[1];
+    j.AreaDateFormat[countdown] = target[2];
+    j.AreaYearX[countdown] = target[3];
+    j.AreaDateY[countdown] = target[4];
+    j.AreaMonthX[countdown] = target[5];
+    const std::string targetTime = j.AreaTargetTime[countdown];
+    for (const int series : {1, 2}) {
+        SCOPED_TRACE(series);
+        CardSeries = series;
+        // Without rendering the cells are made and the count is kept.
+        f().ClearXianshiping();
+        f().PN_xianshifenqu(0);
+        EXPECT_EQ(f().areaCells().size(), 3u);
+        EXPECT_EQ(j.PnBorderBlocks, series == 1 ? 1 : 4);
+        f().ClearXianshiping();
+        f().PN_xianshifenqu(1);
+        EXPECT_EQ(j.PnBorderBlocks, series == 1 ? 1 : 4);
+    }
+    EXPECT_EQ((std::vector<int>{j.AreaTargetYear[countdown], j.AreaTargetMonth[countdown], j.AreaDateFormat[countdown],
+                                j.AreaYearX[countdown], j.AreaDateY[countdown], j.AreaMonthX[countdown]}),
+              target);
+    EXPECT_EQ(j.AreaTargetTime[countdown], targetTime);
+    EXPECT_EQ(j.AreaPages[countdown], 1);
+    EXPECT_EQ(j.AreaStripLength[countdown], 24 - 2 * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series1, TwinChain, ::testing::Values(1));
+
+INSTANTIATE_TEST_SUITE_P(Series, Download, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Series" + std::to_string(info.param); });
+
+} // namespace
