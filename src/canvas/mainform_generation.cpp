@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "canvas/canvas_rules.h"
+#include "canvas/panel_fill.h"
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/clock_area.h"
@@ -29,6 +30,8 @@
 #include "text/text_area.h"
 
 namespace {
+
+using namespace qm::canvas::fill;
 
 using qm::canvas::listIndexOr;
 
@@ -52,48 +55,6 @@ void setLines(TCellBmp* cell, int width)
 }
 
 // ---- property-panel display, as the geometry store shows an area ----
-
-void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem = false)
-{
-    const auto d = qm::canvas::colorDisplay(code, textColourItem);
-    item->setImageIndex(d.imageIndex);
-    if (d.advanced)
-        item->Tag = d.tag;
-    item->setFontColor(d.fontColor);
-    item->setCaption(d.caption);
-}
-
-void showFontWord(qm::TComboBox* list, const std::string& word)
-{
-    list->setItemIndex(listIndexOr(qm::canvas::fontWordIndex(word, list->Items()), list->itemCount(), -1));
-}
-
-void showFormat(qm::TCheckBox* box, qm::TComboBox* list, std::int32_t format)
-{
-    const auto f = qm::canvas::formatRule(format);
-    box->setChecked(f.checked);
-    if (f.listIndex)
-        list->setItemIndex(listIndexOr(*f.listIndex, list->itemCount(), 0));
-    list->setEnabled(box->Checked());
-}
-
-void showIndex(qm::TComboBox* list, std::int32_t value, int fallback)
-{
-    list->setItemIndex(listIndexOr(value, list->itemCount(), fallback));
-}
-
-void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback)
-{
-    group->setItemIndex(listIndexOr(value, static_cast<int>(group->Items().size()), fallback));
-}
-
-void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell)
-{
-    x->setValue(cell->x());
-    y->setValue(cell->y());
-    h->setValue(cell->height());
-    w->setValue(cell->width());
-}
 
 // Whatever way the store ends, EditMode is left out of "Programmode".
 struct EditModeRestore {
@@ -452,57 +413,12 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
     } else if (is(STypeDialClock)) {
         showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
         CurClockKind = 1;
-        showColor(TBXSubmenuItem28, j.AreaMark369Color[a]);
-        showColor(TBXSubmenuItem30, j.AreaHourMarkColor[a]);
-        showColor(TBXSubmenuItem32, j.AreaMinuteMarkColor[a]);
-        showColor(TBXSubmenuItem34, j.AreaStripLength[a]); // the hour-hand colour of a dial clock
-        showColor(TBXSubmenuItem36, j.AreaMinuteHandColor[a]);
-        showColor(TBXSubmenuItem38, j.AreaSecondHandColor[a]);
-        showColor(TBXSubmenuItem26, j.AreaColor[a]);
-        showColor(TBXSubmenuItem20, j.AreaDateColor[a]);
-        showColor(TBXSubmenuItem22, j.AreaWeekColor[a]);
-        showColor(TBXSubmenuItem24, j.AreaTimeColor[a]);
-        MNSZ_SP_FDDX->setValue(j.AreaMinuteMarkSize[a]);
-        MNSZ_SP_ZDDX->setValue(j.AreaHourMarkSize[a]);
-        MNSZ_SP_369DX->setValue(j.AreaMark369Size[a]);
-        MNSZ_SP_MZDX->setValue(j.AreaSecondHandWidth[a]);
-        MNSZ_SP_FZDX->setValue(j.AreaClearSpeed[a]); // minute-hand width
-        MNSZ_SP_SZDX->setValue(j.AreaClearMode[a]);  // hour-hand width
-        showIndex(MNSZ_CB_369XZ, j.AreaMark369Shape[a], 0);
-        showIndex(MNSZ_CB_ZDXZ, j.AreaHourMarkShape[a], 0);
-        showIndex(MNSZ_CB_FDXZ, j.AreaMinuteMarkShape[a], 0);
-        showFontWord(MNSZ_RQ_ZT, j.AreaDateFont[a]);
-        showFontWord(MNSZ_CB_ZT, j.AreaFontName[a]);
-        showIndex(MNSZ_CB_ZTDX, j.AreaFontSize[a], 1);
-        showIndex(MNSZ_RQ_ZTDX, j.AreaKeepSize[a], 1);
-        MNSZ_E_GDWB->setText(j.AreaText[a]);
-        showIndex(MNSZ_CB_SC, j.AreaHalfWidth[a], 0);
-        MNSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
-        MNSZ_SP_FZ->setValue(j.AreaOffsetMinutes[a]);
-        showFormat(MNSZ_CK_NYR, MNSZ_CB_NYR, j.AreaDateFormat[a]);
-        showFormat(MNSZ_CK_XQ, MNSZ_CB_XQ, j.AreaWeekFormat[a]);
-        showFormat(MNSZ_CK_SFM, MNSZ_CB_SFM, j.AreaTimeFormat[a]);
+        fillDialClockPanel(*this, j, a);
         renderClock();
     } else if (is(STypeDigitalClock)) {
         showPosition(SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_H, SZSZ_SP_W, cell);
         CurClockKind = 2;
-        showIndex(SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
-        showFontWord(SZSZ_CB_ZT, j.AreaFontName[a]);
-        showIndex(SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
-        j.AreaKeepSize[a] = j.AreaFontSize[a];
-        SZSZ_E_GDWB->setText(j.AreaText[a]);
-        TBXSubmenuItem15->Tag = 0;
-        TBXSubmenuItem11->Tag = 0;
-        showColor(TBXSubmenuItem15, j.AreaColor[a]);
-        showColor(TBXSubmenuItem11, j.AreaDateColor[a]);
-        showColor(TBXSubmenuItem16, j.AreaWeekColor[a]);
-        showColor(TBXSubmenuItem18, j.AreaTimeColor[a]);
-        showIndex(SZSZ_CB_SC, j.AreaHalfWidth[a], 0);
-        SZSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
-        showIndex(SZSZ_CB_FZ, j.AreaOffsetMinutes[a], 0);
-        showFormat(SZSZ_CK_NYR, SZSZ_CB_NYR, j.AreaDateFormat[a]);
-        showFormat(SZSZ_CK_XQ, SZSZ_CB_XQ, j.AreaWeekFormat[a]);
-        showFormat(SZSZ_CK_SFM, SZSZ_CB_SFM, j.AreaTimeFormat[a]);
+        fillDigitalClockPanel(*this, j, a);
         renderClock();
         j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
     } else if (is(STypeTimer)) {

@@ -1,0 +1,109 @@
+#include "canvas/panel_fill.h"
+
+#include <QWidget>
+
+#include "canvas/canvas_rules.h"
+#include "mainwindow/mainform.h"
+
+namespace qm::canvas::fill {
+
+using qm::canvas::listIndexOr;
+
+void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem)
+{
+    const auto d = qm::canvas::colorDisplay(code, textColourItem);
+    item->setImageIndex(d.imageIndex);
+    if (d.advanced)
+        item->Tag = d.tag;
+    item->setFontColor(d.fontColor);
+    item->setCaption(d.caption);
+}
+
+void showFontWord(qm::TComboBox* list, const std::string& word)
+{
+    list->setItemIndex(listIndexOr(qm::canvas::fontWordIndex(word, list->Items()), list->itemCount(), -1));
+}
+
+void showFormat(qm::TCheckBox* box, qm::TComboBox* list, std::int32_t format)
+{
+    const auto f = qm::canvas::formatRule(format);
+    box->setChecked(f.checked);
+    if (f.listIndex)
+        list->setItemIndex(listIndexOr(*f.listIndex, list->itemCount(), 0));
+    list->setEnabled(box->Checked());
+}
+
+void showIndex(qm::TComboBox* list, std::int32_t value, int fallback)
+{
+    list->setItemIndex(listIndexOr(value, list->itemCount(), fallback));
+}
+
+void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback)
+{
+    group->setItemIndex(listIndexOr(value, static_cast<int>(group->Items().size()), fallback));
+}
+
+void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell)
+{
+    x->setValue(cell->x());
+    y->setValue(cell->y());
+    h->setValue(cell->height());
+    w->setValue(cell->width());
+}
+
+void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a)
+{
+    showColor(f.TBXSubmenuItem28, j.AreaMark369Color[a]);
+    showColor(f.TBXSubmenuItem30, j.AreaHourMarkColor[a]);
+    showColor(f.TBXSubmenuItem32, j.AreaMinuteMarkColor[a]);
+    showColor(f.TBXSubmenuItem34, j.AreaStripLength[a]); // the hour-hand colour of a dial clock
+    showColor(f.TBXSubmenuItem36, j.AreaMinuteHandColor[a]);
+    showColor(f.TBXSubmenuItem38, j.AreaSecondHandColor[a]);
+    showColor(f.TBXSubmenuItem26, j.AreaColor[a]);
+    showColor(f.TBXSubmenuItem20, j.AreaDateColor[a]);
+    showColor(f.TBXSubmenuItem22, j.AreaWeekColor[a]);
+    showColor(f.TBXSubmenuItem24, j.AreaTimeColor[a]);
+    f.MNSZ_SP_FDDX->setValue(j.AreaMinuteMarkSize[a]);
+    f.MNSZ_SP_ZDDX->setValue(j.AreaHourMarkSize[a]);
+    f.MNSZ_SP_369DX->setValue(j.AreaMark369Size[a]);
+    f.MNSZ_SP_MZDX->setValue(j.AreaSecondHandWidth[a]);
+    f.MNSZ_SP_FZDX->setValue(j.AreaClearSpeed[a]); // minute-hand width
+    f.MNSZ_SP_SZDX->setValue(j.AreaClearMode[a]);  // hour-hand width
+    showIndex(f.MNSZ_CB_369XZ, j.AreaMark369Shape[a], 0);
+    showIndex(f.MNSZ_CB_ZDXZ, j.AreaHourMarkShape[a], 0);
+    showIndex(f.MNSZ_CB_FDXZ, j.AreaMinuteMarkShape[a], 0);
+    showFontWord(f.MNSZ_RQ_ZT, j.AreaDateFont[a]);
+    showFontWord(f.MNSZ_CB_ZT, j.AreaFontName[a]);
+    showIndex(f.MNSZ_CB_ZTDX, j.AreaFontSize[a], 1);
+    showIndex(f.MNSZ_RQ_ZTDX, j.AreaKeepSize[a], 1);
+    f.MNSZ_E_GDWB->setText(j.AreaText[a]);
+    showIndex(f.MNSZ_CB_SC, j.AreaHalfWidth[a], 0);
+    f.MNSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
+    f.MNSZ_SP_FZ->setValue(j.AreaOffsetMinutes[a]);
+    showFormat(f.MNSZ_CK_NYR, f.MNSZ_CB_NYR, j.AreaDateFormat[a]);
+    showFormat(f.MNSZ_CK_XQ, f.MNSZ_CB_XQ, j.AreaWeekFormat[a]);
+    showFormat(f.MNSZ_CK_SFM, f.MNSZ_CB_SFM, j.AreaTimeFormat[a]);
+}
+
+void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a)
+{
+    showIndex(f.SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
+    showFontWord(f.SZSZ_CB_ZT, j.AreaFontName[a]);
+    showIndex(f.SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
+    j.AreaKeepSize[a] = j.AreaFontSize[a];
+    f.SZSZ_E_GDWB->setText(j.AreaText[a]);
+    f.TBXSubmenuItem15->Tag = 0;
+    f.TBXSubmenuItem11->Tag = 0;
+    showColor(f.TBXSubmenuItem15, j.AreaColor[a]);
+    showColor(f.TBXSubmenuItem11, j.AreaDateColor[a]);
+    showColor(f.TBXSubmenuItem16, j.AreaWeekColor[a]);
+    showColor(f.TBXSubmenuItem18, j.AreaTimeColor[a]);
+    showIndex(f.SZSZ_CB_SC, j.AreaHalfWidth[a], 0);
+    f.SZSZ_SP_XS->setValue(j.AreaOffsetHours[a]);
+    showIndex(f.SZSZ_CB_FZ, j.AreaOffsetMinutes[a], 0);
+    showFormat(f.SZSZ_CK_NYR, f.SZSZ_CB_NYR, j.AreaDateFormat[a]);
+    showFormat(f.SZSZ_CK_XQ, f.SZSZ_CB_XQ, j.AreaWeekFormat[a]);
+    showFormat(f.SZSZ_CK_SFM, f.SZSZ_CB_SFM, j.AreaTimeFormat[a]);
+}
+
+} // namespace qm::canvas::fill

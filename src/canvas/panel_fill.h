@@ -1,0 +1,34 @@
+#pragma once
+// Filling the area property panels from an area record: the colour display
+// rule, the font-word, format and list rules, the position boxes, and the
+// dial-clock and digital-clock panels. Shared by the editor's geometry store
+// and the generation chain of the newer family.
+
+#include <cstdint>
+#include <string>
+
+#include "model/records.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/menus.h"
+
+class QWidget;
+class TMAINForm;
+
+namespace qm::canvas::fill {
+
+// An area colour code on a colour submenu item.
+void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem = false);
+void showFontWord(qm::TComboBox* list, const std::string& word);
+void showFormat(qm::TCheckBox* box, qm::TComboBox* list, std::int32_t format);
+void showIndex(qm::TComboBox* list, std::int32_t value, int fallback);
+void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
+void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
+
+// The dial-clock panel from area a of j (colours, mark and hand sizes,
+// shapes, fonts, fixed text, time offset, formats).
+void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a);
+// The digital-clock panel from area a of j; the font size is also kept in
+// AreaKeepSize, as the store does.
+void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a);
+
+} // namespace qm::canvas::fill
