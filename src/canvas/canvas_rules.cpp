@@ -9,9 +9,6 @@
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 
-std::uint8_t BorderMask1 = 0xFF;
-std::uint8_t BorderMask2 = 0xFF;
-
 namespace qm::canvas {
 
 namespace {

@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "canvas/cell_geometry.h"
+#include "model/globals.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/colors.h"
-
-// Bit masks of the program border thickness, read by the classic generator
-// (set whenever a program border thickness is applied).
-extern std::uint8_t BorderMask1, BorderMask2;
 
 namespace qm::canvas {
 

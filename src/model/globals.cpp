@@ -49,6 +49,9 @@ std::string UserName;
 std::array<Tit, kFoundCardSlots> FoundCards;
 std::int32_t FoundCardCount = 0;
 
+std::uint8_t BorderMask1 = 0xFF;
+std::uint8_t BorderMask2 = 0xFF;
+
 std::array<std::uint8_t, 8> BitMasks8{};
 std::array<std::uint8_t, 4> RedMasks4{}, GreenMasks4{};
 std::array<std::uint8_t, 2> RedMasks2{}, GreenMasks2{}, BlueMasks2{}, SpareMasks2{};

@@ -63,6 +63,10 @@ constexpr int kFoundCardSlots = 2501;
 extern std::array<Tit, kFoundCardSlots> FoundCards;
 extern std::int32_t FoundCardCount;
 
+// Bit masks of the program border thickness, read by the classic generator
+// (set whenever a program border thickness is applied).
+extern std::uint8_t BorderMask1, BorderMask2;
+
 // Constant tables.
 extern std::array<std::uint8_t, 8> BitMasks8;
 extern std::array<std::uint8_t, 4> RedMasks4, GreenMasks4;

@@ -105,7 +105,8 @@ struct TjiemuProp {
     PerArea<std::int32_t> AreaTimeDigitH, AreaTimeDigitW;
     PerArea<std::int32_t> AreaHalfWidth, AreaOffsetHours, AreaOffsetMinutes;
     PerArea<std::int32_t> AreaPages;
-    PerArea<std::uint8_t> GenAreaValue, GenAreaFlags;                        // scratch
+    PerArea<std::int32_t> GenAreaValue;                                      // scratch: first flash page of the area
+    PerArea<std::uint8_t> GenAreaFlags;                                      // scratch: edge mask of the area
     PerArea<std::int32_t> AreaBold, AreaItalic, AreaUnderline;
     PerArea<std::string> AreaDateFont;
     PerArea<std::int32_t> AreaKeepSize, AreaReserved1;
