@@ -212,11 +212,11 @@ bool writeFileAtomically(const fs::path& path, std::string_view data, std::strin
     // A fresh name beside the target; O_EXCL makes the file ours alone, and
     // the mode follows the umask like any new file.
     static std::atomic<unsigned> counter{0};
-    const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned clockBits = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const unsigned tag = seed ^ (counter.fetch_add(1) * 2654435761u);
+        const unsigned tag = clockBits ^ (counter.fetch_add(1) * 2654435761u);
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", static_cast<int>(::getpid()), tag);
         temp = path;

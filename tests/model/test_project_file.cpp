@@ -33,7 +33,7 @@ protected:
 TEST_F(ProjectFile, RandomProjectsSurviveSaveLoadSaveByteForByte)
 {
     struct Case {
-        std::uint32_t seed;
+        std::uint32_t variant;
         int screens, minPrograms, maxPrograms, minAreas, maxAreas;
     };
     const Case cases[] = {
@@ -43,8 +43,8 @@ TEST_F(ProjectFile, RandomProjectsSurviveSaveLoadSaveByteForByte)
         {4, 1, 128, 128, 32, 32} // the largest screen the records hold
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("seed " + std::to_string(c.seed));
-        qm::test::randomProject(c.seed, c.screens, c.minPrograms, c.maxPrograms, c.minAreas, c.maxAreas);
+        SCOPED_TRACE("variant " + std::to_string(c.variant));
+        qm::test::randomProject(c.variant, c.screens, c.minPrograms, c.maxPrograms, c.minAreas, c.maxAreas);
         const std::string first = serializeProject();
         const qm::ProgramTree treeBefore = ProjectTree;
 

@@ -43,7 +43,7 @@ namespace {
 
 class RandomFiller {
 public:
-    explicit RandomFiller(std::uint32_t seed) : rng_(seed) {}
+    explicit RandomFiller(std::uint32_t variant) : rng_(variant) {}
 
     std::int32_t number() { return static_cast<std::int32_t>(rng_()); }
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -71,9 +71,9 @@ private:
 
 } // namespace
 
-void randomProject(std::uint32_t seed, int screens, int minPrograms, int maxPrograms, int minAreas, int maxAreas)
+void randomProject(std::uint32_t variant, int screens, int minPrograms, int maxPrograms, int minAreas, int maxAreas)
 {
-    RandomFiller r(seed);
+    RandomFiller r(variant);
     resizeScreens(screens);
     SkinItemIndex = r.between(0, 4);
     LockAreas = r.between(0, 1);

@@ -31,9 +31,9 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Fills every persistent field of the project with seeded random values:
+// Fills every persistent field of the project with random values drawn from variant:
 // screens screens, programs per screen and areas per program in the given
 // ranges. Dates use the locale's separator so a load leaves them unchanged.
-void randomProject(std::uint32_t seed, int screens, int minPrograms, int maxPrograms, int minAreas, int maxAreas);
+void randomProject(std::uint32_t variant, int screens, int minPrograms, int maxPrograms, int minAreas, int maxAreas);
 
 } // namespace qm::test
