@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include "canvas/area_cells.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cellbmp.h"
 #include "model/copies.h"
@@ -244,14 +245,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
             return;
     }
 
-    auto* cell = new TCellBmp(this, MainPanel);
-    AutoName(cell);
-    CurCell = cell;
-    cell->setTransparent(true);
-    cell->setTableType(TTableType::ftbmp);
-    cell->settextlay(TTEXTHAlignment::agTOP);
-    cell->setAlignment(TTEXTAlignment::agleft);
-    cell->setdataflag(0);
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
 
     if (!fromRecord) {
         const std::string& word = AreaTypeNames[areaType];
@@ -297,26 +291,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
                          program.AreaHeight[CurAreaNo]});
     }
 
-    cell->setActiveFrameColor(kBlack);
-    cell->setCurrentPage(1);
-    qm::CanvasFont font;
-    font.Name = SDefaultFont;
-    font.Size = 12;
-    font.Color = kRed;
-    cell->setFont(font);
-    setLines(cell, 1);
-    cell->show();
-    CellBmp1->RemoveAllFocus();
-    cell->setFocus(true);
-    cell->setPopupMenu(PopupMenu1);
-    cell->OnMouseDown = [this](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        Recttab1MouseDown(sender, button, x, y);
-    };
-    cell->OnMouseUp = [this](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        Recttab1MouseUp(sender, button, x, y);
-    };
-    cell->setPicture(Image1->Picture());
-    cell->setActiveFrameColor(kWhite);
+    qm::canvas::dressAreaCell(*this, cell);
     if (renderFlag > 0)
         fenquzuobiao(cell, recordIndex);
 }
@@ -493,3 +468,44 @@ void TMAINForm::connectCanvasHandlers()
     LEFTPanel->setWidth(0);
     RIGHTPanel->setWidth(0);
 }
+
+namespace qm::canvas {
+
+TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
+{
+    auto* cell = new TCellBmp(&f, f.MainPanel);
+    f.AutoName(cell);
+    CurCell = cell;
+    cell->setTransparent(transparent);
+    cell->setTableType(TTableType::ftbmp);
+    cell->settextlay(TTEXTHAlignment::agTOP);
+    cell->setAlignment(TTEXTAlignment::agleft);
+    cell->setdataflag(0);
+    return cell;
+}
+
+void dressAreaCell(TMAINForm& f, TCellBmp* cell)
+{
+    cell->setActiveFrameColor(kBlack);
+    cell->setCurrentPage(1);
+    qm::CanvasFont font;
+    font.Name = SDefaultFont;
+    font.Size = 12;
+    font.Color = kRed;
+    cell->setFont(font);
+    setLines(cell, 1);
+    cell->show();
+    f.CellBmp1->RemoveAllFocus();
+    cell->setFocus(true);
+    cell->setPopupMenu(f.PopupMenu1);
+    cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseDown(sender, button, x, y);
+    };
+    cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseUp(sender, button, x, y);
+    };
+    cell->setPicture(f.Image1->Picture());
+    cell->setActiveFrameColor(kWhite);
+}
+
+} // namespace qm::canvas

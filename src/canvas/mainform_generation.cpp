@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include "canvas/area_cells.h"
+#include "mainwindow/program_panel.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/panel_fill.h"
 #include "canvas/cellbmp.h"
@@ -35,9 +37,6 @@ using namespace qm::canvas::fill;
 
 using qm::canvas::listIndexOr;
 
-constexpr qm::TColor kWhite = 0xFFFFFF;
-constexpr qm::TColor kBlack = 0x000000;
-constexpr qm::TColor kRed = 0x0000FF;
 // Label42 shows while the editor picture ends within this.
 constexpr int kStaticViewRight = 488;
 
@@ -46,13 +45,6 @@ void setBounds(QWidget* w, const qm::cell::CellBounds& b)
     w->setGeometry(b.Left, b.Top, std::max(0, b.Width), std::max(0, b.Height));
 }
 
-void setLines(TCellBmp* cell, int width)
-{
-    cell->setLeftLine(width);
-    cell->setRightLine(width);
-    cell->setTopLine(width);
-    cell->setBottomLine(width);
-}
 
 // ---- property-panel display, as the geometry store shows an area ----
 
@@ -138,51 +130,6 @@ void makeProgramCurrent(TMAINForm& f, int screenIndex, int p)
     f.tiaozhengxianshipingkongzhimianban();
 }
 
-qm::TimeOfDay periodTime(const std::string& text)
-{
-    qm::TimeOfDay t;
-    if (!qm::tree::parseTimeText(text, t.hour, t.minute, t.second))
-        throw qm::ConvertError("'" + text + "' is not a valid time");
-    return t;
-}
-
-// The program panel from the record, as a program selection fills it; the
-// dates are stored back with the locale's separator.
-void fillProgramPanel(TMAINForm& f, TjiemuProp& p)
-{
-    qm::TCheckBox* days[] = {f.CheckBox5, f.CheckBox1, f.CheckBox3, f.CheckBox4, f.CheckBox6, f.CheckBox7, f.CheckBox8};
-    for (int d = 1; d <= 7; ++d)
-        days[d - 1]->setChecked(p.Weekdays[d] >= 1);
-
-    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    qm::tree::rewriteDateSeparators(p.StartDate, p.EndDate, qm::tree::dateSeparatorOf(locale.today()));
-    f.disp_startdate->setDate(locale.toDate(p.StartDate));
-    f.disp_enddate->setDate(locale.toDate(p.EndDate));
-
-    EditMode = kKeymode;
-    f.JM_CK_DSBF->setChecked(p.TimedPlay >= 1);
-    EditMode = kProgrammode;
-
-    if (p.PlaySeconds < 1) {
-        f.JM_BFFS->setItemIndex(0);
-        f.JM_BF_DCBF->setEnabled(false);
-    } else {
-        f.JM_BFFS->setItemIndex(1);
-        f.JM_BF_DCBF->setValue(p.PlaySeconds);
-        f.JM_BF_DCBF->setEnabled(true);
-    }
-
-    qm::TDateTimePicker* starts[] = {f.sj1ks, f.sj2ks, f.sj3ks, f.sj4ks, f.sj5ks};
-    qm::TDateTimePicker* ends[] = {f.sj1js, f.sj2js, f.sj3js, f.sj4js, f.sj5js};
-    qm::TComboBox* volumes[] = {f.sound1, f.sound2, f.sound3, f.sound4, f.sound5};
-    for (int k = 1; k <= 5; ++k) {
-        starts[k - 1]->setTime(periodTime(p.PeriodStart[k]));
-        ends[k - 1]->setTime(periodTime(p.PeriodEnd[k]));
-    }
-    for (int k = 1; k <= 5; ++k)
-        volumes[k - 1]->setItemIndex(volumes[k - 1]->indexOf(std::to_string(p.PeriodVolume[k])));
-}
-
 // The program's running border in the border panels and its strip files.
 void applyProgramBorder(TMAINForm& f)
 {
@@ -216,7 +163,7 @@ void TMAINForm::jiemutupianshengcheng(int screenIndex)
     const int count = programCountOf(screenIndex);
     for (int p = 1; p <= count; ++p) {
         makeProgramCurrent(*this, screenIndex, p);
-        fillProgramPanel(*this, currentProgram());
+        fillProgramPanel(*this, currentProgram(), false);
         ClearXianshiping();
         Image1->hide();
         xianshifenqu(1);
@@ -277,15 +224,8 @@ void TMAINForm::PN_xianshifenqu(int renderFlag)
 
 void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
 {
-    auto* cell = new TCellBmp(this, MainPanel);
-    AutoName(cell);
-    CurCell = cell;
     // Unlike the editor's cells, the twin's stay opaque.
-    cell->setTransparent(false);
-    cell->setTableType(TTableType::ftbmp);
-    cell->settextlay(TTEXTHAlignment::agTOP);
-    cell->setAlignment(TTEXTAlignment::agleft);
-    cell->setdataflag(0);
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, false);
     cell->setxianshiping(CurScreenName);
     cell->setjiemu(CurProgramName);
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -298,26 +238,7 @@ void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
     setBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo], program.AreaWidth[CurAreaNo],
                      program.AreaHeight[CurAreaNo]});
 
-    cell->setActiveFrameColor(kBlack);
-    cell->setCurrentPage(1);
-    qm::CanvasFont font;
-    font.Name = SDefaultFont;
-    font.Size = 12;
-    font.Color = kRed;
-    cell->setFont(font);
-    setLines(cell, 1);
-    cell->show();
-    CellBmp1->RemoveAllFocus();
-    cell->setFocus(true);
-    cell->setPopupMenu(PopupMenu1);
-    cell->OnMouseDown = [this](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        Recttab1MouseDown(sender, button, x, y);
-    };
-    cell->OnMouseUp = [this](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        Recttab1MouseUp(sender, button, x, y);
-    };
-    cell->setPicture(Image1->Picture());
-    cell->setActiveFrameColor(kWhite);
+    qm::canvas::dressAreaCell(*this, cell);
     CurCell = cell;
     if (hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0 &&
         renderFlag > 0)
@@ -349,16 +270,6 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
     j.AreaWidth[a] = cell->width();
     j.AreaHeight[a] = cell->height();
 
-    const auto effectControls = [&] {
-        if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
-            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(*name));
-        else
-            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(SEffectScrollLeft));
-        showIndex(CB_Shudu, j.AreaSpeed[a], 2);
-        SP_Tingliu->setValue(j.AreaStay[a]);
-        showIndex(CB_QCFanshi, j.AreaClearMode[a], 0);
-        showIndex(CB_QCShudu, j.AreaClearSpeed[a], 1);
-    };
     // The newer family's renderers where the editor has its subsystems;
     // otherwise the stand-ins, which leave a black bitmap.
     const auto renderClock = [&] {
@@ -375,28 +286,7 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
     const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
-        const auto colour = qm::canvas::colorDisplay(j.AreaColor[a], true);
-        showColor(TBXSubmenuItem39, j.AreaColor[a], true);
-        TBXSubmenuItem39->Tag = colour.advanced ? colour.tag : 0;
-        TBXSubmenuItem70->Tag = colour.advanced ? colour.tag : 0;
-        TBXSubmenuItem39->setFontColor(colour.fontColor);
-        TBXSubmenuItem70->setFontColor(colour.fontColor);
-        for (qm::TButton* b : {SpeedButton2, SpeedButton3, SpeedButton4})
-            b->setChecked(false);
-        (j.AreaAlign[a] == 2 ? SpeedButton3 : j.AreaAlign[a] == 3 ? SpeedButton4 : SpeedButton2)->setChecked(true);
-        WB_JC->setChecked(j.AreaBold[a] >= 1);
-        WB_XT->setChecked(j.AreaItalic[a] >= 1);
-        WB_XHX->setChecked(j.AreaUnderline[a] >= 1);
-        QFont memoFont = WB_M_WB->font();
-        memoFont.setBold(WB_JC->isChecked());
-        memoFont.setItalic(WB_XT->isChecked());
-        memoFont.setUnderline(WB_XHX->isChecked());
-        WB_M_WB->setFont(memoFont);
-        WB_CK_DL->setChecked(j.AreaKeepSize[a] >= 1);
-        showIndex(WB_CB_ZTDX, j.AreaFontSize[a], 1);
-        WB_CB_ZT->setItemIndex(WB_CB_ZT->indexOf(j.AreaFontName[a]));
-        WB_M_WB->setText(j.AreaText[a]);
-        effectControls();
+        fillTextPanel(*this, j, a);
         EditMode = kKeymode;
         if (renderers().rendersText())
             textarea::pn_text_bmp_out(*this, 2);
@@ -405,7 +295,7 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
-        effectControls();
+        fillEffectControls(*this, j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The tail runs whatever the media steps made of the area.

@@ -102,16 +102,6 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     j.AreaWidth[a] = cell->width();
     j.AreaHeight[a] = cell->height();
 
-    const auto effectControls = [&] {
-        if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
-            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(*name));
-        else
-            CB_Fanshi->setItemIndex(CB_Fanshi->indexOf(SEffectScrollLeft));
-        showIndex(CB_Shudu, j.AreaSpeed[a], 2);
-        SP_Tingliu->setValue(j.AreaStay[a]);
-        showIndex(CB_QCFanshi, j.AreaClearMode[a], 0);
-        showIndex(CB_QCShudu, j.AreaClearSpeed[a], 1);
-    };
     const auto renderClock = [&] {
         j.AreaPages[a] = 1;
         EditMode = kKeymode;
@@ -125,35 +115,14 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
         // T1
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
-        const auto colour = qm::canvas::colorDisplay(j.AreaColor[a], true);
-        showColor(TBXSubmenuItem39, j.AreaColor[a], true);
-        TBXSubmenuItem39->Tag = colour.advanced ? colour.tag : 0;
-        TBXSubmenuItem70->Tag = colour.advanced ? colour.tag : 0;
-        TBXSubmenuItem39->setFontColor(colour.fontColor);
-        TBXSubmenuItem70->setFontColor(colour.fontColor);
-        for (qm::TButton* b : {SpeedButton2, SpeedButton3, SpeedButton4})
-            b->setChecked(false);
-        (j.AreaAlign[a] == 2 ? SpeedButton3 : j.AreaAlign[a] == 3 ? SpeedButton4 : SpeedButton2)->setChecked(true);
-        WB_JC->setChecked(j.AreaBold[a] >= 1);
-        WB_XT->setChecked(j.AreaItalic[a] >= 1);
-        WB_XHX->setChecked(j.AreaUnderline[a] >= 1);
-        QFont memoFont = WB_M_WB->font();
-        memoFont.setBold(WB_JC->isChecked());
-        memoFont.setItalic(WB_XT->isChecked());
-        memoFont.setUnderline(WB_XHX->isChecked());
-        WB_M_WB->setFont(memoFont);
-        WB_CK_DL->setChecked(j.AreaKeepSize[a] >= 1);
-        showIndex(WB_CB_ZTDX, j.AreaFontSize[a], 1);
-        WB_CB_ZT->setItemIndex(WB_CB_ZT->indexOf(j.AreaFontName[a]));
-        WB_M_WB->setText(j.AreaText[a]);
-        effectControls();
+        fillTextPanel(*this, j, a);
         // T2
         EditMode = kKeymode;
         renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
-        effectControls();
+        fillEffectControls(*this, j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The media steps end the store here unless the cell got its thumbnail.

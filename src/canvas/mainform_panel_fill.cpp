@@ -1,9 +1,11 @@
 #include "canvas/panel_fill.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include "canvas/canvas_rules.h"
 #include "mainwindow/mainform.h"
+#include "model/vocabulary.h"
 
 namespace qm::canvas::fill {
 
@@ -49,6 +51,44 @@ void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpi
     y->setValue(cell->y());
     h->setValue(cell->height());
     w->setValue(cell->width());
+}
+
+void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a)
+{
+    if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
+        f.CB_Fanshi->setItemIndex(f.CB_Fanshi->indexOf(*name));
+    else
+        f.CB_Fanshi->setItemIndex(f.CB_Fanshi->indexOf(SEffectScrollLeft));
+    showIndex(f.CB_Shudu, j.AreaSpeed[a], 2);
+    f.SP_Tingliu->setValue(j.AreaStay[a]);
+    showIndex(f.CB_QCFanshi, j.AreaClearMode[a], 0);
+    showIndex(f.CB_QCShudu, j.AreaClearSpeed[a], 1);
+}
+
+void fillTextPanel(TMAINForm& f, const TjiemuProp& j, int a)
+{
+    const auto colour = qm::canvas::colorDisplay(j.AreaColor[a], true);
+    showColor(f.TBXSubmenuItem39, j.AreaColor[a], true);
+    f.TBXSubmenuItem39->Tag = colour.advanced ? colour.tag : 0;
+    f.TBXSubmenuItem70->Tag = colour.advanced ? colour.tag : 0;
+    f.TBXSubmenuItem39->setFontColor(colour.fontColor);
+    f.TBXSubmenuItem70->setFontColor(colour.fontColor);
+    for (qm::TButton* b : {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4})
+        b->setChecked(false);
+    (j.AreaAlign[a] == 2 ? f.SpeedButton3 : j.AreaAlign[a] == 3 ? f.SpeedButton4 : f.SpeedButton2)->setChecked(true);
+    f.WB_JC->setChecked(j.AreaBold[a] >= 1);
+    f.WB_XT->setChecked(j.AreaItalic[a] >= 1);
+    f.WB_XHX->setChecked(j.AreaUnderline[a] >= 1);
+    QFont memoFont = f.WB_M_WB->font();
+    memoFont.setBold(f.WB_JC->isChecked());
+    memoFont.setItalic(f.WB_XT->isChecked());
+    memoFont.setUnderline(f.WB_XHX->isChecked());
+    f.WB_M_WB->setFont(memoFont);
+    f.WB_CK_DL->setChecked(j.AreaKeepSize[a] >= 1);
+    showIndex(f.WB_CB_ZTDX, j.AreaFontSize[a], 1);
+    f.WB_CB_ZT->setItemIndex(f.WB_CB_ZT->indexOf(j.AreaFontName[a]));
+    f.WB_M_WB->setText(j.AreaText[a]);
+    fillEffectControls(f, j, a);
 }
 
 void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a)

@@ -24,6 +24,13 @@ void showIndex(qm::TComboBox* list, std::int32_t value, int fallback);
 void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
 void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
 
+// The effect, speed, stay and clear-mode controls from area a of j.
+void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a);
+// The text panel from area a of j (colour items, alignment and style
+// buttons with the memo's font, couplet box, font and size lists, text)
+// and the effect controls.
+void fillTextPanel(TMAINForm& f, const TjiemuProp& j, int a);
+
 // The dial-clock panel from area a of j (colours, mark and hand sizes,
 // shapes, fonts, fixed text, time offset, formats).
 void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a);

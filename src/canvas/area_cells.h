@@ -1,0 +1,18 @@
+#pragma once
+// Creating an area cell on the screen panel, shared by the editor's chain
+// and the newer family's generation chain.
+
+class TCellBmp;
+class TMAINForm;
+
+namespace qm::canvas {
+
+// A new cell on MainPanel, named, made CurCell, showing a picture with its
+// caption at the top left until it has a thumbnail.
+TCellBmp* createAreaCell(TMAINForm& f, bool transparent);
+// The rest of a new cell's set-up: frame colours, caption font, line
+// widths, focus, pop-up menu, the press and release handlers and the
+// current work picture.
+void dressAreaCell(TMAINForm& f, TCellBmp* cell);
+
+} // namespace qm::canvas
