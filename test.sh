@@ -6,14 +6,14 @@ set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps
 BUILD_DIR="${QINGMU_BUILD_DIR:-build}"
-./scripts/build "$BUILD_DIR" ${QINGMU_CMAKE_ARGS:-}
+./scripts/build "$BUILD_DIR" -DQINGMU_TESTS=ON -DQINGMU_BENCH=ON ${QINGMU_CMAKE_ARGS:-}
 mkdir -p "$BUILD_DIR/test-artifacts"
 cd "$BUILD_DIR"
 JOBS="$(nproc)"
 if ../scripts/netns-run true 2>/dev/null; then
-  exec ../scripts/netns-run ctest --output-on-failure -j "$JOBS" "$@"
+  exec ../scripts/netns-run ctest --no-tests=error --output-on-failure -j "$JOBS" "$@"
 else
   echo "test.sh: NOTE: no private network namespace can be made here;"
   echo "test.sh: NOTE: the UDP tests (label 'udp') are SKIPPED."
-  exec ctest --output-on-failure -j "$JOBS" -LE udp "$@"
+  exec ctest --no-tests=error --output-on-failure -j "$JOBS" -LE udp "$@"
 fi
