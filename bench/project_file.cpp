@@ -1,17 +1,25 @@
 // Saving and loading one screen of 128 programs x 32 areas with texts,
-// beside writing and reading the same number of bytes with one buffered
-// stream. Prints each time and its ratio to the raw figure.
+// each beside a baseline that moves the same bytes without the project: the
+// save beside writing the bytes to a temporary file, flushing it (fsync) and
+// renaming it over the target; the load beside reading the file's bytes
+// byte by byte through one buffered stream (the target's baseline) and, for
+// reference, in one bulk read. Runs alternate so both sides see the same
+// machine; prints the medians and their ratios.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -23,20 +31,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start)
+constexpr double kSaveTarget = 1.5;
+constexpr double kLoadTarget = 2.0;
+
+template <class F>
+double millisecondsOf(F&& f)
 {
+    const auto start = Clock::now();
+    f();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-template <class F>
-double medianOf(int runs, F&& f)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(millisecondsSince(start));
-    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -64,6 +71,45 @@ void fillLargeProject()
     }
 }
 
+// The baseline save: the same bytes to a temporary file, flushed and renamed
+// over the target.
+void writeFlushRename(const std::string& target, const std::string& bytes)
+{
+    const std::string temp = target + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        std::abort();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), target.c_str()) != 0)
+        std::abort();
+}
+
+// The baseline load: the file's bytes into memory, read as the loader reads.
+std::size_t readAllBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff length = in.tellg();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(length, 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        std::abort();
+    return bytes.size();
+}
+
+// The same bytes byte by byte through one buffered stream.
+std::size_t streamAllBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return data.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,36 +120,43 @@ int main(int argc, char** argv)
     startModel();
     fillLargeProject();
 
-    const std::string file = (std::filesystem::path(ProjectFilesDir) / "bench.vmp").string();
-    const int runs = 7;
-    const double save = medianOf(runs, [&] {
-        if (!SaveProjectfile(file).ok)
-            std::abort();
-    });
-    const double load = medianOf(runs, [&] {
-        if (!LoadProjectfile(file).ok())
-            std::abort();
-    });
-
-    // The raw figure: the same bytes through one buffered stream.
+    const std::filesystem::path folder(ProjectFilesDir);
+    const std::string file = (folder / "bench.vmp").string();
+    const std::string rawFile = (folder / "raw.vmp").string();
     const std::string bytes = serializeProject();
-    const std::string rawFile = (std::filesystem::path(ProjectFilesDir) / "raw.bin").string();
-    const double rawWrite = medianOf(runs, [&] {
-        std::ofstream out(rawFile, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        std::filesystem::rename(rawFile, rawFile + ".done");
-    });
-    const double rawRead = medianOf(runs, [&] {
-        std::ifstream in(rawFile + ".done", std::ios::binary);
-        std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (data.size() != bytes.size())
-            std::abort();
-    });
 
-    std::printf("project file: %zu bytes (1 screen, 128 programs x 32 areas)\n", bytes.size());
-    std::printf("save  %8.2f ms   raw write %8.2f ms   ratio %.2f (target < 3)\n", save, rawWrite, save / rawWrite);
-    std::printf("load  %8.2f ms   raw read  %8.2f ms   ratio %.2f (target < 3)\n", load, rawRead, load / rawRead);
+    const int runs = 21;
+    std::vector<double> save, rawWrite, load, rawRead, streamRead;
+    for (int i = 0; i < runs; ++i) {
+        save.push_back(millisecondsOf([&] {
+            if (!SaveProjectfile(file).ok)
+                std::abort();
+        }));
+        rawWrite.push_back(millisecondsOf([&] { writeFlushRename(rawFile, bytes); }));
+    }
+    for (int i = 0; i < runs; ++i) {
+        load.push_back(millisecondsOf([&] {
+            if (!LoadProjectfile(file).ok())
+                std::abort();
+        }));
+        rawRead.push_back(millisecondsOf([&] {
+            if (readAllBytes(rawFile) != bytes.size())
+                std::abort();
+        }));
+        streamRead.push_back(millisecondsOf([&] {
+            if (streamAllBytes(rawFile) != bytes.size())
+                std::abort();
+        }));
+    }
+
+    const double s = median(save), w = median(rawWrite), l = median(load), r = median(rawRead),
+                 b = median(streamRead);
+    std::printf("project file: %zu bytes (1 screen, 128 programs x 32 areas), medians of %d runs\n", bytes.size(),
+                runs);
+    std::printf("save  %8.2f ms   write+fsync+rename %8.2f ms   ratio %.2f (target <= %.1f)\n", s, w, s / w,
+                kSaveTarget);
+    std::printf("load  %8.2f ms   stream read        %8.2f ms   ratio %.2f (target <= %.1f)\n", l, b, l / b,
+                kLoadTarget);
+    std::printf("                  one bulk read      %8.2f ms   ratio %.2f\n", r, l / r);
     return 0;
 }

@@ -153,12 +153,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::string file, resaveTo;
+    bool resave = false;
     if (argc == 2) {
         file = argv[1];
     } else if (argc == 4 && std::string(argv[1]) == "--resave") {
+        resave = true;
         resaveTo = argv[2];
         file = argv[3];
     } else {
+        return usage();
+    }
+    // An empty name would otherwise read as "no --resave" and print JSON.
+    if (file.empty() || (resave && resaveTo.empty())) {
+        std::cerr << "qingmu-vmpdump: " << (file.empty() ? "FILE" : "OUT") << " is empty\n";
         return usage();
     }
 
@@ -172,7 +179,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (!resaveTo.empty()) {
+    if (resave) {
         SaveAsMode = 9;   // write exactly where asked
         const SaveResult saved = SaveProjectfile(resaveTo);
         if (!saved.ok) {
@@ -182,19 +189,25 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QJsonArray tree;
-    for (const auto& root : ProjectTree.roots)
-        tree.append(node(root));
-    QJsonArray screens;
-    for (int s = 1; s <= ScreenCount; ++s)
-        screens.append(screen(ScreenProps[static_cast<std::size_t>(s - 1)]));
+    // Written piece by piece: a project of thousands of programs never
+    // exists twice over as one JSON document.
+    auto write = [](const QByteArray& bytes) {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    };
+    auto json = [](const auto& value) { return QJsonDocument(value).toJson(QJsonDocument::Indented).trimmed(); };
     const QJsonObject header{{"SkinItemIndex", SkinItemIndex},
                              {"LockAreas", LockAreas},
                              {"UILanguage", UILanguage},
                              {"ToolbarShown", ToolbarShown},
                              {"ScreenCount", ScreenCount}};
-    const QJsonObject root{{"header", header}, {"tree", tree}, {"screens", screens}};
-    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+    write("{\n\"header\": " + json(header) + ",\n\"screens\": [\n");
+    for (int s = 1; s <= ScreenCount; ++s) {
+        write(json(screen(ScreenProps[static_cast<std::size_t>(s - 1)])));
+        write(s < ScreenCount ? ",\n" : "\n");
+    }
+    QJsonArray tree;
+    for (const auto& root : ProjectTree.roots)
+        tree.append(node(root));
+    write("],\n\"tree\": " + json(tree) + "\n}\n");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "canvas/cell_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -279,6 +280,29 @@ int memoLineTop(int fontSize, int line)
 {
     const double s = fontSize;
     return saturate(delphiRound(s * 1.5 * line) + 5);
+}
+
+bool screenSizeInRange(int width, int height)
+{
+    return width >= 1 && width <= kMaxScreenWidth && height >= 1 && height <= kMaxScreenHeight;
+}
+
+ScreenSides drawnScreenSize(int width, int height)
+{
+    return {std::clamp(width, 0, kMaxScreenWidth), std::clamp(height, 0, kMaxScreenWidth)};
+}
+
+CellBounds drawableBounds(CellBounds recorded)
+{
+    constexpr int m = kMaxScreenWidth;
+    return {std::clamp(recorded.Left, -m, m), std::clamp(recorded.Top, -m, m), std::clamp(recorded.Width, 0, m),
+            std::clamp(recorded.Height, 0, m)};
+}
+
+bool areaOnScreen(CellBounds area, int screenWidth, int screenHeight)
+{
+    return area.Left >= 0 && area.Top >= 0 && area.Width >= 1 && area.Height >= 1 &&
+           std::int64_t{area.Left} + area.Width <= screenWidth && std::int64_t{area.Top} + area.Height <= screenHeight;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/bmp.h"
 #include "platform/gui/canvas.h"
 
 // Horizontal place of the caption.
@@ -119,6 +120,38 @@ int memoLineTop(int fontSize, int line);
 inline constexpr int kDotOn = 3;
 inline constexpr int kDotOff = 3;
 inline constexpr bool dotLit(int i) { return i >= 0 && i % (kDotOn + kDotOff) < kDotOn; }
+
+// ---------------------------------------------------------------------------
+// Geometry read from a record (a project file may hold any value).
+
+// The largest screen the generation takes: as wide as the card's longest
+// image row (also the widest work bitmap), as high as the download's
+// parameter frame can say (the height in units of 8 rows, one byte).
+inline constexpr int kMaxScreenWidth = bmp::kMaxSide;
+inline constexpr int kMaxScreenHeight = 255 * 8 + 7;
+
+// True when a screen of width x height LEDs can be generated.
+bool screenSizeInRange(int width, int height);
+
+struct ScreenSides {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenSides&) const = default;
+};
+// The screen size the editor lays its panel out for: each side kept in
+// 0..kMaxScreenWidth, so the panel's arithmetic stays small.
+ScreenSides drawnScreenSize(int width, int height);
+
+// Record geometry made safe to give a widget: positions kept within
+// -kMaxScreenWidth..kMaxScreenWidth and sides within 0..kMaxScreenWidth, so
+// that no left + width (or top + height) leaves the int range. The editor's
+// store then clamps the cell into the screen as for any drag.
+CellBounds drawableBounds(CellBounds recorded);
+
+// True when an area lies wholly on a screen of screenWidth x screenHeight:
+// position from 0, both sides at least 1, right and bottom edges at most the
+// screen's. The generation refuses any other area of a record.
+bool areaOnScreen(CellBounds area, int screenWidth, int screenHeight);
 
 // Breaks a GBK text into lines as a word-wrapping multi-line box of the given
 // width would: at line breaks (CR LF, LF or CR), then after the last blank

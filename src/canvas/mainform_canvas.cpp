@@ -42,9 +42,12 @@ qm::cell::CellBounds boundsOf(const QWidget* w)
     return {w->x(), w->y(), w->width(), w->height()};
 }
 
-void setBounds(QWidget* w, const qm::cell::CellBounds& b)
+// Geometry may come straight from a record: it is bounded before the widget
+// adds its sides to its position.
+void setBounds(QWidget* w, const qm::cell::CellBounds& recorded)
 {
-    w->setGeometry(b.Left, b.Top, std::max(0, b.Width), std::max(0, b.Height));
+    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
+    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
 }
 
 // Gives a mouse event of the screen panel's parts to the part under the
@@ -125,7 +128,10 @@ std::vector<TCellBmp*> TMAINForm::areaCells() const
 void TMAINForm::tiaozhengxianshipingkongzhimianban()
 {
     const TxianshipingProp& screen = currentScreen();
-    const auto size = qm::canvas::screenPanelSize(screen.WidthDots, screen.HeightDots, ProgBorderWidth);
+    // A screen size out of range (from a file) is drawn bounded; the
+    // generation refuses it.
+    const qm::cell::ScreenSides sides = qm::cell::drawnScreenSize(screen.WidthDots, screen.HeightDots);
+    const auto size = qm::canvas::screenPanelSize(sides.width, sides.height, ProgBorderWidth);
     ProgBorderWidth = size.progBorderWidth;
     Ping->setWidth(std::max(0, size.width));
     Ping->setHeight(std::max(0, size.height));

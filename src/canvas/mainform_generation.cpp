@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include <QPointer>
 
@@ -27,6 +28,7 @@
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
 #include "text/text_area.h"
@@ -40,9 +42,12 @@ using qm::canvas::listIndexOr;
 // Label42 shows while the editor picture ends within this.
 constexpr int kStaticViewRight = 488;
 
-void setBounds(QWidget* w, const qm::cell::CellBounds& b)
+// Geometry may come straight from a record: it is bounded before the widget
+// adds its sides to its position.
+void setBounds(QWidget* w, const qm::cell::CellBounds& recorded)
 {
-    w->setGeometry(b.Left, b.Top, std::max(0, b.Width), std::max(0, b.Height));
+    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
+    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
 }
 
 
@@ -116,6 +121,37 @@ int programCountOf(int screenIndex)
     return std::clamp(ScreenProps[static_cast<std::size_t>(screenIndex)].ProgramCount, 0, kProgramSlots);
 }
 
+std::string dots(int v) { return std::to_string(v) + G("点"); }
+
+// Geometry read from a project file is checked before anything is drawn:
+// the editor would only move an area that lies off its screen into it, and
+// a screen larger than the card can take would be sent wrapped. Throws the
+// refusal, naming the screen or the area.
+void checkRecordedGeometry(int screenIndex)
+{
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    const int W = screen.WidthDots, H = screen.HeightDots;
+    if (!qm::cell::screenSizeInRange(W, H))
+        throw std::runtime_error(G("显示屏") + std::to_string(screenIndex + 1) + G("：显示屏宽") + dots(W) + G("、高") +
+                                 dots(H) + G("，超出控制卡的范围(宽1..") + dots(qm::cell::kMaxScreenWidth) +
+                                 G("，高1..") + dots(qm::cell::kMaxScreenHeight) + G(")，下载已取消。"));
+    const int programs = programCountOf(screenIndex);
+    for (int p = 1; p <= programs; ++p) {
+        const TjiemuProp& j = screen.Programs[p];
+        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= areas; ++a) {
+            const qm::cell::CellBounds b{j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]};
+            if (qm::cell::areaOnScreen(b, W, H))
+                continue;
+            throw std::runtime_error(qm::image::areaLabel(screenIndex, p, a) + G("：分区“") + j.AreaName[a] +
+                                     G("”的位置或大小超出显示屏(X=") + std::to_string(b.Left) + G("，Y=") +
+                                     std::to_string(b.Top) + G("，宽") + std::to_string(b.Width) + G("，高") +
+                                     std::to_string(b.Height) + G("；显示屏宽") + dots(W) + G("、高") + dots(H) +
+                                     G(")，下载已取消。请在编辑区重新放置这个分区。"));
+        }
+    }
+}
+
 // Program p of screen n + 1 becomes current, with its border panels sized.
 void makeProgramCurrent(TMAINForm& f, int screenIndex, int p)
 {
@@ -161,6 +197,7 @@ void TMAINForm::PN_jiemuwenjian()
 void TMAINForm::jiemutupianshengcheng(int screenIndex)
 {
     const int count = programCountOf(screenIndex);
+    checkRecordedGeometry(screenIndex);
     for (int p = 1; p <= count; ++p) {
         makeProgramCurrent(*this, screenIndex, p);
         fillProgramPanel(*this, currentProgram(), false);
@@ -176,6 +213,7 @@ void TMAINForm::jiemutupianshengcheng(int screenIndex)
 void TMAINForm::PN_jiemutupianshengcheng(int screenIndex)
 {
     const int count = programCountOf(screenIndex);
+    checkRecordedGeometry(screenIndex);
     for (int p = 1; p <= count; ++p) {
         makeProgramCurrent(*this, screenIndex, p);
         ClearXianshiping();

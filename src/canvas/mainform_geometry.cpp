@@ -39,9 +39,12 @@ constexpr int kMaxY = 512;
 constexpr int kMinH = 8;
 constexpr int kMaxH = 512;
 
-void setBounds(QWidget* w, const qm::cell::CellBounds& b)
+// Geometry may come straight from a record: it is bounded before the widget
+// adds its sides to its position.
+void setBounds(QWidget* w, const qm::cell::CellBounds& recorded)
 {
-    w->setGeometry(b.Left, b.Top, std::max(0, b.Width), std::max(0, b.Height));
+    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
+    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
 }
 
 void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)

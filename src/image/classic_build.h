@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "platform/gui/bmp.h"
 
 namespace qm::image {
 
@@ -27,7 +28,9 @@ inline constexpr int kFirstDataPage = 2;
 inline constexpr std::size_t kAreaRecordSize = 85;
 inline constexpr std::size_t kAreaRecordBlock = 512;
 inline constexpr int kMaxClassicAreas = 6;            // records that fit the 512-byte block
-inline constexpr std::size_t kRowBufSize = 2048;      // bytes of one plane row: 16384 pixels
+// Bytes of one plane row: the card's longest row, which is also the largest
+// work-bitmap side (bmp::kMaxSide pixels, 8 a byte).
+inline constexpr std::size_t kRowBufSize = static_cast<std::size_t>(bmp::kMaxSide) / 8;
 inline constexpr std::size_t kTableRecordSize = 128;
 inline constexpr std::size_t kTableBufSize = kProgramSlots * kTableRecordSize;  // 16,384
 inline constexpr std::size_t kFramePayload = 256;     // data bytes of a page or table frame

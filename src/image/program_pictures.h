@@ -23,11 +23,13 @@
 #include "image/classic_build.h"
 #include "image/picture_source.h"
 #include "model/records.h"
+#include "platform/gui/bmp.h"
 
 namespace qm::image {
 
-// Largest width or height of a program picture (the BMP reader's limit).
-inline constexpr int kMaxPictureSide = 16384;
+// Largest width or height of a program picture: the work-bitmap limit, which
+// is also the card's longest row.
+inline constexpr int kMaxPictureSide = bmp::kMaxSide;
 
 // How the composer takes an area's pictures, by its type word; the first
 // test that holds decides: subtitle, multi-line or single-line text

@@ -30,7 +30,8 @@ SerialVerdict SerialReplyAssembler::feed(std::span<const std::uint8_t> chunk)
         v = ok ? SerialVerdict::Ack : SerialVerdict::Malformed;
         buffer_.clear();
     } else if (buffer_.size() == kSerialReadBackSize) {
-        const bool ok = buffer_[2] == kSubReadBack && buffer_[3] == classicChecksum(buffer_);
+        const bool ok = static_cast<std::int32_t>(buffer_[0]) - 1 == expectedAddress_ && buffer_[2] == kSubReadBack &&
+                        buffer_[3] == classicChecksum(buffer_);
         if (ok)
             lastReadBack_ = buffer_;
         v = ok ? SerialVerdict::ReadBack : SerialVerdict::Malformed;
@@ -70,7 +71,9 @@ std::optional<ReadBack> parseReadBack(std::span<const std::uint8_t> bytes)
     r.powerOffHour = b(25);
     r.powerOffMinute = b(26);
 
-    const bool ok = in(r.cardAddress, 0, 128) && in(r.commModeIndex, 0, 2) && in(r.colorIndex, 0, 3) &&
+    // Each range is what the frames of this program can set: the colour code
+    // is byte 5 of the parameter frame (0..6), the address 0..128 (128: all cards).
+    const bool ok = in(r.cardAddress, 0, 128) && in(r.commModeIndex, 0, 2) && in(r.colorIndex, 0, 6) &&
                     in(r.heightUnits, 1, 64) && in(r.dataPolarity, 0, 1) && in(r.oePolarity, 0, 1) &&
                     in(r.moduleType, 0, 9) && in(r.dayBrightness, 1, 200) && in(r.nightBrightness, 1, 200) &&
                     in(r.dayStartHour, 0, 23) && in(r.dayStartMinute, 0, 59) && in(r.nightStartHour, 0, 23) &&

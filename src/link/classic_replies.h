@@ -25,7 +25,7 @@ constexpr std::size_t kSerialGatherLimit = 83;   // more gathered bytes are thro
 enum class SerialVerdict {
     Incomplete,   // keep gathering
     Ack,          // 60 (address + 1) .. .. 62
-    ReadBack,     // 27 bytes, sub-command 7, checksum right
+    ReadBack,     // 27 bytes, address + 1, sub-command 7, checksum right
     Malformed,    // 5 or 27 bytes that are no valid reply
     Discarded,    // more than 83 bytes gathered: thrown away
 };
@@ -34,7 +34,7 @@ enum class SerialVerdict {
 // the count lands on 5 or 27.
 class SerialReplyAssembler {
 public:
-    // The card address (0-based) an acknowledgement must carry.
+    // The card address (0-based) an acknowledgement or read-back must carry.
     void setExpectedAddress(std::int32_t cardAddress) { expectedAddress_ = cardAddress; }
     void reset() { buffer_.clear(); }
 
@@ -56,7 +56,7 @@ private:
 struct ReadBack {
     std::int32_t cardAddress = 0;     // 0..128
     std::int32_t commModeIndex = 0;   // 0 serial, 1 LAN, 2 GPRS
-    std::int32_t colorIndex = 0;      // 0..3, entry of the colour list
+    std::int32_t colorIndex = 0;      // 0..6, the colour code of the parameter frame
     std::int32_t heightUnits = 1;     // height in 8-LED units, 1..64
     std::int32_t widthUnits = 0;      // width in 16-LED units less 1, 0..255
     std::int32_t dataPolarity = 0, oePolarity = 0;   // 0..1
@@ -85,6 +85,9 @@ constexpr std::size_t kLanReadBackOffset = 22;
 constexpr std::size_t kLanReadBackSize = 82;
 constexpr std::size_t kSearchRequestEchoSize = 18;
 constexpr std::size_t kSearchReplyNameEnd = 62;   // id, address and name end here
+// An acknowledgement or read-back datagram: 0xAB, its two kind bytes,
+// "VELMO", then the last four id bytes of the card that sends it.
+constexpr std::size_t kLanReplyIdOffset = 8;
 
 enum class LanReplyKind {
     Ignored,

@@ -95,7 +95,17 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
     }
     const ClassicLanDatagram datagram =
         wrapLanDatagram(frame, session.addressing().udpGroupId, parseCardIdText(target.cardIdText));
-    const std::int32_t replyTarget = target.oneCard ? 1 : std::max<std::int32_t>(1, FoundCardCount);
+    // Whose answers count: the card the frame went to, or every found card.
+    std::vector<LanResponder> responders;
+    if (target.oneCard) {
+        responders.push_back({QString::fromStdString(target.address), parseCardIdText(target.cardIdText)});
+    } else {
+        const std::int32_t count = std::clamp<std::int32_t>(FoundCardCount, 0, static_cast<std::int32_t>(FoundCards.size()));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Tit& card = FoundCards[static_cast<std::size_t>(i)];
+            responders.push_back({QString::fromStdString(dottedIp(card.Ip)), parseCardIdText(cardIdTail(card.CardId))});
+        }
+    }
     const quint16 port = portNumber(CardUdpPort);
 
     ExchangeOutcome out;
@@ -103,7 +113,7 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
         out.status = ExchangeStatus::TransportError;
         out.error = QStringLiteral("invalid card port %1").arg(QString::fromStdString(CardUdpPort));
     } else {
-        out = session.lanExchange(datagram, QString::fromStdString(target.address), port, replyTarget,
+        out = session.lanExchange(datagram, QString::fromStdString(target.address), port, responders,
                                   opt.lanTimeoutMs, opt.lanTries);
     }
     r.attempts = out.attempts;
@@ -161,11 +171,31 @@ void addSerialFailureTexts(LinkResult& r, int frameAddress)
     setRedStatus(r, t.notFound + currentScreenNumberText() + t.screenNoSuffix);
 }
 
+bool cardAddressFits(std::int32_t cardAddress)
+{
+    return cardAddress >= 0 && cardAddress <= 128;
+}
+
+std::string cardAddressRefusal(const TxianshipingProp& screen)
+{
+    if (cardAddressFits(screen.CardAddress))
+        return {};
+    const LinkTexts& t = linkTexts();
+    return t.badAddressPrefix + screen.ScreenName + t.badAddressMiddle +
+           std::to_string(std::int64_t{screen.CardAddress} + 1) + t.badAddressSuffix;
+}
+
 LinkResult sendClassicFrame(LinkSession& session, const ClassicFrame& frame, const TxianshipingProp& roadScreen,
                             const RoadOptions& options)
 {
     if (session.busy())
         return refused();
+    if (std::string why = cardAddressRefusal(roadScreen); !why.empty()) {
+        LinkResult r;
+        r.status = LinkStatus::Failed;
+        r.messages.push_back({MessageIcon::Error, std::move(why)});
+        return r;
+    }
     return usesLan(roadScreen) ? sendLan(session, frame, options) : sendSerial(session, frame, options);
 }
 
@@ -206,6 +236,133 @@ LinkResult SendTimer(LinkSession& session, const ClockStamp& now)
 LinkResult SendTimer(LinkSession& session)
 {
     return SendTimer(session, localClockNow());
+}
+
+// ---------------------------------------------------------------- download
+
+namespace {
+
+ClassicFrame downloadFrame(const ClassicDownloadFrames& f, std::size_t index)
+{
+    ClassicFrame frame{};
+    const std::size_t from = index * kClassicFrameSize;
+    if (from + kClassicFrameSize <= f.frames.size())
+        std::copy_n(f.frames.begin() + static_cast<std::ptrdiff_t>(from), kClassicFrameSize, frame.begin());
+    return frame;
+}
+
+bool holds(const ClassicDownloadFrames& f)
+{
+    const std::size_t count = f.frames.size() / kClassicFrameSize;
+    return f.dataFrames >= 0 && f.tableFrames >= 0 &&
+           count >= 1 + static_cast<std::size_t>(f.dataFrames) + static_cast<std::size_t>(f.tableFrames);
+}
+
+RoadOptions pageRoad(const LinkSession& s)
+{
+    RoadOptions o;
+    o.serialTimeoutMs = s.timings().serialPageTimeoutMs;
+    o.serialTries = s.timings().serialPageTries;
+    o.lanTimeoutMs = s.timings().lanPageTimeoutMs;
+    o.lanTries = s.timings().lanPageTries;
+    return o;
+}
+
+void show(const DownloadHooks& hooks, DownloadReport* report, const LinkResult& r)
+{
+    if (report)
+        report->messages.insert(report->messages.end(), r.messages.begin(), r.messages.end());
+    if (hooks.show)
+        hooks.show(r);
+}
+
+} // namespace
+
+void downloadPause(LinkSession& session)
+{
+    session.setReplyCount(0);
+    session.WaitForReplies(2);
+    session.setReplyCount(0);
+}
+
+int sendDownloadDataFrames(LinkSession& session, const TxianshipingProp& screen, const ClassicDownloadFrames& frames,
+                           const DownloadHooks& hooks, DownloadReport* report)
+{
+    if (!holds(frames) || !cardAddressFits(screen.CardAddress))
+        return 0;
+    const bool lan = usesLan(screen);
+    const RoadOptions road = pageRoad(session);
+    int acked = 0;
+    for (int i = 0; i < frames.dataFrames; ++i) {
+        const LinkResult r =
+            sendClassicFrame(session, downloadFrame(frames, 1 + static_cast<std::size_t>(i)), screen, road);
+        if (r.status == LinkStatus::Skipped)
+            break;
+        if (!r.ok()) {
+            show(hooks, report, r);
+            break;
+        }
+        ++acked;
+        if (report)
+            report->dataFramesAcked = acked;
+        if (hooks.dataFrameAcknowledged)
+            hooks.dataFrameAcknowledged();
+        if (lan)
+            downloadPause(session);
+    }
+    return acked;
+}
+
+bool sendDownloadTable(LinkSession& session, const TxianshipingProp& screen, const ClassicDownloadFrames& frames,
+                       const DownloadHooks& hooks, DownloadReport* report)
+{
+    if (!holds(frames) || frames.tableFrames == 0 || !cardAddressFits(screen.CardAddress))
+        return false;
+    const RoadOptions road = commandRoad(session);
+    const std::size_t first = 1 + static_cast<std::size_t>(frames.dataFrames);
+    for (int n = 0; n < frames.tableFrames; ++n) {
+        const LinkResult r =
+            sendClassicFrame(session, downloadFrame(frames, first + static_cast<std::size_t>(n)), screen, road);
+        if (r.status == LinkStatus::Skipped)
+            return false;
+        if (report)
+            ++report->tableFramesSent;
+        if (!r.ok()) {
+            show(hooks, report, r);
+            return false;
+        }
+        if (report)
+            ++report->tableFramesAcked;
+    }
+    return true;
+}
+
+DownloadReport sendClassicDownload(LinkSession& session, const TxianshipingProp& screen,
+                                   const ClassicDownloadFrames& frames, const DownloadHooks& hooks)
+{
+    DownloadReport report;
+    report.refusal = cardAddressRefusal(screen);
+    if (!report.refusal.empty() || !holds(frames))
+        return report;
+    const LinkResult start = sendClassicFrame(session, downloadFrame(frames, 0), screen, commandRoad(session));
+    report.started = start.ok();
+    if (!start.ok())
+        show(hooks, &report, start);
+    downloadPause(session);
+    downloadPause(session);
+
+    sendDownloadDataFrames(session, screen, frames, hooks, &report);
+    report.dataComplete = report.dataFramesAcked == frames.dataFrames;
+    if (!report.dataComplete) {
+        LinkResult unstable;
+        unstable.status = LinkStatus::Failed;
+        unstable.messages.push_back({MessageIcon::Confirmation, linkTexts().dataUnstable});
+        show(hooks, &report, unstable);
+        return report;
+    }
+    downloadPause(session);
+    sendDownloadTable(session, screen, frames, hooks, &report);
+    return report;
 }
 
 } // namespace qm::link

@@ -5,7 +5,9 @@
 // with the texts the window shows when a card does not answer.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,11 +53,21 @@ struct RoadOptions {
     bool controlTexts = false;        // an unusable card id is reported (control sender)
 };
 
-// Sends a built frame on the road of `roadScreen`. Over UDP the wait needs one
-// reply when one found card is addressed, else one from every found card.
-// Failure texts name the frame's address and the current screen.
+// Sends a built frame on the road of `roadScreen`, the screen it addresses.
+// Over UDP the frame counts as acknowledged only when the card it went to
+// answered, or, sent to every card, when every found card did (each once,
+// over all tries); a reply from an address or with an id that names no such
+// card counts for nothing. Failure texts name the frame's address and the
+// current screen. A screen whose card address no frame byte can carry is
+// refused with an error box before anything is sent.
 LinkResult sendClassicFrame(LinkSession& session, const ClassicFrame& frame, const TxianshipingProp& roadScreen,
                             const RoadOptions& options);
+
+// Whether a frame's byte 0 (address + 1) can carry the card address: 0..127,
+// and 128 for all cards.
+bool cardAddressFits(std::int32_t cardAddress);
+// The error text for a screen whose card address does not fit ("" when it does).
+std::string cardAddressRefusal(const TxianshipingProp& screen);
 
 // Parameter frame (sub-commands 1, 6, 12, 79) of screen `screenIndex` (0-based).
 LinkResult SendDispScreenSet(LinkSession& session, int screenIndex, std::uint8_t sub);
@@ -76,6 +88,60 @@ inline LinkResult readBackParameters(LinkSession& s) { return SendControl(s, kSu
 
 // Whether the screen is reached over UDP.
 bool usesLan(const TxianshipingProp& screen);
+
+// ---------------------------------------------------------------- download
+
+// A generated download: 265-byte frames in sending order, the download start
+// first, then the data frames (16 a page), then the program table frames.
+struct ClassicDownloadFrames {
+    std::span<const std::uint8_t> frames;
+    int dataFrames = 0;
+    int tableFrames = 0;
+};
+
+struct DownloadHooks {
+    // Every result with something to show, when it happens (the boxes of an
+    // unanswered frame, the box that the data pages did not all get through).
+    std::function<void(const LinkResult&)> show;
+    // After each acknowledged data frame.
+    std::function<void()> dataFrameAcknowledged;
+};
+
+struct DownloadReport {
+    std::string refusal;          // nothing was sent (the card address does not fit)
+    bool started = false;         // the download start was acknowledged
+    int dataFramesAcked = 0;
+    bool dataComplete = false;    // every data frame was acknowledged
+    int tableFramesSent = 0;      // table frames written (never before dataComplete)
+    int tableFramesAcked = 0;
+    std::vector<LinkMessage> messages;   // everything shown, in order
+
+    // Every frame acknowledged: the card holds the whole image and table.
+    bool done(const ClassicDownloadFrames& f) const
+    {
+        return refusal.empty() && started && dataComplete && f.tableFrames > 0 &&
+               tableFramesAcked == f.tableFrames;
+    }
+};
+
+// Sends a generated download to `screen` on its road: the download start,
+// the data frames one by one (each on the page road; over UDP with the 2-ms
+// pause after each), and, only once every data frame was acknowledged, the
+// program table. The first data or table frame left unanswered ends it.
+DownloadReport sendClassicDownload(LinkSession& session, const TxianshipingProp& screen,
+                                   const ClassicDownloadFrames& frames, const DownloadHooks& hooks = {});
+
+// The steps of the download, for the window's entry points of the same
+// names: the data frames (returns how many were acknowledged) and the table
+// frames (returns whether all were).
+int sendDownloadDataFrames(LinkSession& session, const TxianshipingProp& screen, const ClassicDownloadFrames& frames,
+                           const DownloadHooks& hooks, DownloadReport* report = nullptr);
+bool sendDownloadTable(LinkSession& session, const TxianshipingProp& screen, const ClassicDownloadFrames& frames,
+                       const DownloadHooks& hooks, DownloadReport* report = nullptr);
+
+// The short pause between the download's steps and after each LAN frame: the
+// event loop runs 2 ms with the reply counter cleared before and after.
+void downloadPause(LinkSession& session);
 
 // The texts of an unanswered serial exchange, for `frameAddress` (1-based) and the current screen.
 void addSerialFailureTexts(LinkResult& r, int frameAddress);

@@ -67,6 +67,26 @@ void FakeDatagramTransport::deliverLater(const QByteArray& datagram, const QStri
     });
 }
 
+void FakeDatagramTransport::arrive(const QByteArray& datagram, const QString& sender)
+{
+    if (!listening_)
+        return;
+    inbox_.emplace_back(datagram, sender);
+    QPointer<FakeDatagramTransport> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->deliverPending();
+    });
+}
+
+void FakeDatagramTransport::deliverPending()
+{
+    std::vector<std::pair<QByteArray, QString>> now;
+    now.swap(inbox_);
+    for (const auto& [datagram, sender] : now)
+        emit datagramReceived(datagram, sender);
+}
+
 bool FakeDatagramTransport::listen(quint16 port, QString*)
 {
     listening_ = true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "link/transport.h"
@@ -61,16 +62,21 @@ public:
 
     void deliverLater(const QByteArray& datagram, const QString& sender = QStringLiteral("127.0.0.1"),
                       int delayMs = 0);
+    // A datagram that reaches the socket now; the event loop (or
+    // deliverPending) delivers it.
+    void arrive(const QByteArray& datagram, const QString& sender = QStringLiteral("127.0.0.1"));
 
     bool listen(quint16 port, QString* error) override;
     void stopListening() override { listening_ = false; }
     bool isListening() const override { return listening_; }
     quint16 listeningPort() const override { return listening_ ? port_ : 0; }
     bool send(const QByteArray& datagram, const QString& address, quint16 port, QString* error) override;
+    void deliverPending() override;
 
 private:
     bool listening_ = false;
     quint16 port_ = 0;
+    std::vector<std::pair<QByteArray, QString>> inbox_;   // arrived, not yet delivered
 };
 
 } // namespace qm::link

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "model/globals.h"
@@ -47,6 +48,7 @@ LinkSession::LinkSession(SerialTransport& serial, DatagramTransport& udp, QObjec
 {
     connect(&serial_, &SerialTransport::received, this, &LinkSession::handleSerialBytes);
     connect(&udp_, &DatagramTransport::datagramReceived, this, &LinkSession::handleDatagram);
+    clock_.start();
 }
 
 LinkSession::~LinkSession()
@@ -69,16 +71,23 @@ int LinkSession::WaitForReplies(int milliseconds)
             return replyTarget_;
         // Sleep in the event loop until a reply raises the counter far enough
         // or the rest of the time has passed.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(static_cast<int>(left));
-        loops_.push_back(&loop);
-        loop.exec();
-        loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
+        runEventLoop(left, true);
     }
+}
+
+void LinkSession::runEventLoop(qint64 milliseconds, bool wakeOnReplies)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(std::min<qint64>(milliseconds, std::numeric_limits<int>::max())));
+    if (wakeOnReplies)
+        loops_.push_back(&loop);
+    loop.exec();
+    if (wakeOnReplies)
+        loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
 }
 
 void LinkSession::wakeIfDone()
@@ -86,6 +95,24 @@ void LinkSession::wakeIfDone()
     if (replyCount_ >= replyTarget_)
         for (QEventLoop* loop : loops_)
             loop->quit();
+}
+
+void LinkSession::settle(const QString& line)
+{
+    if (settleUntilMs_ < 0 || line != settleLine_)
+        return;
+    // Whatever arrives now answers an earlier frame: nothing collects it.
+    for (qint64 left = settleUntilMs_ - clock_.elapsed(); left > 0; left = settleUntilMs_ - clock_.elapsed())
+        runEventLoop(left, false);
+    settleUntilMs_ = -1;
+}
+
+void LinkSession::noteUnanswered(const QString& line, int unanswered)
+{
+    if (unanswered <= 0)
+        return;
+    settleUntilMs_ = clock_.elapsed() + std::max(0, timings_.retrySettleMs);
+    settleLine_ = line;
 }
 
 ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries)
@@ -98,6 +125,7 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     FlagScope busy(busy_);
     running_ = frame;
     replyTarget_ = 1;
+    settle(QStringLiteral("serial:") + port);
 
     QString error;
     if (!serial_.open(port, kClassicBaudRate, &error) || !serial_.purgeInput(&error)) {
@@ -116,7 +144,24 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     const QByteArray bytes = toByteArray(running_);
     {
         FlagScope collecting(collecting_);
+        // No answer to this frame can come before serialEarliestReplyMs after
+        // its first write: what comes sooner answers an earlier frame. When
+        // that time is up, whatever has arrived is thrown away unread, so
+        // the judgement rests on when bytes arrived, not on when this
+        // process got round to reading them.
+        QTimer early;
+        early.setSingleShot(true);
+        early.setTimerType(Qt::PreciseTimer);
+        connect(&early, &QTimer::timeout, this, [this] {
+            QString ignored;
+            serial_.purgeInput(&ignored);
+            assembler_.reset();
+            earlyWindow_ = false;
+        });
+        earlyWindow_ = timings_.serialEarliestReplyMs > 0;
         for (int attempt = 0; attempt < tries; ++attempt) {
+            if (attempt == 0 && earlyWindow_)
+                early.start(timings_.serialEarliestReplyMs);
             if (!serial_.write(bytes, &error)) {
                 out.status = ExchangeStatus::TransportError;
                 out.error = error;
@@ -128,7 +173,9 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
                 break;
         }
     }
+    earlyWindow_ = false;
     serial_.close();
+    noteUnanswered(QStringLiteral("serial:") + port, out.attempts - (replyCount_ != 0 ? 1 : 0));
 
     out.replyCount = replyCount_;
     if (out.status != ExchangeStatus::TransportError)
@@ -140,7 +187,7 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
 }
 
 ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
-                                         std::int32_t replyTarget, int timeoutMs, int tries)
+                                         const std::vector<LanResponder>& responders, int timeoutMs, int tries)
 {
     ExchangeOutcome out;
     if (busy_) {
@@ -148,8 +195,13 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
         return out;
     }
     FlagScope busy(busy_);
+    responders_.clear();
+    for (const LanResponder& r : responders)
+        if (std::find(responders_.begin(), responders_.end(), r) == responders_.end())
+            responders_.push_back(r);
+    answered_.assign(responders_.size(), false);
     replyCount_ = 0;
-    replyTarget_ = replyTarget;
+    replyTarget_ = static_cast<std::int32_t>(responders_.size());
     readBack_.clear();
     shortReadBack_ = false;
 
@@ -162,6 +214,18 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
             out.error = QStringLiteral("pack file not writable");
         return out;
     }
+
+    if (responders_.empty()) {
+        out.status = ExchangeStatus::NoReply;   // nobody whose answer could count
+        return out;
+    }
+
+    // Datagrams that arrived before the frame goes out answer something
+    // else: they are handled now, while nothing collects.
+    const QString line = QStringLiteral("udp");
+    settle(line);
+    udp_.deliverPending();
+    replyCount_ = 0;
 
     std::copy(datagram.begin() + kLanHeaderSize, datagram.end(), running_.begin());
     const QByteArray bytes = toByteArray(datagram);
@@ -176,16 +240,20 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
             }
             ++out.attempts;
             WaitForReplies(timeoutMs);
-            if (replyCount_ != 0)
+            if (replyCount_ >= replyTarget_)
                 break;
         }
     }
+    const bool everyCard = replyCount_ >= replyTarget_;
+    noteUnanswered(line, out.attempts - (everyCard ? 1 : 0));
     out.replyCount = replyCount_;
     if (out.status != ExchangeStatus::TransportError)
-        out.status = replyCount_ != 0 ? ExchangeStatus::Acknowledged : ExchangeStatus::NoReply;
+        out.status = everyCard ? ExchangeStatus::Acknowledged : ExchangeStatus::NoReply;
     out.readBack = std::move(readBack_);
     out.shortReadBack = shortReadBack_;
     readBack_.clear();
+    responders_.clear();
+    answered_.clear();
     running_ = {};
     return out;
 }
@@ -208,14 +276,17 @@ bool LinkSession::sendDatagram(const QByteArray& datagram, const QString& addres
 
 void LinkSession::handleSerialBytes(const QByteArray& bytes)
 {
+    // Outside an exchange nothing waits for these bytes; within one, bytes
+    // that come too soon to answer this frame answer an earlier one.
+    if (!collecting_ || earlyWindow_)
+        return;
     switch (assembler_.feed(asBytes(bytes))) {
     case SerialVerdict::Ack:
         replyCount_ = 8;   // above the serial target of 1: one valid reply ends the wait
         break;
     case SerialVerdict::ReadBack:
         replyCount_ = 8;
-        if (collecting_)
-            readBack_ = assembler_.lastReadBack();
+        readBack_ = assembler_.lastReadBack();
         break;
     case SerialVerdict::Malformed:
         replyCount_ = 0;
@@ -227,17 +298,40 @@ void LinkSession::handleSerialBytes(const QByteArray& bytes)
     wakeIfDone();
 }
 
-void LinkSession::handleDatagram(const QByteArray& datagram, const QString&)
+int LinkSession::responderOf(const QByteArray& datagram, const QString& sender) const
+{
+    const bool carriesId = datagram.size() >= static_cast<qsizetype>(kLanReplyIdOffset + 4);
+    for (std::size_t i = 0; i < responders_.size(); ++i) {
+        if (answered_[i] || responders_[i].address != sender)
+            continue;
+        if (carriesId) {
+            const auto* id = reinterpret_cast<const std::uint8_t*>(datagram.constData()) + kLanReplyIdOffset;
+            if (!std::equal(responders_[i].id.begin(), responders_[i].id.end(), id))
+                continue;
+        }
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void LinkSession::handleDatagram(const QByteArray& datagram, const QString& sender)
 {
     const LanReceiver::Effect e = lanReceiver_.receive(asBytes(datagram));
-    if (e.counted) {
-        ++replyCount_;
-        if (collecting_) {
+    if (e.counted && collecting_) {
+        // One count per responder and frame, and none for anybody else.
+        const int who = responderOf(datagram, sender);
+        if (who >= 0) {
+            answered_[static_cast<std::size_t>(who)] = true;
+            ++replyCount_;
             if (e.kind == LanReplyKind::ReadBack)
                 readBack_ = e.readBack;
             else if (e.kind == LanReplyKind::ShortReadBack)
                 shortReadBack_ = true;
+            wakeIfDone();
         }
+    } else if (e.counted) {
+        // Between exchanges the counter only serves waits of the caller's own.
+        ++replyCount_;
         wakeIfDone();
     }
     if (e.foundIndex >= 0)

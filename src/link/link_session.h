@@ -5,8 +5,16 @@
 // is up. Only one exchange runs at a time: a second one started from inside a
 // wait (a timer, a nested command) is refused, so the running frame, the
 // counter and the port are never taken over under it.
+//
+// The cards' acknowledgements name no frame, so a reply counts only for the
+// exchange it can answer: what arrived before the frame went out, what comes
+// from a card the frame was not for, a card's second reply to one frame, and
+// (serial) bytes too soon after the write to answer it count for nothing, and
+// after an exchange that left a copy unanswered the next one on that line
+// waits until a late reply to it can no longer come.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -34,6 +42,20 @@ struct LinkTimings {
     int probeTries = 3;
     int searchEndTickMs = 400;        // end-of-search timer
     int configPauseMs = 1000;         // after a configuration datagram, before the new search
+    // After an exchange that left a copy of its frame unanswered (it needed
+    // a retry, or it failed), a reply to that copy may still be on its way;
+    // since no acknowledgement names its frame, it would be counted for the
+    // next one. So the next exchange on the same line first waits this long
+    // from the end of that exchange, discarding whatever arrives. 2000 ms is
+    // the longest wait of the link (commands, LAN pages) and twice the serial
+    // page time-out: a reply later than that is one no wait would take either.
+    int retrySettleMs = 2000;
+    // A 265-byte frame takes 138 ms to cross a 19,200-baud line, and a card
+    // answers only once it holds the whole frame: serial bytes that arrive
+    // sooner after a frame's first write belong to an earlier frame (a late
+    // or repeated reply) and are discarded (read or not, they are purged when
+    // this time is up). 120 leaves a margin below 138.
+    int serialEarliestReplyMs = 120;
 };
 
 constexpr qint32 kClassicBaudRate = 19200;
@@ -44,6 +66,15 @@ enum class ExchangeStatus {
     Refused,          // another exchange is running
     TransportError,   // the port could not be opened or written, or a datagram not sent
     Packed,           // written to the pack stream instead of being sent
+};
+
+// A card whose acknowledgements count for a LAN exchange: the address its
+// replies come from and the four id bytes they carry (from kLanReplyIdOffset
+// on; a reply too short to carry them is matched by address alone).
+struct LanResponder {
+    QString address;
+    CardIdBytes id{};
+    bool operator==(const LanResponder&) const = default;
 };
 
 struct ExchangeOutcome {
@@ -81,13 +112,17 @@ public:
     int WaitForReplies(int milliseconds);
 
     // Opens the port, purges it, writes the frame up to `tries` times until a
-    // valid reply is counted, and closes the port on every path.
+    // valid reply is counted, and closes the port on every path. A reply
+    // counts only when it carries the frame's card address and arrives no
+    // sooner than serialEarliestReplyMs after the first write.
     ExchangeOutcome serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries);
 
-    // Sends the datagram up to `tries` times until a reply is counted;
-    // `replyTarget` acknowledgements end each wait early.
+    // Sends the datagram up to `tries` times until every responder has
+    // acknowledged it; each responder counts once, whichever copy it answers.
+    // Datagrams that arrived before the first send, or that come from no
+    // responder, count for nothing.
     ExchangeOutcome lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
-                                std::int32_t replyTarget, int timeoutMs, int tries);
+                                const std::vector<LanResponder>& responders, int timeoutMs, int tries);
 
     // The frame of the running exchange (all zero when none runs).
     const ClassicFrame& runningFrame() const { return running_; }
@@ -133,6 +168,15 @@ signals:
 
 private:
     void wakeIfDone();
+    // Runs the event loop for `milliseconds`; replies end it early only when
+    // `wakeOnReplies` is set.
+    void runEventLoop(qint64 milliseconds, bool wakeOnReplies);
+    // Waits out the settle time an earlier exchange on `line` left.
+    void settle(const QString& line);
+    // Starts the settle time after an exchange that left `unanswered` copies.
+    void noteUnanswered(const QString& line, int unanswered);
+    // The responder a counted datagram comes from (-1: none still waiting).
+    int responderOf(const QByteArray& datagram, const QString& sender) const;
 
     SerialTransport& serial_;
     DatagramTransport& udp_;
@@ -144,6 +188,12 @@ private:
 
     ClassicFrame running_{};
     bool collecting_ = false;   // an exchange is waiting for its reply
+    QElapsedTimer clock_;        // since the session was made
+    bool earlyWindow_ = false;     // too soon for an answer to the frame: serial bytes are dropped
+    qint64 settleUntilMs_ = -1;    // the next exchange on settleLine_ starts no sooner
+    QString settleLine_;
+    std::vector<LanResponder> responders_;   // of the running LAN exchange
+    std::vector<bool> answered_;
     std::vector<std::uint8_t> readBack_;
     bool shortReadBack_ = false;
 

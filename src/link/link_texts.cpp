@@ -29,6 +29,10 @@ LinkTexts simplifiedChineseLinkTexts()
     t.lanFailureStatus = G("网络通讯故障！");
     t.noCardChosen = G("没有选择合适的显示屏无法进行参数回读。");
     t.busy = G("正在与显示屏通讯,请等当前操作结束后再试。");
+    t.badAddressPrefix = G("显示屏“");
+    t.badAddressMiddle = G("”的控制卡地址");
+    t.badAddressSuffix = G("无效(应为1到128或所有卡)，没有发送任何数据，请在硬件配置中重新选择地址。");
+    t.dataUnstable = G("数据通讯不稳定");
     t.connected = G("已连接");
     t.screenFoundAt = G("已经找到显示屏在");
     t.noScreenFound = G("没有找到显示屏,请检查硬件和通讯线。");

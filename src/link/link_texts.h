@@ -29,6 +29,10 @@ struct LinkTexts {
     std::string lanFailureStatus;   // likewise, for the status bar
     std::string noCardChosen;       // a read-back command with no usable card id
     std::string busy;               // a second exchange refused while one runs
+    // A screen whose card address no frame can carry: prefix + screen name +
+    // middle + the address as the operator counts it (stored value + 1) + suffix.
+    std::string badAddressPrefix, badAddressMiddle, badAddressSuffix;
+    std::string dataUnstable;       // a download whose data pages were not all acknowledged
 
     // Port finder.
     std::string connected, screenFoundAt, noScreenFound, noComPort;

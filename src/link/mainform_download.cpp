@@ -22,6 +22,7 @@
 #include "image/picture_source.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
+#include "link/link_window_rules.h"
 #include "link/window_link.h"
 #include "mainwindow/area_renderers.h"
 #include "mainwindow/mainform.h"
@@ -38,7 +39,6 @@ namespace {
 using qm::link::ClassicFrame;
 using qm::link::LinkResult;
 using qm::link::LinkSession;
-using qm::link::LinkStatus;
 
 constexpr std::size_t kFrameBytes = qm::link::kClassicFrameSize;
 constexpr int kBlocksPerPage = 16;
@@ -64,33 +64,14 @@ void putPayload(ClassicFrame& f, const std::vector<std::uint8_t>& source, std::i
     }
 }
 
-qm::link::RoadOptions pageRoad(const LinkSession& s)
+// The generated download as the link's sending loop takes it.
+qm::link::ClassicDownloadFrames downloadFrames(const TMAINForm::GeneratedDownload& g, const TxianshipingProp& screen)
 {
-    qm::link::RoadOptions o;
-    o.serialTimeoutMs = s.timings().serialPageTimeoutMs;
-    o.serialTries = s.timings().serialPageTries;
-    o.lanTimeoutMs = s.timings().lanPageTimeoutMs;
-    o.lanTries = s.timings().lanPageTries;
-    return o;
-}
-
-qm::link::RoadOptions tableRoad(const LinkSession& s)
-{
-    qm::link::RoadOptions o;
-    o.serialTimeoutMs = s.timings().commandTimeoutMs;
-    o.serialTries = s.timings().commandTries;
-    o.lanTimeoutMs = s.timings().commandTimeoutMs;
-    o.lanTries = s.timings().commandTries;
-    return o;
-}
-
-// The 2-ms pause between steps and LAN frames, with the reply counter
-// cleared before and after, so pending messages run on a clean count.
-void pause(LinkSession& s)
-{
-    s.setReplyCount(0);
-    s.WaitForReplies(2);
-    s.setReplyCount(0);
+    qm::link::ClassicDownloadFrames d;
+    d.frames = g.frames;
+    d.dataFrames = std::max(0, screen.DataPages) * kBlocksPerPage;
+    d.tableFrames = static_cast<int>(g.table.size() / kPayload);
+    return d;
 }
 
 bool validScreen(int screenIndex)
@@ -151,21 +132,6 @@ private:
     std::int32_t genMode_, dialHandsOff_, browseMode_, interactiveView_;
 };
 
-// Frame `index` of the generated download (0: the download start).
-ClassicFrame generatedFrame(const TMAINForm::GeneratedDownload& g, std::size_t index)
-{
-    ClassicFrame f{};
-    const std::size_t from = index * kFrameBytes;
-    if (from + kFrameBytes <= g.frames.size())
-        std::copy_n(g.frames.begin() + static_cast<std::ptrdiff_t>(from), kFrameBytes, f.begin());
-    return f;
-}
-
-std::size_t generatedFrameCount(const TMAINForm::GeneratedDownload& g)
-{
-    return g.frames.size() / kFrameBytes;
-}
-
 void closeProgress(TMAINForm& f)
 {
     if (f.FDown->isVisible())
@@ -179,6 +145,18 @@ void showResult(TMAINForm& f, const LinkResult& r)
     qm::link::showLinkResult(f, r);
     if (!r.messages.empty())
         f.lastDownload.message = r.messages.back().text;
+}
+
+// The download start goes out as the parameter commands do: the found-screen
+// list follows ComboBox1 (reset by a language command), and a LAN screen
+// hears its replies through the listener.
+void prepareLink(TMAINForm& f, const TxianshipingProp& screen)
+{
+    qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
+    if (!list.noneFound() && qm::link::onlyNotConnected(f.ComboBox1->Items(), SNotConnected))
+        list.reset();
+    if (qm::link::usesLan(screen))
+        f.linkParts->ensureListening();
 }
 
 void refuse(TMAINForm& f, const std::string& why)
@@ -206,34 +184,42 @@ bool sendDownload(TMAINForm& f, int s)
     f.FDown->showProgress();
     f.FDown->setPosition(0);
 
+    // A card address no frame can carry would reach another card: refused
+    // before anything is generated or sent.
+    if (std::string why = qm::link::cardAddressRefusal(ScreenProps[static_cast<std::size_t>(s)]); !why.empty()) {
+        refuse(f, why);
+        return false;
+    }
     if (!f.generateDownload(s)) {
         refuse(f, f.generated.refusal);
         return false;
     }
     f.lastDownload.started = true;
-    const bool started = f.SendDispScreenSet(s, qm::link::kSubDownloadStart);
-    if (!started && !link.lastResult.messages.empty())
-        f.lastDownload.message = link.lastResult.messages.back().text;
-    pause(session);
-
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-    const int frames = screen.DataPages * kBlocksPerPage;
-    f.FDown->setMax(frames);
-    pause(session);
-    f.xianzaixianshipingshuju(s);
-    f.FDown->setPosition(f.FDown->Max());
+    prepareLink(f, screen);
+    const qm::link::ClassicDownloadFrames frames = downloadFrames(f.generated, screen);
+    f.FDown->setMax(frames.dataFrames);
+    f.FDown->showPercent();
 
-    if (f.PagesAcked != frames) {
-        f.lastDownload.message = G("数据通讯不稳定");
-        qm::confirmationBox(f.lastDownload.message, qm::BoxButtons::Ok);
+    // The bar counts acknowledged frames: a download that stops shows where.
+    qm::link::DownloadHooks hooks;
+    hooks.show = [&f](const LinkResult& r) { showResult(f, r); };
+    hooks.dataFrameAcknowledged = [&f] {
+        ++f.PagesAcked;
+        f.FDown->stepIt();
+    };
+    const qm::link::DownloadReport report = qm::link::sendClassicDownload(session, screen, frames, hooks);
+    if (!report.refusal.empty()) {
+        refuse(f, report.refusal);
         return false;
     }
-    pause(session);
-    if (f.xiazaijieshugonggongshuxing(s) == 0) {
+    if (!report.dataComplete)
+        return false;
+    if (!report.done(frames)) {
         closeProgress(f);
         return false;
     }
-    return started;
+    return true;
 }
 
 // The program tree's node of program p of screen number n, as the reload
@@ -392,28 +378,13 @@ void TMAINForm::xianzaixianshipingshuju(int screenIndex)
     if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
         return;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-    const int pages = screen.DataPages;
-    if (pages <= 0 || generatedFrameCount(generated) < 1 + static_cast<std::size_t>(pages) * kBlocksPerPage)
-        return;
-    LinkSession& session = linkParts->session;
-    const bool lan = qm::link::usesLan(screen);
-    const qm::link::RoadOptions road = pageRoad(session);
-    std::size_t index = 1;
-    for (int p = 1; p <= pages; ++p) {
-        for (int b = 1; b <= kBlocksPerPage; ++b, ++index) {
-            FDown->stepIt();
-            const LinkResult r = qm::link::sendClassicFrame(session, generatedFrame(generated, index), screen, road);
-            if (r.status == LinkStatus::Skipped)
-                return;
-            if (!r.ok()) {
-                showResult(*this, r);
-                return;
-            }
-            ++PagesAcked;
-            if (lan)
-                pause(session);
-        }
-    }
+    qm::link::DownloadHooks hooks;
+    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
+    hooks.dataFrameAcknowledged = [this] {
+        ++PagesAcked;
+        FDown->stepIt();
+    };
+    qm::link::sendDownloadDataFrames(linkParts->session, screen, downloadFrames(generated, screen), hooks);
 }
 
 int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
@@ -421,24 +392,9 @@ int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
     if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
         return 0;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-    const std::size_t first = 1 + static_cast<std::size_t>(std::max(0, screen.DataPages)) * kBlocksPerPage;
-    const std::size_t count = generated.table.size() / kPayload;
-    if (count == 0 || generatedFrameCount(generated) < first + count)
-        return 0;
-    LinkSession& session = linkParts->session;
-    const qm::link::RoadOptions road = tableRoad(session);
-    int result = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        const LinkResult r = qm::link::sendClassicFrame(session, generatedFrame(generated, first + n), screen, road);
-        if (r.status == LinkStatus::Skipped)
-            return result;
-        if (!r.ok()) {
-            showResult(*this, r);
-            return 0;
-        }
-        result = 1;
-    }
-    return result;
+    qm::link::DownloadHooks hooks;
+    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
+    return qm::link::sendDownloadTable(linkParts->session, screen, downloadFrames(generated, screen), hooks) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

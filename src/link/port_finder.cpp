@@ -47,9 +47,12 @@ PortFinderResult findSerialPort(LinkSession& session, LanSearch& search,
     }
 
     const std::string originalPort = screen.ComPort;
-    const int step = 100 / static_cast<int>(ports.size());
+    // The progress is the share of ports probed so far: 0 before the first
+    // probe, 100 only once the search is over.
+    const int total = static_cast<int>(ports.size());
+    int probed = 0;
     for (const QString& port : ports) {
-        r.progress += step;
+        r.progress = probed++ * 100 / total;
         const std::string portText = qm::gbk::fromQString(port);
         screen.ComPort = portText;
         const std::string probing = english ? "Find " + portText + t.probingEnd : t.probing + portText + t.probingEnd;

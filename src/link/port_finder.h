@@ -20,10 +20,12 @@ struct PortFinderResult {
     std::string statusText;        // status bar panel 8 ("" leaves it)
     StatusColour statusColour = StatusColour::Default;
     std::string groupPanelText;    // LAN, nothing found: also shown on the group panel
-    int progress = 0;              // 0..100
+    int progress = 0;              // 0..100: ports probed of ports listed
 };
 
-// `onProgress` gets the label and the progress before every probed port.
+// `onProgress` gets the label and the progress before every probed port:
+// the share of the ports already probed (0 before the first, never 100);
+// the result's progress is 100 once the search ended over the ports.
 PortFinderResult findSerialPort(LinkSession& session, LanSearch& search,
                                 const std::function<void(const std::string& label, int progress)>& onProgress = {});
 

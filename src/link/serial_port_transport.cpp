@@ -47,15 +47,12 @@ bool SerialPortTransport::open(const QString& port, qint32 baudRate, QString* er
     if (port_.isOpen())
         port_.close();
     port_.setPortName(port);
-    if (!port_.open(QIODevice::ReadWrite)) {
-        if (error)
-            *error = port_.errorString();
-        return false;
-    }
+    // Set before opening, the line settings go to the port in one step as
+    // it opens (each exchange opens the port anew).
     const bool configured = port_.setBaudRate(baudRate) && port_.setDataBits(QSerialPort::Data8) &&
                             port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                             port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!configured) {
+    if (!configured || !port_.open(QIODevice::ReadWrite)) {
         if (error)
             *error = port_.errorString();
         port_.close();

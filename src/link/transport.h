@@ -41,6 +41,9 @@ public:
     virtual quint16 listeningPort() const = 0;
     // Sends one datagram; false (with the reason) when it could not be sent.
     virtual bool send(const QByteArray& datagram, const QString& address, quint16 port, QString* error) = 0;
+    // Delivers at once, through datagramReceived, every datagram that has
+    // arrived and not been delivered yet.
+    virtual void deliverPending() = 0;
 
 signals:
     void datagramReceived(const QByteArray& datagram, const QString& senderAddress);

@@ -19,6 +19,7 @@ public:
     bool isListening() const override;
     quint16 listeningPort() const override;
     bool send(const QByteArray& datagram, const QString& address, quint16 port, QString* error) override;
+    void deliverPending() override { drain(); }
 
 private:
     void drain();

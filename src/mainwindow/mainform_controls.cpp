@@ -14,8 +14,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "canvas/border_codes.h"
+#include "canvas/border_strips.h"
 #include "canvas/cellbmp.h"
 #include "mainwindow/area_renderers.h"
 #include "model/project_file.h"
@@ -24,7 +28,54 @@
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);
+
+// A swatch for a colour item: vertical bands of the given colours (one band
+// for a plain colour) inside a grey frame.
+QImage colourSwatch(const std::vector<qm::TColor>& bands, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(qRgb(128, 128, 128));
+    const int inner = size - 2;
+    const int n = static_cast<int>(bands.size());
+    for (int x = 0; x < inner; ++x) {
+        const QRgb colour = qm::toQRgb(bands[static_cast<std::size_t>(x * n / inner)]);
+        for (int y = 0; y < inner; ++y)
+            image.setPixel(x + 1, y + 1, colour);
+    }
+    return image;
 }
+
+// The window's image list: placeholder squares, except the icons of the
+// colour items (text, clock and border colour menus share the codes), which
+// show the colour the LEDs draw for the item; the multi-colour items show
+// their cycle.
+qm::TImageList windowImages()
+{
+    using qm::border::ColorItem;
+    using qm::border::StripColor;
+    constexpr int kCount = 120;
+    constexpr int kSize = 16;
+    const qm::TImageList placeholders = qm::TImageList::placeholders(kCount, kSize);
+    std::map<int, std::vector<qm::TColor>> swatches;
+    for (ColorItem item : {ColorItem::Red, ColorItem::Green, ColorItem::Yellow, ColorItem::Blue, ColorItem::Fuchsia,
+                           ColorItem::Aqua, ColorItem::White})
+        swatches[qm::border::borderColorIcon(item)] = {qm::border::fixedColor(item)};
+    const std::pair<ColorItem, StripColor::Kind> cycles[] = {{ColorItem::TriColor, StripColor::Kind::TriColor},
+                                                            {ColorItem::Rainbow, StripColor::Kind::Rainbow}};
+    for (const auto& [item, kind] : cycles) {
+        std::vector<qm::TColor>& bands = swatches[qm::border::borderColorIcon(item)];
+        const int n = kind == StripColor::Kind::Rainbow ? 7 : 3;
+        for (int k = 1; k <= n; ++k)
+            bands.push_back(qm::border::tileColor(StripColor{kind, {}}, k));
+    }
+    qm::TImageList list(kSize, kSize);
+    for (int i = 0; i < kCount; ++i) {
+        const auto swatch = swatches.find(i);
+        list.add(swatch == swatches.end() ? placeholders.image(i) : colourSwatch(swatch->second, kSize));
+    }
+    return list;
+}
+} // namespace
 
 QPointer<TCellBmp> CurCell;
 qm::TTreeNode* CurTreeNode = nullptr;
@@ -33,7 +84,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
 {
     setObjectName("MAINForm");
     renderers_ = std::make_unique<AreaRenderers>();
-    ImageList1 = qm::TImageList::placeholders(120);
+    ImageList1 = windowImages();
     createControls();
     createMenus();
     arrangeMainWindow(*this);

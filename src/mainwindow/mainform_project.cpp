@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "mainwindow/area_renderers.h"
 #include "mainwindow/tree_rules.h"
@@ -15,6 +19,7 @@
 #include "model/project_file.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
@@ -22,6 +27,8 @@
 namespace {
 
 const char kProjectFilter[] = "VmLedProject Format Files (*.Vmp)|*.Vmp";
+// A name typed without an extension becomes a project file the filter shows.
+const char kProjectExt[] = "vmp";
 
 std::string folderOf(const std::string& path)
 {
@@ -47,6 +54,110 @@ qm::TTreeNode* addNode(qm::TTreeModel& tree, qm::TTreeNode* parent, const std::s
     node->setSelectedIndex(image);
     node->setStateIndex(0);
     return node;
+}
+
+namespace fs = std::filesystem;
+
+// The globals the project loader replaces, set aside while a file is read
+// into scratch records and put back afterwards, whatever happened.
+class SetAsideProject {
+public:
+    SetAsideProject()
+        : screens_(std::move(ScreenProps)), tree_(std::move(ProjectTree)), screenCount_(ScreenCount),
+          skinItemIndex_(SkinItemIndex), lockAreas_(LockAreas), uiLanguage_(UILanguage),
+          toolbarShown_(ToolbarShown), cardSeries_(CardSeries), curScreenNo_(CurScreenNo),
+          curProgramNo_(CurProgramNo)
+    {
+        ScreenProps.clear();
+        ProjectTree = {};
+    }
+    ~SetAsideProject()
+    {
+        ScreenProps = std::move(screens_);
+        ProjectTree = std::move(tree_);
+        ScreenCount = screenCount_;
+        SkinItemIndex = skinItemIndex_;
+        LockAreas = lockAreas_;
+        UILanguage = uiLanguage_;
+        ToolbarShown = toolbarShown_;
+        CardSeries = cardSeries_;
+        CurScreenNo = curScreenNo_;
+        CurProgramNo = curProgramNo_;
+    }
+    SetAsideProject(const SetAsideProject&) = delete;
+    SetAsideProject& operator=(const SetAsideProject&) = delete;
+
+private:
+    std::vector<TxianshipingProp> screens_;
+    qm::ProgramTree tree_;
+    std::int32_t screenCount_, skinItemIndex_, lockAreas_, uiLanguage_, toolbarShown_, cardSeries_, curScreenNo_,
+        curProgramNo_;
+};
+
+// True when the project file holds more than New writes (one screen with
+// one program and no area), or cannot be read as a project at all: either
+// way it may be an operator's work.
+bool holdsWork(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return true;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return true;
+    const SetAsideProject openProject;
+    if (!parseProjectInto(bytes).ok())
+        return true;
+    if (ScreenCount > 1 || ScreenProps.size() > 1)
+        return true;
+    for (const TxianshipingProp& screen : ScreenProps) {
+        if (screen.ProgramCount > 1)
+            return true;
+        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+        for (int p = 1; p <= programs; ++p) {
+            if (screen.Programs[p].AreaCount > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Moves the file to the first free name "<name> (2)<ext>", "<name> (3)<ext>",
+// ... in its folder (free whatever the letter case); returns the new path.
+fs::path moveAside(const fs::path& file)
+{
+    const std::string stem = file.stem().string();
+    const std::string ext = file.extension().string();
+    for (int n = 2;; ++n) {
+        const fs::path candidate = file.parent_path() / (stem + " (" + std::to_string(n) + ")" + ext);
+        std::error_code ec;
+        if (fs::exists(qm::paths::findCaseInsensitive(candidate), ec) || ec)
+            continue;
+        fs::rename(file, candidate, ec);
+        if (ec)
+            throw std::runtime_error("Cannot rename file " + file.string() + " to " + candidate.string() + ": "
+                                     + ec.message());
+        return candidate;
+    }
+}
+
+// Before New writes its empty project to `path`: a file there (whatever the
+// letter case) holding work is moved aside and the move is told in the log
+// memo and the status bar. Returns the path New writes: the moved file's own
+// name, so the start-up project keeps its spelling.
+std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
+{
+    const fs::path existing = qm::paths::findCaseInsensitive(fs::path(path));
+    std::error_code ec;
+    if (!fs::is_regular_file(existing, ec) || !holdsWork(existing))
+        return path;
+    const fs::path moved = moveAside(existing);
+    const std::string note = G("原工程已另存为 ") + qm::gbk::fromUtf8(moved.filename().string());
+    std::vector<std::string> lines = f.Memo1->Lines();
+    lines.push_back(note);
+    f.Memo1->setLines(lines);
+    f.StatusBar1->setPanelText(6, note);
+    return existing.string();
 }
 
 } // namespace
@@ -115,7 +226,7 @@ void TMAINForm::TBXItem50Click(qm::Sender)
     qm::FileDialogRequest request;
     request.kind = qm::FileDialogKind::Save;
     request.filter = kProjectFilter;
-    request.defaultExt = "rvf";
+    request.defaultExt = kProjectExt;
     request.initialDir = ProjectDir;
     request.overwritePrompt = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
@@ -145,7 +256,7 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
     qm::FileDialogRequest request;
     request.kind = qm::FileDialogKind::Open;
     request.filter = kProjectFilter;
-    request.defaultExt = "VMF";
+    request.defaultExt = kProjectExt;
     request.initialDir = ProjectFilesDir;
     request.fileMustExist = true;
     if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request)) {
@@ -295,7 +406,14 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     yanse_chushihua();
     root->setText(CurGroupName.empty() ? SDefaultScreenName : CurGroupName);
 
+    // The file may hold the operator's work (the start-up project is the
+    // same file whatever the letter case): it is moved aside, never replaced.
+    const std::string target = keepProjectBeforeNew(*this, ProjectFileName);
     std::string error;
-    if (!saveProjectTo(ProjectFileName, &error))
+    if (!saveProjectTo(target, &error))
         throw std::runtime_error(error);
+    if (GroupFileName != ProjectFileName) {
+        GroupFileName = ProjectFileName;
+        Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    }
 }

@@ -10,8 +10,10 @@
 
 TFDown::TFDown(QWidget* parent) : TForm("FDown", parent)
 {
-    // On top of the main window, without a close box: the download ends it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // Above the main window (a dialog it owns), without a close box: the
+    // download ends it. Not stay-on-top: the boxes a download shows open
+    // over it (see qm::boxOwner) and must not end up hidden behind it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCaption(G("节目信息下载进度(信息正在下载请耐心等待)"));
 
@@ -80,6 +82,11 @@ void TFDown::setMax(int maximum)
 void TFDown::stepIt()
 {
     setPosition(Position() + 1);
+    showPercent();
+}
+
+void TFDown::showPercent()
+{
     const int max = Max();
     const long percent = max > 0 ? static_cast<long>(Position()) * 100 / max : 0;
     StatusBar1->setPanelText(1, std::to_string(percent) + "%");

@@ -2,8 +2,9 @@
 // The download progress window "节目信息下载进度": a label, a progress bar,
 // a status bar of two panels (what is being sent, the percentage) and a
 // timer that makes the bar cycle while a sender works. Created once with the
-// main window; the download shows it without waiting on it (it stays on top
-// and has no close box) and closes it when it ends.
+// main window; the download shows it without waiting on it (it has no close
+// box; boxes shown meanwhile open over it) and closes it when it ends. The
+// bar counts the frames the card acknowledged of the frames to send.
 
 #include <QProgressBar>
 
@@ -27,6 +28,8 @@ public:
     void setMax(int maximum);
     // One step on, with "n%" of the maximum in panel 1.
     void stepIt();
+    // "n%" of the position against the maximum in panel 1.
+    void showPercent();
 
     qm::TLabel* Label1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;

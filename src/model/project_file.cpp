@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "model/defaults.h"
@@ -43,7 +44,13 @@ struct LoadFailure {
 class WriteArchive {
 public:
     static constexpr bool reading = false;
-    explicit WriteArchive(qm::ByteWriter& out) : out_(out) {}
+    // pieceFull, when set, takes the bytes written so far once they pass
+    // kPieceBytes (checked between programs) and empties the writer.
+    static constexpr std::size_t kPieceBytes = 256 * 1024;
+    explicit WriteArchive(qm::ByteWriter& out, const std::function<void()>* pieceFull = nullptr)
+        : out_(out), pieceFull_(pieceFull)
+    {
+    }
 
     void i32(std::int32_t& v) { out_.i32(v); }
     void str(std::string& s)
@@ -59,9 +66,15 @@ public:
     }
     // A count that bounds a loop: written as it stands.
     void count(std::int32_t& v, std::int32_t, std::int32_t, const char*) { out_.i32(v); }
+    void programEnd()
+    {
+        if (pieceFull_ && out_.size() >= kPieceBytes)
+            (*pieceFull_)();
+    }
 
 private:
     qm::ByteWriter& out_;
+    const std::function<void()>* pieceFull_;
 };
 
 // Counts the bytes the writer will produce, so the buffer is sized once.
@@ -72,6 +85,7 @@ public:
     void str(std::string& s) { bytes += 4 + s.size(); }
     void spare(const std::string& word) { bytes += 4 + word.size(); }
     void count(std::int32_t&, std::int32_t, std::int32_t, const char*) { bytes += 4; }
+    void programEnd() {}
     std::size_t bytes = 0;
 };
 
@@ -93,7 +107,9 @@ public:
             throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
         if (static_cast<std::size_t>(n) > in_.remaining())
             throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
-        s = in_.bytes(static_cast<std::size_t>(n));
+        // Straight from the file's bytes into the field (no text in between).
+        const std::span<const std::uint8_t> bytes = in_.view(static_cast<std::size_t>(n));
+        s.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     void spare(const std::string&)
     {
@@ -108,6 +124,7 @@ public:
                               std::string(what) + " " + std::to_string(v) + " outside " + std::to_string(low) + ".." +
                                   std::to_string(high)};
     }
+    void programEnd() {}
 
 private:
     void check()
@@ -296,6 +313,7 @@ void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
     ar.count(p.AreaCount, 0, kAreaSlots, "AreaCount");
     for (int a = 1; a <= p.AreaCount; ++a)
         areaItems(ar, p, a);
+    ar.programEnd();
 }
 
 template <class Ar>
@@ -476,9 +494,12 @@ struct ProjectState {
 
 void readProject(qm::ByteReader& in)
 {
-    const qm::ComponentBlock skin = readBlock(in, "skin");
-    if (const qm::StreamProperty* index = skin.component.find("ItemIndex"); index && index->value.isInteger())
-        SkinItemIndex = static_cast<std::int32_t>(index->value.integer);
+    {
+        // Only the chosen item is kept; the block goes before the screens come.
+        const qm::ComponentBlock skin = readBlock(in, "skin");
+        if (const qm::StreamProperty* index = skin.component.find("ItemIndex"); index && index->value.isInteger())
+            SkinItemIndex = static_cast<std::int32_t>(index->value.integer);
+    }
 
     ReadArchive ar(in);
     ar.i32(LockAreas);
@@ -489,26 +510,38 @@ void readProject(qm::ByteReader& in)
     std::int32_t screens = 0;
     ar.i32(screens);
 
-    const qm::ComponentBlock treeBlock = readBlock(in, "tree");
-    if (const qm::StreamProperty* data = treeBlock.component.find("Items.Data")) {
-        if (data->value.type != qm::ValueType::Binary)
-            throw LoadFailure{kInvalidStreamFormat, "the tree's Items.Data is not binary"};
-        std::string error;
-        const auto& bytes = data->value.bytes;
-        if (!qm::decodeItemsData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, ProjectTree,
-                                 error))
-            throw LoadFailure{kInvalidStreamFormat, "the program tree: " + error};
+    // The count is judged before anything is made for it.
+    auto checkScreenCount = [&] {
+        if (screens < 1)
+            throw LoadFailure{kInvalidStreamFormat, "screen count " + std::to_string(screens)};
+        if (static_cast<std::size_t>(screens) > in.remaining() / kMinScreenBlockBytes)
+            throw LoadFailure{kStreamReadError,
+                              "screen count " + std::to_string(screens) + " is more than the file can hold"};
+        if (screens > kScreenSlots)
+            throw LoadFailure{kInvalidStreamFormat, "screen count " + std::to_string(screens) + " outside 1.." +
+                                                        std::to_string(kScreenSlots)};
+    };
+    checkScreenCount();
+
+    {
+        const qm::ComponentBlock treeBlock = readBlock(in, "tree");
+        if (const qm::StreamProperty* data = treeBlock.component.find("Items.Data")) {
+            if (data->value.type != qm::ValueType::Binary)
+                throw LoadFailure{kInvalidStreamFormat, "the tree's Items.Data is not binary"};
+            std::string error;
+            const auto& bytes = data->value.bytes;
+            if (!qm::decodeItemsData({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                     ProjectTree, error))
+                throw LoadFailure{kInvalidStreamFormat, "the program tree: " + error};
+        }
     }
+    // Again with the bytes left after the tree.
+    checkScreenCount();
 
-    if (screens < 1)
-        throw LoadFailure{kInvalidStreamFormat, "screen count " + std::to_string(screens)};
-    if (static_cast<std::size_t>(screens) > in.remaining() / kMinScreenBlockBytes)
-        throw LoadFailure{kStreamReadError,
-                          "screen count " + std::to_string(screens) + " is more than the file can hold"};
-
-    // Screens are added one by one as their blocks are read, so a count the
-    // file cannot back up never allocates more than the data holds.
+    // A screen record is small; its program records are made one by one as
+    // their blocks are read, so memory follows the bytes the file holds.
     ScreenProps.clear();
+    ScreenProps.reserve(static_cast<std::size_t>(screens));
     SeparatorRewrite rewrite;
     for (int s = 1; s <= screens; ++s) {
         ScreenProps.emplace_back();
@@ -530,6 +563,23 @@ std::optional<fs::path> existingFile(const fs::path& path)
 
 } // namespace
 
+namespace {
+
+void writeProject(qm::ByteWriter& out, const std::function<void()>* pieceFull)
+{
+    writeSkinBlock(out);
+    out.i32(LockAreas);
+    out.i32(UILanguage);
+    out.i32(ToolbarShown);
+    out.i32(ScreenCount);
+    writeTreeBlock(out);
+    WriteArchive ar(out, pieceFull);
+    for (int s = 1; s <= ScreenCount; ++s)
+        screenItems(ar, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
+}
+
+} // namespace
+
 std::string serializeProject()
 {
     SizeArchive size;
@@ -537,15 +587,7 @@ std::string serializeProject()
         screenItems(size, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
     qm::ByteWriter out;
     out.reserve(size.bytes + 4096 + 32 * ProjectTree.roots.size());
-    writeSkinBlock(out);
-    out.i32(LockAreas);
-    out.i32(UILanguage);
-    out.i32(ToolbarShown);
-    out.i32(ScreenCount);
-    writeTreeBlock(out);
-    WriteArchive ar(out);
-    for (int s = 1; s <= ScreenCount; ++s)
-        screenItems(ar, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
+    writeProject(out, nullptr);
     return out.take();
 }
 
@@ -580,15 +622,27 @@ SaveResult SaveProjectfile(const std::string& path)
         ProjectFileName = target.string();
     }
 
-    std::string data;
+    // The file is written piece by piece as the project is walked; a walk
+    // or a write that fails leaves the previous file as it was.
+    qm::paths::SavingFile file(target);
+    if (!file.ok())
+        return {false, "Cannot create file " + target.string() + ": " + file.error()};
     try {
-        data = serializeProject();
+        qm::ByteWriter out;
+        out.reserve(WriteArchive::kPieceBytes + 64 * 1024);
+        const std::function<void()> handOver = [&] {
+            const std::span<const std::uint8_t> bytes = out.data();
+            if (!file.write({reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+                throw std::runtime_error(file.error());
+            out.clear();
+        };
+        writeProject(out, &handOver);
+        handOver();
     } catch (const std::exception& e) {
         return {false, "Cannot create file " + target.string() + ": " + e.what()};
     }
-    std::string error;
-    if (!qm::paths::writeFileAtomically(target, data, &error))
-        return {false, "Cannot create file " + target.string() + (error.empty() ? "" : ": " + error)};
+    if (!file.commit())
+        return {false, "Cannot create file " + target.string() + ": " + file.error()};
     return {true, {}};
 }
 

@@ -5,8 +5,11 @@
 //
 // Loading reads into fresh records and swaps them in only when the whole file
 // was read: a damaged file never replaces the open project, so the next save
-// cannot overwrite a good file with half of one. Saving writes the complete
-// file beside the target and renames it over the target.
+// cannot overwrite a good file with half of one. What a file makes the loader
+// build is bounded by its bytes: at most kScreenSlots screens, program
+// records only for the programs it holds, texts no longer than the bytes
+// left. Saving writes the file beside the target (through a link, beside the
+// linked file) and renames it over the target once flushed.
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,9 @@
 // program holds its 32 areas as parallel per-area arrays. Every number is
 // 1-based: program slots 1..128, area elements 1..32. OneBased checks every
 // index and throws std::out_of_range instead of touching foreign memory.
+// A program record takes about 27 KB, so a screen's slots are made when
+// first used (SlotsOnDemand): a screen costs what its programs take, not
+// 3.5 MB for all 128.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
 // them. Fields marked "scratch" belong to the image builders and are neither
@@ -12,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,7 +50,55 @@ private:
     }
 };
 
+// 1-based slots whose records are made on first use, with OneBased's checked
+// access. A slot reads as a fresh record until it is used; any access, also
+// through a const reference, makes it, so a reference to a slot stays valid
+// and always sees the slot's own record (the records live on one thread).
+// Copies copy the slots in use.
+template <class T, int N>
+class SlotsOnDemand {
+public:
+    SlotsOnDemand() = default;
+    SlotsOnDemand(const SlotsOnDemand& other)
+    {
+        for (std::size_t i = 0; i < other.slots_.size(); ++i)
+            if (other.slots_[i])
+                slots_[i] = std::make_unique<T>(*other.slots_[i]);
+    }
+    SlotsOnDemand(SlotsOnDemand&&) noexcept = default;
+    SlotsOnDemand& operator=(const SlotsOnDemand& other)
+    {
+        if (this != &other) {
+            SlotsOnDemand copy(other);
+            slots_ = std::move(copy.slots_);
+        }
+        return *this;
+    }
+    SlotsOnDemand& operator=(SlotsOnDemand&&) noexcept = default;
+    ~SlotsOnDemand() = default;
+
+    T& operator[](int i) { return slot(i); }
+    const T& operator[](int i) const { return slot(i); }
+    static constexpr int size() { return N; }
+
+private:
+    T& slot(int i) const
+    {
+        if (i < 1 || i > N) [[unlikely]]
+            recordIndexOutOfRange(i, N);
+        std::unique_ptr<T>& p = slots_[static_cast<std::size_t>(i - 1)];
+        if (!p)
+            p.reset(new T);   // T's own initializers set every member
+        return *p;
+    }
+
+    mutable std::array<std::unique_ptr<T>, N> slots_{};
+};
+
 constexpr int kProgramSlots = 128;
+// The most screens a project holds (the hardware dialog's limit); the
+// project loader refuses a file that declares more.
+constexpr int kScreenSlots = 128;
 constexpr int kAreaSlots = 32;
 
 template <class T>
@@ -195,7 +247,7 @@ struct TxianshipingProp {
     std::int32_t StorageMedium = 0;                                          // not saved
     std::string ScanFile;
     std::int32_t VoiceEnabled = 0;
-    OneBased<TjiemuProp, kProgramSlots> Programs;
+    SlotsOnDemand<TjiemuProp, kProgramSlots> Programs;
 };
 
 // One controller card found by the LAN search.

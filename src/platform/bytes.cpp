@@ -13,38 +13,11 @@ bool ByteReader::need(std::size_t n)
     return true;
 }
 
-std::uint8_t ByteReader::u8()
-{
-    if (!need(1))
-        return 0;
-    return data_[pos_++];
-}
-
 std::uint8_t ByteReader::peekU8()
 {
     if (!need(1))
         return 0;
     return data_[pos_];
-}
-
-std::uint16_t ByteReader::u16()
-{
-    if (!need(2))
-        return 0;
-    std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-    pos_ += 2;
-    return v;
-}
-
-std::uint32_t ByteReader::u32()
-{
-    if (!need(4))
-        return 0;
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
-    pos_ += 4;
-    return v;
 }
 
 std::uint64_t ByteReader::u64()
@@ -82,6 +55,11 @@ bool ByteReader::skip(std::size_t n)
         return false;
     pos_ += n;
     return true;
+}
+
+void ByteWriter::expand(std::size_t n)
+{
+    buf_.resize(std::max(buf_.size() * 2, len_ + n));
 }
 
 void ByteWriter::patchU32(std::size_t at, std::uint32_t v)

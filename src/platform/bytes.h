@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -34,9 +35,16 @@ public:
     std::size_t remaining() const { return failed_ ? 0 : data_.size() - pos_; }
     bool atEnd() const { return remaining() == 0; }
 
-    std::uint8_t u8();
-    std::uint16_t u16();
-    std::uint32_t u32();
+    // The small reads are inline: a parser of thousands of numbers spends
+    // its time here.
+    std::uint8_t u8()
+    {
+        if (!has(1)) [[unlikely]]
+            return 0;
+        return data_[pos_++];
+    }
+    std::uint16_t u16() { return little<std::uint16_t>(); }
+    std::uint32_t u32() { return little<std::uint32_t>(); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
     std::int8_t i8() { return static_cast<std::int8_t>(u8()); }
@@ -56,6 +64,29 @@ public:
 
 private:
     bool need(std::size_t n);
+    bool has(std::size_t n)
+    {
+        if (failed_ || n > data_.size() - pos_) [[unlikely]] {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+    template <class T>
+    T little()
+    {
+        if (!has(sizeof(T))) [[unlikely]]
+            return 0;
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, data_.data() + pos_, sizeof(T));
+        } else {
+            for (std::size_t i = sizeof(T); i-- > 0;)
+                v = static_cast<T>((v << 8) | data_[pos_ + i]);
+        }
+        pos_ += sizeof(T);
+        return v;
+    }
 
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;
@@ -107,25 +138,34 @@ public:
         if (n > buf_.size())
             buf_.resize(n);
     }
+    // Forgets the bytes written and keeps the room (a writer reused for
+    // one piece after another).
+    void clear() { len_ = 0; }
 
 private:
     // Room for n more bytes; the buffer grows geometrically and is cut to
     // the written length when handed out.
     char* grow(std::size_t n)
     {
-        if (buf_.size() - len_ < n)
-            buf_.resize(std::max(buf_.size() * 2, len_ + n));
+        if (buf_.size() - len_ < n) [[unlikely]]
+            expand(n);
         char* p = buf_.data() + len_;
         len_ += n;
         return p;
     }
+    void expand(std::size_t n);
 
     template <int N, class T>
     void appendLittleEndian(T v)
     {
+        static_assert(sizeof(T) == N);
         char* p = grow(N);
-        for (int i = 0; i < N; ++i)
-            p[i] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, N);
+        } else {
+            for (int i = 0; i < N; ++i)
+                p[i] = static_cast<char>(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
     }
 
     mutable std::string buf_;

@@ -16,6 +16,12 @@ constexpr std::string_view kSignature = "TPF0";
 // stream is refused so hostile input cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
 
+// Each element the stream holds (a property, list or set element, collection
+// item or child component) becomes a record of up to 150 bytes from a single
+// input byte; past this many the stream is refused, so a small block cannot
+// make the reader build a structure hundreds of times its size.
+constexpr std::size_t kMaxElements = kMaxStreamElements;
+
 constexpr std::uint8_t kFlagChildPos = 0x02;
 
 char upperAscii(char c)
@@ -78,6 +84,13 @@ public:
 private:
     bool ok() const { return !malformed_ && in_.ok(); }
     void bad() { malformed_ = true; }
+    // Counts one more element; false (and the stream refused) past the limit.
+    bool room()
+    {
+        if (++elements_ > kMaxElements)
+            bad();
+        return ok();
+    }
 
     std::string shortString()
     {
@@ -126,6 +139,8 @@ private:
                 in_.u8();
                 break;
             }
+            if (!room())
+                break;
             c.children.emplace_back();
             readComponent(c.children.back(), depth + 1);
         }
@@ -136,7 +151,7 @@ private:
     {
         while (ok()) {
             std::string name = shortString();
-            if (!ok() || name.empty())
+            if (!ok() || name.empty() || !room())
                 return;
             props.push_back({std::move(name), {}});
             readValue(props.back().value, depth);
@@ -170,6 +185,8 @@ private:
                     in_.u8();
                     break;
                 }
+                if (!room())
+                    break;
                 v.list.emplace_back();
                 readValue(v.list.back(), depth + 1);
             }
@@ -206,7 +223,7 @@ private:
         case ValueType::Set:
             while (ok()) {
                 std::string element = shortString();
-                if (!ok() || element.empty())
+                if (!ok() || element.empty() || !room())
                     break;
                 v.set.push_back(std::move(element));
             }
@@ -224,6 +241,8 @@ private:
                     in_.u8();
                     break;
                 }
+                if (!room())
+                    break;
                 StreamValue::CollectionItem& item = v.items.emplace_back();
                 if (next != static_cast<std::uint8_t>(ValueType::List)) {
                     item.hasOrder = true;
@@ -240,6 +259,7 @@ private:
     ByteReader& in_;
     std::string_view shortMessage_;
     bool malformed_ = false;
+    std::size_t elements_ = 0;
 };
 
 class StreamWriter {

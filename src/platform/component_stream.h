@@ -22,6 +22,10 @@ namespace qm {
 inline constexpr std::string_view kInvalidStreamFormat = "Invalid stream format";
 inline constexpr std::string_view kStreamReadError = "Stream read error";
 
+// The most elements one stream may hold: properties, list and set elements,
+// collection items and child components together.
+inline constexpr std::size_t kMaxStreamElements = 65536;
+
 // Value type tags of the binary property stream.
 enum class ValueType : std::uint8_t {
     Null = 0, List = 1, Int8 = 2, Int16 = 3, Int32 = 4, Extended = 5, String = 6,
@@ -85,7 +89,8 @@ struct ComponentBlock {
 // The reader consumes exactly the block (header + L bytes) on success. Inside
 // the L bytes any value that runs past them, or content that stops short of
 // them, is "Invalid stream format"; lists, collections and child components
-// nested deeper than 64 levels are refused the same way.
+// nested deeper than 64 levels, and a stream of more than kMaxStreamElements
+// elements, are refused the same way.
 bool readComponentBlock(ByteReader& in, ComponentBlock& out, std::string& error);
 
 // Writes one block; the resource name is upper-cased and cut to 63 bytes.

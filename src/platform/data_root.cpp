@@ -3,9 +3,7 @@
 #include "platform/gbk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,75 +198,182 @@ fs::path findCaseInsensitive(const fs::path& path)
     return result;
 }
 
-bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error)
+namespace {
+
+// Follows a chain of symbolic links to the file they name (which need not
+// exist yet); a relative link is read from the link's folder.
+bool resolveLinks(fs::path& path, std::string& why)
 {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!path.has_filename())
-        return fail("no file name in '" + path.string() + "'");
-
-    // A fresh name beside the target; O_EXCL makes the file ours alone, and
-    // the mode follows the umask like any new file.
-    static std::atomic<unsigned> counter{0};
-    const unsigned clockBits = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const unsigned tag = clockBits ^ (counter.fetch_add(1) * 2654435761u);
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%d.%08x.tmp", static_cast<int>(::getpid()), tag);
-        temp = path;
-        temp += suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return fail("cannot create '" + temp.string() + "': " + std::strerror(errno));
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            return true;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec) {
+            why = "cannot read the link '" + path.string() + "': " + ec.message();
+            return false;
+        }
+        path = to.is_absolute() ? to : path.parent_path() / to;
     }
-    if (fd < 0)
-        return fail("cannot create a temporary file beside '" + path.string() + "'");
+    why = "too many levels of symbolic links at '" + path.string() + "'";
+    return false;
+}
 
-    auto abandon = [&](const std::string& what, int err) {
-        if (fd >= 0)
+// Opens and locks the one temporary file of a target. A save killed part
+// way leaves it behind; the next save takes it over (the lock died with the
+// killed process) and empties it, so stale copies never pile up. Two saves
+// of one target at the same time take turns.
+int openSavingFile(const fs::path& temp, std::string& why)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            const int err = errno;
+            why = "cannot create '" + temp.string() + "': " + std::strerror(err);
+            return -1;
+        }
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int err = errno;
+            why = "cannot lock '" + temp.string() + "': " + std::strerror(err);
             ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(what + " '" + temp.string() + "': " + std::strerror(err));
-    };
+            return -1;
+        }
+        // The save that held the lock may have renamed or removed the file
+        // meanwhile: only the file still under the name is ours.
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino) {
+            if (!S_ISREG(opened.st_mode)) {
+                why = "'" + temp.string() + "' is not a file";
+                ::close(fd);
+                return -1;
+            }
+            if (::ftruncate(fd, 0) != 0) {
+                const int err = errno;
+                why = "cannot empty '" + temp.string() + "': " + std::strerror(err);
+                ::close(fd);
+                return -1;
+            }
+            return fd;
+        }
+        ::close(fd);
+    }
+    why = "cannot take over '" + temp.string() + "'";
+    return -1;
+}
 
+} // namespace
+
+fs::path savingFileFor(const fs::path& path)
+{
+    fs::path temp = path;
+    temp += ".saving";
+    return temp;
+}
+
+SavingFile::SavingFile(const fs::path& path)
+{
+    if (!path.has_filename()) {
+        error_ = "no file name in '" + path.string() + "'";
+        return;
+    }
+    // Through a link the linked file is replaced, and the link stays.
+    target_ = path;
+    if (!resolveLinks(target_, error_))
+        return;
+    if (!target_.has_filename()) {
+        error_ = "no file name in '" + target_.string() + "'";
+        return;
+    }
+    temp_ = savingFileFor(target_);
+    fd_ = openSavingFile(temp_, error_);
+    if (fd_ < 0)
+        return;
     // Keep the permissions of the file being replaced.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+}
 
+SavingFile::~SavingFile()
+{
+    if (fd_ >= 0) {
+        // Removed while still locked, which hands the name over cleanly to
+        // a save waiting for it.
+        ::unlink(temp_.c_str());
+        ::close(fd_);
+    }
+}
+
+bool SavingFile::abandon(const std::string& what, int err)
+{
+    ::unlink(temp_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    error_ = what + ": " + std::strerror(err);
+    return false;
+}
+
+bool SavingFile::write(std::string_view data)
+{
+    if (fd_ < 0)
+        return false;
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
-            if (errno == EINTR)
+            const int err = errno;
+            if (err == EINTR)
                 continue;
-            return abandon("cannot write", errno);
+            return abandon("cannot write '" + temp_.string() + "'", err);
         }
         if (n == 0)
-            return abandon("cannot write", EIO);
+            return abandon("cannot write '" + temp_.string() + "'", EIO);
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
-        return abandon("cannot flush", errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return abandon("cannot close", errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return fail("cannot replace '" + path.string() + "': " + std::strerror(err));
-    }
-    // The data was flushed before the rename, so after a crash the folder
-    // holds either the previous file or the new one, both complete.
     return true;
+}
+
+bool SavingFile::commit()
+{
+    if (fd_ < 0)
+        return false;
+    if (::fsync(fd_) != 0) {
+        const int err = errno;
+        return abandon("cannot flush '" + temp_.string() + "'", err);
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        return abandon("cannot replace '" + target_.string() + "'", err);
+    }
+    // Closed only after the rename, so a save waiting for the lock finds
+    // the name gone and starts afresh. The data was flushed before the
+    // rename: after a crash the folder holds either the previous file or
+    // the new one, both complete.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        const int err = errno;
+        error_ = "cannot close '" + target_.string() + "': " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error)
+{
+    SavingFile file(path);
+    if (file.write(data) && file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
 }
 
 } // namespace qm::paths

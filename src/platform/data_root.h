@@ -35,8 +35,41 @@ bool isPlaceholder(std::string_view stored);
 std::filesystem::path findCaseInsensitive(const std::filesystem::path& path);
 
 // Writes data to path through a temporary file beside it, renamed over the
-// target only when every byte is written. On failure the previous file is
-// untouched and *error holds the reason.
+// target only when every byte is written and flushed. On failure the
+// previous file is untouched and *error holds the reason. A symbolic link is
+// followed: the file it names is replaced and the link stays. The temporary
+// file has one fixed name per target (savingFileFor), so the next save takes
+// over what a killed save left behind.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view data, std::string* error);
+// The temporary file a save of path writes first: "<path>.saving".
+std::filesystem::path savingFileFor(const std::filesystem::path& path);
+
+// The same save for data made piece by piece: write() as often as needed,
+// then commit() flushes and renames. Without a commit (a failed write, an
+// exception while the data is made) the temporary file is removed and the
+// target stays as it was.
+class SavingFile {
+public:
+    explicit SavingFile(const std::filesystem::path& path);
+    ~SavingFile();
+    SavingFile(const SavingFile&) = delete;
+    SavingFile& operator=(const SavingFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    // Why the file could not be opened, written or committed.
+    const std::string& error() const { return error_; }
+    // The file that is replaced (path with its links followed).
+    const std::filesystem::path& target() const { return target_; }
+
+    bool write(std::string_view data);
+    bool commit();
+
+private:
+    bool abandon(const std::string& what, int err);
+
+    std::filesystem::path target_, temp_;
+    int fd_ = -1;
+    std::string error_;
+};
 
 } // namespace qm::paths

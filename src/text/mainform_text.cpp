@@ -17,6 +17,7 @@
 
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
+#include "image/classic_build.h"
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -24,6 +25,7 @@
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
 #include "platform/gui/jpeg.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
 #include "text/text_area_state.h"
 #include "text/text_layout.h"
@@ -108,6 +110,27 @@ std::int32_t toInt32(std::int64_t v)
         std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// The refusal of a text that needs a longer strip than the card holds,
+// naming the area.
+std::string tooLongMessage(const TjiemuProp& program, int a)
+{
+    return qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a) + G("：分区“") + program.AreaName[a] +
+           G("”的文字太长，排出的图像超过控制卡一行所能容纳的") + std::to_string(kMaxStripLength) +
+           G("点。请减少文字或改用较小的字号。");
+}
+
+// A text too long for the card: the generation is refused; the editor tells
+// the operator once (not at every keystroke while the text stays too long)
+// and goes on as for an empty text, the record keeping the text.
+void refuseTooLong(TextPanelState& st, const TjiemuProp& program, int a)
+{
+    const std::string why = tooLongMessage(program, a);
+    if (GenMode == 9)
+        throw std::runtime_error(why);
+    if (st.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
+        qm::warningBox(why);
+}
+
 // Page count, saving and page lines. Only the drawing made for the current
 // area is saved: a picture left from another area is never written under
 // this area's name.
@@ -189,16 +212,26 @@ void render(TMAINForm& form, Family family)
     in.cycled = colour.cycle != ColourCycle::None;
     in.textOffsetY = TextOffsetY;
     in.family = family;
+    // Measured first: a text too long for the card is not drawn at all.
     const RenderedText rendered = renderText(in, style);
     const TextLayout& layout = rendered.layout;
+    const bool tooLong = layout.tooLong;
+    if (tooLong)
+        refuseTooLong(st, program, a);
+    else
+        st.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
+    const std::int64_t imageWidth = tooLong ? 0 : layout.imageWidth;
 
-    sizeWorkImage(form, static_cast<int>(layout.imageWidth), layout.imageHeight);
+    sizeWorkImage(form, static_cast<int>(imageWidth), layout.imageHeight);
     form.Image1->setPicture(rendered.picture);
     LineStarts.clear();
-    for (std::size_t start : layout.lineStarts)
-        LineStarts.push_back(toInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, 1u << 31)) + 1));
+    if (tooLong)
+        LineStarts.push_back(1);
+    else
+        for (std::size_t start : layout.lineStarts)
+            LineStarts.push_back(toInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, 1u << 31)) + 1));
     BlockOffsetX = layout.blockOffsetX;
-    st.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, rendered.picture, layout.imageWidth};
+    st.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, rendered.picture, imageWidth};
 
     form.Image1->move(0, 0);
     form.Image1->show();
@@ -211,9 +244,9 @@ void render(TMAINForm& form, Family family)
     if (program.AreaBorderHeight[a] > 0)
         form.fenqu_lsbk_hy(program.AreaBorderName[a]);
 
-    const int pages = pagesForImage(program.AreaWidth[a], innerWidth, layout.imageWidth);
+    const int pages = pagesForImage(program.AreaWidth[a], innerWidth, imageWidth);
     program.AreaStripLength[a] =
-        toInt32(stripLengthFor(isScrollEffect(program.AreaEffect[a]), layout.imageWidth, pages, innerHeight));
+        toInt32(stripLengthFor(isScrollEffect(program.AreaEffect[a]), imageWidth, pages, innerHeight));
     program.AreaText[a] = text;
     program.AreaFontName[a] = fontName;
     program.AreaFontSize[a] = form.WB_CB_ZTDX->ItemIndex();

@@ -4,6 +4,8 @@
 // of the panel created here.
 
 #include <cstdint>
+#include <set>
+#include <tuple>
 
 #include <QImage>
 
@@ -28,6 +30,10 @@ struct LastDrawing {
 
 struct TextPanelState {
     LastDrawing last;
+    // Areas (screen, program, area) whose text was refused as too long and
+    // the operator has been told so; told again only after the area's text
+    // fitted once.
+    std::set<std::tuple<int, int, int>> toldTooLong;
     bool attached = false;
     // Colour items of TBXSubmenuItem39, in menu order.
     qm::TTBXItem* WB_HS = nullptr;

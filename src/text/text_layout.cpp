@@ -70,6 +70,10 @@ void layoutStrip(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
     out.imageHeight = std::max(out.innerHeight, 0);
     out.lineStarts = {0, text.size()};
     out.lineCount = text.empty() ? 0 : 1;
+    if (out.imageWidth > kMaxStripLength) {
+        out.tooLong = true;
+        return;
+    }
     if (!fitsPicture(out))
         return;
     const int v = (out.innerHeight - metrics.textHeight()) / 2;
@@ -86,11 +90,19 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
     const std::string_view text = in.text;
     const int c = out.cellWidth;
     const int L = out.linesPerPage;
-    out.lineStarts = breakLines(text, out.pageWidth, c, in.couplet, in.family, metrics);
+    // Only as many lines as fit the longest strip are walked: a longer text
+    // is refused without measuring the rest of it.
+    const std::size_t maxLines =
+        static_cast<std::size_t>(kMaxStripLength / out.step) * static_cast<std::size_t>(L);
+    out.lineStarts = breakLines(text, out.pageWidth, c, in.couplet, in.family, metrics, maxLines);
     out.lineCount = static_cast<int>(std::min<std::size_t>(out.lineStarts.size() - 1, 1u << 30));
     out.pageCount = (out.lineCount + L - 1) / L;
     out.imageWidth = static_cast<std::int64_t>(out.pageCount) * out.step;
     out.imageHeight = std::max(out.innerHeight, 0);
+    if (out.imageWidth > kMaxStripLength) {
+        out.tooLong = true;
+        return;
+    }
     if (!fitsPicture(out))
         return;
 
@@ -123,7 +135,7 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
 } // namespace
 
 std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, Family family,
-                                    const TextMetrics& metrics)
+                                    const TextMetrics& metrics, std::size_t maxLines)
 {
     std::vector<std::size_t> starts{0};
     std::size_t lineBegin = 0;
@@ -133,6 +145,12 @@ std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int ce
         const bool full = family == Family::Older ? w >= pageWidth : w > pageWidth;
         if (full && i > lineBegin) {
             starts.push_back(i);
+            // The closed lines and the one starting here are more than asked
+            // for: the rest of the text counts as one last line.
+            if (starts.size() > maxLines) {
+                starts.push_back(text.size());
+                return starts;
+            }
             lineBegin = i;
             w = 0;
             continue;

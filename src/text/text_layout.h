@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gui/bmp.h"
 #include "platform/gui/colors.h"
 
 // Scratch tables of the text renderers, overwritten by every rendering.
@@ -83,6 +84,7 @@ struct TextLayout {
     bool strip = false;       // one strip for the continuous moves
     bool empty = false;       // no inner width: nothing is laid out
     bool tooLarge = false;    // the bitmap would exceed kMaxPicturePixels
+    bool tooLong = false;     // wider than kMaxStripLength: nothing is laid out
     // Byte offsets (0-based) where lines start, plus the end of the last
     // line: lineStarts.size() - 1 lines. Pages only.
     std::vector<std::size_t> lineStarts;
@@ -97,11 +99,22 @@ struct TextLayout {
 // Largest bitmap the renderer draws (width x height); larger is refused.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
 
+// Longest strip (or row of pages) of one text area: the longest image row
+// the older families' cards hold, which is also the widest work bitmap that
+// may be written and read back. A text that needs more is refused before it
+// is drawn; the width is known from the layout alone.
+inline constexpr std::int64_t kMaxStripLength = qm::bmp::kMaxSide;
+
 // Breaks the text into lines no wider than pageWidth. Every line holds at
 // least one character (an overwide one is clipped when drawn), so the walk
 // always ends. Returns the 0-based line starts plus the end of the text.
+// When the text needs more than maxLines lines the walk stops after line
+// maxLines + 1 has started, and the rest of the text counts as that line:
+// the caller learns that there are too many without the text being walked
+// to its end.
 std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, Family family,
-                                    const TextMetrics& metrics);
+                                    const TextMetrics& metrics,
+                                    std::size_t maxLines = static_cast<std::size_t>(-1));
 
 // An inner width or height: the side less the border on both ends, with
 // record values kept in a range where no arithmetic overflows.

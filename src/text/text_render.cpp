@@ -137,7 +137,7 @@ QImage drawLayout(std::string_view text, const TextLayout& layout, const TextSty
 {
     if (layout.tooLarge)
         throw std::runtime_error("Not enough storage is available to process this command.");
-    if (layout.imageWidth <= 0 || layout.imageHeight <= 0)
+    if (layout.tooLong || layout.imageWidth <= 0 || layout.imageHeight <= 0)
         return QImage();
     QImage picture(static_cast<int>(layout.imageWidth), layout.imageHeight, QImage::Format_RGB32);
     if (picture.isNull())

@@ -40,7 +40,8 @@ private:
 qm::CanvasFont canvasFont(const TextStyle& style);
 
 // Draws the runs of a layout on a black bitmap of the layout's size. Every
-// write fills its character cells black first.
+// write fills its character cells black first. A layout refused as too long
+// gives a null picture: nothing of it is drawn.
 QImage drawLayout(std::string_view text, const TextLayout& layout, const TextStyle& style);
 
 // Layout and drawing in one: what a rendering of the area puts in its

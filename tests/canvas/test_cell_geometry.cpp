@@ -267,3 +267,55 @@ TEST(CellFrame, DotPattern)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(dotLit(i), want[i]) << i;
 }
+
+// Geometry read from a record: what the generation takes and what the editor
+// may hand a widget.
+TEST(RecordGeometry, ScreenSizesTheGenerationTakes)
+{
+    struct Case {
+        int w, h;
+        bool taken;
+        ScreenSides drawn;
+    } const cases[] = {
+        {128, 32, true, {128, 32}},
+        {1, 1, true, {1, 1}},
+        {16384, 2047, true, {16384, 2047}},
+        {16385, 32, false, {16384, 32}},     // wider than the card's row
+        {128, 2048, false, {128, 2048}},     // its height / 8 no longer fits the frame's byte
+        {0, 32, false, {0, 32}},
+        {128, -1, false, {128, 0}},
+        {INT_MAX, INT_MAX, false, {16384, 16384}},
+        {INT_MIN, INT_MIN, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(screenSizeInRange(c.w, c.h), c.taken) << c.w << " x " << c.h;
+        EXPECT_EQ(drawnScreenSize(c.w, c.h), c.drawn) << c.w << " x " << c.h;
+    }
+}
+
+TEST(RecordGeometry, AreasOnTheScreenAndBoundsAWidgetCanTake)
+{
+    struct Case {
+        const char* name;
+        CellBounds recorded;
+        bool onScreen;      // on a screen of 128 x 32
+        CellBounds drawable;
+    } const cases[] = {
+        {"whole screen", {0, 0, 128, 32}, true, {0, 0, 128, 32}},
+        {"flush with the bottom-right corner", {96, 16, 32, 16}, true, {96, 16, 32, 16}},
+        {"one past the right edge", {97, 0, 32, 16}, false, {97, 0, 32, 16}},
+        {"one past the bottom edge", {0, 17, 32, 16}, false, {0, 17, 32, 16}},
+        {"negative position", {-1, 0, 32, 16}, false, {-1, 0, 32, 16}},
+        {"no width", {0, 0, 0, 16}, false, {0, 0, 0, 16}},
+        {"negative height", {0, 0, 32, -1}, false, {0, 0, 32, 0}},
+        {"left near INT_MAX", {INT_MAX, 0, 64, 16}, false, {16384, 0, 64, 16}},
+        {"width INT_MAX", {64, 0, INT_MAX, 16}, false, {64, 0, 16384, 16}},
+        {"top INT_MIN", {0, INT_MIN, 32, 16}, false, {0, -16384, 32, 16}},
+        {"all INT_MAX", {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, false, {16384, 16384, 16384, 16384}},
+        {"all INT_MIN", {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, false, {-16384, -16384, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(areaOnScreen(c.recorded, 128, 32), c.onScreen) << c.name;
+        EXPECT_EQ(drawableBounds(c.recorded), c.drawable) << c.name;
+    }
+}

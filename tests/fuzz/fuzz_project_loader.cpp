@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the project loader. A file it accepts must save
-// and load again; a file it refuses must leave the open project unchanged.
+// and load again and hold no more screens than the program does; a file it
+// refuses must leave the open project unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();   // a refused file changed the open project
         return 0;
     }
+    if (ScreenCount < 1 || ScreenCount > kScreenSlots)
+        std::abort();   // a screen count the records must never take
     const std::string saved = serializeProject();
     const LoadResult again =
         parseProjectInto({reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()});

@@ -79,6 +79,21 @@ inline QByteArray lanAck()
     return QByteArray("\xAB<;\0VELMO", 10);
 }
 
+// An acknowledgement as the simulated card sends it: 0xAB, the kind bytes,
+// "VELMO" and the id of card 0A-1B-2C-3D-4E-<last> in bytes 8..11, 22 bytes in all.
+inline QByteArray lanAckFrom(std::uint8_t last, char kind1 = '<', char kind2 = ';')
+{
+    QByteArray d(22, '\0');
+    d[0] = static_cast<char>(0xAB);
+    d[1] = kind1;
+    d[2] = kind2;
+    d.replace(3, 5, "VELMO");
+    const std::uint8_t id[] = {0x2C, 0x3D, 0x4E, last};
+    for (int i = 0; i < 4; ++i)
+        d[8 + i] = static_cast<char>(id[i]);
+    return d;
+}
+
 inline std::vector<std::uint8_t> bytesOf(const QByteArray& a)
 {
     return {a.begin(), a.end()};

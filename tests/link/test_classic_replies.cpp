@@ -1,6 +1,7 @@
 // Serial replies judged by the number of bytes gathered, UDP datagrams by
 // header and length, the read-back's range checks and the found-card list.
 
+#include "link/classic_frames.h"
 #include "link/classic_replies.h"
 #include "link_fixture.h"
 
@@ -26,6 +27,9 @@ TEST(SerialAssembler, JudgesWhenTheCountLandsOn5Or27)
     Bytes badSub = goodReadBack();
     badSub[2] = 6;
     badSub[3] = static_cast<std::uint8_t>(badSub[3] - 1);
+    Bytes otherCard = goodReadBack();   // card address 5, checksum right
+    otherCard[0] = 6;
+    otherCard[3] = static_cast<std::uint8_t>(otherCard[3] + 1);
 
     struct Case {
         const char* name;
@@ -43,6 +47,7 @@ TEST(SerialAssembler, JudgesWhenTheCountLandsOn5Or27)
          {V::Incomplete, V::ReadBack}, 0},
         {"read-back, wrong checksum", 4, {badSum}, {V::Malformed}, 0},
         {"read-back, wrong sub-command", 4, {badSub}, {V::Malformed}, 0},
+        {"read-back of another card", 4, {otherCard}, {V::Malformed}, 0},
         {"two acks in one read pass 5", 4, {{0x60, 5, 0, 0, 0x62, 0x60, 5, 0, 0, 0x62}}, {V::Incomplete}, 10},
         {"83 bytes stay gathered", 4, {Bytes(83, 0x41)}, {V::Incomplete}, 83},
         {"84 bytes are thrown away", 4, {Bytes(83, 0x41), {0x41}}, {V::Incomplete, V::Discarded}, 0},
@@ -98,7 +103,7 @@ TEST(ReadBackChecks, EveryFieldInRange)
     } cases[] = {
         {0, 0, false},   {0, 129, true},  {0, 130, false},  // card address 0..128
         {4, 0, false},   {4, 3, true},    {4, 4, false},    // link 1..3
-        {5, 3, true},    {5, 4, false},                     // colour list entry 0..3
+        {5, 6, true},    {5, 7, false},                     // colour code 0..6
         {6, 0, false},   {6, 64, true},   {6, 65, false},   // height 8..512 LEDs
         {7, 255, true},                                     // width up to 4096 LEDs
         {8, 2, false},   {9, 2, false},                     // polarities 0..1
@@ -114,6 +119,23 @@ TEST(ReadBackChecks, EveryFieldInRange)
     }
     const Bytes good = goodReadBack();
     EXPECT_FALSE(parseReadBack(Bytes(good.begin(), good.begin() + 26)));
+}
+
+// Whatever colour code the parameter frame sends comes back accepted.
+TEST_F(LinkTest, ReadBackTakesEveryColourCodeTheParameterFrameSends)
+{
+    const LinkTexts& t = linkTexts();
+    for (const std::string& word : {G("单色"), t.twoColor, t.threeColor, G("红绿蓝黄四色"), t.monoGray,
+                                    t.twoColorGray, t.pseudoColor, t.fullColor}) {
+        currentScreen().ColorTypeText = word;
+        const ClassicFrame sent = buildParameterFrame(currentScreen(), kSubHardwareParams, 1);
+        Bytes rb = goodReadBack();
+        rb[5] = sent[5];
+        rb[3] = classicChecksum(rb);
+        const auto parsed = parseReadBack(rb);
+        ASSERT_TRUE(parsed) << qm::gbk::toUtf8(word);
+        EXPECT_EQ(parsed->colorIndex, sent[5]);
+    }
 }
 
 Bytes searchReply(std::uint8_t lead, std::size_t size, const std::string& name, const std::string& group)

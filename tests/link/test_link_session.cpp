@@ -50,9 +50,14 @@ protected:
     {
         LinkTest::SetUp();
         udp.listen(0, nullptr);
+        // The fake transports deliver through the event loop of this thread,
+        // in the order their timers fall due: short waits cannot be outrun.
+        // Replies come at once (no line time) and none is left over to settle.
         LinkTimings& t = session.timings();
         t.commandTimeoutMs = 60;
         t.probeTimeoutMs = 60;
+        t.serialEarliestReplyMs = 0;
+        t.retrySettleMs = 0;
     }
 
     void useLan() { currentScreen().CommMode = G("网口"); }
@@ -150,6 +155,7 @@ TEST_F(SessionTest, SerialPortIsClosedOnEveryPath)
         FakeSerialTransport port;
         LinkSession s(port, udp);
         s.timings().commandTimeoutMs = 30;
+        s.timings().serialEarliestReplyMs = 0;
         port.failOpen = c.failOpen;
         port.failPurge = c.failPurge;
         port.failWriteNo = c.failWriteNo;
@@ -258,10 +264,11 @@ TEST_F(SessionTest, LanBroadcastWaitsForEveryFoundCard)
     useLan();
     findCards(3);
     CardUdpPort = "1201";
-    int acks = 3;
+    int acks = 3, firstCard = 0;   // cards firstCard .. firstCard + acks - 1 answer
     udp.onSend = [&](const FakeDatagramTransport::Sent&, int) {
         for (int i = 0; i < acks; ++i)
-            udp.deliverLater(lanAck(), "192.168.1.9", 2 + i);
+            udp.deliverLater(testing::lanAckFrom(static_cast<std::uint8_t>(0x50 + firstCard + i)), "192.168.1.9",
+                             2 + i);
     };
     session.timings().commandTimeoutMs = 2000;
     QElapsedTimer clock;
@@ -277,17 +284,19 @@ TEST_F(SessionTest, LanBroadcastWaitsForEveryFoundCard)
     EXPECT_EQ(udp.sent[0].datagram.mid(9, 4), QByteArray(4, 0x58));
     EXPECT_EQ(udp.sent[0].datagram.size(), 278);
 
-    // Two of three answer: the wait runs out, but the answers count.
+    // Two of three answer every copy: the frame did not reach every card.
     session.timings().commandTimeoutMs = 80;
     acks = 2;
     r = screenPowerOn(session);
-    EXPECT_EQ(r.status, LinkStatus::Ok);
-    EXPECT_EQ(r.attempts, 1);
+    EXPECT_EQ(r.status, LinkStatus::Failed);
+    EXPECT_EQ(r.attempts, 3);
+    EXPECT_EQ(session.ReplyCount(), 2);
 
     // One card in receive mode: a single acknowledgement, sent to the card itself.
     ReceiveMode = 1;
     session.addressing().targetCardIndex = 2;
     acks = 1;
+    firstCard = 2;
     udp.sent.clear();
     clock.restart();
     r = screenPowerOn(session);
@@ -357,16 +366,15 @@ TEST_F(SessionTest, LanReadBackAppliedOnlyWhenComplete)
 {
     useLan();
     findCards(1);
+    // From the found card: its address, its id in bytes 9..12.
     auto readBack = [](int size) {
-        QByteArray d(size, '\0');
-        d[0] = static_cast<char>(0xAB);
-        d[1] = '(';
-        d[2] = 0x27;
+        QByteArray d = testing::lanAckFrom(0x50, '(', 0x27);
+        d.resize(size, '\0');
         d.replace(22, 27, serialReadBack(6).left(std::min(27, size - 22)));
         return d.left(size);
     };
     int size = 104;
-    udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { udp.deliverLater(readBack(size)); };
+    udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { udp.deliverLater(readBack(size), "192.168.1.9"); };
 
     currentScreen().HeightDots = 0;
     LinkResult r = readBackParameters(session);
@@ -385,7 +393,9 @@ TEST_F(SessionTest, LanReadBackAppliedOnlyWhenComplete)
     // A read-back that arrived between commands is not applied by the next one.
     size = 104;
     session.handleDatagram(readBack(104), "192.168.1.9");
-    udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { udp.deliverLater(lanAck()); };
+    udp.onSend = [&](const FakeDatagramTransport::Sent&, int) {
+        udp.deliverLater(testing::lanAckFrom(0x50), "192.168.1.9");
+    };
     r = screenPowerOn(session);
     EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_FALSE(r.readBackApplied);

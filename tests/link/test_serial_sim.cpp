@@ -39,10 +39,17 @@ protected:
         serial.addExtraPort(path);
         currentScreen().ComPort = path.toStdString();
         sim.addCard(cardAt(4));
+        // The card answers: its exchanges get a generous time-out, which a
+        // loaded machine cannot outrun. Tests that keep the card silent
+        // shorten it. The card answers at once, with no line time, and a
+        // copy it leaves unanswered is never answered later.
         LinkTimings& t = session.timings();
-        t.commandTimeoutMs = 250;
-        t.probeTimeoutMs = 150;
+        t.commandTimeoutMs = kGenerousMs;
+        t.serialEarliestReplyMs = 0;
+        t.retrySettleMs = 0;
     }
+
+    static constexpr int kGenerousMs = 1000;
 
     SimCard sim;
     QString path;
@@ -73,6 +80,7 @@ TEST_F(SerialSimTest, AcknowledgedOnTheFirstSecondOrThirdTry)
 TEST_F(SerialSimTest, SilentCardGivesTheFailureTextsAfterThreeTries)
 {
     sim.card(0).knobs.silent = true;
+    session.timings().commandTimeoutMs = 250;
     QElapsedTimer clock;
     clock.start();
     const LinkResult r = moduleTestStart(session);
@@ -109,6 +117,8 @@ TEST_F(SerialSimTest, ReadBackFillsTheRecord)
 
 TEST_F(SerialSimTest, CorruptReadBackIsRetriedAndNeverApplied)
 {
+    // No valid answer ever comes: a short wait will do.
+    session.timings().commandTimeoutMs = 150;
     sim.card(0).knobs.corruptChecksum = true;
     sim.card(0).params.heightUnits = 6;
     currentScreen().HeightDots = 32;
@@ -126,12 +136,16 @@ TEST_F(SerialSimTest, AwkwardRepliesStillEndTheExchange)
         int splitAt, delayMs;
         QByteArray garbage;
         int garbageLeadMs;
+        int timeoutMs;   // short only where the test makes the answer late itself
         int attempts;
     } cases[] = {
-        {"ack in 2 + 3 bytes", 2, 0, {}, 0, 1},
-        {"late ack lands in the second wait", 0, 350, {}, 0, 2},
-        {"84 garbage bytes are thrown away first", 0, 0, QByteArray(84, 'x'), 40, 1},
+        {"ack in 2 + 3 bytes", 2, 0, {}, 0, kGenerousMs, 1},
+        {"late ack lands in the second wait", 0, 350, {}, 0, 250, 2},
+        {"84 garbage bytes are thrown away first", 0, 0, QByteArray(84, 'x'), 40, kGenerousMs, 1},
     };
+    // The late case's answer to its second copy comes after the exchange:
+    // the settle time keeps it from the next case's frame.
+    session.timings().retrySettleMs = 500;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearLog();
@@ -141,12 +155,10 @@ TEST_F(SerialSimTest, AwkwardRepliesStillEndTheExchange)
         k.replyDelayMs = c.delayMs;
         k.garbage = c.garbage;
         k.garbageLeadMs = c.garbageLeadMs;
+        session.timings().commandTimeoutMs = c.timeoutMs;
         const LinkResult r = screenPowerOn(session);
         EXPECT_EQ(r.status, LinkStatus::Ok);
         EXPECT_EQ(r.attempts, c.attempts);
-        // Let a late reply to the last copy drain before the next case.
-        session.setReplyTarget(1000);
-        session.WaitForReplies(c.delayMs + 50);
     }
 }
 
@@ -175,7 +187,11 @@ protected:
             paths.push_back(p);
             serial.addExtraPort(p);
         }
-        session.timings().probeTimeoutMs = 120;
+        // A probe that a card answers gets a generous time-out; the tests
+        // where no card answers shorten it.
+        session.timings().probeTimeoutMs = 1000;
+        session.timings().serialEarliestReplyMs = 0;
+        session.timings().retrySettleMs = 0;
     }
 
     SimCard sims[3];
@@ -212,6 +228,7 @@ TEST_F(PortFinderTest, PicksThePortWhereTheCardAnswers)
 TEST_F(PortFinderTest, RestoresTheOriginalPortWhenNoCardAnswers)
 {
     sims[1].addCard(cardAt(7));   // answers another address only
+    session.timings().probeTimeoutMs = 120;
     currentScreen().ComPort = "COM1";
     const PortFinderResult r = findSerialPort(session, search);
     EXPECT_EQ(r.outcome, PortFinderResult::Outcome::NotFound);

@@ -15,7 +15,9 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,8 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "platform/widgets/timers.h"
+#include "support/card_rebuild.h"
+#include "support/fault_schedule.h"
 #include "support/sim_card.h"
 
 namespace {
@@ -93,38 +97,6 @@ std::string artifactsDir()
     return dir && *dir ? dir : QINGMU_TEST_ARTIFACTS;
 }
 
-// The card's side: the frames of the classic datagrams (the first copy of
-// each) and the image and table they rebuild.
-struct Received {
-    std::vector<QByteArray> frames;
-    std::vector<std::uint8_t> image, table;
-    int copies = 0;
-};
-Received received(const SimCard& sim)
-{
-    Received r;
-    for (const LoggedFrame& f : sim.log()) {
-        if (f.kind != LoggedFrame::Kind::Classic)
-            continue;
-        ++r.copies;
-        if (f.copy != 0)
-            continue;
-        const QByteArray frame = f.raw.mid(13);
-        r.frames.push_back(frame);
-        const auto at = [&](int i) { return static_cast<std::uint8_t>(frame[i]); };
-        std::vector<std::uint8_t>* target = f.sub == 10 ? &r.image : f.sub == 8 ? &r.table : nullptr;
-        if (!target)
-            continue;
-        const std::size_t offset = f.sub == 10
-                                       ? (static_cast<std::size_t>(at(6) * 256 + at(7)) - 1) * 4096 + (at(8) - 1u) * 256
-                                       : (at(5) - 1u) * 256;
-        if (target->size() < offset + 256)
-            target->resize(offset + 256);
-        std::copy(frame.begin() + 9, frame.end(), target->begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-    return r;
-}
-
 class DownloadUdp : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
@@ -157,10 +129,13 @@ protected:
         // A saved LAN screen: the first showing listens and finds the card.
         form_ = std::make_unique<TMAINForm>();
         form_->FormCreate();
+        // The card answers: exchanges keep the program's generous time-outs
+        // (the silent-card test shortens them); a copy it leaves unanswered
+        // is never answered later.
         qm::link::LinkTimings& t = form_->linkParts->session.timings();
-        t.commandTimeoutMs = 250;
-        t.lanPageTimeoutMs = 200;
-        t.searchEndTickMs = 60;
+        t.lanPageTimeoutMs = 1000;
+        t.retrySettleMs = 0;
+        t.searchEndTickMs = 150;
         form_->linkParts->search.endTimer().setInterval(t.searchEndTickMs);
         ScreenProps[0].CommMode = G("网口");
         std::string error;
@@ -232,6 +207,47 @@ protected:
         f().RzCheckTree1MouseDown(f().self());
     }
 
+    // Screen 1 on the LAN, 64 x 16, two programs of one text area each.
+    void smallProject()
+    {
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        f().ClearXianshiping();
+        items.clear();
+        resizeScreens(0);
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 64;
+        x.HeightDots = 16;
+        x.CommMode = G("网口");
+        x.CardFamily = series();
+        CardSeries = series();
+        x.ProgramCount = 2;
+        chushihuajiemu(1, 2);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        std::vector<qm::TTreeNode*> nodes;
+        for (int p = 1; p <= 2; ++p) {
+            TjiemuProp& j = x.Programs[p];
+            j.ProgramName = G("节目") + std::to_string(p);
+            j.AreaCount = 1;
+            nodes.push_back(items.addChild(screenNode, j.ProgramName));
+            initAreaForType(1, p, 1, AreaTypeNames[1]);
+            j.AreaType[1] = AreaTypeNames[1];
+            j.AreaName[1] = AreaTypeNames[1] + "-1";
+            j.AreaX[1] = 0;
+            j.AreaY[1] = 0;
+            j.AreaWidth[1] = 64;
+            j.AreaHeight[1] = 16;
+            j.AreaText[1] = "LAN " + std::to_string(p);
+            items.addChild(nodes.back(), j.AreaName[1]);
+        }
+        for (qm::TTreeNode* node : nodes) {
+            f().RzCheckTree1->setSelected(node);
+            f().RzCheckTree1MouseDown(f().self());
+        }
+    }
+
     void download(const std::string& name)
     {
         f().TBXItem7->click();
@@ -272,7 +288,7 @@ TEST_P(DownloadUdp, TheCardRebuildsTheGeneratedImageAndTable)
     ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
     EXPECT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(boxTexts().front());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
-    const Received r = received(sim);
+    const qm::test::ReceivedDownload r = qm::test::receivedDownload(sim);
     const std::size_t pages = g.image.size() / 4096;
     ASSERT_GT(pages, 1u);
     ASSERT_EQ(r.frames.size(), 1 + 16 * pages + 1);
@@ -280,8 +296,10 @@ TEST_P(DownloadUdp, TheCardRebuildsTheGeneratedImageAndTable)
     for (std::size_t i = 0; i < r.frames.size(); ++i)
         EXPECT_EQ(r.frames[i], QByteArray(reinterpret_cast<const char*>(g.frames.data() + i * 265), 265))
             << "frame " << i;
-    EXPECT_EQ(r.image, g.image);
-    EXPECT_EQ(r.table, g.table);
+    EXPECT_EQ(r.rebuild.image(), g.image);
+    EXPECT_EQ(r.rebuild.table(), g.table);
+    EXPECT_TRUE(sim.card(0).rebuilt.complete());
+    EXPECT_EQ(sim.card(0).rebuilt.image(), g.image);
     EXPECT_TRUE(f().lastDownload.done);
     EXPECT_EQ(GenMode, 0);
 }
@@ -303,6 +321,9 @@ TEST_P(DownloadUdp, ASilentCardFailsAfterItsTries)
 {
     project();
     sim.card(0).knobs.silent = true;
+    qm::link::LinkTimings& t = f().linkParts->session.timings();
+    t.commandTimeoutMs = 250;
+    t.lanPageTimeoutMs = 200;
     QElapsedTimer elapsed;
     elapsed.start();
     download("silent");
@@ -314,6 +335,47 @@ TEST_P(DownloadUdp, ASilentCardFailsAfterItsTries)
     EXPECT_FALSE(f().lastDownload.done);
     EXPECT_EQ(GenMode, 0);
 }
+
+// Seeded fault schedules over UDP: the download's own sending loop sends the
+// generated download again and again, each time through another schedule of
+// lost frames, lost, late, duplicated and foreign replies (from another IP,
+// or with another card id) and garbage.
+using DownloadUdpSchedules = DownloadUdp;
+
+TEST_P(DownloadUdpSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
+{
+    smallProject();
+    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    const TMAINForm::GeneratedDownload g = f().generated;
+    const TxianshipingProp& screen = ScreenProps[0];
+    qm::link::ClassicDownloadFrames frames;
+    frames.frames = g.frames;
+    frames.dataFrames = screen.DataPages * 16;
+    frames.tableFrames = static_cast<int>(g.table.size() / 256);
+    ASSERT_GT(frames.dataFrames, 0);
+
+    // The schedule makes replies late itself, so the waits may be short.
+    constexpr int kTimeoutMs = 15;
+    qm::link::LinkSession& session = f().linkParts->session;
+    qm::link::LinkTimings& t = session.timings();
+    t.commandTimeoutMs = kTimeoutMs;
+    t.lanPageTimeoutMs = kTimeoutMs;
+    t.retrySettleMs = 2 * kTimeoutMs + 30;   // the latest reply of a schedule, and a margin
+
+    qm::test::ScheduleShape shape;
+    shape.frames = 1 + frames.dataFrames + frames.tableFrames;
+    shape.copies = 3;
+    shape.timeoutMs = kTimeoutMs;
+    shape.serial = false;
+    const qm::test::ScheduleTally tally = qm::test::runDownloadSchedules(
+        20140602, 200, shape, sim, 0, frames, g.image, g.table,
+        [&] { return qm::link::sendClassicDownload(session, screen, frames); }, "UDP road");
+    EXPECT_EQ(tally.falseSuccesses, 0);
+    EXPECT_GT(tally.successes, 0);
+    EXPECT_GT(tally.truthfulFailures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series0, DownloadUdpSchedules, ::testing::Values(0));
 
 INSTANTIATE_TEST_SUITE_P(Series, DownloadUdp, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Series" + std::to_string(info.param); });

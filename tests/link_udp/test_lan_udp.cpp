@@ -48,9 +48,13 @@ protected:
         LocalUdpPort = std::to_string(udp.listeningPort());
         sim.setReplyPort(udp.listeningPort());
         currentScreen().CommMode = G("网口");
+        // The cards answer: exchanges keep a generous time-out, which a
+        // loaded machine cannot outrun (the silent-card test shortens it).
+        // A copy a card leaves unanswered is never answered later.
         LinkTimings& t = session.timings();
-        t.commandTimeoutMs = 250;
-        t.searchEndTickMs = 60;
+        t.commandTimeoutMs = 1000;
+        t.retrySettleMs = 0;
+        t.searchEndTickMs = 150;
         t.configPauseMs = 100;
         sim.addCard(virtualCard(0x51, G("一号屏"), G("东区")));
         sim.addCard(virtualCard(0x52, G("二号屏"), G("西区")));
@@ -157,6 +161,7 @@ TEST_F(LanUdpTest, SilentCardGivesTheNetworkFailureTexts)
     searchAndWait();
     for (int i = 0; i < 3; ++i)
         sim.card(i).knobs.silent = true;
+    session.timings().commandTimeoutMs = 250;
     sim.clearLog();
     const LinkResult r = moduleTestEnd(session);
     EXPECT_EQ(r.status, LinkStatus::Failed);

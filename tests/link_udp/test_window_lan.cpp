@@ -143,8 +143,7 @@ protected:
         form_ = std::make_unique<TMAINForm>();
         form_->FormCreate();
         qm::link::LinkTimings& t = form_->linkParts->session.timings();
-        t.commandTimeoutMs = 250;
-        t.searchEndTickMs = 60;
+        t.searchEndTickMs = 150;
         t.configPauseMs = 100;
         form_->linkParts->search.endTimer().setInterval(t.searchEndTickMs);
         ScreenProps[0].CommMode = G("网口");

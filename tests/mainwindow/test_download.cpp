@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,8 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
+#include "support/card_rebuild.h"
+#include "support/fault_schedule.h"
 #include "support/sim_card.h"
 
 namespace {
@@ -429,43 +433,6 @@ void writeArtifact(const std::string& name, const SimCard& sim)
             out << hexLine(f.via == LoggedFrame::Via::Udp ? f.raw.mid(13) : f.raw) << '\n';
 }
 
-// What the card rebuilt: the first copy of each frame, the image from the
-// data pages and the table from the table frames.
-struct Received {
-    std::vector<QByteArray> frames;
-    std::vector<std::uint8_t> image, table;
-    int copies = 0;
-};
-Received received(const SimCard& sim)
-{
-    Received r;
-    for (const LoggedFrame& f : sim.log()) {
-        if (f.kind != LoggedFrame::Kind::Classic)
-            continue;
-        ++r.copies;
-        if (f.copy != 0)
-            continue;
-        const QByteArray frame = f.via == LoggedFrame::Via::Udp ? f.raw.mid(13) : f.raw;
-        r.frames.push_back(frame);
-        const auto at = [&](int i) { return static_cast<std::uint8_t>(frame[i]); };
-        std::vector<std::uint8_t>* target = nullptr;
-        std::size_t offset = 0;
-        if (f.sub == 10) {
-            target = &r.image;
-            offset = (static_cast<std::size_t>(at(6) * 256 + at(7)) - 1) * 4096 + (at(8) - 1u) * 256;
-        } else if (f.sub == 8) {
-            target = &r.table;
-            offset = (at(5) - 1u) * 256;
-        } else {
-            continue;
-        }
-        if (target->size() < offset + 256)
-            target->resize(offset + 256);
-        std::copy(frame.begin() + 9, frame.end(), target->begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-    return r;
-}
-
 class Download : public MainFormFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -476,9 +443,13 @@ protected:
         startWindow();
         f().setRenderers(std::make_unique<EditorRenderers>());
         link().serial.setSystemPortsListed(false);
+        // The card answers: every exchange keeps the program's own generous
+        // time-outs, which no loaded machine outruns (the silent-card test
+        // shortens them). It answers at once, with no line time, and never
+        // answers a copy later that it left unanswered.
         qm::link::LinkTimings& t = link().session.timings();
-        t.commandTimeoutMs = 200;
-        t.serialPageTimeoutMs = 150;
+        t.serialEarliestReplyMs = 0;
+        t.retrySettleMs = 0;
         VirtualCard c;
         c.cardAddress = 2;
         sim.addCard(c);
@@ -638,7 +609,7 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
     EXPECT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(boxTexts().front());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
 
-    const Received r = received(sim);
+    const qm::test::ReceivedDownload r = qm::test::receivedDownload(sim);
     const int pages = static_cast<int>(g.image.size() / 4096);
     ASSERT_GT(pages, 2);   // two programs, each from a page boundary
     ASSERT_EQ(g.table.size(), 256u);
@@ -649,8 +620,11 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
     EXPECT_EQ(static_cast<std::uint8_t>(r.frames.back()[2]), 8);
     for (std::size_t i = 0; i < r.frames.size(); ++i)
         EXPECT_EQ(hexLine(r.frames[i]), hexLine(g.frames, i * 265, 265)) << "frame " << i;
-    EXPECT_EQ(r.image, g.image);
-    EXPECT_EQ(r.table, g.table);
+    EXPECT_EQ(r.rebuild.image(), g.image);
+    EXPECT_EQ(r.rebuild.table(), g.table);
+    EXPECT_TRUE(r.rebuild.complete());
+    EXPECT_EQ(sim.card(0).rebuilt.image(), g.image);
+    EXPECT_EQ(sim.card(0).rebuilt.table(), g.table);
     EXPECT_TRUE(std::any_of(g.image.begin(), g.image.end(), [](std::uint8_t b) { return b != 0; }));
 
     EXPECT_TRUE(f().lastDownload.done);
@@ -673,8 +647,8 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
         std::ifstream in(fs::path(out.path().toStdString()) / name, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    EXPECT_EQ(readFile("image.bin"), r.image);
-    EXPECT_EQ(readFile("table.bin"), r.table);
+    EXPECT_EQ(readFile("image.bin"), r.rebuild.image());
+    EXPECT_EQ(readFile("table.bin"), r.rebuild.table());
     std::ifstream hex(fs::path(out.path().toStdString()) / "frames.hex");
     std::vector<std::string> lines;
     for (std::string line; std::getline(hex, line);)
@@ -704,12 +678,15 @@ TEST_P(Download, ASilentCardFailsAfterItsTries)
 {
     project();
     sim.card(0).knobs.silent = true;
+    qm::link::LinkTimings& timings = link().session.timings();
+    timings.commandTimeoutMs = 200;
+    timings.serialPageTimeoutMs = 150;
     QElapsedTimer clock;
     clock.start();
     download();
     // The download start and the first data frame, three tries each; nothing more.
     EXPECT_GE(clock.elapsed(), 3 * 200 + 3 * 150 - 10);
-    const Received r = received(sim);
+    const qm::test::ReceivedDownload r = qm::test::receivedDownload(sim);
     EXPECT_EQ(r.copies, 6);
     ASSERT_EQ(r.frames.size(), 2u);
     EXPECT_EQ(sim.countFrames(79), 3);
@@ -734,6 +711,10 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
          3,
          [this] { area(1, 6, 96, 16, 16, 8); },
          qm::image::areaLabel(0, 1, 4)},
+        {"card address beyond the frame byte", 3, [] { ScreenProps[0].CardAddress = 300; },
+         qm::link::linkTexts().badAddressPrefix},
+        {"card address below 0", 3, [] { ScreenProps[0].CardAddress = -1; },
+         qm::link::linkTexts().badAddressPrefix},
         {"play time beyond its field", 3, [] { ScreenProps[0].Programs[2].PlaySeconds = 5000; },
          qm::image::programLabel(0, 2)},
     };
@@ -803,6 +784,88 @@ TEST_P(TwinChain, CountsAreaBordersAfreshAndLeavesTheCountdownTarget)
     EXPECT_EQ(j.AreaPages[countdown], 1);
     EXPECT_EQ(j.AreaStripLength[countdown], 24 - 2 * 4);
 }
+
+// ---------------------------------------------------------------------------
+// Seeded fault schedules on the serial road: the download's own sending loop
+// (the one the command runs) sends a generated download of two programs to
+// the simulated card again and again, each time through another schedule of
+// lost frames, lost, late, duplicated and foreign replies and garbage.
+
+class DownloadSchedules : public Download {
+protected:
+    // Screen 1 at address 2, 64 x 16, with two programs of one text area each.
+    void smallProject()
+    {
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        f().ClearXianshiping();
+        items.clear();
+        resizeScreens(0);
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 64;
+        x.HeightDots = 16;
+        x.CardAddress = 2;
+        x.CardFamily = series();
+        CardSeries = series();
+        x.ComPort = path.toStdString();
+        x.ProgramCount = 2;
+        chushihuajiemu(1, 2);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        for (int p = 1; p <= 2; ++p) {
+            TjiemuProp& j = x.Programs[p];
+            j.ProgramName = G("节目") + std::to_string(p);
+            j.AreaCount = 0;
+            programNodes[p] = items.addChild(screenNode, j.ProgramName);
+            j.AreaText[area(p, 1, 0, 0, 64, 16)] = G("节目") + std::to_string(p) + "AB";
+        }
+        for (const int p : {1, 2}) {
+            f().RzCheckTree1->setSelected(programNodes[p]);
+            f().RzCheckTree1MouseDown(f().self());
+        }
+    }
+};
+
+TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
+{
+    smallProject();
+    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    const TMAINForm::GeneratedDownload g = f().generated;
+    const TxianshipingProp& screen = ScreenProps[0];
+    qm::link::ClassicDownloadFrames frames;
+    frames.frames = g.frames;
+    frames.dataFrames = screen.DataPages * 16;
+    frames.tableFrames = static_cast<int>(g.table.size() / 256);
+    ASSERT_GT(frames.dataFrames, 0);
+
+    // The schedule makes replies late itself, so the waits may be short. The
+    // card answers at once (a pseudo-terminal has no line time, so the guard
+    // against answers too soon after a write stays off: its own test is in
+    // tests/link) and a duplicate follows its reply at once.
+    constexpr int kTimeoutMs = 15;
+    qm::link::LinkSession& session = link().session;
+    qm::link::LinkTimings& t = session.timings();
+    t.commandTimeoutMs = kTimeoutMs;
+    t.serialPageTimeoutMs = kTimeoutMs;
+    t.retrySettleMs = 2 * kTimeoutMs + 30;   // the latest reply of a schedule, and a margin
+    t.serialEarliestReplyMs = 0;
+    VirtualCard& card = sim.card(0);
+    card.knobs.duplicateGapMs = 0;
+
+    qm::test::ScheduleShape shape;
+    shape.frames = 1 + frames.dataFrames + frames.tableFrames;
+    shape.timeoutMs = kTimeoutMs;
+    shape.serial = true;
+    const qm::test::ScheduleTally tally = qm::test::runDownloadSchedules(
+        20140601, 200, shape, sim, 0, frames, g.image, g.table,
+        [&] { return qm::link::sendClassicDownload(session, screen, frames); }, "serial road");
+    EXPECT_EQ(tally.falseSuccesses, 0);
+    EXPECT_GT(tally.successes, 0);
+    EXPECT_GT(tally.truthfulFailures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series0, DownloadSchedules, ::testing::Values(0));
 
 INSTANTIATE_TEST_SUITE_P(Series1, TwinChain, ::testing::Values(1));
 

@@ -65,9 +65,13 @@ protected:
             return;
         startWindow();
         link().serial.setSystemPortsListed(false);
+        // The card answers: the program's own generous time-outs stay (the
+        // tests of a silent card shorten them). It answers at once, with no
+        // line time, and never later a copy it left unanswered.
         qm::link::LinkTimings& t = link().session.timings();
-        t.commandTimeoutMs = 200;
-        t.probeTimeoutMs = 120;
+        t.probeTimeoutMs = 1000;
+        t.serialEarliestReplyMs = 0;
+        t.retrySettleMs = 0;
         card = std::make_unique<PtyCard>();
         ASSERT_FALSE(card->path.isEmpty());
         usePorts({card->path});
@@ -194,6 +198,7 @@ TEST_F(LinkCommands, ReadBackFillsTheScreenRecord)
 TEST_F(LinkCommands, SilentCardGivesTheFailureTextsAfterThreeTries)
 {
     simCard().knobs.silent = true;
+    link().session.timings().commandTimeoutMs = 200;
     QElapsedTimer clock;
     clock.start();
     f().TBXItem24->click();
@@ -236,6 +241,7 @@ TEST_F(LinkCommands, APortThatCannotBeOpenedIsReported)
 TEST_F(LinkCommands, ASecondCommandIsRefusedWhileTheFirstWaits)
 {
     simCard().knobs.silent = true;
+    link().session.timings().commandTimeoutMs = 200;
     bool nestedRan = false;
     QTimer::singleShot(60, [&] {
         f().TBXItem25->click();
@@ -277,6 +283,8 @@ TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
         usePorts(paths);
         const std::string before = currentScreen().ComPort;
         dialogs.clear();
+        // Short probes only where no card answers.
+        link().session.timings().probeTimeoutMs = row.answering >= 0 ? 1000 : 120;
 
         f().TBXItem17->click();
         TF_com& finder = *link().comForm;

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "mainform_fixture.h"
@@ -85,6 +87,43 @@ protected:
         return programs;
     }
 
+    int areaCountIn(const fs::path& path)
+    {
+        const auto screens = ScreenProps;
+        const auto tree = ProjectTree;
+        const LoadResult loaded = LoadProjectfile(path.string());
+        const int areas = loaded.ok() ? ScreenProps[0].Programs[1].AreaCount : -1;
+        ScreenProps = screens;
+        ProjectTree = tree;
+        return areas;
+    }
+
+    int widthIn(const fs::path& path)
+    {
+        const auto screens = ScreenProps;
+        const auto tree = ProjectTree;
+        const LoadResult loaded = LoadProjectfile(path.string());
+        const int width = loaded.ok() ? ScreenProps[0].WidthDots : -1;
+        ScreenProps = screens;
+        ProjectTree = tree;
+        return width;
+    }
+
+    // The names of the files in the project folder.
+    std::set<std::string> projectFiles() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(projects()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static std::string fileText(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::vector<std::string> treeTexts()
     {
         std::vector<std::string> out;
@@ -139,6 +178,32 @@ TEST_F(ProjectCommands, SaveAsWritesWhereTheOperatorChose)
     EXPECT_EQ(dialogs.boxes()[0].request.text, G("保存成功!"));
     EXPECT_EQ(dialogs.boxes()[0].request.buttons, qm::BoxButtons::Yes);
     EXPECT_EQ(SaveAsMode, 0);
+}
+
+// A name typed without an extension is saved as a project file, the kind
+// the dialogs' filter (*.Vmp) shows; Open completes a typed name the same way.
+TEST_F(ProjectCommands, ProjectDialogsCompleteATypedNameWithVmp)
+{
+    const fs::path folder = root() / "elsewhere";
+    fs::create_directories(folder);
+    dialogs.answerFile((folder / "测试工程").string());
+    f().TBXItem50->click();
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs()[0].defaultExt, "vmp");
+    EXPECT_TRUE(fs::exists(folder / "测试工程.vmp"));
+    EXPECT_EQ(ProjectFileName, (folder / "测试工程.vmp").string());
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, std::set<std::string>{"测试工程.vmp"});
+
+    dialogs.clear();
+    dialogs.answerFile((folder / "测试工程").string());
+    f().TBXItem48->click();
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs()[0].defaultExt, "vmp");
+    EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    EXPECT_EQ(ProjectFileName, (folder / "测试工程.vmp").string());
 }
 
 TEST_F(ProjectCommands, SaveAsEndsOutOfSaveAsModeWhenCancelledOrFailing)
@@ -272,14 +337,99 @@ TEST_F(ProjectCommands, NewKeepsTheScreenAndSavesTheDefaultFile)
     EXPECT_EQ(CurProgramNo, 1);
     EXPECT_TRUE(f().StatusBar1->panelText(0).empty());
 
-    // Written once, as the file start-up reads, whatever the letter case.
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(projects())) {
-        ++files;
-        EXPECT_EQ(qm::gbk::toUtf8(entry.path().filename().string()), "Project1.vmp");
-    }
-    EXPECT_EQ(files, 1);
+    // Written once, as the file start-up reads, whatever the letter case;
+    // the three programs saved there first were moved aside.
+    EXPECT_EQ(projectFiles(), (std::set<std::string>{"Project1 (2).vmp", "Project1.vmp"}));
     EXPECT_EQ(programCountIn(projects() / "PROJECT1.VMP"), 1);
+    EXPECT_EQ(programCountIn(projects() / "Project1 (2).vmp"), 3);
+}
+
+// New writes the file start-up reads. Work in it (more than New writes)
+// is moved to the first free "Project1 (n).vmp" and the move is told; the
+// language commands run New and do the same.
+TEST_F(ProjectCommands, NewMovesTheWorkInTheStartupFileAsideAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        qm::TTBXItem* TMAINForm::*command;
+        int programs;
+        int areas;
+    };
+    const Case cases[] = {
+        {"New, three programs", &TMAINForm::TBXItem4, 3, 0},
+        {"language command, one area", &TMAINForm::TBXItem87, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(projects()))
+            fs::remove(entry.path());
+        // An earlier move already took "(2)".
+        std::ofstream(projects() / "Project1 (2).vmp", std::ios::binary) << "earlier";
+        // The operator's project, open from the start-up file.
+        ProjectFileName = (projects() / "Project1.vmp").string();
+        ScreenProps[0].ProgramCount = c.programs;
+        ScreenProps[0].Programs[1].AreaCount = c.areas;
+        ScreenProps[0].WidthDots = 192;
+        f().Memo1->setText("");
+        dialogs.clear();
+
+        (f().*c.command)->click();
+
+        ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+        EXPECT_EQ(projectFiles(), (std::set<std::string>{"Project1 (2).vmp", "Project1 (3).vmp", "Project1.vmp"}));
+        EXPECT_EQ(fileText(projects() / "Project1 (2).vmp"), "earlier");
+        EXPECT_EQ(programCountIn(projects() / "Project1.vmp"), 1);
+        const fs::path kept = projects() / "Project1 (3).vmp";
+        EXPECT_EQ(programCountIn(kept), c.programs);
+        EXPECT_EQ(areaCountIn(kept), c.areas);
+        EXPECT_EQ(widthIn(kept), 192);
+        const std::string note = G("原工程已另存为 Project1 (3).vmp");
+        EXPECT_EQ(f().Memo1->Lines(), std::vector<std::string>{note});
+        EXPECT_EQ(f().StatusBar1->panelText(6), note);
+        // The project open now belongs to the start-up file, as it is spelt.
+        EXPECT_EQ(ProjectFileName, (projects() / "Project1.vmp").string());
+        EXPECT_EQ(GroupFileName, ProjectFileName);
+    }
+}
+
+TEST_F(ProjectCommands, NewOverwritesAnEmptyProjectAndMovesAnUnreadableFile)
+{
+    struct Case {
+        const char* what;
+        std::string content;   // empty: a project as New writes it
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a project as New writes it", "", false},
+        {"a file that is no project", std::string(40, '\xff'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(projects()))
+            fs::remove(entry.path());
+        // The open project has its own file; the start-up file is another.
+        ProjectFileName = (projects() / "open.vmp").string();
+        const fs::path startup = projects() / "PROJECT1.vmp";
+        if (c.content.empty())
+            writeProject(startup, 1, "串口", 64);
+        else
+            std::ofstream(startup, std::ios::binary) << c.content;
+        f().Memo1->setText("");
+        dialogs.clear();
+
+        f().TBXItem39->click();
+
+        ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+        EXPECT_EQ(programCountIn(startup), 1);
+        if (c.moved) {
+            EXPECT_EQ(projectFiles(), (std::set<std::string>{"PROJECT1 (2).vmp", "PROJECT1.vmp", "open.vmp"}));
+            EXPECT_EQ(fileText(projects() / "PROJECT1 (2).vmp"), c.content);
+            EXPECT_EQ(f().Memo1->Lines(), std::vector<std::string>{G("原工程已另存为 PROJECT1 (2).vmp")});
+        } else {
+            EXPECT_EQ(projectFiles(), (std::set<std::string>{"PROJECT1.vmp", "open.vmp"}));
+            EXPECT_TRUE(f().Memo1->Lines().empty());
+        }
+    }
 }
 
 TEST_F(ProjectCommands, NewOnALanScreenOutsideGroupModeLeavesTheOpenFileAlone)

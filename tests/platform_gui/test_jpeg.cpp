@@ -102,6 +102,50 @@ TEST_F(JpegTest, ThumbnailDecodedByDjpegAndByUs)
     }
 }
 
+// The sampling factors of the frame header's components (0x11: full
+// resolution), read from the stream's SOF marker.
+std::vector<int> samplingFactors(const std::string& jpeg)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        const auto at = [&](std::size_t k) { return static_cast<unsigned char>(jpeg[k]); };
+        if (at(i) != 0xFF || (at(i + 1) != 0xC0 && at(i + 1) != 0xC1 && at(i + 1) != 0xC2))
+            continue;
+        const std::size_t components = at(i + 9);
+        std::vector<int> factors;
+        for (std::size_t c = 0; c < components && i + 12 + 3 * c < jpeg.size(); ++c)
+            factors.push_back(at(i + 11 + 3 * c));
+        return factors;
+    }
+    return {};
+}
+
+// Lit LEDs of a saturated colour next to dark ones, as in an area picture:
+// at quality 100 and full colour resolution an independent decoder gives
+// every pixel within 8 levels of dark or of the LED colour (halved chroma
+// smeared reds into their neighbours).
+TEST_F(JpegTest, LitLedsStayCrispInAThumbnail)
+{
+    for (const QRgb led : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)}) {
+        SCOPED_TRACE(QColor(led).name().toStdString());
+        QImage image(48, 24, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((x * 7 + y * 3) % 5 == 0 || x == 10 || y == 12)
+                    image.setPixel(x, y, led);
+        std::string jpeg, error;
+        ASSERT_TRUE(qm::jpeg::encode(image, 100, &jpeg, &error)) << error;
+        EXPECT_EQ(samplingFactors(jpeg), (std::vector<int>{0x11, 0x11, 0x11}));
+
+        const auto r = qmtest::runTool("djpeg", {"-ppm"}, QByteArray::fromStdString(jpeg));
+        ASSERT_TRUE(r.started) << "djpeg missing (libjpeg-turbo-progs)";
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QImage decoded = fromPpm(r.out);
+        ASSERT_EQ(decoded.size(), image.size());
+        EXPECT_LE(maxDifference(decoded, image), 8);
+    }
+}
+
 TEST_F(JpegTest, QualityChangesTheStreamAndIsClamped)
 {
     const QImage image = blocks(64, 64);

@@ -4,10 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +175,110 @@ TEST(RealDialogs, BoxReturnsThePressedButton)
         MessageBoxRequest request{BoxKind::Confirmation, c.buttons, G("请确定是否删除") + "?\r\n" + "x", {}};
         EXPECT_EQ(real.messageBox(request), c.expected) << static_cast<int>(c.press);
     }
+}
+
+// A file dialog completes a name typed without an extension with the
+// request's default extension, the scripted one as the real one.
+TEST_F(DialogsTest, FileDialogsCompleteANameWithoutExtension)
+{
+    struct Case {
+        const char* typed;
+        const char* defaultExt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/p/测试工程", "vmp", "/p/测试工程.vmp"},
+        {"/p/shop.Vmp", "vmp", "/p/shop.Vmp"},
+        {"/p.d/shop", "vmp", "/p.d/shop.vmp"},
+        {"/p/shop", "", "/p/shop"},
+        {"shop", "vmp", "shop.vmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(withDefaultExt(c.typed, c.defaultExt), c.expected);
+        dialogs_.answerFile(std::string(c.typed));
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Save;
+        request.defaultExt = c.defaultExt;
+        const std::optional<FileChoice> choice = dialogs_.fileDialog(request);
+        ASSERT_TRUE(choice.has_value());
+        EXPECT_EQ(choice->path, c.expected);
+    }
+}
+
+// A box opens over what the operator sees: a window its parent shows
+// without waiting on it (the download's progress window), else a modal
+// window in force, else the parent itself; never behind any of them.
+TEST(RealDialogs, BoxOpensOverTheWindowInFront)
+{
+    qmtest::ensureApp();
+    QWidget main;
+    qmtest::shownHost(main);
+    QWidget progress(&main, Qt::Dialog);
+    progress.setAttribute(Qt::WA_ShowWithoutActivating);
+    QDialog modal(&main);
+    RealDialogs real(&main);
+    struct Case {
+        const char* what;
+        bool progressShown;
+        bool modalShown;
+        QWidget* expected;
+    };
+    const Case cases[] = {
+        {"nothing else shown", false, false, &main},
+        {"progress window shown", true, false, &progress},
+        {"modal dialog open", false, true, &modal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress.setVisible(c.progressShown);
+        if (c.modalShown)
+            modal.open();
+        else
+            modal.hide();
+        QWidget* owner = nullptr;
+        bool onTop = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            onTop = !(owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(real.messageBox(MessageBoxRequest{BoxKind::Error, BoxButtons::Ok, "x", {}}), ModalResult::Ok);
+        EXPECT_EQ(owner, c.expected);
+        EXPECT_TRUE(onTop);
+        EXPECT_EQ(boxOwner(&main), c.expected);
+        modal.hide();
+    }
+}
+
+// The program's application object loads Qt's Chinese translation: Qt's
+// own buttons and dialogs are not English.
+TEST(QtTranslation, QtsOwnButtonsSpeakChinese)
+{
+    qmtest::ensureApp();
+    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    if (!QFileInfo::exists(file))
+        GTEST_SKIP() << file.toStdString() << " is not installed (qt6-translations-l10n)";
+    struct Case {
+        const char* english;
+        QMessageBox::StandardButton button;
+    };
+    // Qt's own source texts of the standard buttons.
+    for (const Case& c : {Case{"&Yes", QMessageBox::Yes}, Case{"&No", QMessageBox::No}, Case{"OK", QMessageBox::Ok},
+                          Case{"Cancel", QMessageBox::Cancel}}) {
+        SCOPED_TRACE(c.english);
+        const QString translated = QCoreApplication::translate("QPlatformTheme", c.english);
+        EXPECT_NE(translated, QString::fromLatin1(c.english));
+        EXPECT_TRUE(translated.contains(QRegularExpression(QStringLiteral("\\p{Han}")))) << translated.toStdString();
+        QMessageBox box;
+        const QString shown = box.addButton(c.button)->text().remove(u'&');
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("\\p{Han}")))) << shown.toStdString();
+    }
+    const QString open = QCoreApplication::translate("QFileDialog", "Open");
+    EXPECT_NE(open, QStringLiteral("Open"));
+    EXPECT_TRUE(loadQtTranslations());   // already loaded: nothing changes
 }
 
 } // namespace

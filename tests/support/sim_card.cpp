@@ -116,6 +116,10 @@ bool SimCard::startUdp(quint16 port)
     if (!udp_->bind(QHostAddress::AnyIPv4, port))
         return false;
     QObject::connect(udp_.get(), &QUdpSocket::readyRead, context_.get(), [this] { onDatagram(); });
+    // Loopback holds all of 127.0.0.0/8: a second address for foreign replies.
+    foreignUdp_ = std::make_unique<QUdpSocket>();
+    if (!foreignUdp_->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        foreignUdp_.reset();
     return true;
 }
 
@@ -181,8 +185,14 @@ bool SimCard::dropThis(const VirtualCard& c, const LoggedFrame& entry) const
     return it != c.knobs.dropFirstCopies.end() && entry.copy < it->second;
 }
 
+CopyFate SimCard::fateOf(const VirtualCard& c, const LoggedFrame& entry) const
+{
+    return c.knobs.fate ? c.knobs.fate(entry.index, entry.copy) : CopyFate{};
+}
+
 void SimCard::applyFrame(VirtualCard& c, const QByteArray& f)
 {
+    c.rebuilt.apply(f);
     const int sub = at(f, 2);
     switch (sub) {
     case 1: case 6: case 12: case 79:
@@ -290,13 +300,19 @@ void SimCard::writeMaster(const QByteArray& bytes)
     }
 }
 
-void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply)
+void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply, const CopyFate& fate)
 {
-    const SimKnobs k = c.knobs;
+    SimKnobs k = c.knobs;
+    k.fate = nullptr;
+    if (fate.replyDelayMs >= 0)
+        k.replyDelayMs = fate.replyDelayMs;
+    k.duplicateReply = k.duplicateReply || fate.duplicate;
+    if (!fate.garbage.isEmpty())
+        k.garbage = fate.garbage;
     auto send = [this, k, reply] {
         const int copies = k.duplicateReply ? 2 : 1;
         for (int i = 0; i < copies; ++i) {
-            const int delay = i * (k.splitAt > 0 ? k.splitDelayMs * 2 : 20);
+            const int delay = i * (k.splitAt > 0 ? k.splitDelayMs * 2 : k.duplicateGapMs);
             QTimer::singleShot(delay, context_.get(), [this, k, reply] {
                 if (k.splitAt > 0 && k.splitAt < reply.size()) {
                     writeMaster(reply.left(k.splitAt));
@@ -317,16 +333,26 @@ void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply)
     }
 }
 
-void SimCard::sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to)
+void SimCard::sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to, const CopyFate& fate,
+                      bool fromForeignIp)
 {
-    const SimKnobs k = c.knobs;
+    SimKnobs k = c.knobs;
+    k.fate = nullptr;
+    if (fate.replyDelayMs >= 0)
+        k.replyDelayMs = fate.replyDelayMs;
+    k.duplicateReply = k.duplicateReply || fate.duplicate;
+    if (!fate.garbage.isEmpty())
+        k.garbage = fate.garbage;
     const QHostAddress host(to);
-    auto send = [this, k, reply, host] {
+    QUdpSocket* socket = fromForeignIp ? foreignUdp_.get() : udp_.get();
+    if (!socket)
+        return;
+    auto send = [this, k, reply, host, socket] {
         if (!k.garbage.isEmpty())
-            udp_->writeDatagram(k.garbage, host, replyPort_);
+            socket->writeDatagram(k.garbage, host, replyPort_);
         const int copies = k.duplicateReply ? 2 : 1;
         for (int i = 0; i < copies; ++i)
-            udp_->writeDatagram(reply, host, replyPort_);
+            socket->writeDatagram(reply, host, replyPort_);
     };
     if (k.replyDelayMs > 0)
         QTimer::singleShot(k.replyDelayMs, context_.get(), send);
@@ -362,10 +388,22 @@ void SimCard::handleSerialFrame(const QByteArray& frame)
             VirtualCard& c = cards_[i];
             if (c.cardAddress + 1 != at(frame, 0))
                 continue;
-            applyFrame(c, frame);
-            if (!dropThis(c, entry)) {
-                sendSerial(c, serialReply(c, entry.sub));
-                entry.answeredBy.push_back(static_cast<int>(i));
+            const CopyFate fate = fateOf(c, entry);
+            if (!fate.lostBeforeCard) {
+                applyFrame(c, frame);
+                entry.seenBy.push_back(static_cast<int>(i));
+                if (!dropThis(c, entry) && !fate.replyLost) {
+                    sendSerial(c, serialReply(c, entry.sub), fate);
+                    entry.answeredBy.push_back(static_cast<int>(i));
+                }
+            }
+            if (fate.foreign != CopyFate::Foreign::None) {
+                // A card at the next address answers as well.
+                VirtualCard other = c;
+                other.cardAddress = (c.cardAddress + 1) % 129;
+                CopyFate plain;
+                plain.replyDelayMs = fate.replyDelayMs;
+                sendSerial(other, serialReply(other, entry.sub), plain);
             }
             break;   // one card per address on a line
         }
@@ -489,10 +527,25 @@ void SimCard::handleUdpClassic(LoggedFrame& entry, const QByteArray& d, const QS
         return;
     for (std::size_t i : addressed) {
         VirtualCard& c = cards_[i];
-        applyFrame(c, frame);
-        if (dropThis(c, entry))
+        const CopyFate fate = fateOf(c, entry);
+        if (fate.foreign != CopyFate::Foreign::None) {
+            // Another card answers: from an address no card has, or with
+            // an id that is not this card's.
+            VirtualCard other = c;
+            const bool otherIp = fate.foreign == CopyFate::Foreign::Ip;
+            if (!otherIp)
+                other.id[5] = static_cast<std::uint8_t>(other.id[5] ^ 0x80);
+            CopyFate plain;
+            plain.replyDelayMs = fate.replyDelayMs;
+            sendUdp(other, udpReply(other, sub), sender, plain, otherIp);
+        }
+        if (fate.lostBeforeCard)
             continue;
-        sendUdp(c, udpReply(c, sub), sender);
+        applyFrame(c, frame);
+        entry.seenBy.push_back(static_cast<int>(i));
+        if (dropThis(c, entry) || fate.replyLost)
+            continue;
+        sendUdp(c, udpReply(c, sub), sender, fate);
         entry.answeredBy.push_back(static_cast<int>(i));
     }
 }

@@ -3,8 +3,10 @@
 // benchmarks. One SimCard hosts one or more virtual cards and speaks to the
 // program over UDP (one socket on the cards' port) and over a pseudo-terminal
 // (the program opens the slave path as its serial port). It checks every frame
-// it receives, logs it, answers as a card would, and has knobs for lost,
-// late, duplicated, corrupted, split and garbage replies.
+// it receives, logs it, answers as a card would, rebuilds the download it
+// receives, and has knobs for frames lost before the card, lost, late,
+// duplicated, corrupted, split and garbage replies, and replies from another
+// card (another address, IP or card id).
 
 #include <QByteArray>
 #include <QString>
@@ -12,10 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/card_rebuild.h"
 
 class QObject;
 class QUdpSocket;
@@ -42,10 +47,24 @@ struct SimCardParams {
     std::array<std::uint8_t, 10> brightnessAndTimes{200, 200, 7, 0, 19, 0, 0, 0, 0, 0};
 };
 
+// What happens to one copy of one classic frame addressed to a card.
+struct CopyFate {
+    bool lostBeforeCard = false;    // the card never sees it (nothing applied, nothing said)
+    bool replyLost = false;         // the card applies it; its reply is lost
+    int replyDelayMs = -1;          // the reply this late (-1: the card's usual delay)
+    bool duplicate = false;         // the reply twice
+    // One more reply, as if from another card: on the serial line one with
+    // another address; over UDP one from another IP (127.0.0.2) or with
+    // another card id. Sent whether or not the card itself answers.
+    enum class Foreign { None, Address, Ip, CardId } foreign = Foreign::None;
+    QByteArray garbage;             // sent just before the reply (or where it would be)
+};
+
 struct SimKnobs {
     bool silent = false;            // answers nothing (frames are still logged)
     int replyDelayMs = 0;           // every reply this late
     bool duplicateReply = false;    // every reply twice
+    int duplicateGapMs = 20;        // serial: the second copy this much after the first
     bool corruptChecksum = false;   // read-backs carry a wrong checksum
     int splitAt = 0;                // serial: the first n bytes, the rest splitDelayMs later
     int splitDelayMs = 30;
@@ -53,6 +72,9 @@ struct SimKnobs {
     int garbageLeadMs = 0;          // the reply follows the garbage this much later
     // Frame index (0-based, counted over distinct frames) -> copies of it left unanswered.
     std::map<int, int> dropFirstCopies;
+    // The fate of copy `copy` (0 first) of frame `index`, for schedules of
+    // faults; empty: every copy arrives and is answered as the knobs above say.
+    std::function<CopyFate(int index, int copy)> fate;
 };
 
 struct VirtualCard {
@@ -71,6 +93,7 @@ struct VirtualCard {
     std::array<std::uint8_t, 7> clock{};   // year%100, month, day, weekday, hour, minute, second
     QByteArray lastParameterFrame;
     int configurations = 0;
+    CardRebuild rebuilt;                   // the download, from the frames it saw
 };
 
 struct LoggedFrame {
@@ -81,6 +104,7 @@ struct LoggedFrame {
     int index = -1;        // distinct classic frame number (retries share it)
     int copy = 0;          // 0 for the first copy of that frame
     QStringList problems;  // empty for a well-formed frame
+    std::vector<int> seenBy;       // virtual cards that received it
     std::vector<int> answeredBy;   // virtual cards that replied
 };
 
@@ -93,6 +117,7 @@ public:
 
     int addCard(const VirtualCard& card);
     VirtualCard& card(int i) { return cards_.at(static_cast<std::size_t>(i)); }
+    const VirtualCard& card(int i) const { return cards_.at(static_cast<std::size_t>(i)); }
     int cardCount() const { return static_cast<int>(cards_.size()); }
 
     // UDP: one socket on 0.0.0.0 and `port` (0 picks a free one); replies go
@@ -118,11 +143,13 @@ private:
     void handleConfig(LoggedFrame& entry, const QByteArray& d);
     void numberFrame(LoggedFrame& entry, const QByteArray& frame);
     bool dropThis(const VirtualCard& c, const LoggedFrame& entry) const;
+    CopyFate fateOf(const VirtualCard& c, const LoggedFrame& entry) const;
     void applyFrame(VirtualCard& c, const QByteArray& frame);
     QByteArray serialReply(const VirtualCard& c, int sub) const;
     QByteArray udpReply(const VirtualCard& c, int sub) const;
-    void sendSerial(const VirtualCard& c, const QByteArray& reply);
-    void sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to);
+    void sendSerial(const VirtualCard& c, const QByteArray& reply, const CopyFate& fate = {});
+    void sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to, const CopyFate& fate = {},
+                 bool fromForeignIp = false);
     void writeMaster(const QByteArray& bytes);
 
     std::unique_ptr<QObject> context_;   // owns pending delayed replies
@@ -133,6 +160,7 @@ private:
     int frameCopy_ = 0;
 
     std::unique_ptr<QUdpSocket> udp_;
+    std::unique_ptr<QUdpSocket> foreignUdp_;   // bound to 127.0.0.2: replies from an address no card has
     quint16 replyPort_ = 1200;
 
     std::unique_ptr<PtyPair> pty_;

@@ -71,6 +71,18 @@ TEST(TextBreak, MoreThan1024LinesAreAllKept)
     EXPECT_EQ(breakLines(text, 1, 12, true, Family::Newer, metrics).size(), 3001u);
 }
 
+TEST(TextBreak, StopsOnceThereAreMoreLinesThanAskedFor)
+{
+    const FakeMetrics metrics;
+    const std::string text = repeat(G("中"), 10);
+    // Lines of two characters: after the third line starts, the rest counts as it.
+    EXPECT_EQ(breakLines(text, 24, 12, false, Family::Older, metrics, 2),
+              (std::vector<std::size_t>{0, 4, 8, text.size()}));
+    // As many lines as asked for: the whole walk.
+    EXPECT_EQ(breakLines(text, 24, 12, false, Family::Older, metrics, 5),
+              (std::vector<std::size_t>{0, 4, 8, 12, 16, 20}));
+}
+
 struct PlacedRun {
     int x, y;
     DrawKind kind;
@@ -207,13 +219,91 @@ TEST(TextLayout, ExtremeRecordValuesStayBounded)
         in.border = b;
         const TextLayout out = layoutText(in, FakeMetrics());
         // Either a picture of sane size or a refusal with nothing to draw.
-        if (out.tooLarge) {
+        if (out.tooLarge || out.tooLong) {
             EXPECT_TRUE(out.runs.empty()) << w << " " << h << " " << b;
         } else {
             EXPECT_LE(out.imageWidth * out.imageHeight, kMaxPicturePixels) << w << " " << h << " " << b;
         }
         EXPECT_LE(out.lineCount, 50);
     }
+}
+
+// Metrics that count the bytes they were asked to measure.
+class CountingMetrics : public TextMetrics {
+public:
+    explicit CountingMetrics(const FakeMetrics& inner) : inner_(inner) {}
+    int textWidth(std::string_view gbk) const override
+    {
+        measured += gbk.size();
+        return inner_.textWidth(gbk);
+    }
+    int textHeight() const override { return inner_.textHeight(); }
+    mutable std::size_t measured = 0;
+
+private:
+    FakeMetrics inner_;
+};
+
+TEST(TextLayout, AStripOrPageRowLongerThanTheCardHoldsIsRefusedUndrawn)
+{
+    static_assert(kMaxStripLength == 16384);
+    // One-byte characters 8 wide, two-byte ones and the cell 16: a 64 x 16
+    // area holds 8 one-byte characters a page, 256 pages in 16384 pixels.
+    const FakeMetrics m(8, 16, 16);
+    struct Case {
+        const char* name;
+        std::string text;
+        int height;
+        bool singleLine;
+        int effect;
+        bool couplet;
+        bool tooLong;
+    };
+    const std::vector<Case> cases = {
+        {"strip of exactly 16384", std::string(2048, '1'), 16, true, 2, false, false},
+        {"strip one character longer", std::string(2049, '1'), 16, true, 2, false, true},
+        {"couplet strip: 1024 cells fit", repeat(G("中"), 1024), 16, true, 3, true, false},
+        {"couplet strip: 1025 cells do not", repeat(G("中"), 1025), 16, true, 3, true, true},
+        {"single-line pages: 256 pages fit", std::string(2048, '1'), 16, true, 0, false, false},
+        {"single-line pages: a 257th page does not", std::string(2049, '1'), 16, true, 0, false, true},
+        {"two rows a page: 512 lines fit", std::string(4096, '1'), 32, false, 0, false, false},
+        {"two rows a page: a 513th line does not", std::string(4097, '1'), 32, false, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        LayoutInput in;
+        in.text = c.text;
+        in.areaWidth = 64;
+        in.areaHeight = c.height;
+        in.singleLine = c.singleLine;
+        in.effect = c.effect;
+        in.couplet = c.couplet;
+        const TextLayout out = layoutText(in, m);
+        EXPECT_EQ(out.tooLong, c.tooLong) << c.name;
+        EXPECT_FALSE(out.tooLarge) << c.name;
+        if (c.tooLong) {
+            EXPECT_GT(out.imageWidth, kMaxStripLength) << c.name;
+            EXPECT_TRUE(out.runs.empty()) << c.name;
+        } else {
+            EXPECT_EQ(out.imageWidth, kMaxStripLength) << c.name;
+            EXPECT_FALSE(out.runs.empty()) << c.name;
+        }
+    }
+}
+
+TEST(TextLayout, ALongTextInPagesIsNotWalkedToItsEnd)
+{
+    // 200 KB in 64-wide pages: the refusal comes after the 257th page has
+    // started, not after measuring every line of the text.
+    const std::string text(200000, '1');
+    CountingMetrics metrics{FakeMetrics(8, 16, 16)};
+    LayoutInput in;
+    in.text = text;
+    in.areaWidth = 64;
+    in.areaHeight = 16;
+    in.singleLine = true;
+    const TextLayout out = layoutText(in, metrics);
+    EXPECT_TRUE(out.tooLong);
+    EXPECT_LT(metrics.measured, 200000u);
 }
 
 TEST(TextPages, PageCountLinesAndStripLength)

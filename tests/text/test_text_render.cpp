@@ -156,9 +156,34 @@ TEST_F(TextRender, OversizedPictureIsRefusedNotAllocated)
     const std::string text(2000, 'a');
     LayoutInput in;
     in.text = text;
-    in.areaWidth = 1 << 20;
+    in.areaWidth = 1 << 14;
     in.areaHeight = 1 << 20;
     EXPECT_THROW(renderText(in, style16()), std::runtime_error);
+
+    // Wider than the card's row: refused as too long, and nothing is drawn.
+    in.areaWidth = 1 << 20;
+    const RenderedText wide = renderText(in, style16());
+    EXPECT_TRUE(wide.layout.tooLong);
+    EXPECT_TRUE(wide.picture.isNull());
+}
+
+TEST_F(TextRender, AStripLongerThanTheCardHoldsIsMeasuredNotDrawn)
+{
+    // 300 KB of one-byte characters in a scrolling single-line area: 8
+    // pixels each at 16 LEDs, far beyond 16384.
+    const std::string text(300000, '8');
+    LayoutInput in;
+    in.text = text;
+    in.areaWidth = 128;
+    in.areaHeight = 16;
+    in.singleLine = true;
+    in.effect = 2;
+    const RenderedText r = renderText(in, style16());
+    EXPECT_TRUE(r.layout.strip);
+    EXPECT_TRUE(r.layout.tooLong);
+    EXPECT_EQ(r.layout.imageWidth, 300000 * 8);
+    EXPECT_TRUE(r.picture.isNull());
+    EXPECT_TRUE(r.layout.runs.empty());
 }
 
 } // namespace

@@ -43,9 +43,9 @@ struct BmpSummary {
 inline BmpSummary readBmpIndependently(const std::filesystem::path& path)
 {
     BmpSummary s;
-    const std::string script = std::string(QINGMU_TEST_SOURCE_DIR) + "/tests/text/bmp_columns.py";
+    const QString script = QStringLiteral(QINGMU_TEST_SOURCE_DIR "/tests/text/bmp_columns.py");
     QProcess p;
-    p.start("python3", {QString::fromStdString(script), QString::fromStdString(path.string())});
+    p.start("python3", {script, QString::fromStdString(path.string())});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         ADD_FAILURE() << "bmp_columns.py failed: " << p.readAllStandardError().toStdString();
         return s;

@@ -4,7 +4,6 @@
 #include "platform/gui/file_bytes.h"
 
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace qm::bmp {
@@ -51,14 +50,18 @@ std::string num(std::uint64_t v) { return std::to_string(v); }
 
 bool encode24(const QImage& image, std::string* out, std::string* error)
 {
+    // Checked before any conversion: a picture the reader would refuse is
+    // not worth copying.
+    if (!image.isNull() && (image.width() > kMaxSide || image.height() > kMaxSide))
+        return fail(error, "image of " + num(static_cast<std::uint64_t>(image.width())) + " x " +
+                               num(static_cast<std::uint64_t>(image.height())) + " pixels is larger than " +
+                               std::to_string(kMaxSide) + " on a side");
     const QImage src = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
     const std::uint64_t width = src.isNull() ? 0 : static_cast<std::uint64_t>(src.width());
     const std::uint64_t height = src.isNull() ? 0 : static_cast<std::uint64_t>(src.height());
     const std::uint64_t rowSize = (width * 3 + 3) / 4 * 4;
     const std::uint64_t imageSize = rowSize * height;
     const std::uint64_t fileSize = kFileHeaderSize + kInfoHeaderSize + imageSize;
-    if (fileSize > std::numeric_limits<std::uint32_t>::max())
-        return fail(error, "image of " + num(width) + " x " + num(height) + " pixels is too large for a BMP file");
 
     std::string bytes(static_cast<std::size_t>(fileSize), '\0');
     // BITMAPFILEHEADER

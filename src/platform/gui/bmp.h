@@ -13,11 +13,15 @@
 
 namespace qm::bmp {
 
-// Largest width and height the reader accepts.
+// Largest width and height of a work bitmap: the writer refuses to write a
+// larger one and the reader refuses to read it. It is also the longest image
+// row of the older controller families (a plane row of 2048 bytes, 8 pixels
+// a byte), so the generation holds every area, strip and program picture to
+// it; keep the three on this one constant.
 inline constexpr int kMaxSide = 16384;
 
 // The bytes of a 24-bit BMP of the image (alpha dropped). A null image gives
-// a valid file of 0 x 0 pixels. Fails only when the file would exceed 4 GiB.
+// a valid file of 0 x 0 pixels. Fails when a side exceeds kMaxSide.
 bool encode24(const QImage& image, std::string* out, std::string* error);
 
 // encode24, then written through a temporary file renamed over path.

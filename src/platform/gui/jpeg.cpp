@@ -126,6 +126,14 @@ bool runEncode(EncodeJob* job)
     job->cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&job->cinfo);
     jpeg_set_quality(&job->cinfo, job->quality, TRUE);
+    // Full-resolution colour (4:4:4): LED pictures are single lit pixels in
+    // saturated colours, which halved chroma would smear into their
+    // neighbours. Also the accurate integer DCT, whatever the default.
+    for (int c = 0; c < job->cinfo.num_components; ++c) {
+        job->cinfo.comp_info[c].h_samp_factor = 1;
+        job->cinfo.comp_info[c].v_samp_factor = 1;
+    }
+    job->cinfo.dct_method = JDCT_ISLOW;
     jpeg_start_compress(&job->cinfo, TRUE);
 
     JSAMPARRAY row = (*job->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&job->cinfo), JPOOL_IMAGE,

@@ -12,7 +12,8 @@
 namespace qm::jpeg {
 
 // Encodes the image (alpha dropped) as a baseline JPEG of the given quality,
-// 1..100 (values outside are clamped; area thumbnails use 100).
+// 1..100 (values outside are clamped; area thumbnails use 100), colour at
+// full resolution (4:4:4, no chroma subsampling).
 bool encode(const QImage& image, int quality, std::string* out, std::string* error);
 
 // Limits of the decoder: a picture larger than this is refused before any

@@ -6,9 +6,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTranslator>
 
 #include "platform/gbk.h"
 #include "platform/widgets/sender.h"
@@ -159,6 +163,52 @@ std::vector<ModalResult> buttonsOf(BoxButtons buttons)
     return {ModalResult::Ok};
 }
 
+std::string withDefaultExt(const std::string& path, const std::string& defaultExt)
+{
+    if (defaultExt.empty())
+        return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.find('.') != std::string::npos)
+        return path;
+    return path + "." + defaultExt;
+}
+
+QWidget* boxOwner(QWidget* parent)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (!parent)
+        return nullptr;
+    // A window the parent owns and shows without waiting on it (the
+    // download's progress window, the finder): the box goes over it.
+    QWidget* top = parent->window();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != top && w->isVisible() && !qobject_cast<QMenu*>(w) && w->parentWidget()
+            && w->parentWidget()->window() == top)
+            return w;
+    }
+    return parent;
+}
+
+bool loadQtTranslations()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
 std::vector<QString> toQtFilterList(const std::string& filterGbk)
 {
     std::vector<QString> list;
@@ -191,7 +241,7 @@ QString toQtNameFilters(const std::string& filterGbk)
 
 ModalResult RealDialogs::messageBox(const MessageBoxRequest& request)
 {
-    QMessageBox box(parent_);
+    QMessageBox box(boxOwner(parent_));
     switch (request.kind) {
     case BoxKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case BoxKind::Error: box.setIcon(QMessageBox::Critical); break;
@@ -215,7 +265,7 @@ ModalResult RealDialogs::messageBox(const MessageBoxRequest& request)
 
 std::optional<FileChoice> RealDialogs::fileDialog(const FileDialogRequest& request)
 {
-    QFileDialog dialog(parent_, gbk::toQString(request.title), QFile::decodeName(request.initialDir.c_str()));
+    QFileDialog dialog(boxOwner(parent_), gbk::toQString(request.title), QFile::decodeName(request.initialDir.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const std::vector<QString> filters = toQtFilterList(request.filter);
@@ -240,7 +290,7 @@ std::optional<FileChoice> RealDialogs::fileDialog(const FileDialogRequest& reque
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileChoice choice;
-    choice.path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    choice.path = withDefaultExt(QFile::encodeName(dialog.selectedFiles().front()).toStdString(), request.defaultExt);
     for (std::size_t i = 0; i < filters.size(); ++i) {
         if (filters[i] == dialog.selectedNameFilter())
             choice.filterIndex = static_cast<int>(i) + 1;
@@ -283,6 +333,8 @@ std::optional<FileChoice> ScriptedDialogs::fileDialog(const FileDialogRequest& r
         return std::nullopt;
     std::optional<FileChoice> choice = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
+    if (choice)
+        choice->path = withDefaultExt(choice->path, request.defaultExt);
     return choice;
 }
 

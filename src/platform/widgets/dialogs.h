@@ -102,6 +102,22 @@ void showMessage(const std::string& text);
 // The buttons a box offers, in the order they appear.
 std::vector<ModalResult> buttonsOf(BoxButtons buttons);
 
+// A file dialog's answer with its default extension: a name without an
+// extension (no dot in its last part) gets "." + defaultExt; any other name,
+// or an empty defaultExt, leaves the path as it is.
+std::string withDefaultExt(const std::string& path, const std::string& defaultExt);
+
+// The window a box (or file dialog) opens over: the modal window in force,
+// else a visible window owned by `parent` (the download's progress window),
+// else `parent`. The box is then stacked above whatever the operator sees.
+QWidget* boxOwner(QWidget* parent);
+
+// Loads Qt's own translation for Simplified Chinese (qtbase_zh_CN from Qt's
+// translations folder) into the running application, so Qt's buttons and
+// dialogs speak the program's language. False when the file is missing or
+// no application exists; loading twice installs it once.
+bool loadQtTranslations();
+
 // The class library's filter ("Text|*.a;*.B|...") as a Qt name filter list.
 // Every pattern matches whatever the letter case of the file name ("*.Vmp"
 // finds "PROJECT1.VMP"); empty patterns are dropped.
@@ -129,8 +145,9 @@ private:
 // from the queue; a box with a choice takes the next queued answer (with an
 // empty queue: its first button). An answer the box does not offer is
 // reported in problems() and the box returns its first button.
-// File dialogs: the next queued choice; an empty queue (or a queued nullopt)
-// is a cancel. Modal forms: the next queued action runs with the form and
+// File dialogs: the next queued choice, completed with the request's default
+// extension as the real dialog completes a typed name; an empty queue (or a
+// queued nullopt) is a cancel. Modal forms: the next queued action runs with the form and
 // returns its result; an empty queue returns Cancel without touching the form.
 class ScriptedDialogs : public DialogService {
 public:

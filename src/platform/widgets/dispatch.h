@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/sender.h"
 
 namespace qm {
@@ -77,7 +78,8 @@ private:
 // they hold), so handlers still run through guardedDispatch.
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    // Qt's own buttons and dialogs speak Simplified Chinese from the start.
+    Application(int& argc, char** argv) : QApplication(argc, argv) { loadQtTranslations(); }
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

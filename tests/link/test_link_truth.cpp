@@ -1,0 +1,273 @@
+// What counts as an acknowledgement, on fake transports: since no reply of
+// these cards names its frame, a reply counts only for the exchange it
+// answers. Each case would acknowledge a frame the card never answered if
+// its rule were missing.
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+#include "link/classic_senders.h"
+#include "link/fake_transport.h"
+#include "link/link_session.h"
+#include "link_fixture.h"
+
+namespace qm::link {
+namespace {
+
+using testing::lanAck;
+using testing::lanAckFrom;
+using testing::LinkTest;
+using testing::searchReplyDatagram;
+
+QByteArray serialAck(int address)
+{
+    QByteArray a(5, '\0');
+    a[0] = 0x60;
+    a[1] = static_cast<char>(address + 1);
+    a[4] = 0x62;
+    return a;
+}
+
+class TruthTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        udp.listen(0, nullptr);
+        CardUdpPort = "1201";
+        LinkTimings& t = session.timings();
+        t.commandTimeoutMs = 60;
+        t.serialEarliestReplyMs = 0;
+        t.retrySettleMs = 0;
+    }
+
+    void useLan() { currentScreen().CommMode = G("网口"); }
+
+    // Cards 0A-1B-2C-3D-4E-50, -51, ... at 192.168.1.9.
+    void findCards(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            session.handleDatagram(searchReplyDatagram("Card " + std::to_string(i), static_cast<std::uint8_t>(0x50 + i)),
+                                   "192.168.1.9");
+    }
+
+    FakeSerialTransport serial;
+    FakeDatagramTransport udp;
+    LinkSession session{serial, udp};
+};
+
+// Replies that answer something else, each delivered while the frame waits.
+TEST_F(TruthTest, LanRepliesCountOnlyFromACardTheFrameWentTo)
+{
+    useLan();
+    findCards(1);
+    const struct {
+        const char* name;
+        QByteArray reply;
+        QString sender;
+        bool counts;
+    } cases[] = {
+        {"the found card, with its id", lanAckFrom(0x50), "192.168.1.9", true},
+        {"the found card, too short for an id", lanAck(), "192.168.1.9", true},
+        {"another address, the card's id", lanAckFrom(0x50), "192.168.1.77", false},
+        {"another address, no id", lanAck(), "127.0.0.1", false},
+        {"the card's address, another card id", lanAckFrom(0x51), "192.168.1.9", false},
+        {"another address and another card id", lanAckFrom(0x66), "10.0.0.3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { udp.deliverLater(c.reply, c.sender, 2); };
+        const LinkResult r = screenPowerOn(session);
+        EXPECT_EQ(r.status, c.counts ? LinkStatus::Ok : LinkStatus::Failed);
+        EXPECT_EQ(r.attempts, c.counts ? 1 : 3);
+    }
+
+    // Receive mode: only the chosen card, at its own address, counts.
+    ReceiveMode = 1;
+    findCards(2);   // entries 1 and 2: ids 50 and 51 again
+    session.addressing().targetCardIndex = 2;
+    for (const auto& [last, counts] : {std::pair{0x50, false}, std::pair{0x51, true}}) {
+        udp.onSend = [&, last = last](const FakeDatagramTransport::Sent&, int) {
+            udp.deliverLater(lanAckFrom(static_cast<std::uint8_t>(last)), "192.168.1.9", 2);
+        };
+        EXPECT_EQ(screenPowerOn(session).ok(), counts) << last;
+    }
+}
+
+TEST_F(TruthTest, ADatagramThatArrivedBeforeTheSendCountsForNothing)
+{
+    useLan();
+    findCards(1);
+    // An acknowledgement that reached the socket before the frame went out
+    // (a late answer to an earlier one), not yet delivered.
+    udp.arrive(lanAckFrom(0x50), "192.168.1.9");
+    const LinkResult r = screenPowerOn(session);
+    EXPECT_EQ(r.status, LinkStatus::Failed);
+    EXPECT_EQ(r.attempts, 3);
+}
+
+TEST_F(TruthTest, EveryFoundCardCountsOncePerFrameOverAllItsCopies)
+{
+    useLan();
+    findCards(2);
+    // Card 50 answers every copy twice; card 51 answers only the second copy.
+    udp.onSend = [&](const FakeDatagramTransport::Sent&, int n) {
+        udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 2);
+        udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 3);
+        if (n == 2)
+            udp.deliverLater(lanAckFrom(0x51), "192.168.1.9", 4);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    LinkResult r = screenPowerOn(session);
+    EXPECT_EQ(r.status, LinkStatus::Ok);
+    EXPECT_EQ(r.attempts, 2);
+    EXPECT_EQ(session.ReplyCount(), 2);
+
+    // One card's two copies never stand for the other card.
+    udp.sent.clear();
+    udp.onSend = [&](const FakeDatagramTransport::Sent&, int) {
+        udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 2);
+        udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 3);
+    };
+    r = screenPowerOn(session);
+    EXPECT_EQ(r.status, LinkStatus::Failed);
+    EXPECT_EQ(r.attempts, 3);
+    EXPECT_EQ(udp.sent.size(), 3u);
+}
+
+// Frame A needs a retry: its first copy's answer comes after the time-out,
+// in the second copy's wait, and the answer to the second copy comes later
+// still, when frame B has gone out. B itself is never answered.
+TEST_F(TruthTest, ALateReplyAfterARetryCannotAcknowledgeTheNextFrame)
+{
+    const struct {
+        const char* name;
+        bool lan;
+        int settleMs;
+        LinkStatus b;
+    } cases[] = {
+        {"serial, settled", false, 150, LinkStatus::Failed},
+        {"UDP, settled", true, 150, LinkStatus::Failed},
+        {"serial, no settle time: the late reply is taken for B", false, 0, LinkStatus::Ok},
+    };
+    findCards(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentScreen().CommMode = c.lan ? G("网口") : G("串口");
+        session.timings().retrySettleMs = c.settleMs;
+        // A's copies go out at 0 and 60; each answer comes 80 ms after its copy.
+        int copies = 0;
+        const auto answerLate = [&] {
+            if (++copies > 2)
+                return;   // B: nothing
+            if (c.lan)
+                udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 80);
+            else
+                serial.deliverLater(serialAck(4), 80);
+        };
+        udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { answerLate(); };
+        serial.onWrite = [&](const QByteArray&, int) { answerLate(); };
+        const LinkResult a = screenPowerOn(session);
+        EXPECT_EQ(a.status, LinkStatus::Ok);
+        EXPECT_EQ(a.attempts, 2);
+        const LinkResult b = screenPowerOff(session);
+        EXPECT_EQ(b.status, c.b);
+        // Let anything still on its way arrive before the next case.
+        session.setReplyTarget(1000);
+        session.WaitForReplies(150);
+    }
+}
+
+TEST_F(TruthTest, TheSettleTimeHoldsOnlyTheLineThatNeedsIt)
+{
+    session.timings().retrySettleMs = 400;
+    serial.ports = {"COM1", "COM2"};
+    // An unanswered exchange on COM1 ...
+    EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Failed);
+    // ... holds the next one on COM1, but not one on COM2.
+    currentScreen().ComPort = "COM2";
+    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(serialAck(4)); };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
+    EXPECT_LT(clock.elapsed(), 300);
+    currentScreen().ComPort = "COM1";
+    EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
+    EXPECT_GE(clock.elapsed(), 300);
+}
+
+// On the serial line an answer cannot come before the frame has crossed it:
+// bytes that come sooner answer an earlier frame. Here the previous frame's
+// reply comes twice, the copy 5 ms after the first: it lands right after
+// the next frame's write, and the next frame is never answered.
+TEST_F(TruthTest, SerialBytesTooSoonAfterTheWriteAnswerAnEarlierFrame)
+{
+    for (const int earliestMs : {30, 0}) {
+        SCOPED_TRACE(earliestMs);
+        session.timings().serialEarliestReplyMs = earliestMs;
+        bool answered = false;   // only the first frame's first write
+        serial.onWrite = [&](const QByteArray&, int) {
+            if (std::exchange(answered, true))
+                return;
+            serial.deliverLater(serialAck(4), earliestMs + 5);
+            serial.deliverLater(serialAck(4), earliestMs + 10);
+        };
+        EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
+        const LinkResult next = screenPowerOff(session);
+        EXPECT_EQ(next.status, earliestMs > 0 ? LinkStatus::Failed : LinkStatus::Ok);
+    }
+}
+
+TEST_F(TruthTest, ASerialReplyMustCarryTheScreensAddress)
+{
+    // The screen is at address 4; a card at 5 answers.
+    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(serialAck(5)); };
+    const LinkResult r = screenPowerOn(session);
+    EXPECT_EQ(r.status, LinkStatus::Failed);
+    EXPECT_EQ(r.attempts, 3);
+}
+
+TEST_F(TruthTest, ACardAddressNoFrameCanCarryIsRefusedBeforeAnythingIsSent)
+{
+    findCards(1);
+    const struct {
+        std::int32_t address;
+        bool refused;
+    } cases[] = {{300, true}, {-1, true}, {129, true}, {128, false}, {0, false}};
+    const std::function<LinkResult()> senders[] = {
+        [&] { return screenPowerOn(session); },
+        [&] { return SendTimer(session); },
+        [&] { return SendDispScreenSet(session, 0, kSubHardwareParams); },
+    };
+    for (const bool lan : {false, true}) {
+        currentScreen().CommMode = lan ? G("网口") : G("串口");
+        currentScreen().ScreenName = "1" + G("-显示屏");
+        for (const auto& c : cases) {
+            for (std::size_t s = 0; s < std::size(senders); ++s) {
+                SCOPED_TRACE(::testing::Message() << "lan " << lan << " address " << c.address << " sender " << s);
+                currentScreen().CardAddress = c.address;
+                serial.opened.clear();
+                udp.sent.clear();
+                const LinkResult r = senders[s]();
+                if (!c.refused) {
+                    EXPECT_TRUE(serial.opened.size() + udp.sent.size() > 0);
+                    continue;
+                }
+                EXPECT_EQ(r.status, LinkStatus::Failed);
+                EXPECT_TRUE(serial.opened.empty());
+                EXPECT_TRUE(udp.sent.empty());
+                ASSERT_EQ(r.messages.size(), 1u);
+                EXPECT_EQ(r.messages[0].icon, MessageIcon::Error);
+                EXPECT_EQ(r.messages[0].text, G("显示屏“1-显示屏”的控制卡地址") + std::to_string(c.address + 1) +
+                                                  G("无效(应为1到128或所有卡)，没有发送任何数据，请在硬件配置中重新选择地址。"));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace qm::link

@@ -1,0 +1,245 @@
+#include "support/fault_schedule.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/card_rebuild.h"
+
+namespace qm::test {
+namespace {
+
+QByteArray randomBytes(std::mt19937& rng, int n, std::uint8_t avoidLead)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<char>(byte(rng));
+    if (n > 0 && (static_cast<std::uint8_t>(b[0]) == avoidLead || static_cast<std::uint8_t>(b[0]) >= 0xAB))
+        b[0] = 0x11;   // nothing a reply starts with
+    return b;
+}
+
+const char* foreignName(CopyFate::Foreign f)
+{
+    switch (f) {
+    case CopyFate::Foreign::Address: return "address";
+    case CopyFate::Foreign::Ip: return "ip";
+    case CopyFate::Foreign::CardId: return "id";
+    case CopyFate::Foreign::None: break;
+    }
+    return "-";
+}
+
+} // namespace
+
+std::function<CopyFate(int, int)> FaultSchedule::fate() const
+{
+    return [fates = fates](int index, int copy) {
+        const auto it = fates.find({index, copy});
+        return it == fates.end() ? CopyFate{} : it->second;
+    };
+}
+
+std::string FaultSchedule::describe() const
+{
+    std::ostringstream out;
+    for (const auto& [at, f] : fates) {
+        out << "frame " << at.first << " copy " << at.second << ":";
+        if (f.lostBeforeCard)
+            out << " lost-before-card";
+        if (f.replyLost)
+            out << " reply-lost";
+        if (f.replyDelayMs >= 0)
+            out << " delay " << f.replyDelayMs;
+        if (f.duplicate)
+            out << " duplicate";
+        if (f.foreign != CopyFate::Foreign::None)
+            out << " foreign-" << foreignName(f.foreign);
+        if (!f.garbage.isEmpty())
+            out << " garbage " << f.garbage.size();
+        out << "; ";
+    }
+    return out.str();
+}
+
+FaultSchedule randomSchedule(std::mt19937& rng, const ScheduleShape& shape)
+{
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> kind(0, 7);
+    std::uniform_int_distribution<int> late(shape.timeoutMs + 1, 2 * shape.timeoutMs);
+    std::uniform_int_distribution<int> frame(0, std::max(0, shape.frames - 1));
+    std::uniform_int_distribution<int> faults(0, 4);
+    const auto foreign = [&] {
+        if (shape.serial)
+            return CopyFate::Foreign::Address;
+        return chance(rng) < 0.5 ? CopyFate::Foreign::Ip : CopyFate::Foreign::CardId;
+    };
+    const auto noise = [&] {
+        return chance(rng) < 0.5 ? randomBytes(rng, 84 + static_cast<int>(chance(rng) * 30), 0x60)
+                                 : randomBytes(rng, 1 + static_cast<int>(chance(rng) * 3), 0x60);
+    };
+
+    FaultSchedule s;
+    // A few faults at random copies, most on a frame's first copy (the one
+    // always sent).
+    for (int n = faults(rng); n > 0; --n) {
+        const double c = chance(rng);
+        const int copy = std::min(shape.copies - 1, c < 0.7 ? 0 : c < 0.9 ? 1 : 2);
+        CopyFate f;
+        switch (kind(rng)) {
+        case 0:
+            f.lostBeforeCard = true;
+            break;
+        case 1:
+            f.replyLost = true;
+            break;
+        case 2:
+            f.replyDelayMs = late(rng);
+            break;
+        case 3:
+            f.duplicate = true;
+            if (chance(rng) < 0.5)
+                f.replyDelayMs = late(rng);
+            break;
+        case 4:   // the card never sees it, another card answers
+            f.lostBeforeCard = true;
+            f.foreign = foreign();
+            break;
+        case 5:   // another card answers as well
+            f.foreign = foreign();
+            break;
+        case 6:   // the card never sees it; noise comes instead
+            f.lostBeforeCard = true;
+            f.garbage = noise();
+            break;
+        default:   // noise before the reply
+            f.garbage = noise();
+            break;
+        }
+        s.fates[{frame(rng), copy}] = f;
+    }
+    // Now and then a frame whose every copy goes wrong: the download must
+    // stop there, and say so.
+    if (chance(rng) < 0.3) {
+        const int index = frame(rng);
+        for (int copy = 0; copy < shape.copies; ++copy) {
+            CopyFate f;
+            const double c = chance(rng);
+            if (c < 0.3) {
+                f.lostBeforeCard = true;
+                f.foreign = foreign();
+            } else if (c < 0.6) {
+                f.replyLost = true;
+            } else if (c < 0.8) {
+                f.lostBeforeCard = true;
+            } else {
+                f.replyDelayMs = late(rng);
+            }
+            s.fates[{index, copy}] = f;
+        }
+    }
+    return s;
+}
+
+Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDownloadFrames& frames,
+                      const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& table,
+                      const SimCard& sim, int card, std::string* why)
+{
+    const auto say = [&](const std::string& text) {
+        if (why)
+            *why = text;
+    };
+    if (report.done(frames)) {
+        const CardRebuild& rebuilt = sim.card(card).rebuilt;
+        if (!rebuilt.complete()) {
+            // The copies of the first missing data frame, as the card's log has them.
+            const int missing = rebuilt.firstMissingImageBlock();
+            std::ostringstream copies;
+            for (const LoggedFrame& f : sim.log())
+                if (f.kind == LoggedFrame::Kind::Classic && f.index == missing + 1)
+                    copies << " [copy " << f.copy << " seen " << f.seenBy.size() << " answered "
+                           << f.answeredBy.size() << "]";
+            say("success reported, but the card misses " + std::to_string(rebuilt.missingImageBlocks()) +
+                " image blocks (the first: data frame " + std::to_string(missing + 1) + copies.str() + ") and " +
+                std::to_string(rebuilt.missingTableFrames()) + " table frames");
+            return Verdict::FalseSuccess;
+        }
+        if (rebuilt.image() != image || rebuilt.table() != table) {
+            say("success reported, but the card rebuilt another image or table");
+            return Verdict::FalseSuccess;
+        }
+        return Verdict::Success;
+    }
+    if (report.messages.empty()) {
+        say("failure without a text");
+        return Verdict::UntruthfulFailure;
+    }
+    // No table frame after a data frame the card never answered.
+    std::map<int, bool> answered;   // data frame index -> the card answered a copy
+    for (const LoggedFrame& f : sim.log()) {
+        if (f.kind != LoggedFrame::Kind::Classic)
+            continue;
+        if (f.sub == 10) {
+            bool& a = answered[f.index];
+            a = a || std::find(f.answeredBy.begin(), f.answeredBy.end(), card) != f.answeredBy.end();
+        } else if (f.sub == 8) {
+            const bool allAnswered = static_cast<int>(answered.size()) == frames.dataFrames &&
+                                     std::all_of(answered.begin(), answered.end(), [](const auto& e) { return e.second; });
+            if (!allAnswered) {
+                say("a table frame followed a data frame the card never answered");
+                return Verdict::UntruthfulFailure;
+            }
+        }
+    }
+    return Verdict::TruthfulFailure;
+}
+
+void ScheduleTally::add(Verdict v)
+{
+    ++schedules;
+    switch (v) {
+    case Verdict::Success: ++successes; break;
+    case Verdict::TruthfulFailure: ++truthfulFailures; break;
+    case Verdict::FalseSuccess: ++falseSuccesses; break;
+    case Verdict::UntruthfulFailure: ++untruthfulFailures; break;
+    }
+}
+
+std::string ScheduleTally::line(const std::string& road) const
+{
+    std::ostringstream out;
+    out << road << ": schedules " << schedules << ", successes " << successes << ", truthful failures "
+        << truthfulFailures << ", false successes " << falseSuccesses << ", untruthful failures "
+        << untruthfulFailures;
+    return out.str();
+}
+
+ScheduleTally runDownloadSchedules(unsigned seed, int count, const ScheduleShape& shape, SimCard& sim, int card,
+                                   const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
+                                   const std::vector<std::uint8_t>& table,
+                                   const std::function<link::DownloadReport()>& send, const std::string& road)
+{
+    std::mt19937 rng(seed);
+    ScheduleTally tally;
+    VirtualCard& target = sim.card(card);
+    for (int i = 0; i < count; ++i) {
+        const FaultSchedule schedule = randomSchedule(rng, shape);
+        target.knobs.fate = schedule.fate();
+        target.rebuilt.reset();
+        sim.clearLog();
+        const link::DownloadReport report = send();
+        std::string why;
+        const Verdict v = judgeDownload(report, frames, image, table, sim, card, &why);
+        tally.add(v);
+        EXPECT_TRUE(v == Verdict::Success || v == Verdict::TruthfulFailure)
+            << "seed " << seed << ", schedule " << i << ": " << why << "\n" << schedule.describe();
+    }
+    std::printf("%s\n", tally.line(road + ", seed " + std::to_string(seed)).c_str());
+    std::fflush(stdout);
+    return tally;
+}
+
+} // namespace qm::test
