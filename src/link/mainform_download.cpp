@@ -22,6 +22,7 @@
 #include "image/picture_source.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
+#include "link/download_frames.h"
 #include "link/link_window_rules.h"
 #include "link/window_link.h"
 #include "mainwindow/area_renderers.h"
@@ -40,39 +41,10 @@ using qm::link::ClassicFrame;
 using qm::link::LinkResult;
 using qm::link::LinkSession;
 
-constexpr std::size_t kFrameBytes = qm::link::kClassicFrameSize;
-constexpr int kBlocksPerPage = 16;
-constexpr std::size_t kPage = qm::image::kFlashPageSize;
-constexpr std::size_t kPayload = qm::image::kFramePayload;
+static_assert(qm::link::kDownloadPageBytes == qm::image::kFlashPageSize);
+static_assert(qm::link::kDownloadPayload == qm::image::kFramePayload);
 
-std::uint8_t low8(std::int64_t v)
-{
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
-}
-
-std::vector<std::uint8_t> bytesOf(const ClassicFrame& f)
-{
-    return {f.begin(), f.end()};
-}
-
-// The 256 payload bytes from `from` on; bytes past the end are 0.
-void putPayload(ClassicFrame& f, const std::vector<std::uint8_t>& source, std::int64_t from)
-{
-    for (std::size_t i = 0; i < kPayload; ++i) {
-        const std::int64_t at = from + static_cast<std::int64_t>(i);
-        f[9 + i] = at >= 0 && static_cast<std::uint64_t>(at) < source.size() ? source[static_cast<std::size_t>(at)] : 0;
-    }
-}
-
-// The generated download as the link's sending loop takes it.
-qm::link::ClassicDownloadFrames downloadFrames(const TMAINForm::GeneratedDownload& g, const TxianshipingProp& screen)
-{
-    qm::link::ClassicDownloadFrames d;
-    d.frames = g.frames;
-    d.dataFrames = std::max(0, screen.DataPages) * kBlocksPerPage;
-    d.tableFrames = static_cast<int>(g.table.size() / kPayload);
-    return d;
-}
+using qm::link::downloadFrames;
 
 bool validScreen(int screenIndex)
 {
@@ -267,45 +239,6 @@ void runStep(const std::function<void()>& step)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Frames.
-
-std::vector<std::uint8_t> TMAINForm::dataPageFrame(int cardAddress, int pages, int page, int block,
-                                                   const std::vector<std::uint8_t>& image)
-{
-    ClassicFrame f{};
-    f[0] = low8(std::int64_t{cardAddress} + 1);
-    f[1] = 0xFC;
-    f[2] = qm::link::kSubDataPage;
-    f[4] = low8(std::int64_t{pages} >> 8);
-    f[5] = low8(pages);
-    f[6] = low8(std::int64_t{page} >> 8);
-    f[7] = low8(page);
-    f[8] = low8(block);
-    const std::int64_t from = (std::int64_t{page} - 1) * static_cast<std::int64_t>(kPage) +
-                              (std::int64_t{block} - 1) * static_cast<std::int64_t>(kPayload);
-    putPayload(f, image, from);
-    qm::link::sealClassicFrame(f);
-    return bytesOf(f);
-}
-
-std::vector<std::uint8_t> TMAINForm::programTableFrame(int cardAddress, int frameCount, int frame,
-                                                       const std::vector<std::uint8_t>& table)
-{
-    ClassicFrame f{};
-    f[0] = low8(std::int64_t{cardAddress} + 1);
-    f[1] = 0xFC;
-    f[2] = qm::link::kSubProgramTable;
-    f[4] = low8(frameCount);
-    f[5] = low8(frame);
-    f[6] = low8(frame % 16 == 0 ? 16 : frame % 16);
-    f[7] = low8((std::int64_t{frame} - 1) / 16);
-    f[8] = 0xFE;
-    putPayload(f, table, (std::int64_t{frame} - 1) * static_cast<std::int64_t>(kPayload));
-    qm::link::sealClassicFrame(f);
-    return bytesOf(f);
-}
-
-// ---------------------------------------------------------------------------
 // Generation.
 
 bool TMAINForm::generateDownload(int screenIndex)
@@ -354,19 +287,7 @@ bool TMAINForm::generateDownload(int screenIndex)
     generated.image.assign(image.begin(), image.end());
     generated.table.assign(table.begin(), table.end());
 
-    const int pages = screen.DataPages;
-    const int tableFrames = static_cast<int>(generated.table.size() / kPayload);
-    generated.frames.reserve(kFrameBytes *
-                             (1 + static_cast<std::size_t>(pages) * kBlocksPerPage + static_cast<std::size_t>(tableFrames)));
-    const auto add = [this](const std::vector<std::uint8_t>& f) {
-        generated.frames.insert(generated.frames.end(), f.begin(), f.end());
-    };
-    add(bytesOf(qm::link::buildParameterFrame(screen, qm::link::kSubDownloadStart, UILanguage)));
-    for (int p = 1; p <= pages; ++p)
-        for (int b = 1; b <= kBlocksPerPage; ++b)
-            add(dataPageFrame(screen.CardAddress, pages, p, b, generated.image));
-    for (int n = 1; n <= tableFrames; ++n)
-        add(programTableFrame(screen.CardAddress, tableFrames, n, generated.table));
+    generated.frames = qm::link::downloadFrameSequence(screen, generated.image, generated.table, UILanguage);
     return true;
 }
 

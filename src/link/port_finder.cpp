@@ -1,6 +1,9 @@
 #include "link/port_finder.h"
 
+#include <cstdint>
+
 #include "link/classic_frames.h"
+#include "link/classic_senders.h"
 #include "link/link_texts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -20,7 +23,17 @@ PortFinderResult findSerialPort(LinkSession& session, LanSearch& search,
         return r;
     }
     TxianshipingProp& screen = currentScreen();
-    const std::string n = std::to_string(screen.CardAddress + 1);
+    // A probe carries the card address in one byte: an address that does not
+    // fit would ask another card, so nothing is probed.
+    if (std::string why = cardAddressRefusal(screen); !why.empty() && !usesLan(screen)) {
+        r.outcome = Outcome::NotFound;
+        r.progress = 100;
+        r.label = why;
+        r.statusText = why;
+        r.statusColour = StatusColour::Red;
+        return r;
+    }
+    const std::string n = std::to_string(std::int64_t{screen.CardAddress} + 1);
 
     if (usesLan(screen)) {
         search.start();

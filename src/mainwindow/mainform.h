@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "link/download_frames.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/image_list.h"
@@ -383,15 +384,8 @@ public:
     void PN_Append_rect(int renderFlag, int areaNo);
     void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
 
-    // What one generation for a download leaves (link/mainform_download.cpp).
-    struct GeneratedDownload {
-        int screenIndex = 0;
-        std::vector<std::uint8_t> image;    // DataPages x 4096 bytes, as the data-page frames carry them
-        std::vector<std::uint8_t> table;    // the program-table frames' 256-byte payloads
-        std::vector<std::uint8_t> frames;   // every frame of the download in sending order, 265 bytes each
-        std::string refusal;                // why nothing may be sent (GBK); empty when generated
-        bool ok() const { return refusal.empty(); }
-    };
+    // What one generation for a download leaves.
+    using GeneratedDownload = qm::link::GeneratedDownload;
     GeneratedDownload generated;
     // Generates the download of screen screenIndex for CardSeries 0 or 1,
     // the generation flags (GenMode 9) set while it runs: the refusals that
@@ -399,11 +393,6 @@ public:
     // renderer is not built), then the program pictures, the flash image and
     // the program table. False with generated.refusal when it was refused.
     bool generateDownload(int screenIndex);
-    // The two frames the download builds from `generated` (265 bytes each).
-    static std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, int block,
-                                                   const std::vector<std::uint8_t>& image);
-    static std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
-                                                       const std::vector<std::uint8_t>& table);
 
     // The download command and its senders over the window's link session.
     void TBXItem7Click(qm::Sender sender);

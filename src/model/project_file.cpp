@@ -1,5 +1,7 @@
 #include "model/project_file.h"
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,30 +53,63 @@ public:
         : out_(out), pieceFull_(pieceFull)
     {
     }
+    ~WriteArchive() { flush(); }
+    WriteArchive(const WriteArchive&) = delete;
+    WriteArchive& operator=(const WriteArchive&) = delete;
 
-    void i32(std::int32_t& v) { out_.i32(v); }
-    void str(std::string& s)
-    {
-        out_.i32(static_cast<std::int32_t>(s.size()));
-        out_.bytes(s);
-    }
+    // Numbers and short texts gather in a small stage of our own and reach
+    // the writer in blocks: far fewer capacity checks on the hot path.
+    void i32(std::int32_t& v) { put(v); }
+    void str(std::string& s) { text(s); }
     // A spare text: written as its fixed word, skipped when read.
-    void spare(const std::string& word)
-    {
-        out_.i32(static_cast<std::int32_t>(word.size()));
-        out_.bytes(word);
-    }
+    void spare(const std::string& word) { text(word); }
     // A count that bounds a loop: written as it stands.
-    void count(std::int32_t& v, std::int32_t, std::int32_t, const char*) { out_.i32(v); }
+    void count(std::int32_t& v, std::int32_t, std::int32_t, const char*) { put(v); }
     void programEnd()
     {
+        flush();
         if (pieceFull_ && out_.size() >= kPieceBytes)
             (*pieceFull_)();
     }
+    void flush()
+    {
+        if (used_ != 0) {
+            out_.bytes(std::string_view(stage_.data(), used_));
+            used_ = 0;
+        }
+    }
 
 private:
+    static constexpr std::size_t kStage = 16 * 1024;
+    void put(std::int32_t v)
+    {
+        if (kStage - used_ < 4) [[unlikely]]
+            flush();
+        const auto u = static_cast<std::uint32_t>(v);
+        char* p = stage_.data() + used_;
+        p[0] = static_cast<char>(u & 0xFF);
+        p[1] = static_cast<char>((u >> 8) & 0xFF);
+        p[2] = static_cast<char>((u >> 16) & 0xFF);
+        p[3] = static_cast<char>(u >> 24);
+        used_ += 4;
+    }
+    void text(const std::string& s)
+    {
+        put(static_cast<std::int32_t>(s.size()));
+        if (s.size() > kStage - used_) {
+            flush();
+            out_.bytes(s);
+            return;
+        }
+        if (!s.empty())
+            std::memcpy(stage_.data() + used_, s.data(), s.size());
+        used_ += s.size();
+    }
+
     qm::ByteWriter& out_;
     const std::function<void()>* pieceFull_;
+    std::size_t used_ = 0;
+    std::array<char, kStage> stage_;
 };
 
 // Counts the bytes the writer will produce, so the buffer is sized once.
@@ -576,6 +611,7 @@ void writeProject(qm::ByteWriter& out, const std::function<void()>* pieceFull)
     WriteArchive ar(out, pieceFull);
     for (int s = 1; s <= ScreenCount; ++s)
         screenItems(ar, ScreenProps.at(static_cast<std::size_t>(s - 1)), nullptr);
+    ar.flush();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The serial road end to end: QSerialPort on a pseudo-terminal, with the
 // simulated card on the other end.
 
+#include <limits>
+
 #include <QElapsedTimer>
 
 #include "link/classic_senders.h"
@@ -238,6 +240,22 @@ TEST_F(PortFinderTest, RestoresTheOriginalPortWhenNoCardAnswers)
     EXPECT_EQ(r.statusColour, StatusColour::Red);
     for (SimCard& s : sims)
         EXPECT_EQ(s.countFrames(kSubProbe), 3);
+}
+
+TEST_F(PortFinderTest, AnAddressNoFrameCanCarryProbesNothing)
+{
+    sims[0].addCard(cardAt(4));
+    for (const std::int32_t address : {-1, 300, std::numeric_limits<std::int32_t>::max()}) {
+        currentScreen().CardAddress = address;
+        currentScreen().ComPort = "COM1";
+        const PortFinderResult r = findSerialPort(session, search);
+        EXPECT_EQ(r.outcome, PortFinderResult::Outcome::NotFound) << address;
+        EXPECT_EQ(r.label, cardAddressRefusal(currentScreen())) << address;
+        EXPECT_EQ(r.statusColour, StatusColour::Red);
+        EXPECT_EQ(currentScreen().ComPort, "COM1");
+    }
+    for (SimCard& s : sims)
+        EXPECT_EQ(s.log().size(), 0u);
 }
 
 TEST_F(PortFinderTest, NoPortsAndLanMode)

@@ -1,0 +1,92 @@
+#include "link/download_frames.h"
+
+#include <algorithm>
+
+namespace qm::link {
+namespace {
+
+std::uint8_t low8(std::int64_t v)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
+}
+
+std::vector<std::uint8_t> bytesOf(const ClassicFrame& f)
+{
+    return {f.begin(), f.end()};
+}
+
+// The 256 payload bytes from `from` on; bytes outside the source are 0.
+void putPayload(ClassicFrame& f, const std::vector<std::uint8_t>& source, std::int64_t from)
+{
+    for (std::size_t i = 0; i < kDownloadPayload; ++i) {
+        const std::int64_t at = from + static_cast<std::int64_t>(i);
+        f[9 + i] = at >= 0 && static_cast<std::uint64_t>(at) < source.size() ? source[static_cast<std::size_t>(at)] : 0;
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, int block,
+                                        const std::vector<std::uint8_t>& image)
+{
+    ClassicFrame f{};
+    f[0] = low8(std::int64_t{cardAddress} + 1);
+    f[1] = 0xFC;
+    f[2] = kSubDataPage;
+    f[4] = low8(std::int64_t{pages} >> 8);
+    f[5] = low8(pages);
+    f[6] = low8(std::int64_t{page} >> 8);
+    f[7] = low8(page);
+    f[8] = low8(block);
+    const std::int64_t from = (std::int64_t{page} - 1) * static_cast<std::int64_t>(kDownloadPageBytes) +
+                              (std::int64_t{block} - 1) * static_cast<std::int64_t>(kDownloadPayload);
+    putPayload(f, image, from);
+    sealClassicFrame(f);
+    return bytesOf(f);
+}
+
+std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
+                                            const std::vector<std::uint8_t>& table)
+{
+    ClassicFrame f{};
+    f[0] = low8(std::int64_t{cardAddress} + 1);
+    f[1] = 0xFC;
+    f[2] = kSubProgramTable;
+    f[4] = low8(frameCount);
+    f[5] = low8(frame);
+    f[6] = low8(frame % 16 == 0 ? 16 : frame % 16);
+    f[7] = low8((std::int64_t{frame} - 1) / 16);
+    f[8] = 0xFE;
+    putPayload(f, table, (std::int64_t{frame} - 1) * static_cast<std::int64_t>(kDownloadPayload));
+    sealClassicFrame(f);
+    return bytesOf(f);
+}
+
+std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, const std::vector<std::uint8_t>& image,
+                                                const std::vector<std::uint8_t>& table, std::int32_t uiLanguage)
+{
+    const int pages = std::max(0, screen.DataPages);
+    const int tableFrames = static_cast<int>(table.size() / kDownloadPayload);
+    std::vector<std::uint8_t> frames;
+    frames.reserve(kClassicFrameSize *
+                   (1 + static_cast<std::size_t>(pages) * kFramesPerPage + static_cast<std::size_t>(tableFrames)));
+    const auto add = [&frames](const std::vector<std::uint8_t>& f) { frames.insert(frames.end(), f.begin(), f.end()); };
+    add(bytesOf(buildParameterFrame(screen, kSubDownloadStart, uiLanguage)));
+    for (int p = 1; p <= pages; ++p)
+        for (int b = 1; b <= kFramesPerPage; ++b)
+            add(dataPageFrame(screen.CardAddress, pages, p, b, image));
+    for (int n = 1; n <= tableFrames; ++n)
+        add(programTableFrame(screen.CardAddress, tableFrames, n, table));
+    return frames;
+}
+
+ClassicDownloadFrames downloadFrames(const GeneratedDownload& g, const TxianshipingProp& screen)
+{
+    ClassicDownloadFrames d;
+    d.frames = g.frames;
+    d.dataFrames = std::max(0, screen.DataPages) * kFramesPerPage;
+    d.tableFrames = static_cast<int>(g.table.size() / kDownloadPayload);
+    return d;
+}
+
+} // namespace qm::link

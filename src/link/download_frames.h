@@ -1,0 +1,49 @@
+#pragma once
+// The frames of a download to the older families, built from a generated
+// image and program table: the download-start frame, 16 data frames per
+// 4096-byte page, then the program-table frames. Pure byte work: no window,
+// no port.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/classic_frames.h"
+#include "link/classic_senders.h"
+#include "model/records.h"
+
+namespace qm::link {
+
+inline constexpr std::size_t kDownloadPageBytes = 4096;   // one flash page
+inline constexpr std::size_t kDownloadPayload = 256;      // data bytes of a page or table frame
+inline constexpr int kFramesPerPage = static_cast<int>(kDownloadPageBytes / kDownloadPayload);
+
+// What one generation for a download leaves.
+struct GeneratedDownload {
+    int screenIndex = 0;
+    std::vector<std::uint8_t> image;    // DataPages x 4096 bytes, as the data-page frames carry them
+    std::vector<std::uint8_t> table;    // the program-table frames' 256-byte payloads
+    std::vector<std::uint8_t> frames;   // every frame of the download in sending order, 265 bytes each
+    std::string refusal;                // why nothing may be sent (GBK); empty when generated
+    bool ok() const { return refusal.empty(); }
+};
+
+// Data frame `block` (1..16) of page `page` (1..pages); payload bytes past
+// the end of the image are 0.
+std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, int block,
+                                        const std::vector<std::uint8_t>& image);
+// Program-table frame `frame` (1..frameCount).
+std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
+                                            const std::vector<std::uint8_t>& table);
+
+// Every frame of the download of `screen` in sending order (265 bytes each):
+// the download-start frame, screen.DataPages pages of data frames, then one
+// table frame per 256 bytes of the table.
+std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, const std::vector<std::uint8_t>& image,
+                                                const std::vector<std::uint8_t>& table, std::int32_t uiLanguage);
+
+// The generated download as the sending loop takes it.
+ClassicDownloadFrames downloadFrames(const GeneratedDownload& g, const TxianshipingProp& screen);
+
+} // namespace qm::link
