@@ -1,6 +1,6 @@
 #pragma once
 // Creating an area cell on the screen panel, shared by the editor's chain
-// and the newer family's generation chain.
+// and the PN_ generation chain (series 1 and 2).
 
 class TCellBmp;
 class TMAINForm;

@@ -1,6 +1,6 @@
 // Generation of a screen's program pictures: each program is made current as
 // a tree click would make it, its areas are rendered again through the
-// editor (series 0) or through the editor's twin chain (series 1 and 2), its
+// editor (series 0) or through the PN_ chain (series 1 and 2), its
 // running border is applied, and its area bitmaps are composed into the
 // program picture {s}-{p}-J.bmp that the flash generators read. The
 // composition itself is image/program_pictures.h; this file drives the
@@ -230,7 +230,7 @@ void TMAINForm::PN_jiemutupianshengcheng(int screenIndex)
 }
 
 // ---------------------------------------------------------------------------
-// The twin render chain.
+// The PN_ render chain (series 1 and 2).
 
 void TMAINForm::PN_xianshifenqu(int renderFlag)
 {
@@ -262,7 +262,7 @@ void TMAINForm::PN_xianshifenqu(int renderFlag)
 
 void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
 {
-    // Unlike the editor's cells, the twin's stay opaque.
+    // Unlike the editor's cells, the PN_ chain's stay opaque.
     TCellBmp* cell = qm::canvas::createAreaCell(*this, false);
     cell->setxianshiping(CurScreenName);
     cell->setjiemu(CurProgramName);
@@ -308,7 +308,7 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
     j.AreaWidth[a] = cell->width();
     j.AreaHeight[a] = cell->height();
 
-    // The newer family's renderers where the editor has its subsystems;
+    // The PN_ chain's renderers where the editor has its subsystems;
     // otherwise the stand-ins, which leave a black bitmap.
     const auto renderClock = [&] {
         j.AreaPages[a] = 1;
@@ -363,7 +363,7 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
         if (local != 0)
             j.AreaTargetDate[a] =
                 qm::canvas::replaceSeparator(j.AreaTargetDate[a], qm::canvas::dateSeparatorOf(j.AreaTargetDate[a]), local);
-        // The pickers show the target; unlike the editor, the twin does not
+        // The pickers show the target; unlike the editor, the PN_ chain does not
         // write them back, so the stored target fields stay as they are.
         DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
         const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);

@@ -2,7 +2,7 @@
 // Filling the area property panels from an area record: the colour display
 // rule, the font-word, format and list rules, the position boxes, and the
 // dial-clock and digital-clock panels. Shared by the editor's geometry store
-// and the generation chain of the newer family.
+// and the PN_ generation chain (series 1 and 2).
 
 #include <cstdint>
 #include <string>

@@ -10,12 +10,12 @@ namespace clockarea {
 
 // Renders the current clock area (the older families' renderer).
 void shizhonggonggongchuli(TMAINForm& form);
-// The newer family's twin, used while that family's image is generated.
+// The PN_ chain's clock renderer, used while a series 1 or 2 download is generated.
 void PN_shizhonggonggongchuli(TMAINForm& form);
 // Wires the dial-clock, digital-clock and countdown panels' handlers.
 void attachClockPanels(TMAINForm& form);
 
-// The weekday names of the newer family's last clock render (Monday first).
+// The weekday names of the PN_ chain's last clock render (Monday first).
 extern WeekdayNames PnWeekdayNames;
 
 // The countdown's time picker takes the date of its date picker; its time

@@ -378,7 +378,7 @@ public:
     void PN_jiemuwenjian();                           // PN layout of the current program
     void jiemutupianshengcheng(int screenIndex);      // series 0: every program of the screen
     void PN_jiemutupianshengcheng(int screenIndex);   // series 1 and 2
-    // The render chain of series 1 and 2, the twin of xianshifenqu,
+    // The PN_ render chain of series 1 and 2, beside xianshifenqu,
     // Append_rect and fenquzuobiao.
     void PN_xianshifenqu(int renderFlag);
     void PN_Append_rect(int renderFlag, int areaNo);

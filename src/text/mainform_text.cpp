@@ -157,7 +157,7 @@ void finishPages(TMAINForm& form, TextPanelState& st, TjiemuProp& program, int a
     EditMode = kKeymode;
 }
 
-void render(TMAINForm& form, Family family)
+void render(TMAINForm& form, RenderChain chain)
 {
     AboutClickCount = 0;
     BlockOffsetX = 0;
@@ -211,7 +211,7 @@ void render(TMAINForm& form, Family family)
     in.align = program.AreaAlign[a];
     in.cycled = colour.cycle != ColourCycle::None;
     in.textOffsetY = TextOffsetY;
-    in.family = family;
+    in.chain = chain;
     // Measured first: a text too long for the card is not drawn at all.
     const RenderedText rendered = renderText(in, style);
     const TextLayout& layout = rendered.layout;
@@ -265,12 +265,12 @@ void render(TMAINForm& form, Family family)
 
 void text_bmp_out(TMAINForm& form, int)
 {
-    render(form, Family::Older);
+    render(form, RenderChain::Editor);
 }
 
 void pn_text_bmp_out(TMAINForm& form, int)
 {
-    render(form, Family::Newer);
+    render(form, RenderChain::Pn);
 }
 
 } // namespace textarea

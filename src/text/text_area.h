@@ -11,7 +11,7 @@ namespace textarea {
 // Renders the current multi-line or single-line area (the older families'
 // renderer, used by the editor and the older families' generation).
 void text_bmp_out(TMAINForm& form, int unused);
-// The newer family's twin, used while that family's image is generated.
+// The PN_ chain's text renderer, used while a series 1 or 2 download is generated.
 void pn_text_bmp_out(TMAINForm& form, int unused);
 // Wires the text panel's handlers.
 void attachTextPanel(TMAINForm& form);

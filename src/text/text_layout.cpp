@@ -94,7 +94,7 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
     // is refused without measuring the rest of it.
     const std::size_t maxLines =
         static_cast<std::size_t>(kMaxStripLength / out.step) * static_cast<std::size_t>(L);
-    out.lineStarts = breakLines(text, out.pageWidth, c, in.couplet, in.family, metrics, maxLines);
+    out.lineStarts = breakLines(text, out.pageWidth, c, in.couplet, in.chain, metrics, maxLines);
     out.lineCount = static_cast<int>(std::min<std::size_t>(out.lineStarts.size() - 1, 1u << 30));
     out.pageCount = (out.lineCount + L - 1) / L;
     out.imageWidth = static_cast<std::int64_t>(out.pageCount) * out.step;
@@ -134,7 +134,7 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
 
 } // namespace
 
-std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, Family family,
+std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, RenderChain chain,
                                     const TextMetrics& metrics, std::size_t maxLines)
 {
     std::vector<std::size_t> starts{0};
@@ -142,7 +142,7 @@ std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int ce
     std::int64_t w = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool full = family == Family::Older ? w >= pageWidth : w > pageWidth;
+        const bool full = chain == RenderChain::Editor ? w >= pageWidth : w > pageWidth;
         if (full && i > lineBegin) {
             starts.push_back(i);
             // The closed lines and the one starting here are more than asked

@@ -36,9 +36,9 @@ public:
     virtual int textHeight() const = 0;
 };
 
-// The older controller families close a line when it is full; the newer
-// family's twin only when it is overfull.
-enum class Family { Older, Newer };
+// The editor's chain (series 0) closes a line when it is full; the PN_
+// chain (series 1 and 2) only when it is overfull.
+enum class RenderChain { Editor, Pn };
 
 // Colour per character: none, red-green-yellow (code 78) or the seven
 // colours of code 97.
@@ -55,7 +55,7 @@ struct LayoutInput {
     int align = 1;            // 1 left, 2 centre, 3 right
     bool cycled = false;      // colour per character (codes 78 and 97)
     int textOffsetY = 0;      // row shift of plain text
-    Family family = Family::Older;
+    RenderChain chain = RenderChain::Editor;
 };
 
 // How a run of text is drawn.
@@ -112,7 +112,7 @@ inline constexpr std::int64_t kMaxStripLength = qm::bmp::kMaxSide;
 // maxLines + 1 has started, and the rest of the text counts as that line:
 // the caller learns that there are too many without the text being walked
 // to its end.
-std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, Family family,
+std::vector<std::size_t> breakLines(std::string_view text, int pageWidth, int cellWidth, bool couplet, RenderChain chain,
                                     const TextMetrics& metrics,
                                     std::size_t maxLines = static_cast<std::size_t>(-1));
 

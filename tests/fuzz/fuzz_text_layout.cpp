@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Line breaking: increasing starts on character boundaries, at most one
     // line per character.
-    const auto family = (flags & 1) ? textarea::Family::Newer : textarea::Family::Older;
+    const auto chain = (flags & 1) ? textarea::RenderChain::Pn : textarea::RenderChain::Editor;
     const bool couplet = (flags & 2) != 0;
     const int pageWidth = 1 + data[4] % 64;
     const std::vector<std::size_t> starts =
-        textarea::breakLines(text, pageWidth, 2 + data[1] % 40, couplet, family, metrics);
+        textarea::breakLines(text, pageWidth, 2 + data[1] % 40, couplet, chain, metrics);
     check(!starts.empty() && starts.front() == 0 && starts.back() == text.size());
     check(starts.size() - 1 <= chars.size());
     std::size_t c = 0;
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.couplet = couplet;
     in.align = 1 + static_cast<int>((flags >> 5) & 3);
     in.cycled = (flags & 0x80) != 0;
-    in.family = family;
+    in.chain = chain;
     const textarea::TextLayout layout = textarea::layoutText(in, metrics);
     check(layout.cellWidth >= 2);
     for (const textarea::TextRun& run : layout.runs)

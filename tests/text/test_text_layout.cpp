@@ -31,7 +31,7 @@ struct BreakCase {
     std::string text;
     int pageWidth;
     bool couplet;
-    Family family;
+    RenderChain chain;
     std::vector<std::size_t> starts;
 };
 
@@ -39,36 +39,36 @@ TEST(TextBreak, LinesOfTheTable)
 {
     const FakeMetrics metrics(6, 12, 12, "\x01");
     const std::vector<BreakCase> cases = {
-        {"empty text has no line", "", 24, false, Family::Older, {0}},
-        {"exactly full line is one line", G("中文"), 24, false, Family::Older, {0, 4}},
-        {"the next character after a full line starts a new one", G("中文中"), 24, false, Family::Older, {0, 4, 6}},
-        {"two-byte character moves whole", "1" + G("中文"), 24, false, Family::Older, {0, 3, 5}},
-        {"CR LF are characters inside the line", "ab\r\ncd", 24, false, Family::Older, {0, 4, 6}},
-        {"overwide character stays alone on its line", G("中中"), 6, false, Family::Older, {0, 2, 4}},
-        {"zero-width character after a full line: new line", G("中文") + "\x01", 24, false, Family::Older, {0, 4, 5}},
-        {"zero-width character after a full line: newer family keeps it", G("中文") + "\x01", 24, false,
-         Family::Newer, {0, 5}},
-        {"couplet: every character one cell", "1a" + G("中"), 24, true, Family::Older, {0, 2, 4}},
-        {"trail byte below 0x80 belongs to its lead", "\x81\x40\x81\x40\x81\x40", 24, false, Family::Older,
+        {"empty text has no line", "", 24, false, RenderChain::Editor, {0}},
+        {"exactly full line is one line", G("中文"), 24, false, RenderChain::Editor, {0, 4}},
+        {"the next character after a full line starts a new one", G("中文中"), 24, false, RenderChain::Editor, {0, 4, 6}},
+        {"two-byte character moves whole", "1" + G("中文"), 24, false, RenderChain::Editor, {0, 3, 5}},
+        {"CR LF are characters inside the line", "ab\r\ncd", 24, false, RenderChain::Editor, {0, 4, 6}},
+        {"overwide character stays alone on its line", G("中中"), 6, false, RenderChain::Editor, {0, 2, 4}},
+        {"zero-width character after a full line: new line", G("中文") + "\x01", 24, false, RenderChain::Editor, {0, 4, 5}},
+        {"zero-width character after a full line: the PN_ chain keeps it", G("中文") + "\x01", 24, false,
+         RenderChain::Pn, {0, 5}},
+        {"couplet: every character one cell", "1a" + G("中"), 24, true, RenderChain::Editor, {0, 2, 4}},
+        {"trail byte below 0x80 belongs to its lead", "\x81\x40\x81\x40\x81\x40", 24, false, RenderChain::Editor,
          {0, 4, 6}},
-        {"lead byte at the end stands alone", G("中") + "\x81", 24, false, Family::Older, {0, 3}},
+        {"lead byte at the end stands alone", G("中") + "\x81", 24, false, RenderChain::Editor, {0, 3}},
     };
     for (const BreakCase& c : cases)
-        EXPECT_EQ(breakLines(c.text, c.pageWidth, 12, c.couplet, c.family, metrics), c.starts) << c.name;
+        EXPECT_EQ(breakLines(c.text, c.pageWidth, 12, c.couplet, c.chain, metrics), c.starts) << c.name;
 }
 
 TEST(TextBreak, MoreThan1024LinesAreAllKept)
 {
     const FakeMetrics metrics;
     const std::string text = repeat(G("中"), 3000);
-    const std::vector<std::size_t> starts = breakLines(text, 12, 12, false, Family::Older, metrics);
+    const std::vector<std::size_t> starts = breakLines(text, 12, 12, false, RenderChain::Editor, metrics);
     ASSERT_EQ(starts.size(), 3001u);
     EXPECT_EQ(starts[1024], 2048u);
     EXPECT_EQ(starts.back(), text.size());
 
     // Every character wider than the line: one line each, and the walk ends.
-    EXPECT_EQ(breakLines(text, 1, 12, false, Family::Older, metrics).size(), 3001u);
-    EXPECT_EQ(breakLines(text, 1, 12, true, Family::Newer, metrics).size(), 3001u);
+    EXPECT_EQ(breakLines(text, 1, 12, false, RenderChain::Editor, metrics).size(), 3001u);
+    EXPECT_EQ(breakLines(text, 1, 12, true, RenderChain::Pn, metrics).size(), 3001u);
 }
 
 TEST(TextBreak, StopsOnceThereAreMoreLinesThanAskedFor)
@@ -76,10 +76,10 @@ TEST(TextBreak, StopsOnceThereAreMoreLinesThanAskedFor)
     const FakeMetrics metrics;
     const std::string text = repeat(G("中"), 10);
     // Lines of two characters: after the third line starts, the rest counts as it.
-    EXPECT_EQ(breakLines(text, 24, 12, false, Family::Older, metrics, 2),
+    EXPECT_EQ(breakLines(text, 24, 12, false, RenderChain::Editor, metrics, 2),
               (std::vector<std::size_t>{0, 4, 8, text.size()}));
     // As many lines as asked for: the whole walk.
-    EXPECT_EQ(breakLines(text, 24, 12, false, Family::Older, metrics, 5),
+    EXPECT_EQ(breakLines(text, 24, 12, false, RenderChain::Editor, metrics, 5),
               (std::vector<std::size_t>{0, 4, 8, 12, 16, 20}));
 }
 
