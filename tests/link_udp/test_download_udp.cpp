@@ -336,7 +336,7 @@ TEST_P(DownloadUdp, ASilentCardFailsAfterItsTries)
     EXPECT_EQ(GenMode, 0);
 }
 
-// Seeded fault schedules over UDP: the download's own sending loop sends the
+// Reproducible random fault schedules over UDP: the download's own sending loop sends the
 // generated download again and again, each time through another schedule of
 // lost frames, lost, late, duplicated and foreign replies (from another IP,
 // or with another card id) and garbage.

@@ -744,7 +744,7 @@ TEST_P(TwinChain, CountsAreaBordersAfreshAndLeavesTheCountdownTarget)
 }
 
 // ---------------------------------------------------------------------------
-// Seeded fault schedules on the serial road: the download's own sending loop
+// Reproducible random fault schedules on the serial road: the download's own sending loop
 // (the one the command runs) sends a generated download of two programs to
 // the simulated card again and again, each time through another schedule of
 // lost frames, lost, late, duplicated and foreign replies and garbage.

@@ -217,12 +217,12 @@ std::string ScheduleTally::line(const std::string& road) const
     return out.str();
 }
 
-ScheduleTally runDownloadSchedules(unsigned seed, int count, const ScheduleShape& shape, SimCard& sim, int card,
+ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
                                    const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
                                    const std::vector<std::uint8_t>& table,
                                    const std::function<link::DownloadReport()>& send, const std::string& road)
 {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(randomStart);
     ScheduleTally tally;
     VirtualCard& target = sim.card(card);
     for (int i = 0; i < count; ++i) {
@@ -235,9 +235,9 @@ ScheduleTally runDownloadSchedules(unsigned seed, int count, const ScheduleShape
         const Verdict v = judgeDownload(report, frames, image, table, sim, card, &why);
         tally.add(v);
         EXPECT_TRUE(v == Verdict::Success || v == Verdict::TruthfulFailure)
-            << "seed " << seed << ", schedule " << i << ": " << why << "\n" << schedule.describe();
+            << "random start " << randomStart << ", schedule " << i << ": " << why << "\n" << schedule.describe();
     }
-    std::printf("%s\n", tally.line(road + ", seed " + std::to_string(seed)).c_str());
+    std::printf("%s\n", tally.line(road + ", random start " + std::to_string(randomStart)).c_str());
     std::fflush(stdout);
     return tally;
 }

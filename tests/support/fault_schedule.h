@@ -1,9 +1,9 @@
 #pragma once
-// Seeded schedules of link faults for the simulated card, and the judgement
-// of a download sent through them: a reported success must mean the card
-// rebuilt exactly the generated image and table; a failure must have shown
-// its texts and sent no program table after a data frame the card never
-// answered.
+// Reproducible random schedules of link faults for the simulated card, and
+// the judgement of a download sent through them: a reported success must
+// mean the card rebuilt exactly the generated image and table; a failure
+// must have shown its texts and sent no program table after a data frame
+// the card never answered.
 
 #include <cstdint>
 #include <functional>
@@ -56,11 +56,11 @@ struct ScheduleTally {
     std::string line(const std::string& road) const;
 };
 
-// Runs `count` seeded schedules: before each, card `card` of `sim` gets the
-// schedule's fates and forgets what it rebuilt; `send` runs the download;
+// Runs `count` reproducible random schedules: before each, card `card` of
+// `sim` gets the schedule's fates and forgets what it rebuilt; `send` runs the download;
 // every verdict that is not truthful is reported as a test failure naming the
-// seed and the schedule. Prints the tally under `road` and returns it.
-ScheduleTally runDownloadSchedules(unsigned seed, int count, const ScheduleShape& shape, SimCard& sim, int card,
+// random start and the schedule. Prints the tally under `road` and returns it.
+ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
                                    const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
                                    const std::vector<std::uint8_t>& table,
                                    const std::function<link::DownloadReport()>& send, const std::string& road);
