@@ -2,8 +2,8 @@
 //
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
 // controller series (0 or 1), the generation the download runs, without
-// sending anything. OUT is the data root, so the work bitmaps stay there.
-// Writes:
+// sending anything and without a window. OUT is the data root, so the work
+// bitmaps stay there. Writes:
 //   OUT/image.bin    the data pages (DataPages x 4096 bytes) as the data-page frames carry them
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)
 //   OUT/frames.hex   every frame the download would send, in order, one per
@@ -17,40 +17,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <QDialog>
+#include <QGuiApplication>
 
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/mainform.h"
+#include "generate/generation.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
-#include "platform/widgets/dialogs.h"
-#include "platform/widgets/dispatch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Nobody answers here: a box takes its first button and, unless quiet, goes
-// to stderr.
-class StderrDialogs : public qm::DialogService {
-public:
-    qm::ModalResult messageBox(const qm::MessageBoxRequest& request) override
-    {
-        if (!quiet)
-            std::cerr << qm::gbk::toUtf8(request.text) << '\n';
-        return qm::buttonsOf(request.buttons).front();
-    }
-    std::optional<qm::FileChoice> fileDialog(const qm::FileDialogRequest&) override { return std::nullopt; }
-    qm::ModalResult showModal(QDialog&) override { return qm::ModalResult::Cancel; }
-    bool quiet = false;
-};
 
 bool writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -98,45 +79,35 @@ int main(int argc, char** argv)
     if (ec)
         return fail("cannot create " + out.string() + ": " + ec.message());
 
+    // Fonts and pictures need a GUI application, never a display: the
+    // drawing happens in memory.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     setenv("QINGMU_HOME", out.c_str(), 1);
     qm::paths::setDataRoot(out);
-    qm::Application app(argc, argv);
-    StderrDialogs dialogs;
-    const qm::ScopedDialogs scoped(dialogs);
+    QGuiApplication app(argc, argv);
 
     std::string failedFolder;
     if (!startModel(&failedFolder))
         return fail("cannot create the data folder " + failedFolder);
 
     try {
-        auto form = std::make_unique<TMAINForm>();
-        // Nothing here may reach the network: no listener, no LAN search.
-        form->linkHooks = {};
-        form->FormCreate();
-        form->setRenderers(std::make_unique<EditorRenderers>());
-        // The first showing fills the property panels the renderers read; the
-        // fresh data root has no default project, which it would report.
-        dialogs.quiet = true;
-        form->FormShow();
-        dialogs.quiet = false;
-        form->Timer1->setEnabled(false);
-        form->Loadfile(project.string());
+        const LoadResult loaded = LoadProjectfile(project.string());
+        if (!loaded.ok())
+            return fail(qm::gbk::toUtf8(loaded.message) + (loaded.detail.empty() ? "" : ": " + loaded.detail));
         if (ScreenProps.empty())
             return fail("the project holds no screen");
-        CardSeries = ScreenProps[0].CardFamily;
-        CurScreenNo = 1;
-        CurScreenName = ScreenProps[0].ScreenName;
-
-        if (!form->generateDownload(0))
-            return fail(qm::gbk::toUtf8(form->generated.refusal));
-        const TMAINForm::GeneratedDownload& g = form->generated;
+        const int series = ScreenProps[0].CardFamily;
+        std::vector<std::string> log;
+        const qm::link::GeneratedDownload g =
+            qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
+        if (!g.ok())
+            return fail(qm::gbk::toUtf8(g.refusal));
         if (!writeBytes(out / "image.bin", g.image) || !writeBytes(out / "table.bin", g.table) ||
             !writeFramesHex(out / "frames.hex", g.frames, 265))
             return fail("cannot write the outputs in " + out.string());
-    } catch (...) {
-        return fail(qm::gbk::toUtf8(qm::exceptionMessage(std::current_exception())));
+    } catch (const std::exception& e) {
+        return fail(qm::gbk::toUtf8(e.what()));
     }
     return 0;
 }

@@ -1,11 +1,17 @@
 #pragma once
 // Creating an area cell on the screen panel, shared by the editor's chain
-// and the PN_ generation chain (series 1 and 2).
+// and the PN_ generation chain (series 1 and 2), and the frame settings the
+// canvas gives its cells.
+
+#include "platform/gui/colors.h"
 
 class TCellBmp;
 class TMAINForm;
 
 namespace qm::canvas {
+
+// The frame colour of a cell at rest (white, 0x00BBGGRR).
+inline constexpr TColor kCellFrameWhite = 0xFFFFFF;
 
 // A new cell on MainPanel, named, made CurCell, showing a picture with its
 // caption at the top left until it has a thumbnail.
@@ -14,5 +20,8 @@ TCellBmp* createAreaCell(TMAINForm& f, bool transparent);
 // widths, focus, pop-up menu, the press and release handlers and the
 // current work picture.
 void dressAreaCell(TMAINForm& f, TCellBmp* cell);
+
+// Gives the four sides of a cell's frame the same line width.
+void setLines(TCellBmp* cell, int width);
 
 } // namespace qm::canvas

@@ -3,6 +3,8 @@
 // item, the items' handlers (tick the group, store the caption, redraw), the
 // thickness routines and the drawing of the program border into the four
 // border panels and of an area border into its cell, with their strip files.
+// The drawing itself is border_records.h, which the windowless generation
+// runs from the record; these routines show what it draws.
 
 #include "mainwindow/mainform.h"
 
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 #include "canvas/border_codes.h"
+#include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cellbmp.h"
@@ -172,18 +175,14 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
     if (!palette)
         program.BorderColor = caption;
 
-    // The visible border around the canvas.
+    // The visible border around the canvas, in the panels as they are laid out.
     const QImage pattern = lsbk_Image->Picture();
-    QImage top = blackImage(topImage->width(), topImage->height());
-    tileAlongX(top, pattern, color);
-    topImage->setPicture(top);
-    bottomImage->setPicture(turned180(top));
-    const QImage turned = turnedClockwise(pattern);
-    lsbk_dd_Image->setPicture(turned);
-    QImage right = blackImage(rightImage->width(), rightImage->height());
-    tileAlongY(right, turned, color, 0, 0, right.height());
-    rightImage->setPicture(right);
-    leftImage->setPicture(turned180(right));
+    const PanelPieces pieces = programPanelPieces(pattern, color, topImage->size(), rightImage->size());
+    topImage->setPicture(pieces.top);
+    bottomImage->setPicture(pieces.bottom);
+    lsbk_dd_Image->setPicture(turnedClockwise(pattern));
+    rightImage->setPicture(pieces.right);
+    leftImage->setPicture(pieces.left);
 
     // The strip files the generators and the preview read.
     const BorderStrips strips = programStrips(pattern, color, thickness);
@@ -241,22 +240,21 @@ void TMAINForm::fenqu_biankuan(const std::string& colorWord)
     if (thickness <= 0)
         return;
 
-    const QImage pattern = lsbk_Image->Picture();
-    const int inset = areaInset(program.AreaType[a], thickness);
-    const QImage picture =
-        areaBorderCell(Image1->Picture(), 0x000000, width, height, thickness, inset, pattern, color);
+    // The pattern lsbk_Image holds (fenqu_LSBK_LSBK loads the area's own).
+    const AreaBorderDrawing drawing =
+        areaBorderDrawing(lsbk_Image->Picture(), color, width, height, thickness, program.AreaType[a]);
+    const QImage picture = borderedAreaCell(drawing, Image1->Picture());
     cell->setTransparent(false);
     cell->Picture().setBitmap(picture);
     cell->resize(picture.size());
 
-    const BorderStrips strips = areaStrips(pattern, color, width, height, thickness);
-    lsbk_topImage->setPicture(strips.top);
-    lsbk_bottomImage->setPicture(strips.bottom);
-    lsbk_dd_Image->setPicture(turnedClockwise(pattern));
-    lsbk_rightImage->setPicture(strips.right);
-    lsbk_leftImage->setPicture(strips.left);
+    lsbk_topImage->setPicture(drawing.strips.top);
+    lsbk_bottomImage->setPicture(drawing.strips.bottom);
+    lsbk_dd_Image->setPicture(turnedClockwise(drawing.pattern));
+    lsbk_rightImage->setPicture(drawing.strips.right);
+    lsbk_leftImage->setPicture(drawing.strips.left);
     std::string error;
-    if (!saveAreaStrips(CurScreenNo - 1, CurProgramNo, a, strips, &error))
+    if (!saveAreaStrips(CurScreenNo - 1, CurProgramNo, a, drawing.strips, &error))
         fail(error);
 }
 

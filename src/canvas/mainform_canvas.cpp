@@ -23,19 +23,8 @@
 
 namespace {
 
-constexpr qm::TColor kWhite = 0xFFFFFF;
-constexpr qm::TColor kBlack = 0x000000;
 constexpr qm::TColor kBlue = 0xFF0000;
-constexpr qm::TColor kRed = 0x0000FF;
 constexpr int kMaxAutoNames = 32768;
-
-void setLines(TCellBmp* cell, int width)
-{
-    cell->setLeftLine(width);
-    cell->setRightLine(width);
-    cell->setTopLine(width);
-    cell->setBottomLine(width);
-}
 
 qm::cell::CellBounds boundsOf(const QWidget* w)
 {
@@ -84,8 +73,8 @@ void markOverlaps(const std::vector<TCellBmp*>& cells, int lineWidth)
         rects.push_back(qm::canvas::rectOf(boundsOf(cell)));
     const std::vector<bool> marked = qm::canvas::overlapMarks(rects);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i]->setActiveFrameColor(marked[i] ? kBlue : kWhite);
-        setLines(cells[i], marked[i] ? lineWidth : 1);
+        cells[i]->setActiveFrameColor(marked[i] ? kBlue : qm::canvas::kCellFrameWhite);
+        qm::canvas::setLines(cells[i], marked[i] ? lineWidth : 1);
     }
 }
 
@@ -474,44 +463,3 @@ void TMAINForm::connectCanvasHandlers()
     LEFTPanel->setWidth(0);
     RIGHTPanel->setWidth(0);
 }
-
-namespace qm::canvas {
-
-TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
-{
-    auto* cell = new TCellBmp(&f, f.MainPanel);
-    f.AutoName(cell);
-    CurCell = cell;
-    cell->setTransparent(transparent);
-    cell->setTableType(TTableType::ftbmp);
-    cell->settextlay(TTEXTHAlignment::agTOP);
-    cell->setAlignment(TTEXTAlignment::agleft);
-    cell->setdataflag(0);
-    return cell;
-}
-
-void dressAreaCell(TMAINForm& f, TCellBmp* cell)
-{
-    cell->setActiveFrameColor(kBlack);
-    cell->setCurrentPage(1);
-    qm::CanvasFont font;
-    font.Name = SDefaultFont;
-    font.Size = 12;
-    font.Color = kRed;
-    cell->setFont(font);
-    setLines(cell, 1);
-    cell->show();
-    f.CellBmp1->RemoveAllFocus();
-    cell->setFocus(true);
-    cell->setPopupMenu(f.PopupMenu1);
-    cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        f.Recttab1MouseDown(sender, button, x, y);
-    };
-    cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        f.Recttab1MouseUp(sender, button, x, y);
-    };
-    cell->setPicture(f.Image1->Picture());
-    cell->setActiveFrameColor(kWhite);
-}
-
-} // namespace qm::canvas

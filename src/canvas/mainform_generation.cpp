@@ -352,34 +352,9 @@ void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
     } else if (is(STypeTimer)) {
         showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
         CurClockKind = 3;
-        showIndex(DJS_CB_ZT, 1, -1);
-        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
-        showFontWord(DJS_CB_ZT, j.AreaFontName[a]);
-        showIndex(DJS_CB_ZTDX, j.AreaFontSize[a], 1);
-        DJS_E_GDWB->setText(j.AreaText[a]);
-        // The stored date takes the separator of today's date.
-        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-        const char local = qm::canvas::dateSeparatorOf(locale.today());
-        if (local != 0)
-            j.AreaTargetDate[a] =
-                qm::canvas::replaceSeparator(j.AreaTargetDate[a], qm::canvas::dateSeparatorOf(j.AreaTargetDate[a]), local);
-        // The pickers show the target; unlike the editor, the PN_ chain does not
-        // write them back, so the stored target fields stay as they are.
-        DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
-        const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);
-        DDJS_DP_SJ->setTime({t.hour, t.minute, t.second});
-        showColor(TBXSubmenuItem47, j.AreaColor[a]);
-        showColor(TBXSubmenuItem49, j.AreaDateColor[a]);
-        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
-        DJS_CK_DW->setChecked(j.AreaShowUnits[a] >= 1);
-        E_TS->setText(j.AreaDayLabel[a]);
-        E_XS->setText(j.AreaHourLabel[a]);
-        E_FZ->setText(j.AreaMinuteLabel[a]);
-        E_MZ->setText(j.AreaSecondLabel[a]);
-        DJS_CK_T->setChecked(j.AreaShowDays[a] >= 1);
-        DJS_CK_X->setChecked(j.AreaShowHours[a] >= 1);
-        DSJ_CK_F->setChecked(j.AreaShowMinutes[a] >= 1);
-        DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
+        // The panel; unlike the editor, the PN_ chain does not store the
+        // target back from the pickers.
+        fillCountdownPanel(*this, j, a, false);
         renderClock();
         j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
     }

@@ -147,45 +147,10 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         // K1
         showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
         CurClockKind = 3;
-        showIndex(DJS_CB_ZT, 1, -1);
-        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
-        showFontWord(DJS_CB_ZT, j.AreaFontName[a]);
-        showIndex(DJS_CB_ZTDX, j.AreaFontSize[a], 1);
-        DJS_E_GDWB->setText(j.AreaText[a]);
-        // K2-K3: the stored date in the separator of today's date.
-        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-        const char local = qm::canvas::dateSeparatorOf(locale.today());
-        if (local != 0)
-            j.AreaTargetDate[a] =
-                qm::canvas::replaceSeparator(j.AreaTargetDate[a], qm::canvas::dateSeparatorOf(j.AreaTargetDate[a]), local);
-        // K4-K6: normalised through the pickers; a text that is no date or
-        // time ends the store here with the conversion error.
-        DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
-        const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);
-        DDJS_DP_SJ->setTime({t.hour, t.minute, t.second});
-        const qm::CivilDate date = DDJS_DP_RQ->Date();
-        const qm::TimeOfDay time = DDJS_DP_SJ->Time();
-        j.AreaTargetDate[a] = locale.formatDate(date);
-        j.AreaTargetTime[a] = locale.formatTime(time.hour, time.minute, time.second);
-        j.AreaTargetYear[a] = date.year % 100;
-        j.AreaTargetMonth[a] = date.month;
-        j.AreaDateFormat[a] = date.day;
-        j.AreaYearX[a] = time.hour;
-        j.AreaDateY[a] = time.minute;
-        j.AreaMonthX[a] = time.second;
-        // K7
-        showColor(TBXSubmenuItem47, j.AreaColor[a]);
-        showColor(TBXSubmenuItem49, j.AreaDateColor[a]);
-        showIndex(DJS_GP_HXZ, j.AreaMultiLine[a], 1);
-        DJS_CK_DW->setChecked(j.AreaShowUnits[a] >= 1);
-        E_TS->setText(j.AreaDayLabel[a]);
-        E_XS->setText(j.AreaHourLabel[a]);
-        E_FZ->setText(j.AreaMinuteLabel[a]);
-        E_MZ->setText(j.AreaSecondLabel[a]);
-        DJS_CK_T->setChecked(j.AreaShowDays[a] >= 1);
-        DJS_CK_X->setChecked(j.AreaShowHours[a] >= 1);
-        DSJ_CK_F->setChecked(j.AreaShowMinutes[a] >= 1);
-        DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
+        // K1-K7: the panel; the target normalised through the pickers and
+        // stored back. A text that is no date or time ends the store here
+        // with the conversion error.
+        fillCountdownPanel(*this, j, a, true);
         // K8-K9
         renderClock();
         j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);

@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include "canvas/canvas_rules.h"
+#include "clockmedia/clock_inputs.h"
 #include "mainwindow/mainform.h"
 #include "model/vocabulary.h"
+#include "platform/locale_formats.h"
 
 namespace qm::canvas::fill {
 
@@ -130,7 +132,7 @@ void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a)
     showIndex(f.SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
     showFontWord(f.SZSZ_CB_ZT, j.AreaFontName[a]);
     showIndex(f.SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
-    j.AreaKeepSize[a] = j.AreaFontSize[a];
+    clockarea::storeDigitalKeepSize(j, a);
     f.SZSZ_E_GDWB->setText(j.AreaText[a]);
     f.TBXSubmenuItem15->Tag = 0;
     f.TBXSubmenuItem11->Tag = 0;
@@ -144,6 +146,36 @@ void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a)
     showFormat(f.SZSZ_CK_NYR, f.SZSZ_CB_NYR, j.AreaDateFormat[a]);
     showFormat(f.SZSZ_CK_XQ, f.SZSZ_CB_XQ, j.AreaWeekFormat[a]);
     showFormat(f.SZSZ_CK_SFM, f.SZSZ_CB_SFM, j.AreaTimeFormat[a]);
+}
+
+void fillCountdownPanel(TMAINForm& f, TjiemuProp& j, int a, bool storeTarget)
+{
+    showIndex(f.DJS_CB_ZT, 1, -1);
+    showIndex(f.DJS_GP_HXZ, j.AreaMultiLine[a], 1);
+    showFontWord(f.DJS_CB_ZT, j.AreaFontName[a]);
+    showIndex(f.DJS_CB_ZTDX, j.AreaFontSize[a], 1);
+    f.DJS_E_GDWB->setText(j.AreaText[a]);
+    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    clockarea::localiseCountdownDate(j, a, locale);
+    f.DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
+    const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);
+    f.DDJS_DP_SJ->setTime({t.hour, t.minute, t.second});
+    if (storeTarget) {
+        const qm::TimeOfDay time = f.DDJS_DP_SJ->Time();
+        clockarea::storeCountdownTarget(j, a, f.DDJS_DP_RQ->Date(), {time.hour, time.minute, time.second}, locale);
+    }
+    showColor(f.TBXSubmenuItem47, j.AreaColor[a]);
+    showColor(f.TBXSubmenuItem49, j.AreaDateColor[a]);
+    showIndex(f.DJS_GP_HXZ, j.AreaMultiLine[a], 1);
+    f.DJS_CK_DW->setChecked(j.AreaShowUnits[a] >= 1);
+    f.E_TS->setText(j.AreaDayLabel[a]);
+    f.E_XS->setText(j.AreaHourLabel[a]);
+    f.E_FZ->setText(j.AreaMinuteLabel[a]);
+    f.E_MZ->setText(j.AreaSecondLabel[a]);
+    f.DJS_CK_T->setChecked(j.AreaShowDays[a] >= 1);
+    f.DJS_CK_X->setChecked(j.AreaShowHours[a] >= 1);
+    f.DSJ_CK_F->setChecked(j.AreaShowMinutes[a] >= 1);
+    f.DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
 }
 
 } // namespace qm::canvas::fill

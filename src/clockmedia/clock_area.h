@@ -2,6 +2,8 @@
 // The clock areas in the editor: rendering the current dial clock, digital
 // clock or countdown from its panel, and the clock panels' handlers.
 
+#include "clockmedia/clock_inputs.h"
+#include "clockmedia/clock_render.h"
 #include "clockmedia/glyph_rows.h"
 
 class TMAINForm;
@@ -15,12 +17,18 @@ void PN_shizhonggonggongchuli(TMAINForm& form);
 // Wires the dial-clock, digital-clock and countdown panels' handlers.
 void attachClockPanels(TMAINForm& form);
 
-// The weekday names of the PN_ chain's last clock render (Monday first).
-extern WeekdayNames PnWeekdayNames;
-
 // The countdown's time picker takes the date of its date picker; its time
 // of day stays.
 void moveTimePickerToTargetDay(TMAINForm& form);
+
+// The panel builders: what the renderers read from the clock panels, without
+// changing them. The picture size comes from the size spin edits of the
+// current clock kind (CurClockKind), less twice the inset.
+PictureSize readPictureSize(TMAINForm& form, int inset);
+DigitalInput readDigitalPanel(TMAINForm& form, PictureSize size);
+DialInput readDialPanel(TMAINForm& form, PictureSize size);
+CountdownInput readCountdownPanel(TMAINForm& form, PictureSize size);
+DialSettings readDialSettings(TMAINForm& form);
 
 // A pick in the custom-colour palette n (3..18) of a clock colour menu, cell
 // (row, column) counted from 0: palettes 3-6 are the digital clock's fixed

@@ -68,6 +68,7 @@ struct DigitalInput {
     int weekFormat = 0;
     int timeFormat = 0;
     qm::TColor fixedColor = 0, dateColor = 0, weekColor = 0, timeColor = 0;
+    bool operator==(const DigitalInput&) const = default;
 };
 
 struct DialInput {
@@ -98,6 +99,7 @@ struct DialInput {
     bool subtractOffset = false;   // MNSZ_CB_SC index other than 0
     int offsetHours = 0;
     int offsetMinutes = 0;
+    bool operator==(const DialInput&) const = default;
 };
 
 struct CountdownInput {
@@ -112,6 +114,7 @@ struct CountdownInput {
     bool withLabels = false;
     std::array<std::string, 4> labels;
     qm::TColor fixedColor = 0, digitColor = 0;
+    bool operator==(const CountdownInput&) const = default;
 };
 
 // The fonts of the clock texts.

@@ -1,6 +1,8 @@
 // The clock renderers bound to the main window: they read the clock panel of
 // the area's kind, draw through the clock library, show the face in Image1,
-// save the work bitmap and put the thumbnail into the area's cell.
+// save the work bitmap and put the thumbnail into the area's cell. The record
+// steps around the drawing are the ones the record road (clock_inputs.h)
+// takes too.
 #include "clockmedia/clock_area.h"
 
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/clock_colors.h"
+#include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_render.h"
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
@@ -21,8 +24,6 @@
 #include "platform/work_bitmaps.h"
 
 namespace clockarea {
-
-WeekdayNames PnWeekdayNames;
 
 namespace {
 
@@ -39,33 +40,11 @@ bool guardPasses(TMAINForm& form)
     return controls.size() != 1;
 }
 
-// The colour a drop-down stands for; a custom colour also shows on its caption.
-qm::TColor dropDownColour(qm::TTBXSubmenuItem* dropDown)
+// The colour a drop-down stands for. (A custom colour's caption colour is
+// set where the colour is filled or chosen.)
+qm::TColor dropDownColour(const qm::TTBXSubmenuItem* dropDown)
 {
-    const qm::TColor colour = clockColor(dropDown->ImageIndex(), dropDown->Tag, PaletteColors);
-    if (dropDown->ImageIndex() == kCodeCustom)
-        dropDown->setFontColor(colour);
-    return colour;
-}
-
-struct PictureSize {
-    int width;
-    int height;
-};
-
-// The kind's size spin edits (the text panel's for an unknown kind), less
-// twice the inset; never below one dot.
-PictureSize pictureSize(TMAINForm& form, int inset)
-{
-    int h = form.SP_H->Value();
-    int w = form.SP_W->Value();
-    switch (CurClockKind) {
-    case 1: h = form.MNSZ_SP_H->Value(); w = form.MNSZ_SP_W->Value(); break;
-    case 2: h = form.SZSZ_SP_H->Value(); w = form.SZSZ_SP_W->Value(); break;
-    case 3: h = form.DJS_SP_H->Value(); w = form.DJS_SP_W->Value(); break;
-    default: break;
-    }
-    return PictureSize{std::max(1, w - 2 * inset), std::max(1, h - 2 * inset)};
+    return clockColor(dropDown->ImageIndex(), dropDown->Tag, PaletteColors);
 }
 
 void sizeWorkImage(TMAINForm& form, PictureSize size)
@@ -81,26 +60,24 @@ void sizeWorkImage(TMAINForm& form, PictureSize size)
 
 RenderEnv renderEnv()
 {
-    const TxianshipingProp& screen = currentScreen();
-    const TjiemuProp& program = currentProgram();
-    const int a = CurAreaNo;
-    RenderEnv env;
-    env.place.widthDots = screen.WidthDots;
-    env.place.k = colorFactor(screen.ColorTypeText);
-    env.place.areaX = program.AreaX[a];
-    env.place.areaY = program.AreaY[a];
-    env.place.programBorder = program.BorderHeight;
-    env.place.areaBorder = program.AreaBorderHeight[a];
-    env.areaWidth = program.AreaWidth[a];
-    env.cardSeries = CardSeries;
-    env.cardFamily = screen.CardFamily;
-    env.browseMode = BrowseMode;
-    env.genMode = GenMode;
-    env.dialHandsOff = DialHandsOff;
     const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    env.now = locale.now();
-    env.todayShort = locale.formatDate(env.now.date);
-    return env;
+    return renderEnvFor(currentScreen(), currentProgram(), CurAreaNo, CardSeries, BrowseMode, GenMode, DialHandsOff,
+                        locale.now(), locale);
+}
+
+} // namespace
+
+PictureSize readPictureSize(TMAINForm& form, int inset)
+{
+    int h = form.SP_H->Value();
+    int w = form.SP_W->Value();
+    switch (CurClockKind) {
+    case 1: h = form.MNSZ_SP_H->Value(); w = form.MNSZ_SP_W->Value(); break;
+    case 2: h = form.SZSZ_SP_H->Value(); w = form.SZSZ_SP_W->Value(); break;
+    case 3: h = form.DJS_SP_H->Value(); w = form.DJS_SP_W->Value(); break;
+    default: break;
+    }
+    return pictureSizeOf(w, h, inset);
 }
 
 DigitalInput readDigitalPanel(TMAINForm& f, PictureSize size)
@@ -185,9 +162,9 @@ CountdownInput readCountdownPanel(TMAINForm& f, PictureSize size)
     in.fontIndex = f.DJS_CB_ZT->ItemIndex();
     in.sizeIndex = f.DJS_CB_ZTDX->ItemIndex();
     in.fixedText = f.DJS_E_GDWB->Text();
-    moveTimePickerToTargetDay(f);
+    // The target day of the date picker at the time of day of the time picker.
     const qm::TimeOfDay t = f.DDJS_DP_SJ->Time();
-    in.target = qm::CivilDateTime{f.DDJS_DP_SJ->Date(), t.hour, t.minute, t.second};
+    in.target = qm::CivilDateTime{f.DDJS_DP_RQ->Date(), t.hour, t.minute, t.second};
     in.shown = {f.DJS_CK_T->Checked(), f.DJS_CK_X->Checked(), f.DSJ_CK_F->Checked(), f.DJS_CK_M->Checked()};
     in.withLabels = f.DJS_CK_DW->Checked();
     in.labels = {f.E_TS->Text(), f.E_XS->Text(), f.E_FZ->Text(), f.E_MZ->Text()};
@@ -196,25 +173,22 @@ CountdownInput readCountdownPanel(TMAINForm& f, PictureSize size)
     return in;
 }
 
-// The hand settings the controller turns the dial's hands with. A custom
-// hand colour (107 and up) stored by the colour handler is left in place.
-void storeDialSettings(TMAINForm& f)
+DialSettings readDialSettings(TMAINForm& f)
 {
-    TjiemuProp& j = currentProgram();
-    const int a = CurAreaNo;
-    j.AreaClearMode[a] = f.MNSZ_SP_SZDX->Value();
-    j.AreaClearSpeed[a] = f.MNSZ_SP_FZDX->Value();
-    j.AreaSecondHandWidth[a] = f.MNSZ_SP_MZDX->Value();
-    if (f.TBXSubmenuItem34->ImageIndex() < kCodeCustom)
-        j.AreaStripLength[a] = f.TBXSubmenuItem34->ImageIndex();
-    if (f.TBXSubmenuItem36->ImageIndex() < kCodeCustom)
-        j.AreaMinuteHandColor[a] = f.TBXSubmenuItem36->ImageIndex();
-    if (f.TBXSubmenuItem38->ImageIndex() < kCodeCustom)
-        j.AreaSecondHandColor[a] = f.TBXSubmenuItem38->ImageIndex();
-    j.AreaHalfWidth[a] = f.MNSZ_CB_SC->ItemIndex();
-    j.AreaOffsetHours[a] = f.MNSZ_SP_XS->Value();
-    j.AreaOffsetMinutes[a] = f.MNSZ_SP_FZ->Value();
+    DialSettings s;
+    s.hourHandWidth = f.MNSZ_SP_SZDX->Value();
+    s.minuteHandWidth = f.MNSZ_SP_FZDX->Value();
+    s.secondHandWidth = f.MNSZ_SP_MZDX->Value();
+    s.hourHandCode = f.TBXSubmenuItem34->ImageIndex();
+    s.minuteHandCode = f.TBXSubmenuItem36->ImageIndex();
+    s.secondHandCode = f.TBXSubmenuItem38->ImageIndex();
+    s.offsetSign = f.MNSZ_CB_SC->ItemIndex();
+    s.offsetHours = f.MNSZ_SP_XS->Value();
+    s.offsetMinutes = f.MNSZ_SP_FZ->Value();
+    return s;
 }
+
+namespace {
 
 // Work bitmaps are scratch files: the shared work-file writer overwrites
 // them in place instead of flushing each one to disk.
@@ -272,21 +246,15 @@ void startFrame(TMAINForm& form, PictureSize size)
 // centre waits until its picture is saved.
 void showResult(TMAINForm& form, const RenderResult& r)
 {
-    LiveFields lines = r.fields;
-    lines.HandX.reset();
-    lines.HandY.reset();
-    lines.applyTo(currentProgram(), CurAreaNo);
+    storeLineFields(currentProgram(), CurAreaNo, r.fields);
     form.Image1->setPicture(r.face);
 }
 
 // The dial's hand centre and hand settings, stored after its picture.
 void storeHandData(TMAINForm& form, const RenderResult& r)
 {
-    LiveFields hand;
-    hand.HandX = r.fields.HandX;
-    hand.HandY = r.fields.HandY;
-    hand.applyTo(currentProgram(), CurAreaNo);
-    storeDialSettings(form);
+    storeHandCentre(currentProgram(), CurAreaNo, r.fields);
+    storeDialSettings(currentProgram(), CurAreaNo, readDialSettings(form));
 }
 
 } // namespace
@@ -303,7 +271,7 @@ void shizhonggonggongchuli(TMAINForm& form)
 {
     if (!guardPasses(form))
         return;
-    const PictureSize size = pictureSize(form, 0);
+    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], false));
     startFrame(form, size);
     const RenderEnv env = renderEnv();
     switch (CurClockKind) {
@@ -336,9 +304,7 @@ void PN_shizhonggonggongchuli(TMAINForm& form)
 {
     if (!guardPasses(form))
         return;
-    const int border = currentProgram().AreaBorderHeight[CurAreaNo];
-    const int inset = border >= 2 ? border : 0;
-    const PictureSize size = pictureSize(form, inset);
+    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], true));
     startFrame(form, size);
     const RenderEnv env = renderEnv();
     RenderResult r;

@@ -14,6 +14,7 @@
 
 #include "clockmedia/clock_colors.h"
 #include "clockmedia/clock_formats.h"
+#include "clockmedia/clock_inputs.h"
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -114,6 +115,9 @@ void colourItemClick(TMAINForm& form, const ColourMenu& m, Sender sender)
         dropDown->setImageIndex(item->ImageIndex());
         dropDown->setCaption(item->Caption());
     }
+    // A custom colour shows on the drop-down's caption.
+    if (dropDown->ImageIndex() == kCodeCustom)
+        dropDown->setFontColor(clockColor(kCodeCustom, dropDown->Tag, PaletteColors));
     int code = dropDown->ImageIndex();
     if (dropDown->Caption() == SAdvancedColor)
         code += dropDown->Tag;
@@ -300,19 +304,9 @@ void targetChange(TMAINForm& form)
     if (filling())
         return;
     moveTimePickerToTargetDay(form);
-    const qm::CivilDate date = form.DDJS_DP_RQ->Date();
     const qm::TimeOfDay time = form.DDJS_DP_SJ->Time();
-    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    TjiemuProp& j = program();
-    const int a = CurAreaNo;
-    j.AreaTargetDate[a] = locale.formatDate(date);
-    j.AreaTargetTime[a] = locale.formatTime(time.hour, time.minute, time.second);
-    j.AreaTargetYear[a] = date.year % 100;
-    j.AreaTargetMonth[a] = date.month;
-    j.AreaDateFormat[a] = date.day;
-    j.AreaYearX[a] = time.hour;
-    j.AreaDateY[a] = time.minute;
-    j.AreaMonthX[a] = time.second;
+    storeCountdownTarget(program(), CurAreaNo, form.DDJS_DP_RQ->Date(), ClockTime{time.hour, time.minute, time.second},
+                         qm::LocaleFormats::instance());
     redraw(form);
 }
 
@@ -362,12 +356,12 @@ void formDefaults(TMAINForm& f)
         fillIfEmpty(c, clockFontItems(), 0);
     for (qm::TComboBox* c : {f.SZSZ_CB_ZTDX, f.MNSZ_CB_ZTDX, f.MNSZ_RQ_ZTDX, f.DJS_CB_ZTDX})
         fillIfEmpty(c, clockFontSizeItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_NYR, dateFormatItems(), 0);
-    fillIfEmpty(f.MNSZ_CB_NYR, dateFormatItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_XQ, weekFormatItems(), 0);
-    fillIfEmpty(f.MNSZ_CB_XQ, weekFormatItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_SFM, timeFormatItems(), 1);
-    fillIfEmpty(f.MNSZ_CB_SFM, timeFormatItems(), 0);
+    fillIfEmpty(f.SZSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(f.MNSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(f.SZSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(f.MNSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(f.SZSZ_CB_SFM, timeFormatItems(), kFreshDigitalTimeIndex);
+    fillIfEmpty(f.MNSZ_CB_SFM, timeFormatItems(), kFreshDialTimeIndex);
     fillIfEmpty(f.MNSZ_CB_SC, offsetSignItems(), 0);
     fillIfEmpty(f.SZSZ_CB_SC, offsetSignItems(), 0);
     fillIfEmpty(f.SZSZ_CB_FZ, numberItems(59), 0);
@@ -380,10 +374,10 @@ void formDefaults(TMAINForm& f)
         f.DJS_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
     for (qm::TSpinEdit* s : {f.MNSZ_SP_369DX, f.MNSZ_SP_ZDDX, f.MNSZ_SP_FDDX, f.MNSZ_SP_SZDX, f.MNSZ_SP_FZDX,
                              f.MNSZ_SP_MZDX})
-        setRange(s, 0, 8);
-    setRange(f.MNSZ_SP_XS, 0, 23);
-    setRange(f.SZSZ_SP_XS, 0, 23);
-    setRange(f.MNSZ_SP_FZ, 0, 59);
+        setRange(s, kDialSizeMin, kDialSizeMax);
+    setRange(f.MNSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(f.SZSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(f.MNSZ_SP_FZ, 0, kOffsetMinutesMax);
     // The digital clock shows no time offset; only the dial has its own.
     f.SZSZ_SP_XS->hide();
     f.SZSZ_CB_FZ->hide();

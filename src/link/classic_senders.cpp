@@ -146,17 +146,26 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
     return r;
 }
 
-RoadOptions commandRoad(const LinkSession& session)
+} // namespace
+
+RoadOptions roadOptions(const LinkTimings& timings, RoadKind kind)
 {
     RoadOptions o;
-    o.serialTimeoutMs = session.timings().commandTimeoutMs;
-    o.serialTries = session.timings().commandTries;
-    o.lanTimeoutMs = session.timings().commandTimeoutMs;
-    o.lanTries = session.timings().commandTries;
+    if (kind == RoadKind::Page) {
+        o.serialTimeoutMs = timings.serialPageTimeoutMs;
+        o.serialTries = timings.serialPageTries;
+        o.lanTimeoutMs = timings.lanPageTimeoutMs;
+        o.lanTries = timings.lanPageTries;
+        return o;
+    }
+    o.serialTimeoutMs = timings.commandTimeoutMs;
+    o.serialTries = timings.commandTries;
+    o.lanTimeoutMs = timings.commandTimeoutMs;
+    o.lanTries = timings.commandTries;
+    o.controlTexts = kind == RoadKind::Control;
+    o.clockTexts = kind == RoadKind::Clock;
     return o;
 }
-
-} // namespace
 
 bool usesLan(const TxianshipingProp& screen)
 {
@@ -210,7 +219,7 @@ LinkResult SendDispScreenSet(LinkSession& session, int screenIndex, std::uint8_t
     if (session.busy())
         return refused();
     const ClassicFrame frame = buildParameterFrame(screen, sub, UILanguage);
-    return sendClassicFrame(session, frame, screen, commandRoad(session));
+    return sendClassicFrame(session, frame, screen, roadOptions(session.timings(), RoadKind::Command));
 }
 
 LinkResult SendControl(LinkSession& session, std::uint8_t sub)
@@ -218,9 +227,8 @@ LinkResult SendControl(LinkSession& session, std::uint8_t sub)
     if (session.busy())
         return refused();
     const TxianshipingProp& screen = currentScreen();
-    RoadOptions o = commandRoad(session);
-    o.controlTexts = true;
-    return sendClassicFrame(session, buildControlFrame(screen, sub), screen, o);
+    return sendClassicFrame(session, buildControlFrame(screen, sub), screen,
+                            roadOptions(session.timings(), RoadKind::Control));
 }
 
 LinkResult SendTimer(LinkSession& session, const ClockStamp& now)
@@ -228,9 +236,8 @@ LinkResult SendTimer(LinkSession& session, const ClockStamp& now)
     if (session.busy())
         return refused();
     const TxianshipingProp& screen = currentScreen();
-    RoadOptions o = commandRoad(session);
-    o.clockTexts = true;
-    return sendClassicFrame(session, buildClockFrame(screen, now), screen, o);
+    return sendClassicFrame(session, buildClockFrame(screen, now), screen,
+                            roadOptions(session.timings(), RoadKind::Clock));
 }
 
 LinkResult SendTimer(LinkSession& session)
@@ -258,16 +265,6 @@ bool holds(const ClassicDownloadFrames& f)
            count >= 1 + static_cast<std::size_t>(f.dataFrames) + static_cast<std::size_t>(f.tableFrames);
 }
 
-RoadOptions pageRoad(const LinkSession& s)
-{
-    RoadOptions o;
-    o.serialTimeoutMs = s.timings().serialPageTimeoutMs;
-    o.serialTries = s.timings().serialPageTries;
-    o.lanTimeoutMs = s.timings().lanPageTimeoutMs;
-    o.lanTries = s.timings().lanPageTries;
-    return o;
-}
-
 void show(const DownloadHooks& hooks, DownloadReport* report, const LinkResult& r)
 {
     if (report)
@@ -291,11 +288,11 @@ int sendDownloadDataFrames(LinkSession& session, const TxianshipingProp& screen,
     if (!holds(frames) || !cardAddressFits(screen.CardAddress))
         return 0;
     const bool lan = usesLan(screen);
-    const RoadOptions road = pageRoad(session);
+    const RoadOptions pages = roadOptions(session.timings(), RoadKind::Page);
     int acked = 0;
     for (int i = 0; i < frames.dataFrames; ++i) {
         const LinkResult r =
-            sendClassicFrame(session, downloadFrame(frames, 1 + static_cast<std::size_t>(i)), screen, road);
+            sendClassicFrame(session, downloadFrame(frames, 1 + static_cast<std::size_t>(i)), screen, pages);
         if (r.status == LinkStatus::Skipped)
             break;
         if (!r.ok()) {
@@ -318,11 +315,11 @@ bool sendDownloadTable(LinkSession& session, const TxianshipingProp& screen, con
 {
     if (!holds(frames) || frames.tableFrames == 0 || !cardAddressFits(screen.CardAddress))
         return false;
-    const RoadOptions road = commandRoad(session);
+    const RoadOptions table = roadOptions(session.timings(), RoadKind::Command);
     const std::size_t first = 1 + static_cast<std::size_t>(frames.dataFrames);
     for (int n = 0; n < frames.tableFrames; ++n) {
         const LinkResult r =
-            sendClassicFrame(session, downloadFrame(frames, first + static_cast<std::size_t>(n)), screen, road);
+            sendClassicFrame(session, downloadFrame(frames, first + static_cast<std::size_t>(n)), screen, table);
         if (r.status == LinkStatus::Skipped)
             return false;
         if (report)
@@ -344,7 +341,8 @@ DownloadReport sendClassicDownload(LinkSession& session, const TxianshipingProp&
     report.refusal = cardAddressRefusal(screen);
     if (!report.refusal.empty() || !holds(frames))
         return report;
-    const LinkResult start = sendClassicFrame(session, downloadFrame(frames, 0), screen, commandRoad(session));
+    const LinkResult start = sendClassicFrame(session, downloadFrame(frames, 0), screen,
+                                              roadOptions(session.timings(), RoadKind::Command));
     report.started = start.ok();
     if (!start.ok())
         show(hooks, &report, start);

@@ -53,6 +53,18 @@ struct RoadOptions {
     bool controlTexts = false;        // an unusable card id is reported (control sender)
 };
 
+// The kinds of frame the senders send, each with its own road options.
+enum class RoadKind {
+    Command,   // parameter frames, the download start, program table frames
+    Control,   // control frames: command timings, an unusable card id reported
+    Clock,     // clock frames: command timings, the serial failure texts on both roads
+    Page,      // download data pages: the page timings of each road
+};
+
+// The road options of a frame kind under `timings`; every sender takes its
+// options from here.
+RoadOptions roadOptions(const LinkTimings& timings, RoadKind kind);
+
 // Sends a built frame on the road of `roadScreen`, the screen it addresses.
 // Over UDP the frame counts as acknowledged only when the card it went to
 // answered, or, sent to every card, when every found card did (each once,

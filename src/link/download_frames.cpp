@@ -80,11 +80,12 @@ std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, 
     return frames;
 }
 
-ClassicDownloadFrames downloadFrames(const GeneratedDownload& g, const TxianshipingProp& screen)
+ClassicDownloadFrames downloadFrames(const GeneratedDownload& g)
 {
     ClassicDownloadFrames d;
     d.frames = g.frames;
-    d.dataFrames = std::max(0, screen.DataPages) * kFramesPerPage;
+    // The image holds exactly the data pages the generation counted.
+    d.dataFrames = static_cast<int>(g.image.size() / kDownloadPageBytes) * kFramesPerPage;
     d.tableFrames = static_cast<int>(g.table.size() / kDownloadPayload);
     return d;
 }

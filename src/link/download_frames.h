@@ -44,6 +44,6 @@ std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, 
                                                 const std::vector<std::uint8_t>& table, std::int32_t uiLanguage);
 
 // The generated download as the sending loop takes it.
-ClassicDownloadFrames downloadFrames(const GeneratedDownload& g, const TxianshipingProp& screen);
+ClassicDownloadFrames downloadFrames(const GeneratedDownload& g);
 
 } // namespace qm::link

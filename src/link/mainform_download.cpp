@@ -17,15 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "image/classic_build.h"
-#include "image/classic_image.h"
-#include "image/picture_source.h"
+#include "generate/generation.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
 #include "link/link_window_rules.h"
 #include "link/window_link.h"
-#include "mainwindow/area_renderers.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/progress_form.h"
 #include "model/globals.h"
@@ -41,9 +38,6 @@ using qm::link::ClassicFrame;
 using qm::link::LinkResult;
 using qm::link::LinkSession;
 
-static_assert(qm::link::kDownloadPageBytes == qm::image::kFlashPageSize);
-static_assert(qm::link::kDownloadPayload == qm::image::kFramePayload);
-
 using qm::link::downloadFrames;
 
 bool validScreen(int screenIndex)
@@ -55,54 +49,6 @@ std::string screenLabel(int screenIndex)
 {
     return G("显示屏") + std::to_string(screenIndex + 1);
 }
-
-// The first area of the screen whose content cannot be generated yet: the
-// media areas (picture, animation or video, colourful text) until the media
-// renderers exist, and the rich-text areas, whose renderer is not built.
-std::string unbuiltAreaRefusal(TMAINForm& f, int screenIndex)
-{
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
-    for (int p = 1; p <= programs; ++p) {
-        const TjiemuProp& j = screen.Programs[p];
-        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
-        for (int a = 1; a <= areas; ++a) {
-            const std::string& type = j.AreaType[a];
-            const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
-            const bool media = is(STypePicture) || is(STypeAnimation) || is(STypeColorText);
-            const bool richText = is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable);
-            if ((media && !f.renderers().rendersMedia()) || richText)
-                return qm::image::areaLabel(screenIndex, p, a) + G("：分区“") + j.AreaName[a] + G("”(") + type +
-                       G(")的内容还不能生成控制卡数据，下载已取消。");
-        }
-    }
-    return {};
-}
-
-// Restores the generation flags to what they were, however generation ends.
-class GenerationFlags {
-public:
-    GenerationFlags()
-        : genMode_(GenMode), dialHandsOff_(DialHandsOff), browseMode_(BrowseMode), interactiveView_(InteractiveView)
-    {
-        GenMode = 9;
-        DialHandsOff = 9;
-        BrowseMode = 0;
-        InteractiveView = 0;
-    }
-    ~GenerationFlags()
-    {
-        GenMode = genMode_;
-        DialHandsOff = dialHandsOff_;
-        BrowseMode = browseMode_;
-        InteractiveView = interactiveView_;
-    }
-    GenerationFlags(const GenerationFlags&) = delete;
-    GenerationFlags& operator=(const GenerationFlags&) = delete;
-
-private:
-    std::int32_t genMode_, dialHandsOff_, browseMode_, interactiveView_;
-};
 
 void closeProgress(TMAINForm& f)
 {
@@ -169,7 +115,7 @@ bool sendDownload(TMAINForm& f, int s)
     f.lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     prepareLink(f, screen);
-    const qm::link::ClassicDownloadFrames frames = downloadFrames(f.generated, screen);
+    const qm::link::ClassicDownloadFrames frames = downloadFrames(f.generated);
     f.FDown->setMax(frames.dataFrames);
     f.FDown->showPercent();
 
@@ -194,39 +140,6 @@ bool sendDownload(TMAINForm& f, int s)
     return true;
 }
 
-// The program tree's node of program p of screen number n, as the reload
-// shows the project.
-qm::TTreeNode* programNode(TMAINForm& f, int screenNo, int program)
-{
-    if (screenNo < 1 || static_cast<std::size_t>(screenNo) > ScreenProps.size() || program < 1 ||
-        program > kProgramSlots)
-        return nullptr;
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenNo - 1)];
-    if (program > screen.ProgramCount)
-        return nullptr;
-    const std::string& programName = screen.Programs[program].ProgramName;
-    for (qm::TTreeNode* node = f.RzCheckTree1->Items().firstNode(); node; node = node->GetNext()) {
-        const qm::TTreeNode* parent = node->Parent();
-        if (parent && !parent->Parent() && parent->Text() == screen.ScreenName && node->Text() == programName)
-            return node;
-    }
-    return nullptr;
-}
-
-// The program that was current before the download becomes current again,
-// as the operator's click on its tree node makes it (the click also resets
-// the work bitmaps).
-void showProgramAgain(TMAINForm& f, int screenNo, int program)
-{
-    if (CurScreenNo == screenNo && CurProgramNo == program)
-        return;
-    qm::TTreeNode* node = programNode(f, screenNo, program);
-    if (!node)
-        return;
-    f.RzCheckTree1->setSelected(node);
-    f.RzCheckTree1MouseDown(f.self());
-}
-
 void runStep(const std::function<void()>& step)
 {
     try {
@@ -243,52 +156,17 @@ void runStep(const std::function<void()>& step)
 
 bool TMAINForm::generateDownload(int screenIndex)
 {
-    generated = GeneratedDownload{};
-    generated.screenIndex = screenIndex;
-    const auto refused = [this](std::string why) {
-        generated.refusal = why.empty() ? G("下载已取消。") : std::move(why);
-        return false;
-    };
-    if (!validScreen(screenIndex))
-        return refused(screenLabel(screenIndex) + G("不存在"));
-    if (CardSeries != 0 && CardSeries != 1)
-        return refused(screenLabel(screenIndex) + G("：这一系列控制卡的节目下载还不能使用。"));
-    TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-
-    qm::image::BuildStatus st = qm::image::checkClassicAreaLimit(screen, screenIndex);
-    if (!st.ok())
-        return refused(st.message);
-    if (std::string why = unbuiltAreaRefusal(*this, screenIndex); !why.empty())
-        return refused(why);
-
-    const GenerationFlags flags;
-    try {
-        if (CardSeries > 0)
-            PN_jiemutupianshengcheng(screenIndex);
-        else
-            jiemutupianshengcheng(screenIndex);
-    } catch (...) {
-        return refused(qm::exceptionMessage(std::current_exception()));
-    }
-
-    const auto build = std::make_unique<qm::image::ClassicBuild>();
-    qm::image::WorkFolderPictures pictures;
-    st = qm::image::buildClassicScreen(*build, ScreenProps, screenIndex, CardSeries, pictures);
-    if (!build->Memo1.empty()) {
+    // Generated from the records alone: the editor's cells, panels and
+    // current numbers are not touched.
+    std::vector<std::string> log;
+    generated = qm::generate::generateClassicDownload(ScreenProps, screenIndex,
+                                                      qm::generate::RenderContext::download(CardSeries), &log);
+    if (!log.empty()) {
         std::vector<std::string> lines = Memo1->Lines();
-        lines.insert(lines.end(), build->Memo1.begin(), build->Memo1.end());
+        lines.insert(lines.end(), log.begin(), log.end());
         Memo1->setLines(lines);
     }
-    if (!st.ok())
-        return refused(st.message);
-
-    const auto image = qm::image::classicImageBytes(*build, screen);
-    const auto table = qm::image::programTableBytes(*build, screen);
-    generated.image.assign(image.begin(), image.end());
-    generated.table.assign(table.begin(), table.end());
-
-    generated.frames = qm::link::downloadFrameSequence(screen, generated.image, generated.table, UILanguage);
-    return true;
+    return generated.ok();
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +183,7 @@ void TMAINForm::xianzaixianshipingshuju(int screenIndex)
         ++PagesAcked;
         FDown->stepIt();
     };
-    qm::link::sendDownloadDataFrames(linkParts->session, screen, downloadFrames(generated, screen), hooks);
+    qm::link::sendDownloadDataFrames(linkParts->session, screen, downloadFrames(generated), hooks);
 }
 
 int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
@@ -315,7 +193,7 @@ int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
     qm::link::DownloadHooks hooks;
     hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
-    return qm::link::sendDownloadTable(linkParts->session, screen, downloadFrames(generated, screen), hooks) ? 1 : 0;
+    return qm::link::sendDownloadTable(linkParts->session, screen, downloadFrames(generated), hooks) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -346,8 +224,6 @@ void TMAINForm::TBXItem7Click(qm::Sender)
         refuse(*this, screenLabel(s) + G("不存在"));
         return;
     }
-    const int keepScreen = CurScreenNo, keepProgram = CurProgramNo;
-
     session.PackMode = 0;
     WriteParamFrame = 1;
     BrowseMode = 0;
@@ -388,13 +264,12 @@ void TMAINForm::TBXItem7Click(qm::Sender)
         qm::link::setLinkStatus(*this, lastDownload.message, qm::link::StatusColour::Green);
     }
 
-    // Whatever happened: the flags back, the work bitmaps reset, the saved
-    // project reloaded and the program that was current shown again.
+    // Whatever happened: the flags back and the work bitmaps reset. The
+    // generation worked on a copy of the records, so the editor still shows
+    // what it showed.
     DialHandsOff = 0;
     runStep([this] { ResetStripBitmaps(); });
     GenMode = 0;
-    runStep([this] { Loadfile(ProjectFileName); });
-    runStep([this, keepScreen, keepProgram] { showProgramAgain(*this, keepScreen, keepProgram); });
     InteractiveView = 1;
     ShowPanel(99);
 }

@@ -3,8 +3,8 @@
 // (they are the names the handlers speak of); its routines are methods of
 // this one class, defined in the folder of the subsystem they belong to:
 //
-//   src/mainwindow/mainform_controls.cpp   creating and laying out the controls and menus
-//   src/mainwindow/mainform_startup.cpp    creation, first showing, resizing, closing
+//   src/mainwindow/mainform_controls.cpp   construction, the controls and menus, the renderers
+//   src/mainwindow/mainform_startup.cpp    creation, first showing, resizing, closing, the wiring
 //   src/mainwindow/mainform_panels.cpp     property panels, status bar, series adaptation of the menus
 //   src/mainwindow/mainform_project.cpp    New, Open, Save, Save As, the refresh after loading
 //   src/mainwindow/mainform_language.cpp   the language routine and commands
@@ -13,6 +13,10 @@
 //   src/canvas/mainform_canvas.cpp         area cells on the screen panel
 //   src/canvas/mainform_geometry.cpp       the area geometry store and render dispatch
 //   src/canvas/mainform_borders.cpp        running borders and background menus in the editor
+//   src/canvas/mainform_generation.cpp     program pictures of a screen (editor and PN_ chains)
+//   src/link/mainform_link.cpp             link commands: power, unit-board test, clock, port list, LAN search
+//   src/link/mainform_download.cpp         the download: generation, data pages, program table, progress
+//   src/link/window_link.h                 the link objects the window holds (LinkParts)
 //
 // Handlers stay short: the logic that needs no control lives in the model,
 // canvas and platform libraries.
@@ -39,8 +43,11 @@ class QMenu;
 class QScrollArea;
 class TCellBmp;
 class AreaRenderers;
+namespace textarea {
+struct TextPanelState;
+}
 
-// The cell of the current area (Part of the shared selection state). A
+// The cell of the current area (shared selection state). A
 // QPointer, so it is never left pointing at a destroyed cell.
 extern QPointer<TCellBmp> CurCell;
 // The selected node of the program tree.
@@ -57,6 +64,8 @@ public:
     // installed, areas keep a black work bitmap and a caption-only cell.
     AreaRenderers& renderers() { return *renderers_; }
     void setRenderers(std::unique_ptr<AreaRenderers> renderers);
+    // What the text panel and the text renderer keep (text/text_area_state.h).
+    std::unique_ptr<textarea::TextPanelState> textPanelState;
 
     // ---- start-up and shut-down (mainform_startup.cpp) ----
     void FormCreate();

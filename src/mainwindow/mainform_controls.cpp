@@ -25,6 +25,7 @@
 #include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+#include "text/text_area_state.h"
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/play_times.h"
+
 namespace qm {
 class TTreeModel;
 class TTreeNode;
@@ -62,16 +64,7 @@ int ShowJiemuXuhao(const TTreeModel& tree, const std::string& screenText);
 // Whether the text holds one of the area-type words of types 1..13.
 bool find_fenquleixing(const std::string& text);
 
-// The date separator a date text uses: of '-', '.' and '/' (tested in that
-// order) the last one it contains; '\0' when it holds none.
-char dateSeparatorOf(const std::string& text);
-// Every separator of the start date's kind in both dates becomes newSep.
-// Nothing changes when the start date has no separator or newSep is '\0'.
-void rewriteDateSeparators(std::string& startDate, std::string& endDate, char newSep);
-
-// A period time "H:MM:SS" (or "H:MM"); false for anything that is no time
-// of day.
-bool parseTimeText(const std::string& text, int& hour, int& minute, int& second);
+// dateSeparatorOf, rewriteDateSeparators and parseTimeText: model/play_times.h.
 
 // Fills program slot `slot` of screen s with defaults named SProgram +
 // nameNumber (slot and name number part after deletions).

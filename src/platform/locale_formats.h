@@ -19,6 +19,7 @@ struct CivilDate {
 struct CivilDateTime {
     CivilDate date;
     int hour = 0, minute = 0, second = 0;
+    bool operator==(const CivilDateTime&) const = default;
 };
 
 // Raised where the class library would raise "'%s' is not a valid date".

@@ -1,19 +1,14 @@
-// The plain-text renderer of the editor: reads the text panel and the area
-// record, lays the text out and draws it (text_layout, text_render), then
-// updates the work image, the work bitmap, the cell's thumbnail and the
-// record.
+// The plain-text renderer of the editor: reads the text panel into plain
+// values, renders them with the area record (text_inputs: layout and
+// drawing), then updates the memo, the work image, the work bitmap, the
+// cell's thumbnail and the record.
 #include "text/text_area.h"
 
 #include <QFont>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <limits>
-#include <map>
 #include <memory>
 #include <stdexcept>
-
 
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
@@ -28,6 +23,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
 #include "text/text_area_state.h"
+#include "text/text_inputs.h"
 #include "text/text_layout.h"
 #include "text/text_render.h"
 
@@ -35,14 +31,31 @@ namespace textarea {
 
 TextPanelState& panelState(TMAINForm& form)
 {
-    static std::map<const TMAINForm*, std::unique_ptr<TextPanelState>> states;
-    auto it = states.find(&form);
-    if (it == states.end()) {
-        it = states.emplace(&form, std::make_unique<TextPanelState>()).first;
-        const TMAINForm* key = &form;
-        QObject::connect(&form, &QObject::destroyed, [key] { states.erase(key); });
-    }
-    return *it->second;
+    if (!form.textPanelState)
+        form.textPanelState = std::make_unique<TextPanelState>();
+    return *form.textPanelState;
+}
+
+TextPanelValues readTextPanel(TMAINForm& form)
+{
+    TextPanelValues v;
+    v.colourImageIndex = form.TBXSubmenuItem39->ImageIndex();
+    v.colourTag = form.TBXSubmenuItem39->Tag;
+    v.fontIndex = form.WB_CB_ZT->ItemIndex();
+    v.fontText = form.WB_CB_ZT->Text();
+    v.sizeIndex = form.WB_CB_ZTDX->ItemIndex();
+    v.sizeText = form.WB_CB_ZTDX->Text();
+    v.boldDown = form.WB_JC->isChecked();
+    v.italicDown = form.WB_XT->isChecked();
+    v.underlineDown = form.WB_XHX->isChecked();
+    const QFont memoFont = form.WB_M_WB->font();
+    v.memoBold = memoFont.bold();
+    v.memoItalic = memoFont.italic();
+    v.memoUnderline = memoFont.underline();
+    v.memoFontColour = form.WB_M_WB->FontColor();
+    v.memoText = form.WB_M_WB->Text();
+    v.couplet = form.WB_CK_DL->Checked();
+    return v;
 }
 
 namespace {
@@ -57,18 +70,6 @@ bool cellReady(TMAINForm& form)
     if (cell == form.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
         return false;
     return form.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
-}
-
-// The font to draw with: the combo's choice; when the combo shows none (the
-// recorded font is not installed here), the recorded name, drawn through
-// the font substitution.
-std::string drawingFontName(TMAINForm& form, const std::string& recorded)
-{
-    if (form.WB_CB_ZT->ItemIndex() >= 0)
-        return form.WB_CB_ZT->Text();
-    if (!recorded.empty())
-        return recorded;
-    return SDefaultFont.empty() ? G("宋体") : SDefaultFont;
 }
 
 void putThumbnail(TCellBmp& cell, const QImage& picture)
@@ -104,27 +105,13 @@ void sizeWorkImage(TMAINForm& form, int width, int height)
     ZoomBaseHeight = form.Panel7->Height() + 4;
 }
 
-std::int32_t toInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-// The refusal of a text that needs a longer strip than the card holds,
-// naming the area.
-std::string tooLongMessage(const TjiemuProp& program, int a)
-{
-    return qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a) + G("：分区“") + program.AreaName[a] +
-           G("”的文字太长，排出的图像超过控制卡一行所能容纳的") + std::to_string(kMaxStripLength) +
-           G("点。请减少文字或改用较小的字号。");
-}
-
 // A text too long for the card: the generation is refused; the editor tells
 // the operator once (not at every keystroke while the text stays too long)
 // and goes on as for an empty text, the record keeping the text.
 void refuseTooLong(TextPanelState& st, const TjiemuProp& program, int a)
 {
-    const std::string why = tooLongMessage(program, a);
+    const std::string why =
+        tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a), program.AreaName[a]);
     if (GenMode == 9)
         throw std::runtime_error(why);
     if (st.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
@@ -163,9 +150,7 @@ void render(TMAINForm& form, RenderChain chain)
     BlockOffsetX = 0;
     TjiemuProp& program = currentProgram();
     const int a = CurAreaNo;
-    const int b = program.AreaBorderHeight[a];
-    const int innerWidth = innerSize(program.AreaWidth[a], b);
-    const int innerHeight = innerSize(program.AreaHeight[a], b);
+    const int innerWidth = innerSize(program.AreaWidth[a], program.AreaBorderHeight[a]);
     TextPanelState& st = panelState(form);
 
     if (EditMode == kProgrammode) {
@@ -176,87 +161,44 @@ void render(TMAINForm& form, RenderChain chain)
     EditMode = kProgrammode;
     form.Image1->setAutoSize(false);
     form.Image1->setStretch(false);
-    form.Image1->setHeight(std::max(innerHeight, 0));
+    form.Image1->setHeight(std::max(innerSize(program.AreaHeight[a], program.AreaBorderHeight[a]), 0));
     form.Image1->hide();
 
-    // The memo font carries colour and style; name and size come from the combos.
-    const TextColour colour = resolveTextColour(form.TBXSubmenuItem39->ImageIndex(), form.TBXSubmenuItem39->Tag);
-    if (colour.setsColour)
-        form.WB_M_WB->setFontColor(colour.colour);
-    const std::string fontName = drawingFontName(form, program.AreaFontName[a]);
-    const int points = pointsForSizeItem(form.WB_CB_ZTDX->Text());
+    const TextPanelValues panel = readTextPanel(form);
+    const TextAreaInput in = textInputFromPanel(panel, program, a, chain, TextOffsetY);
+    // The memo shows what is drawn: the colour when the colour code sets
+    // one, the font and its size.
+    if (resolveTextColour(panel.colourImageIndex, panel.colourTag).setsColour)
+        form.WB_M_WB->setFontColor(in.style.colour);
     QFont memoFont = form.WB_M_WB->font();
-    memoFont.setFamily(qm::ledFamily(fontName));
-    memoFont.setPointSize(points);
+    memoFont.setFamily(qm::ledFamily(in.style.fontName));
+    memoFont.setPointSize(in.style.points);
     form.WB_M_WB->setFont(memoFont);
 
-    TextStyle style;
-    style.fontName = fontName;
-    style.points = points;
-    style.bold = memoFont.bold();
-    style.italic = memoFont.italic();
-    style.underline = memoFont.underline();
-    style.colour = form.WB_M_WB->FontColor();
-    style.cycle = colour.cycle;
-
-    const std::string text = form.WB_M_WB->Text();
-    LayoutInput in;
-    in.text = text;
-    in.areaWidth = program.AreaWidth[a];
-    in.areaHeight = program.AreaHeight[a];
-    in.border = b;
-    in.singleLine = program.AreaType[a] == STypeSingleLine;
-    in.effect = program.AreaEffect[a];
-    in.couplet = form.WB_CK_DL->Checked();
-    in.align = program.AreaAlign[a];
-    in.cycled = colour.cycle != ColourCycle::None;
-    in.textOffsetY = TextOffsetY;
-    in.chain = chain;
-    // Measured first: a text too long for the card is not drawn at all.
-    const RenderedText rendered = renderText(in, style);
-    const TextLayout& layout = rendered.layout;
-    const bool tooLong = layout.tooLong;
-    if (tooLong)
+    const TextAreaOutput out = renderTextArea(in);
+    if (out.tooLong)
         refuseTooLong(st, program, a);
     else
         st.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
-    const std::int64_t imageWidth = tooLong ? 0 : layout.imageWidth;
 
-    sizeWorkImage(form, static_cast<int>(imageWidth), layout.imageHeight);
-    form.Image1->setPicture(rendered.picture);
-    LineStarts.clear();
-    if (tooLong)
-        LineStarts.push_back(1);
-    else
-        for (std::size_t start : layout.lineStarts)
-            LineStarts.push_back(toInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, 1u << 31)) + 1));
-    BlockOffsetX = layout.blockOffsetX;
-    st.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, rendered.picture, imageWidth};
+    sizeWorkImage(form, static_cast<int>(out.imageWidth), out.imageHeight);
+    form.Image1->setPicture(out.rendered.picture);
+    LineStarts = out.lineStarts;
+    BlockOffsetX = out.blockOffsetX;
+    st.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, out.rendered.picture, out.imageWidth};
 
     form.Image1->move(0, 0);
     form.Image1->show();
-    if (!layout.strip)
+    if (!out.strip)
         EditMode = kKeymode;
 
     if (!cellReady(form))
         return;
-    putThumbnail(*CurCell, rendered.picture);
+    putThumbnail(*CurCell, out.rendered.picture);
+    // The border is drawn round the picture before the record is stored.
     if (program.AreaBorderHeight[a] > 0)
         form.fenqu_lsbk_hy(program.AreaBorderName[a]);
-
-    const int pages = pagesForImage(program.AreaWidth[a], innerWidth, imageWidth);
-    program.AreaStripLength[a] =
-        toInt32(stripLengthFor(isScrollEffect(program.AreaEffect[a]), imageWidth, pages, innerHeight));
-    program.AreaText[a] = text;
-    program.AreaFontName[a] = fontName;
-    program.AreaFontSize[a] = form.WB_CB_ZTDX->ItemIndex();
-    program.AreaBackground[a] = 0;
-    program.AreaColor[a] = colour.code;
-    program.AreaFile[a].clear();
-    program.AreaBold[a] = form.WB_JC->isChecked() ? 1 : 0;
-    program.AreaItalic[a] = form.WB_XT->isChecked() ? 1 : 0;
-    program.AreaUnderline[a] = form.WB_XHX->isChecked() ? 1 : 0;
-    program.AreaKeepSize[a] = form.WB_CK_DL->Checked() ? 1 : 0;
+    storeTextArea(program, a, in, out);
 
     finishPages(form, st, program, a, innerWidth);
 }

@@ -3,6 +3,7 @@
 // the text panel, and the text panel's handlers.
 
 #include "platform/widgets/sender.h"
+#include "text/text_inputs.h"
 
 class TMAINForm;
 
@@ -13,6 +14,8 @@ namespace textarea {
 void text_bmp_out(TMAINForm& form, int unused);
 // The PN_ chain's text renderer, used while a series 1 or 2 download is generated.
 void pn_text_bmp_out(TMAINForm& form, int unused);
+// What the renderer reads from the text panel's controls; changes nothing.
+TextPanelValues readTextPanel(TMAINForm& form);
 // Wires the text panel's handlers.
 void attachTextPanel(TMAINForm& form);
 

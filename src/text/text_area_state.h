@@ -48,7 +48,8 @@ struct TextPanelState {
     ColourPalette* TBXColorPalette1 = nullptr;
 };
 
-// The state of this window (created on first use, dropped with the window).
+// The state of this window (TMAINForm::textPanelState, created on first
+// use, dropped with the window).
 TextPanelState& panelState(TMAINForm& form);
 
 } // namespace textarea

@@ -23,6 +23,8 @@ struct TextStyle {
     bool underline = false;
     qm::TColor colour = qm::rgbColor(255, 0, 0);
     ColourCycle cycle = ColourCycle::None;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 // Metrics of a canvas font (TextWidth and TextHeight of the canvas).

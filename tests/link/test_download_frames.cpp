@@ -75,9 +75,10 @@ TEST(DownloadFrames, TheSequenceIsStartPagesThenTable)
     EXPECT_EQ(frame(35), programTableFrame(2, 3, 3, table));
 
     GeneratedDownload g;
+    g.image = image;
     g.table = table;
     g.frames = all;
-    const ClassicDownloadFrames d = downloadFrames(g, screen);
+    const ClassicDownloadFrames d = downloadFrames(g);
     EXPECT_EQ(d.dataFrames, 32);
     EXPECT_EQ(d.tableFrames, 3);
     EXPECT_EQ(d.frames.size(), all.size());

@@ -478,5 +478,39 @@ TEST_F(SessionTest, ParameterSenderRejectsAnUnknownScreen)
     EXPECT_TRUE(serial.opened.empty());
 }
 
+// Each frame kind takes its own timings on each road; every field of the
+// timings differs, so a field taken from the wrong place shows.
+TEST(RoadOptionsTest, EachFrameKindTakesItsTimings)
+{
+    LinkTimings t;
+    t.commandTimeoutMs = 11;
+    t.commandTries = 2;
+    t.serialPageTimeoutMs = 13;
+    t.serialPageTries = 4;
+    t.lanPageTimeoutMs = 17;
+    t.lanPageTries = 5;
+    struct Case {
+        RoadKind kind;
+        int serialTimeoutMs, serialTries, lanTimeoutMs, lanTries;
+        bool clockTexts, controlTexts;
+    };
+    const Case cases[] = {
+        {RoadKind::Command, 11, 2, 11, 2, false, false},
+        {RoadKind::Control, 11, 2, 11, 2, false, true},
+        {RoadKind::Clock, 11, 2, 11, 2, true, false},
+        {RoadKind::Page, 13, 4, 17, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const RoadOptions o = roadOptions(t, c.kind);
+        EXPECT_EQ(o.serialTimeoutMs, c.serialTimeoutMs);
+        EXPECT_EQ(o.serialTries, c.serialTries);
+        EXPECT_EQ(o.lanTimeoutMs, c.lanTimeoutMs);
+        EXPECT_EQ(o.lanTries, c.lanTries);
+        EXPECT_EQ(o.clockTexts, c.clockTexts);
+        EXPECT_EQ(o.controlTexts, c.controlTexts);
+    }
+}
+
 } // namespace
 } // namespace qm::link

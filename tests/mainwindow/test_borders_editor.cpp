@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas_window.h"
+#include "model/project_file.h"
 #include "platform/gui/bmp.h"
 
 namespace qm::test {
@@ -42,6 +44,41 @@ protected:
         QImage image = bmp::read(work(name), &error);
         EXPECT_FALSE(image.isNull()) << name << ": " << error;
         return image;
+    }
+    void removeStrips(const std::string& prefix)
+    {
+        for (const char* side : {"S", "X", "Y", "Z"})
+            fs::remove(work(prefix + side + ".bmp"));
+    }
+    // The strip files under prefix hold the strips, or none exists when nothing was drawn.
+    void expectStrips(const std::string& prefix, const qm::border::BorderStrips* strips, const std::string& what)
+    {
+        const std::pair<const char*, const QImage*> sides[] = {{"S", strips ? &strips->top : nullptr},
+                                                               {"X", strips ? &strips->bottom : nullptr},
+                                                               {"Y", strips ? &strips->right : nullptr},
+                                                               {"Z", strips ? &strips->left : nullptr}};
+        for (const auto& [side, strip] : sides) {
+            const std::string name = prefix + side + ".bmp";
+            if (!strip) {
+                EXPECT_FALSE(fs::exists(work(name))) << what << ": " << name;
+                continue;
+            }
+            EXPECT_TRUE(samePixels(read(name), *strip)) << what << ": " << name;
+        }
+    }
+    static bool samePixels(const QImage& a, const QImage& b)
+    {
+        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    }
+    // The saved form of the whole project with the record of screen 1's
+    // program 1 replaced by another: equal bytes mean equal saved fields.
+    std::string projectWith(const TjiemuProp& program)
+    {
+        const TjiemuProp kept = record();
+        record() = program;
+        std::string bytes = serializeProject();
+        record() = kept;
+        return bytes;
     }
 };
 
@@ -252,6 +289,152 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     EXPECT_EQ(f().jmbj_yanse("?"), 1);
     EXPECT_EQ(record().BackgroundColor, SRed);
     EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kRedRgb);
+}
+
+// The generation applies a program's border through the window's converters
+// (lsbk_sudu, lsbk_fanshi, lsbk_hy on copies of the stored words); the record
+// function must store the same words, report the same globals and draw the
+// same panel pieces and strip files. The cases run one after another in one
+// window, so whatever the window keeps from one case to the next is in play.
+TEST_F(BordersEditor, ProgramConvertersMatchTheRecordFunction)
+{
+    show(1);
+    TMAINForm& w = f();
+    TjiemuProp& j = record();
+    const std::string none = SNoBorder;
+    struct Case {
+        std::string name, colour, speed, action;
+        int width, height;
+    } const cases[] = {
+        {"Y8-40", SRedBorder, SSpeedFast, SBorderStatic, 128, 32},
+        {"Y8-44", SAdvancedBorder + "12", SSpeedSlow, SBorderBlinkCw, 128, 32},
+        {"Y4-3-05", STriColorBorder, SSpeedMid, SBorderBlinkCcw, 96, 48},
+        {"Y4-4-37", SRainbowBorder, "?", SBorderCcw, 128, 32},
+        {"Y1-03", SRainbowBorder, "", "?", 64, 16},
+        {"Y1-04", SBlueBorder, SSpeedFast, SBorderFlash, 200, 9},
+        {none, G("紫色"), SSpeedSlow, SBorderCw, 128, 32},   // after a drawn border
+        {"Y8-99", SAdvancedBorder + "40", SSpeedFast, SBorderStatic, 128, 32},
+        {"Y4-3-xx", G("紫色"), "?", "?", 128, 32},
+        {"Y1", SWhiteBorder, SSpeedFast, SBorderStatic, 128, 32},
+        {"Z8-01", SGreenBorder, SSpeedFast, SBorderStatic, 128, 32},
+        {"", SGreenBorder, SSpeedFast, SBorderStatic, 128, 32},
+        {"Y8-05", SAdvancedBorder, SSpeedFast, SBorderStatic, 64, 8},
+        {"Y4-4-01", SFuchsiaBorder, SSpeedMid, SBorderCw, 40, 20},
+        {"Y8-02", SAquaBorder, SSpeedMid, SBorderCw, 20000, 16},
+        {"Y1-01", SYellowBorder, SSpeedMid, SBorderCw, 0, 0},
+        {"Y4-3-31", SGreenBorder, SSpeedSlow, SBorderFlash, 7, 5},
+        {"Y4-4-10", STriColorBorder, SSpeedSlow, SBorderFlash, 128, 32},
+    };
+    for (const Case& c : cases) {
+        const std::string what = u8(c.name) + " " + u8(c.colour);
+        ScreenProps[0].WidthDots = c.width;
+        ScreenProps[0].HeightDots = c.height;
+        j.BorderName = c.name;
+        j.BorderColor = c.colour;
+        j.BorderSpeed = c.speed;
+        j.BorderAction = c.action;
+        j.BorderHeight = 99;
+        j.BorderLength = 77;
+        removeStrips("0-1-");
+        TjiemuProp copy = j;
+
+        const std::string speed = j.BorderSpeed, action = j.BorderAction, name = j.BorderName;
+        w.lsbk_sudu(speed);
+        w.lsbk_fanshi(action);
+        w.lsbk_hy(name);
+        const qm::border::ProgramBorderDrawing d = qm::border::programBorderFromRecord(copy, c.width, c.height);
+
+        EXPECT_EQ(copy.BorderHeight, j.BorderHeight) << what;
+        EXPECT_EQ(copy.BorderLength, j.BorderLength) << what;
+        EXPECT_EQ(copy.BorderColor, j.BorderColor) << what << ": " << u8(j.BorderColor);
+        EXPECT_EQ(copy.BorderSpeed, j.BorderSpeed) << what;
+        EXPECT_EQ(copy.BorderAction, j.BorderAction) << what;
+        EXPECT_EQ(projectWith(copy), serializeProject()) << what;
+        EXPECT_EQ(d.drawn, j.BorderHeight > 0) << what;
+        EXPECT_EQ(d.progBorderWidth, ProgBorderWidth) << what;
+        EXPECT_EQ(d.masks.mask1, BorderMask1) << what;
+        EXPECT_EQ(d.masks.mask2, BorderMask2) << what;
+        // The panels are laid out as the record function sizes its pieces.
+        const auto sizes = qm::border::programPanelSizes(j.BorderHeight, c.width, c.height);
+        EXPECT_EQ(w.topImage->size(), sizes.top) << what;
+        EXPECT_EQ(w.bottomImage->size(), sizes.top) << what;
+        EXPECT_EQ(w.rightImage->size(), sizes.right) << what;
+        EXPECT_EQ(w.leftImage->size(), sizes.right) << what;
+        if (d.drawn) {
+            EXPECT_TRUE(samePixels(w.topImage->Picture(), d.pieces.top)) << what;
+            EXPECT_TRUE(samePixels(w.bottomImage->Picture(), d.pieces.bottom)) << what;
+            EXPECT_TRUE(samePixels(w.leftImage->Picture(), d.pieces.left)) << what;
+            EXPECT_TRUE(samePixels(w.rightImage->Picture(), d.pieces.right)) << what;
+        }
+        expectStrips("0-1-", d.drawn ? &d.strips : nullptr, what);
+    }
+}
+
+// The same for an area border, as the older series' chain (speed, action and
+// pattern) and the PN_ chain (pattern only) apply it to the current area.
+TEST_F(BordersEditor, AreaConvertersMatchTheRecordFunction)
+{
+    show(1);
+    TMAINForm& w = f();
+    TjiemuProp& j = record();
+    TCellBmp* c1 = cells().front();
+    const std::string none = SNoBorder;
+    struct Case {
+        std::string name, colour, speed, action, type;
+        bool speedAndAction;
+        int width, height;
+    } const cases[] = {
+        {"Y8-44", SGreenBorder, SSpeedFast, SBorderStatic, STypeMultiLine, true, 64, 40},
+        {"Y4-3-05", SAdvancedBorder + "3", "?", "?", STypeMultiLine, true, 64, 40},
+        {"Y1-04", STriColorBorder, "?", "?", STypeSingleLine, false, 200, 300},
+        {"Y8-10", SRainbowBorder, SSpeedSlow, SBorderCcw, STypeDigitalClock, true, 64, 40},
+        {"Y4-4-37", SAdvancedBorder + "41", SSpeedMid, SBorderFlash, STypeDialClock, false, 48, 48},
+        {"Y8-00", G("紫色"), "", "", STypeMultiLine, true, 64, 40},
+        {"Y4-4-", SWhiteBorder, SSpeedFast, SBorderBlinkCcw, STypeTimer, true, 16, 8},
+        {none, G("紫色"), "?", "?", STypeMultiLine, true, 64, 40},
+        {"X", SBlueBorder, SSpeedFast, SBorderCw, STypeMultiLine, false, 64, 40},
+        {"Y1-01", SAdvancedBorder, SSpeedFast, SBorderCw, STypePicture, true, 130, 20},
+        {"Y8-01", SYellowBorder, SSpeedFast, SBorderCw, STypeMultiLine, true, 64, 40},
+    };
+    for (const Case& c : cases) {
+        const std::string what = u8(c.name) + " " + u8(c.colour) + (c.speedAndAction ? " older" : " PN_");
+        CurCell = c1;
+        CurAreaNo = 1;
+        j.AreaBorderName[1] = c.name;
+        j.AreaBorderColor[1] = c.colour;
+        j.AreaBorderSpeed[1] = c.speed;
+        j.AreaBorderAction[1] = c.action;
+        j.AreaType[1] = c.type;
+        j.AreaWidth[1] = c.width;
+        j.AreaHeight[1] = c.height;
+        j.AreaBorderHeight[1] = 99;
+        j.AreaBorderLength[1] = 77;
+        removeStrips("0-1-1-");
+        TjiemuProp copy = j;
+        const QImage cellBefore = c1->Picture().image();
+
+        const std::string speed = j.AreaBorderSpeed[1], action = j.AreaBorderAction[1], name = j.AreaBorderName[1];
+        if (c.speedAndAction) {
+            w.fenqu_lsbk_sudu(speed);
+            w.fenqu_lsbk_fanshi(action);
+        }
+        w.fenqu_lsbk_hy(name);
+        const qm::border::AreaBorderDrawing d = qm::border::areaBorderFromRecord(copy, 1, c.speedAndAction);
+
+        EXPECT_EQ(copy.AreaBorderHeight[1], j.AreaBorderHeight[1]) << what;
+        EXPECT_EQ(copy.AreaBorderLength[1], j.AreaBorderLength[1]) << what;
+        EXPECT_EQ(copy.AreaBorderColor[1], j.AreaBorderColor[1]) << what << ": " << u8(j.AreaBorderColor[1]);
+        EXPECT_EQ(copy.AreaBorderSpeed[1], j.AreaBorderSpeed[1]) << what;
+        EXPECT_EQ(copy.AreaBorderAction[1], j.AreaBorderAction[1]) << what;
+        EXPECT_EQ(projectWith(copy), serializeProject()) << what;
+        EXPECT_EQ(d.drawn, j.AreaBorderHeight[1] > 0) << what;
+        if (d.drawn)
+            EXPECT_TRUE(samePixels(c1->Picture().image(), qm::border::borderedAreaCell(d, w.Image1->Picture())))
+                << what;
+        else
+            EXPECT_TRUE(samePixels(c1->Picture().image(), cellBefore)) << what;
+        expectStrips("0-1-1-", d.drawn ? &d.strips : nullptr, what);
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // is written to the work folders (read back by an independent reader), what
 // the cell's thumbnail holds (decoded by djpeg), and what each operator edit
 // stores in the area record, re-rendering at once; nothing while code fills
-// the panels.
+// the panels. Then the record road against the window's road: a panel
+// filled from a record reads back as the record builders give it, and the
+// window's render saves the picture and stores the fields the record road
+// does, on both chains.
 
 #include <gtest/gtest.h>
 
@@ -15,17 +18,21 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "canvas/cellbmp.h"
+#include "canvas_window.h"
 #include "clockmedia/clock_area.h"
+#include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
 #include "mainwindow/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
 
@@ -484,6 +491,364 @@ TEST_F(ClockPanels, CountdownTargetFillsItsSlots)
     EXPECT_EQ(j.AreaTargetTime[1], "8:09:10");
     EXPECT_EQ(f.DDJS_DP_SJ->Date(), (qm::CivilDate{2031, 6, 15}));
     EXPECT_TRUE(fs::exists(workBitmap()));
+}
+
+// ---- the record road against the window's road ----
+
+// Every saved per-area field of area a, named, as text. The area border's
+// length is left out: the border's own step stores it.
+std::vector<std::string> areaFields(const TjiemuProp& j, int a)
+{
+    using P = TjiemuProp;
+    static const std::pair<const char*, PerArea<std::int32_t> P::*> numbers[] = {
+        {"AreaX", &P::AreaX}, {"AreaY", &P::AreaY}, {"AreaWidth", &P::AreaWidth}, {"AreaHeight", &P::AreaHeight},
+        {"AreaNo", &P::AreaNo}, {"AreaEffect", &P::AreaEffect}, {"AreaSpeed", &P::AreaSpeed},
+        {"AreaStay", &P::AreaStay}, {"AreaClearMode", &P::AreaClearMode}, {"AreaClearSpeed", &P::AreaClearSpeed},
+        {"AreaFontSize", &P::AreaFontSize}, {"AreaBackground", &P::AreaBackground}, {"AreaColor", &P::AreaColor},
+        {"AreaAlign", &P::AreaAlign}, {"AreaStripLength", &P::AreaStripLength},
+        {"AreaMinuteHandColor", &P::AreaMinuteHandColor}, {"AreaHandX", &P::AreaHandX}, {"AreaHandY", &P::AreaHandY},
+        {"AreaSecondHandColor", &P::AreaSecondHandColor}, {"AreaSecondHandWidth", &P::AreaSecondHandWidth},
+        {"AreaTargetYear", &P::AreaTargetYear}, {"AreaTargetMonth", &P::AreaTargetMonth},
+        {"AreaDateFormat", &P::AreaDateFormat}, {"AreaYearX", &P::AreaYearX}, {"AreaDateY", &P::AreaDateY},
+        {"AreaMonthX", &P::AreaMonthX}, {"AreaDayX", &P::AreaDayX}, {"AreaDateDigitH", &P::AreaDateDigitH},
+        {"AreaDateDigitW", &P::AreaDateDigitW}, {"AreaWeekFormat", &P::AreaWeekFormat}, {"AreaWeekX", &P::AreaWeekX},
+        {"AreaWeekY", &P::AreaWeekY}, {"AreaWeekDigitH", &P::AreaWeekDigitH}, {"AreaWeekDigitW", &P::AreaWeekDigitW},
+        {"AreaTimeFormat", &P::AreaTimeFormat}, {"AreaHourX", &P::AreaHourX}, {"AreaTimeY", &P::AreaTimeY},
+        {"AreaMinuteX", &P::AreaMinuteX}, {"AreaSecondX", &P::AreaSecondX}, {"AreaTimeDigitH", &P::AreaTimeDigitH},
+        {"AreaTimeDigitW", &P::AreaTimeDigitW}, {"AreaHalfWidth", &P::AreaHalfWidth},
+        {"AreaOffsetHours", &P::AreaOffsetHours}, {"AreaOffsetMinutes", &P::AreaOffsetMinutes},
+        {"AreaPages", &P::AreaPages}, {"AreaBold", &P::AreaBold}, {"AreaItalic", &P::AreaItalic},
+        {"AreaUnderline", &P::AreaUnderline}, {"AreaKeepSize", &P::AreaKeepSize}, {"AreaReserved1", &P::AreaReserved1},
+        {"AreaDateColor", &P::AreaDateColor}, {"AreaTimeColor", &P::AreaTimeColor}, {"AreaWeekColor", &P::AreaWeekColor},
+        {"AreaMultiLine", &P::AreaMultiLine}, {"AreaMark369Shape", &P::AreaMark369Shape},
+        {"AreaMark369Size", &P::AreaMark369Size}, {"AreaMark369Color", &P::AreaMark369Color},
+        {"AreaHourMarkShape", &P::AreaHourMarkShape}, {"AreaHourMarkSize", &P::AreaHourMarkSize},
+        {"AreaHourMarkColor", &P::AreaHourMarkColor}, {"AreaMinuteMarkShape", &P::AreaMinuteMarkShape},
+        {"AreaMinuteMarkSize", &P::AreaMinuteMarkSize}, {"AreaMinuteMarkColor", &P::AreaMinuteMarkColor},
+        {"AreaAnimSpeed", &P::AreaAnimSpeed}, {"AreaShowUnits", &P::AreaShowUnits}, {"AreaShowDays", &P::AreaShowDays},
+        {"AreaShowHours", &P::AreaShowHours}, {"AreaShowMinutes", &P::AreaShowMinutes},
+        {"AreaShowSeconds", &P::AreaShowSeconds}, {"AreaBorderHeight", &P::AreaBorderHeight},
+    };
+    static const std::pair<const char*, PerArea<std::string> P::*> texts[] = {
+        {"AreaType", &P::AreaType}, {"AreaName", &P::AreaName}, {"AreaText", &P::AreaText},
+        {"AreaFontName", &P::AreaFontName}, {"AreaFile", &P::AreaFile}, {"AreaDateFont", &P::AreaDateFont},
+        {"AreaTargetDate", &P::AreaTargetDate}, {"AreaTargetTime", &P::AreaTargetTime},
+        {"AreaDayLabel", &P::AreaDayLabel}, {"AreaHourLabel", &P::AreaHourLabel},
+        {"AreaMinuteLabel", &P::AreaMinuteLabel}, {"AreaSecondLabel", &P::AreaSecondLabel},
+        {"AreaBorderName", &P::AreaBorderName}, {"AreaBorderAction", &P::AreaBorderAction},
+        {"AreaBorderSpeed", &P::AreaBorderSpeed}, {"AreaBorderColor", &P::AreaBorderColor},
+    };
+    std::vector<std::string> out;
+    for (const auto& [name, field] : numbers)
+        out.push_back(std::string(name) + "=" + std::to_string((j.*field)[a]));
+    for (const auto& [name, field] : texts)
+        out.push_back(std::string(name) + "=" + qm::gbk::toUtf8((j.*field)[a]));
+    return out;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// The kinds by their AreaTypeNames index.
+constexpr int kDial = 9;
+constexpr int kDigital = 8;
+constexpr int kCountdown = 10;
+
+int clockKindOf(int type)
+{
+    return type == kDial ? 1 : type == kDigital ? 2 : 3;
+}
+
+struct AreaCase {
+    const char* name;
+    int type;
+    std::function<void(TjiemuProp&)> set;
+    int width = 64, height = 32;
+    int screenWidth = 128, screenHeight = 64;
+    bool throws = false;   // the target cannot be read
+};
+
+void colours(TjiemuProp& j, int fixed, int date, int week, int time)
+{
+    j.AreaColor[1] = fixed;
+    j.AreaDateColor[1] = date;
+    j.AreaWeekColor[1] = week;
+    j.AreaTimeColor[1] = time;
+}
+
+void formats(TjiemuProp& j, int date, int week, int time)
+{
+    j.AreaDateFormat[1] = date;
+    j.AreaWeekFormat[1] = week;
+    j.AreaTimeFormat[1] = time;
+}
+
+void border4(TjiemuProp& j)
+{
+    j.AreaBorderName[1] = "Y4-01";
+    j.AreaBorderHeight[1] = 4;
+}
+
+void countdownUnits(TjiemuProp& j, int units, int days, int hours, int minutes, int seconds)
+{
+    j.AreaShowUnits[1] = units;
+    j.AreaShowDays[1] = days;
+    j.AreaShowHours[1] = hours;
+    j.AreaShowMinutes[1] = minutes;
+    j.AreaShowSeconds[1] = seconds;
+}
+
+std::vector<AreaCase> areaCases()
+{
+    using J = TjiemuProp;
+    return {
+        {"digital clock as made", kDigital, [](J&) {}},
+        {"digital clock, every line shown, two lines", kDigital, [](J& j) {
+             formats(j, 1, 1, 2);
+             j.AreaMultiLine[1] = 1;
+             j.AreaFontName[1] = SBoldWord;
+             j.AreaFontSize[1] = 1;
+             colours(j, 81, 110, 98, 104);
+             j.AreaText[1] = G("北京时间");
+         }},
+        {"digital clock, one line, lists out of range", kDigital, [](J& j) {
+             formats(j, 20, 7, -3);
+             j.AreaMultiLine[1] = 0;
+             j.AreaFontName[1] = G("宋体");
+             j.AreaFontSize[1] = 9;
+             colours(j, 200, 78, -5, 146);
+             j.AreaText[1] = std::string("a\x81", 2);
+         }},
+        {"digital clock, short date, 12 LEDs, unknown layout", kDigital, [](J& j) {
+             formats(j, 16, 0, 0);
+             j.AreaMultiLine[1] = 5;
+             j.AreaFontName[1] = "";
+             j.AreaFontSize[1] = 0;
+             j.AreaText[1] = "";
+         }},
+        {"digital clock in a border of 4", kDigital, [](J& j) {
+             border4(j);
+             formats(j, 9, 3, 1);
+             j.AreaText[1] = "T";
+         }},
+        {"digital clock on a screen 8 wide", kDigital, [](J& j) { formats(j, 0, 0, 4); }, 8, 32, 8, 32},
+        {"dial clock as made", kDial, [](J&) {}},
+        {"dial clock, marks, hands and offset", kDial, [](J& j) {
+             j.AreaMark369Shape[1] = 3;
+             j.AreaMark369Size[1] = 7;
+             j.AreaHourMarkShape[1] = 2;
+             j.AreaHourMarkSize[1] = 12;
+             j.AreaMinuteMarkShape[1] = 1;
+             j.AreaMinuteMarkSize[1] = 3;
+             j.AreaClearMode[1] = 5;
+             j.AreaClearSpeed[1] = 9;
+             j.AreaSecondHandWidth[1] = 0;
+             j.AreaStripLength[1] = 98;
+             j.AreaMinuteHandColor[1] = 120;
+             j.AreaSecondHandColor[1] = 160;
+             j.AreaMark369Color[1] = 81;
+             j.AreaHourMarkColor[1] = 111;
+             j.AreaMinuteMarkColor[1] = 104;
+             j.AreaHalfWidth[1] = 1;
+             j.AreaOffsetHours[1] = 5;
+             j.AreaOffsetMinutes[1] = 30;
+             j.AreaFontName[1] = SBoldWord;
+             j.AreaDateFont[1] = "";
+             j.AreaFontSize[1] = 2;
+             j.AreaKeepSize[1] = 0;
+             formats(j, 2, 2, 4);
+             colours(j, 98, 81, 80, 101);
+             j.AreaText[1] = G("上海");
+         }, 96, 64},
+        {"dial clock, shapes and offsets out of range", kDial, [](J& j) {
+             j.AreaMark369Shape[1] = 9;
+             j.AreaHourMarkShape[1] = -1;
+             j.AreaMinuteMarkShape[1] = 5;
+             j.AreaMark369Size[1] = -3;
+             j.AreaHourMarkSize[1] = 8;
+             j.AreaHalfWidth[1] = 3;
+             j.AreaOffsetHours[1] = 30;
+             j.AreaOffsetMinutes[1] = 99;
+             j.AreaKeepSize[1] = 9;
+             formats(j, 0, 0, 1);
+             colours(j, 147, 79, 79, 79);
+         }, 96, 64},
+        {"dial clock 600 high", kDial, [](J& j) { formats(j, 1, 1, 1); }, 96, 600, 128, 600},
+        {"dial clock in a border of 4", kDial, [](J& j) {
+             border4(j);
+             formats(j, 5, 1, 3);
+             j.AreaText[1] = "X";
+         }, 64, 64},
+        {"countdown as made", kCountdown, [](J&) {}},
+        {"countdown to a date with '/', no labels, some units", kCountdown, [](J& j) {
+             j.AreaTargetDate[1] = "2031/6/15";
+             j.AreaTargetTime[1] = "8:09:10";
+             countdownUnits(j, 0, 0, 1, 1, 0);
+             j.AreaMultiLine[1] = 1;
+             colours(j, 101, 115, 79, 79);
+         }},
+        {"countdown to a past date with '.', labels, one line", kCountdown, [](J& j) {
+             j.AreaTargetDate[1] = "2010.12.30";
+             j.AreaTargetTime[1] = "23:59";
+             countdownUnits(j, 1, 1, 1, 1, 1);
+             j.AreaDayLabel[1] = G("天");
+             j.AreaHourLabel[1] = "h";
+             j.AreaMinuteLabel[1] = "";
+             j.AreaSecondLabel[1] = G("秒钟");
+             j.AreaMultiLine[1] = 0;
+             j.AreaFontName[1] = SBoldWord;
+             j.AreaFontSize[1] = 2;
+             j.AreaText[1] = G("距离");
+         }, 128, 32},
+        {"countdown to a two-digit year", kCountdown, [](J& j) {
+             j.AreaTargetDate[1] = "99-1-2";
+             countdownUnits(j, 2, 1, 0, 0, 1);
+         }},
+        {"countdown to a day before the pickers' first", kCountdown,
+         [](J& j) { j.AreaTargetDate[1] = "1700-1-1"; }},
+        {"countdown in a border of 4", kCountdown, [](J& j) {
+             border4(j);
+             j.AreaTargetDate[1] = "2031-6-15";
+             j.AreaFontSize[1] = 0;
+         }},
+        {"countdown to a date that is none", kCountdown, [](J& j) { j.AreaTargetDate[1] = "2010/13/45"; }, 64, 32,
+         128, 64, true},
+        {"countdown to a time that is none", kCountdown, [](J& j) { j.AreaTargetTime[1] = "25:00"; }, 64, 32, 128, 64,
+         true},
+    };
+}
+
+struct Road {
+    const char* name;
+    bool pnChain;
+    int cardSeries, cardFamily, browseMode, genMode, dialHandsOff;
+};
+
+constexpr Road kRoads[] = {
+    {"older series", false, 0, 0, 0, 0, 0},
+    {"older series, preview", false, 0, 0, 1, 9, 9},
+    {"series 1", true, 1, 0, 0, 9, 9},
+    {"newer family, preview", true, 2, 2, 1, 9, 0},
+};
+
+class ClockRoads : public qm::test::CanvasWindow {
+protected:
+    void SetUp() override
+    {
+        CanvasWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        f().setRenderers(std::make_unique<EditorRenderers>());
+        qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2024, 5, 6}, 3, 0, 15}; };
+    }
+
+    // The one panel state a record does not decide: a format of 0 leaves its
+    // list where the last area left it. The record road takes a freshly
+    // opened window's lists; so does the window here.
+    void freshFormatLists()
+    {
+        using namespace clockarea;
+        f().SZSZ_CB_NYR->setItemIndex(kFreshDateIndex);
+        f().MNSZ_CB_NYR->setItemIndex(kFreshDateIndex);
+        f().SZSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
+        f().MNSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
+        f().SZSZ_CB_SFM->setItemIndex(kFreshDigitalTimeIndex);
+        f().MNSZ_CB_SFM->setItemIndex(kFreshDialTimeIndex);
+    }
+
+    void run(const AreaCase& c, const Road& road)
+    {
+        using namespace clockarea;
+        CardSeries = road.cardSeries;
+        BrowseMode = road.browseMode;
+        GenMode = road.genMode;
+        DialHandsOff = road.dialHandsOff;
+        screens(1, c.screenWidth, c.screenHeight);
+        const std::string name = AreaTypeNames[c.type] + "-1";
+        area(1, c.type, name, 0, 0, c.width, c.height);
+        show(1);
+        TCellBmp* clockCell = cell(name);
+        ASSERT_NE(clockCell, nullptr);
+        TxianshipingProp& screen = ScreenProps[0];
+        screen.CardFamily = road.cardFamily;
+        TjiemuProp& j = screen.Programs[1];
+        c.set(j);
+        freshFormatLists();
+        const int kind = clockKindOf(c.type);
+        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+        const auto before = std::make_unique<TjiemuProp>(j);
+
+        // The record road, on a copy.
+        const auto recorded = std::make_unique<TjiemuProp>(j);
+        WeekdayNames names = PnWeekdayNames;
+        std::optional<ClockAreaRender> want;
+        try {
+            const RenderEnv env = renderEnvFor(screen, *recorded, 1, CardSeries, BrowseMode, GenMode, DialHandsOff,
+                                               locale.now(), locale);
+            want = renderClockAreaFromRecord(screen, *recorded, 1, kind, road.pnChain, env, names, locale);
+        } catch (const qm::ConvertError&) {
+        }
+        EXPECT_EQ(!want.has_value(), c.throws);
+
+        // The window's road: the geometry store fills the panel, renders and
+        // stores.
+        const fs::path saved = qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 1));
+        const fs::path browse = qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1));
+        fs::remove(saved);
+        fs::remove(browse);
+        CurAreaName = name;
+        CurCell = clockCell;
+        bool windowThrew = false;
+        try {
+            if (road.pnChain)
+                f().pn_fenquzuobiao(clockCell, 1);
+            else
+                f().fenquzuobiao(clockCell, 1);
+        } catch (const qm::ConvertError&) {
+            windowThrew = true;
+        }
+        EXPECT_EQ(windowThrew, c.throws);
+        EXPECT_EQ(areaFields(j, 1), areaFields(*recorded, 1));
+        if (!want)
+            return;
+
+        // The panel as filled reads back as the record builders give it.
+        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.pnChain));
+        EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.pnChain));
+        switch (kind) {
+        case 1:
+            EXPECT_TRUE(readDialPanel(f(), size) == dialInputFromRecord(*before, 1, size));
+            EXPECT_TRUE(readDialSettings(f()) == dialSettingsFromRecord(*before, 1));
+            break;
+        case 2:
+            EXPECT_TRUE(readDigitalPanel(f(), size) == digitalInputFromRecord(*before, 1, size));
+            break;
+        default:
+            EXPECT_TRUE(readCountdownPanel(f(), size) == countdownInputFromRecord(*before, 1, size, locale));
+            break;
+        }
+
+        // The same pictures.
+        std::string error;
+        EXPECT_TRUE(samePixels(qm::bmp::read(saved, &error), want->saved)) << error;
+        if (BrowseMode > 0) {
+            EXPECT_TRUE(samePixels(qm::bmp::read(browse, &error), want->browseCopy)) << error;
+        }
+        EXPECT_TRUE(samePixels(f().Image1->Picture(), want->face));
+        EXPECT_EQ(PnWeekdayNames, names);
+    }
+};
+
+TEST_F(ClockRoads, RecordRoadGivesWhatTheWindowGives)
+{
+    for (const AreaCase& c : areaCases())
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(std::string(c.name) + " / " + road.name);
+            run(c, road);
+        }
+    CardSeries = BrowseMode = GenMode = DialHandsOff = 0;
 }
 
 } // namespace

@@ -791,10 +791,7 @@ TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
     ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
     const TMAINForm::GeneratedDownload g = f().generated;
     const TxianshipingProp& screen = ScreenProps[0];
-    qm::link::ClassicDownloadFrames frames;
-    frames.frames = g.frames;
-    frames.dataFrames = screen.DataPages * 16;
-    frames.tableFrames = static_cast<int>(g.table.size() / 256);
+    const qm::link::ClassicDownloadFrames frames = qm::link::downloadFrames(g);
     ASSERT_GT(frames.dataFrames, 0);
 
     // The schedule makes replies late itself, so the waits may be short. The

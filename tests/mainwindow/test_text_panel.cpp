@@ -11,17 +11,23 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/cellbmp.h"
+#include "canvas/panel_fill.h"
+#include "canvas/strip_reset.h"
 #include "mainform_fixture.h"
 #include "mainwindow/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/memo_text.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
 #include "text/text_area.h"
+#include "text/text_area_state.h"
+#include "text/text_inputs.h"
 #include "text/text_test_util.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +369,174 @@ TEST_F(TextPanel, EmptyTextAndNoInnerWidth)
     type(G("中文"));
     EXPECT_EQ(program().AreaPages[1], 1);
     EXPECT_TRUE(fs::exists(workBitmap(1)));
+}
+
+// A text area's settings as a record holds them, for the table below.
+struct AreaSettings {
+    const char* name;
+    std::int32_t color;
+    std::int32_t align;
+    std::int32_t bold, italic, underline;
+    std::int32_t couplet;   // AreaKeepSize
+    std::string font;
+    std::int32_t size;      // AreaFontSize
+    std::string text;
+    bool singleLine = false;
+    std::int32_t effect = 0;
+    std::int32_t width = 64, height = 32, border = 0;
+    int textOffsetY = 0;
+    std::string borderName = "Y4-3-06";   // a pattern 4 thick
+};
+
+std::vector<AreaSettings> areaSettingsTable()
+{
+    const std::string lines = G("第一行文字") + "\n" + G("第二行") + "\r\n" + G("三");
+    return {
+        {"red, left", 79, 1, 0, 0, 0, 0, G("宋体"), 1, G("中文") + "12"},
+        {"green, centred, bold, other listed font", 81, 2, 1, 0, 0, 0, G("黑体"), 0, "ab\ncd"},
+        {"three colours, right, italic, scroll strip", 78, 3, 0, 1, 0, 0, G("宋体"), 11, "a\r\nb" + G("中"), true, 2},
+        {"rainbow couplet, bad alignment, underline 2", 97, 9, 0, 0, 2, 1, G("宋体"), 1, G("春联对句")},
+        {"palette 5, bold italic underline 2/2/1, unknown font, size -1", 107 + 5, 1, 2, 2, 1, 0, G("方正舒体"), -1,
+         "x\ry"},
+        {"palette index 40 (none), empty font, size past the list, empty text", 107 + 40, 2, 0, 0, 0, 0, "", 31, ""},
+        {"three colours couplet scroll strip", 78, 1, 1, 0, 0, 1, G("黑体"), 1, G("左移对联"), true, 3},
+        {"blue, largest size, several lines", 104, 2, 0, 0, 0, 0, G("宋体"), 30, lines},
+        {"blue, lines at 12 LEDs, text offset", 104, 3, 0, 0, 0, 0, G("宋体"), 0, lines, false, 0, 64, 32, 0, 3},
+        // These codes draw in the memo's colour; after a blue area, a colour
+        // kept from it would show.
+        {"code outside the menu, alignment 0, trailing line break", 5, 0, 0, 0, 0, 0, G("宋体"), 1, "abc\n"},
+        {"negative code, couplet 2, single line", -2, 3, 0, 0, 0, 2, G("宋体"), 0, G("上下联"), true, 0},
+        {"invalid GBK bytes", 80, 1, 0, 0, 0, 0, G("宋体"), 1, "a\xFF" "b\x81\nc"},
+        {"no inner width", 98, 1, 0, 0, 0, 0, G("宋体"), 1, G("中文"), false, 0, 8, 32, 4},
+        // A border of 5 whose name gives 4: the couplet's fill draws inside 4.
+        {"rainbow couplet, border thicker than its name gives", 97, 2, 0, 0, 0, 1, G("黑体"), 2, "AB12", true, 39, 216,
+         17, 5},
+        {"green inside a border its name does not give", 81, 1, 0, 0, 0, 0, G("宋体"), 1, G("中文"), false, 0, 64, 32, 5},
+        {"couplet inside a border whose name is none", 79, 1, 0, 0, 0, 1, G("宋体"), 1, G("中文"), false, 0, 64, 32, 3, 0,
+         "none"},
+        {"too long for a strip", 79, 1, 0, 0, 0, 0, G("宋体"), 1, std::string(2049, '1'), true, 2, 64, 16},
+    };
+}
+
+void putSettings(TjiemuProp& j, int a, const AreaSettings& c)
+{
+    j.AreaType[a] = c.singleLine ? STypeSingleLine : STypeMultiLine;
+    j.AreaWidth[a] = c.width;
+    j.AreaHeight[a] = c.height;
+    j.AreaBorderHeight[a] = c.border;
+    j.AreaBorderName[a] = c.borderName;
+    j.AreaEffect[a] = c.effect;
+    j.AreaAlign[a] = c.align;
+    j.AreaColor[a] = c.color;
+    j.AreaBold[a] = c.bold;
+    j.AreaItalic[a] = c.italic;
+    j.AreaUnderline[a] = c.underline;
+    j.AreaKeepSize[a] = c.couplet;
+    j.AreaFontName[a] = c.font;
+    j.AreaFontSize[a] = c.size;
+    j.AreaText[a] = c.text;
+}
+
+void expectSameStores(const TjiemuProp& got, const TjiemuProp& want, int a, const std::string& what)
+{
+    EXPECT_EQ(got.AreaPages[a], want.AreaPages[a]) << what;
+    EXPECT_EQ(got.AreaStripLength[a], want.AreaStripLength[a]) << what;
+    EXPECT_EQ(got.AreaText[a], want.AreaText[a]) << what;
+    EXPECT_EQ(got.AreaFontName[a], want.AreaFontName[a]) << what;
+    EXPECT_EQ(got.AreaFontSize[a], want.AreaFontSize[a]) << what;
+    EXPECT_EQ(got.AreaBackground[a], want.AreaBackground[a]) << what;
+    EXPECT_EQ(got.AreaColor[a], want.AreaColor[a]) << what;
+    EXPECT_EQ(got.AreaFile[a], want.AreaFile[a]) << what;
+    EXPECT_EQ(got.AreaBold[a], want.AreaBold[a]) << what;
+    EXPECT_EQ(got.AreaItalic[a], want.AreaItalic[a]) << what;
+    EXPECT_EQ(got.AreaUnderline[a], want.AreaUnderline[a]) << what;
+    EXPECT_EQ(got.AreaKeepSize[a], want.AreaKeepSize[a]) << what;
+}
+
+// The text panel filled from a record and read back gives what the record
+// alone gives, and the window's rendering draws, writes and stores what the
+// windowless rendering does, for both chains. The areas are rendered one
+// after the other, as a generation does, so every setting must be filled
+// over the previous area's.
+TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
+{
+    setEffectNames();
+    initstring();
+    TMAINForm& f = form();
+    TjiemuProp& j = program();
+    for (const AreaSettings& c : areaSettingsTable()) {
+        for (const textarea::RenderChain chain : {textarea::RenderChain::Editor, textarea::RenderChain::Pn}) {
+            const std::string what =
+                std::string(c.name) + (chain == textarea::RenderChain::Editor ? " (editor chain)" : " (PN_ chain)");
+            // What the panel keeps from the area before and the record does
+            // not decide, as a fresh window has it: the memo's colour (codes
+            // outside the colour menu draw in it) and the couplet box (when
+            // the fill changes it, the area is drawn once more and its border
+            // thickness set from the border's name).
+            EditMode = kProgrammode;
+            f.WB_M_WB->setFontColor(textarea::kFreshMemoColour);
+            f.WB_CK_DL->setChecked(false);
+            putSettings(j, 1, c);
+            TextOffsetY = c.textOffsetY;
+            const TjiemuProp before = j;
+
+            EditMode = kProgrammode;
+            qm::canvas::fill::fillTextPanel(f, j, 1);
+            const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
+            const textarea::TextAreaInput fromPanel =
+                textarea::textInputFromPanel(textarea::readTextPanel(f), j, 1, chain, TextOffsetY);
+            EXPECT_TRUE(fromPanel == fromRecord) << what;
+            EXPECT_EQ(fromPanel.text, fromRecord.text) << what;
+            EXPECT_EQ(fromPanel.style.fontName, fromRecord.style.fontName) << what;
+            EXPECT_EQ(fromPanel.style.colour, fromRecord.style.colour) << what;
+            EXPECT_EQ(fromPanel.sizeIndex, fromRecord.sizeIndex) << what;
+
+            // The windowless rendering, stored on a copy of the record.
+            TjiemuProp expected = before;
+            const textarea::TextAreaOutput out = textarea::renderTextArea(fromRecord);
+            textarea::storeTextArea(expected, 1, fromRecord, out);
+
+            // What the window writes now, it writes again.
+            j.AreaFile[1] = "stale.bmp";
+            fs::remove(workBitmap(1));
+            EditMode = kKeymode;
+            if (chain == textarea::RenderChain::Editor)
+                textarea::text_bmp_out(f, 2);
+            else
+                textarea::pn_text_bmp_out(f, 2);
+
+            expectSameStores(j, expected, 1, what);
+            EXPECT_TRUE(textarea::panelState(f).last.picture == out.rendered.picture) << what;
+            EXPECT_EQ(LineStarts, out.lineStarts) << what;
+            EXPECT_EQ(BlockOffsetX, out.blockOffsetX) << what;
+            const fs::path mine = root() / "expected.bmp";
+            std::string error;
+            ASSERT_TRUE(qm::saveWorkBitmap(mine, out.rendered.picture, &error)) << error;
+            EXPECT_TRUE(qm::test::readFile(workBitmap(1)) == qm::test::readFile(mine)) << what;
+        }
+    }
+    TextOffsetY = 0;
+}
+
+// The memo gives back what the generation reads without it: every byte
+// value, lone lead bytes before line breaks and every kind of break.
+TEST_F(TextPanel, TheMemoGivesBackWhatTheGenerationReads)
+{
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    const std::vector<std::string> texts = {
+        everyByte,
+        "\x81\r\x82\n\x83\r\n\xFE",
+        G("中文") + "\n\n" + G("字") + "\r",
+        std::string("\0\n\0", 3),
+        "",
+    };
+    EditMode = kProgrammode;
+    for (const std::string& text : texts) {
+        form().WB_M_WB->setText(text);
+        EXPECT_EQ(form().WB_M_WB->Text(), qm::memo::roundTrip(text));
+    }
 }
 
 } // namespace

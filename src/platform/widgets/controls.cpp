@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gbk.h"
+#include "platform/memo_text.h"
 
 namespace qm {
 namespace {
@@ -32,26 +33,6 @@ MouseButton buttonOf(Qt::MouseButton b)
     case Qt::MiddleButton: return MouseButton::Middle;
     default: return MouseButton::Left;
     }
-}
-
-// Splits at "\r\n", "\n" or "\r".
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
 }
 
 // The locale's date or time pattern in Qt's notation: the month is "M" in a
@@ -297,20 +278,19 @@ TMemo::TMemo(std::string name, QWidget* parent) : TControl(std::move(name), pare
     });
 }
 
+// Text and setText go through platform/memo_text, which the generation uses
+// to read a text as this memo gives it back.
 std::string TMemo::Text() const
 {
-    std::string out;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        if (b != document()->begin())
-            out += "\r\n";
-        out += g(b.text());
-    }
-    return out;
+    QStringList blocks;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        blocks << b.text();
+    return memo::textOfBlocks(blocks);
 }
 
 void TMemo::setText(const std::string& textGbk)
 {
-    setLines(splitLines(textGbk));
+    setLines(memo::splitLines(textGbk));
 }
 
 std::vector<std::string> TMemo::Lines() const
@@ -326,10 +306,7 @@ std::vector<std::string> TMemo::Lines() const
 
 void TMemo::setLines(const std::vector<std::string>& linesGbk)
 {
-    QStringList lines;
-    for (const std::string& line : linesGbk)
-        lines << q(line);
-    const QString text = lines.join(u'\n');
+    const QString text = memo::documentText(linesGbk);
     gate_.codeChange([&] { setPlainText(text); });
 }
 

@@ -1,0 +1,217 @@
+// What the download road adds to rendering: the time from the download
+// command to the first frame on the line, for a 512 x 256 three-colour screen
+// of 16 programs with 6 text and clock areas each (the window's command over
+// a pseudo-terminal to the simulated card), against the time to render the
+// same 96 areas alone from their records (no files, no composition, no
+// image). Target: at most 1.3 times.
+//
+// The first frame counts as on the line when the card's answer to it comes
+// back: the simulated card answers at once, so that is the frame's time plus
+// the pseudo-terminal's round trip.
+//
+// Usage: bench_download_generation
+
+#if __has_include("support/sim_card.h")
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clockmedia/clock_inputs.h"
+#include "link/transport.h"
+#include "link/window_link.h"
+#include "mainwindow/editor_renderers.h"
+#include "mainwindow/mainform.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/startup_model.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dispatch.h"
+#include "support/sim_card.h"
+#include "text/text_inputs.h"
+
+namespace {
+
+constexpr int kWidth = 512, kHeight = 256, kPrograms = 16, kAreas = 6;
+constexpr int kAreaWidth = 168, kAreaHeight = 128;
+
+// Text and clock areas in turn, three across and two down.
+void buildProject(TMAINForm& f, const std::string& port)
+{
+    qm::TTreeModel& items = f.RzCheckTree1->Items();
+    f.ClearXianshiping();
+    items.clear();
+    resizeScreens(0);
+    resizeScreens(1);
+    ScreenCount = 1;
+    xitongchushihuaxianshiping(1);
+    TxianshipingProp& x = ScreenProps[0];
+    x.WidthDots = kWidth;
+    x.HeightDots = kHeight;
+    x.ColorTypeText = SThreeColor;
+    x.CardFamily = 0;
+    CardSeries = 0;
+    x.ComPort = port;
+    x.ProgramCount = kPrograms;
+    const std::string kinds[] = {STypeMultiLine, STypeDigitalClock, STypeSingleLine, STypeDialClock, STypeTimer,
+                                 STypeMultiLine};
+    qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+    for (int p = 1; p <= kPrograms; ++p) {
+        chushihuajiemu(1, p);
+        TjiemuProp& j = x.Programs[p];
+        j.ProgramName = G("节目") + std::to_string(p);
+        j.AreaCount = kAreas;
+        qm::TTreeNode* programNode = items.addChild(screenNode, j.ProgramName);
+        for (int a = 1; a <= kAreas; ++a) {
+            const std::string& kind = kinds[a - 1];
+            initAreaForType(1, p, a, kind);
+            j.AreaType[a] = kind;
+            j.AreaName[a] = kind + "-" + std::to_string(a);
+            j.AreaX[a] = (a - 1) % 3 * kAreaWidth;
+            j.AreaY[a] = (a - 1) / 3 * kAreaHeight;
+            j.AreaWidth[a] = kAreaWidth;
+            j.AreaHeight[a] = kAreaHeight;
+            if (kind == STypeMultiLine || kind == STypeSingleLine)
+                j.AreaText[a] = G("欢迎光临本店，今日特价商品八折优惠") + std::to_string(p);
+            if (kind == STypeTimer)
+                j.AreaTargetDate[a] = "2099-1-1";
+            items.addChild(programNode, j.AreaName[a]);
+        }
+    }
+    CurScreenNo = 1;
+    CurScreenName = x.ScreenName;
+    CurProgramNo = 1;
+    CurProgramName = x.Programs[1].ProgramName;
+}
+
+// Every area rendered from its record alone, as the generation renders it,
+// on a copy of the records.
+double renderAreasAloneMs()
+{
+    std::vector<TxianshipingProp> records = ScreenProps;
+    TxianshipingProp& screen = records[0];
+    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    QElapsedTimer clock;
+    clock.start();
+    for (int p = 1; p <= kPrograms; ++p) {
+        TjiemuProp& j = screen.Programs[p];
+        for (int a = 1; a <= kAreas; ++a) {
+            const std::string& kind = j.AreaType[a];
+            if (kind == STypeMultiLine || kind == STypeSingleLine) {
+                const textarea::TextAreaInput in =
+                    textarea::textInputFromRecord(j, a, textarea::RenderChain::Editor, TextOffsetY);
+                const textarea::TextAreaOutput out = textarea::renderTextArea(in);
+                textarea::storeTextArea(j, a, in, out);
+                continue;
+            }
+            const int clockKind = kind == STypeDialClock ? 1 : kind == STypeDigitalClock ? 2 : 3;
+            const clockarea::RenderEnv env =
+                clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
+            (void)clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, false, env, clockarea::PnWeekdayNames);
+        }
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    setenv("QINGMU_HOME", dir.path().toLocal8Bit().constData(), 1);
+    qm::paths::setDataRoot(std::filesystem::path(dir.path().toStdString()));
+    qm::Application app(argc, argv);
+    qm::ScriptedDialogs dialogs;
+    const qm::ScopedDialogs scoped(dialogs);
+    if (!startModel())
+        return 1;
+
+    qm::test::SimCard sim;
+    qm::test::VirtualCard card;
+    card.cardAddress = 0;
+    sim.addCard(card);
+    const QString port = sim.openPty();
+    if (port.isEmpty()) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+
+    auto form = std::make_unique<TMAINForm>();
+    form->FormCreate();
+    form->show();
+    QCoreApplication::processEvents();
+    form->setRenderers(std::make_unique<EditorRenderers>());
+    form->linkParts->serial.setSystemPortsListed(false);
+    form->linkParts->serial.addExtraPort(port);
+    form->fillPortList();
+    buildProject(*form, port.toStdString());
+    dialogs.clear();
+
+    // The same areas rendered alone, first (fonts and caches warmed by both
+    // measurements alike: the better of two runs counts).
+    const double aloneMs = std::min(renderAreasAloneMs(), renderAreasAloneMs());
+
+    // The generation alone, records to frames, as the command runs it.
+    double generationMs = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        if (!form->generateDownload(0)) {
+            std::fprintf(stderr, "refused: %s\n", qm::gbk::toUtf8(form->generated.refusal).c_str());
+            return 1;
+        }
+        generationMs = std::min(generationMs, static_cast<double>(t.nsecsElapsed()) / 1e6);
+        std::fprintf(stderr, "run %d: %.1f ms\n", run, static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+
+    QElapsedTimer clock;
+    double firstFrameMs = -1;
+    QObject::connect(&form->linkParts->serial, &qm::link::SerialTransport::received, [&](const QByteArray&) {
+        if (firstFrameMs < 0)
+            firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    });
+    clock.start();
+    form->TBXItem7->click();
+    const double totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+    std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages)\n",
+                kWidth, kHeight, kPrograms, kAreas, form->generated.image.size() / 4096);
+    if (firstFrameMs < 0) {
+        std::printf("  no frame reached the card: %s\n", qm::gbk::toUtf8(form->lastDownload.message).c_str());
+        return 1;
+    }
+    std::printf("  command to the first frame: %.1f ms\n", firstFrameMs);
+    std::printf("  of which the generation, records to frames: %.1f ms\n", generationMs);
+    std::printf("  the same areas rendered alone: %.1f ms\n", aloneMs);
+    std::printf("  ratio %.2f (target at most 1.3); the whole download took %.0f ms%s\n", firstFrameMs / aloneMs, totalMs,
+                form->lastDownload.done ? "" : " [it did not complete]");
+    return 0;
+}
+
+#else
+
+#include <cstdio>
+
+int main()
+{
+    std::printf("bench_download_generation needs the simulated card of the test support library\n");
+    return 0;
+}
+
+#endif

@@ -1,0 +1,60 @@
+#include "canvas/area_cells.h"
+
+#include "canvas/cellbmp.h"
+#include "mainwindow/mainform.h"
+#include "model/vocabulary.h"
+
+namespace qm::canvas {
+namespace {
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kRed = 0x0000FF;
+
+} // namespace
+
+void setLines(TCellBmp* cell, int width)
+{
+    cell->setLeftLine(width);
+    cell->setRightLine(width);
+    cell->setTopLine(width);
+    cell->setBottomLine(width);
+}
+
+TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
+{
+    auto* cell = new TCellBmp(&f, f.MainPanel);
+    f.AutoName(cell);
+    CurCell = cell;
+    cell->setTransparent(transparent);
+    cell->setTableType(TTableType::ftbmp);
+    cell->settextlay(TTEXTHAlignment::agTOP);
+    cell->setAlignment(TTEXTAlignment::agleft);
+    cell->setdataflag(0);
+    return cell;
+}
+
+void dressAreaCell(TMAINForm& f, TCellBmp* cell)
+{
+    cell->setActiveFrameColor(kBlack);
+    cell->setCurrentPage(1);
+    qm::CanvasFont font;
+    font.Name = SDefaultFont;
+    font.Size = 12;
+    font.Color = kRed;
+    cell->setFont(font);
+    setLines(cell, 1);
+    cell->show();
+    f.CellBmp1->RemoveAllFocus();
+    cell->setFocus(true);
+    cell->setPopupMenu(f.PopupMenu1);
+    cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseDown(sender, button, x, y);
+    };
+    cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseUp(sender, button, x, y);
+    };
+    cell->setPicture(f.Image1->Picture());
+    cell->setActiveFrameColor(kCellFrameWhite);
+}
+
+} // namespace qm::canvas

@@ -1,0 +1,407 @@
+#include "generate/generation.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "canvas/border_records.h"
+#include "canvas/canvas_rules.h"
+#include "canvas/cell_geometry.h"
+#include "canvas/strip_reset.h"
+#include "clockmedia/clock_inputs.h"
+#include "image/classic_build.h"
+#include "image/classic_image.h"
+#include "image/picture_source.h"
+#include "image/program_pictures.h"
+#include "model/globals.h"
+#include "model/play_times.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
+#include "text/text_inputs.h"
+
+namespace qm::generate {
+namespace {
+
+// The frames carry the image's pages as the image builder cut them.
+static_assert(qm::link::kDownloadPageBytes == qm::image::kFlashPageSize);
+static_assert(qm::link::kDownloadPayload == qm::image::kFramePayload);
+
+using qm::image::BuildStatus;
+
+// A refusal of the generation: its message is what the operator reads.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a picture is when read back from its work bitmap: 24-bit colour, and
+// one dark pixel for a bitmap that declares no pixels.
+QImage asRead(const QImage& picture)
+{
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        QImage dark(1, 1, QImage::Format_RGB32);
+        dark.fill(0xFF000000u);
+        return dark;
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// Everything one screen's generation works with.
+struct Job {
+    const RenderContext* context = nullptr;
+    ScreenPictures* made = nullptr;
+    int s = 0;                               // screen index
+    bool editorChain = true;                 // the older series' chain
+
+    TxianshipingProp& screen() { return made->records[static_cast<std::size_t>(s)]; }
+
+    // Writes a work bitmap (and its preview copy while one is generated) and
+    // keeps it for the later stages.
+    void save(const std::string& name, const QImage& picture, const QImage& browseCopy = {})
+    {
+        std::string error;
+        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
+            throw Refusal("Cannot create file " + qm::workbmp::inWorkDir(name).string() + ": " + error);
+        if (context->browseMode > 0) {
+            const QImage& copy = browseCopy.isNull() ? picture : browseCopy;
+            if (!qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), copy, &error))
+                throw Refusal("Cannot create file " + qm::workbmp::inBrowseDir(name).string() + ": " + error);
+        }
+        made->pictures->keep(name, picture);
+    }
+};
+
+// Stretched frames go to the work folder (and the preview folder while one
+// is generated) under their names.
+class WorkFolderFrames : public qm::image::FrameSink {
+public:
+    explicit WorkFolderFrames(int browseMode) : browseMode_(browseMode) {}
+    bool saveFrame(const std::string& name, const QImage& frame, std::string* why) override
+    {
+        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), frame, why))
+            return false;
+        return browseMode_ <= 0 || qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), frame, why);
+    }
+
+private:
+    int browseMode_;
+};
+
+std::string dots(int v) { return std::to_string(v) + G("点"); }
+
+std::string screenLabel(int s) { return G("显示屏") + std::to_string(s + 1); }
+
+// The first area whose content cannot be generated yet: pictures,
+// animations and colourful text until their renderers exist, and the
+// rich-text areas.
+std::string unbuiltAreaRefusal(const TxianshipingProp& screen, int s)
+{
+    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+    for (int p = 1; p <= programs; ++p) {
+        const TjiemuProp& j = screen.Programs[p];
+        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= areas; ++a) {
+            const std::string& type = j.AreaType[a];
+            const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
+            const bool media = is(STypePicture) || is(STypeAnimation) || is(STypeColorText);
+            const bool richText = is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable);
+            if (media || richText)
+                return qm::image::areaLabel(s, p, a) + G("：分区“") + j.AreaName[a] + G("”(") + type +
+                       G(")的内容还不能生成控制卡数据，下载已取消。");
+        }
+    }
+    return {};
+}
+
+// Geometry read from a project file is checked before anything is drawn:
+// the editor would only move an area that lies off its screen into it, and
+// a screen larger than the card can take would be sent wrapped.
+void checkRecordedGeometry(const TxianshipingProp& screen, int s)
+{
+    const int W = screen.WidthDots, H = screen.HeightDots;
+    if (!qm::cell::screenSizeInRange(W, H))
+        throw Refusal(screenLabel(s) + G("：显示屏宽") + dots(W) + G("、高") + dots(H) +
+                      G("，超出控制卡的范围(宽1..") + dots(qm::cell::kMaxScreenWidth) + G("，高1..") +
+                      dots(qm::cell::kMaxScreenHeight) + G(")，下载已取消。"));
+    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+    for (int p = 1; p <= programs; ++p) {
+        const TjiemuProp& j = screen.Programs[p];
+        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= areas; ++a) {
+            const qm::cell::CellBounds b{j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]};
+            if (qm::cell::areaOnScreen(b, W, H))
+                continue;
+            throw Refusal(qm::image::areaLabel(s, p, a) + G("：分区“") + j.AreaName[a] + G("”的位置或大小超出显示屏(X=") +
+                          std::to_string(b.Left) + G("，Y=") + std::to_string(b.Top) + G("，宽") +
+                          std::to_string(b.Width) + G("，高") + std::to_string(b.Height) + G("；显示屏宽") + dots(W) +
+                          G("、高") + dots(H) + G(")，下载已取消。请在编辑区重新放置这个分区。"));
+        }
+    }
+}
+
+// The room the areas of a program are clamped into: the screen panel less
+// the program border's panels, as the editor lays them out for a program of
+// that border thickness.
+struct PanelRoom {
+    int width = 0;
+    int height = 0;
+};
+
+PanelRoom panelRoom(const TxianshipingProp& screen, int borderThickness)
+{
+    // A widget's side is never negative.
+    const int side = std::clamp(borderThickness, 0, 16777215);
+    const qm::cell::ScreenSides sides = qm::cell::drawnScreenSize(screen.WidthDots, screen.HeightDots);
+    const auto size = qm::canvas::screenPanelSize(sides.width, sides.height, borderThickness);
+    const auto layout =
+        qm::canvas::screenPanelLayout(std::max(0, size.width), std::max(0, size.height), side, side, side, side);
+    return {layout.main.width(), layout.main.height()};
+}
+
+// The area's record geometry, bounded and clamped into the program's room
+// as the editor's cell takes it, stored back.
+void placeArea(TjiemuProp& j, int a, PanelRoom room)
+{
+    const qm::cell::CellBounds recorded =
+        qm::cell::drawableBounds({j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+    const qm::cell::CellBounds placed =
+        qm::cell::drawableBounds(qm::canvas::clampIntoPanel(recorded, room.width, room.height));
+    j.AreaX[a] = placed.Left;
+    j.AreaY[a] = placed.Top;
+    j.AreaWidth[a] = placed.Width;
+    j.AreaHeight[a] = placed.Height;
+}
+
+// The older series' program panel keeps the play dates in the separator of
+// today's date, and cannot show a date or a period time it cannot read.
+void storeProgramPanelWords(TjiemuProp& j)
+{
+    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    qm::tree::rewriteDateSeparators(j.StartDate, j.EndDate, qm::tree::dateSeparatorOf(locale.today()));
+    (void)locale.toDate(j.StartDate);
+    (void)locale.toDate(j.EndDate);
+    for (int k = 1; k <= 5; ++k)
+        (void)qm::tree::periodTime(j.PeriodStart[k]);
+    for (int k = 1; k <= 5; ++k)
+        (void)qm::tree::periodTime(j.PeriodEnd[k]);
+}
+
+void renderTextArea(Job& job, TjiemuProp& j, int p, int a)
+{
+    using namespace textarea;
+    const RenderChain chain = job.editorChain ? RenderChain::Editor : RenderChain::Pn;
+    const TextAreaInput in = textInputFromRecord(j, a, chain, TextOffsetY);
+    const TextAreaOutput out = textarea::renderTextArea(in);
+    if (out.tooLong)
+        throw Refusal(tooLongMessage(qm::image::areaLabel(job.s, p, a), j.AreaName[a]));
+    storeTextArea(j, a, in, out);
+    job.save(qm::workbmp::areaPage(job.s, p, a), out.rendered.picture);
+}
+
+void renderClockArea(Job& job, TjiemuProp& j, int p, int a, int kind)
+{
+    using namespace clockarea;
+    const RenderEnv env = renderEnvFor(job.screen(), j, a, job.context->cardSeries, job.context->browseMode,
+                                       job.context->genMode, job.context->dialHandsOff, job.context->moment(),
+                                       qm::LocaleFormats::instance());
+    const ClockAreaRender r = renderClockAreaFromRecord(job.screen(), j, a, kind, !job.editorChain, env, PnWeekdayNames);
+    // The card counts down to the target's numbers in the area record. The
+    // editor's chain stores them as it shows the area; the PN_ chain does
+    // not, so they are taken from the stored target here, or the card would
+    // get whatever the editor last showed (nothing after a load).
+    if (kind == 3 && !job.editorChain) {
+        const CountdownTarget target = countdownTargetOf(j, a, qm::LocaleFormats::instance());
+        storeCountdownTargetNumbers(j, a, target.date, target.time);
+    }
+    job.save(qm::workbmp::areaPage(job.s, p, a), r.saved, r.browseCopy);
+}
+
+// An area's border strips, written and kept.
+void drawAreaBorder(Job& job, TjiemuProp& j, int p, int a, bool withSpeedAndAction)
+{
+    const qm::border::AreaBorderDrawing d = qm::border::areaBorderFromRecord(j, a, withSpeedAndAction);
+    if (!d.drawn)
+        return;
+    using qm::workbmp::Side;
+    job.save(qm::workbmp::areaStrip(job.s, p, a, Side::Top), d.strips.top);
+    job.save(qm::workbmp::areaStrip(job.s, p, a, Side::Bottom), d.strips.bottom);
+    job.save(qm::workbmp::areaStrip(job.s, p, a, Side::Right), d.strips.right);
+    job.save(qm::workbmp::areaStrip(job.s, p, a, Side::Left), d.strips.left);
+}
+
+// Renders area a of program p as the editor's geometry store does when the
+// program is shown, and draws its border.
+void renderArea(Job& job, TjiemuProp& j, int p, int a)
+{
+    const std::string type = j.AreaType[a];
+    const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
+    bool rendered = true;
+    bool stripFromHeight = false;
+    if (is(STypeMultiLine) || is(STypeSingleLine)) {
+        renderTextArea(job, j, p, a);
+    } else if (is(STypeDialClock)) {
+        renderClockArea(job, j, p, a, 1);
+    } else if (is(STypeDigitalClock)) {
+        renderClockArea(job, j, p, a, 2);
+        stripFromHeight = true;
+    } else if (is(STypeTimer)) {
+        renderClockArea(job, j, p, a, 3);
+        stripFromHeight = true;
+    } else {
+        // Weather, temperature and unknown kinds only have their geometry stored.
+        rendered = false;
+    }
+    // The renderers draw the area's border after the picture; the clock
+    // kinds then keep their inner height (inside the border as drawn) as
+    // the strip length.
+    if (rendered && j.AreaBorderHeight[a] > 0)
+        drawAreaBorder(job, j, p, a, false);
+    if (stripFromHeight)
+        j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
+    // The store's tail: the editor's chain applies the border's speed and
+    // action as well.
+    if (j.AreaBorderHeight[a] > 0)
+        drawAreaBorder(job, j, p, a, job.editorChain);
+}
+
+void generateProgram(Job& job, int p)
+{
+    TxianshipingProp& screen = job.screen();
+    TjiemuProp& j = screen.Programs[p];
+    const PanelRoom room = panelRoom(screen, j.BorderHeight);
+    if (job.editorChain)
+        storeProgramPanelWords(j);
+    else
+        j.PnBorderBlocks = 0;
+
+    const int count = std::clamp(j.AreaCount, 0, kAreaSlots);
+    for (int a = 1; a <= count; ++a) {
+        if (!job.editorChain && j.AreaBorderHeight[a] > 0)
+            j.PnBorderBlocks += job.context->cardSeries >= 2 ? 4 : 1;
+        placeArea(j, a, room);
+        renderArea(job, j, p, a);
+        if (j.AreaType[a].empty())
+            j.AreaType[a] = SSingleLineWord;
+    }
+
+    // The program's running border: pieces for the picture, strips for the image.
+    const qm::border::ProgramBorderDrawing border =
+        qm::border::programBorderFromRecord(j, screen.WidthDots, screen.HeightDots);
+    if (border.drawn) {
+        using qm::workbmp::Side;
+        job.save(qm::workbmp::programStrip(job.s, p, Side::Top), border.strips.top);
+        job.save(qm::workbmp::programStrip(job.s, p, Side::Bottom), border.strips.bottom);
+        job.save(qm::workbmp::programStrip(job.s, p, Side::Right), border.strips.right);
+        job.save(qm::workbmp::programStrip(job.s, p, Side::Left), border.strips.left);
+    }
+    if (!job.editorChain)
+        qm::border::normaliseBackgroundWords(j);
+
+    // The program picture.
+    WorkFolderFrames frames(job.context->browseMode);
+    qm::image::PictureJob pictureJob;
+    pictureJob.screen = &screen;
+    pictureJob.screenIndex = job.s;
+    pictureJob.program = p;
+    const qm::image::BorderPieces pieces{border.pieces.top, border.pieces.bottom, border.pieces.left,
+                                         border.pieces.right};
+    pictureJob.border = &pieces;
+    pictureJob.pictures = job.made->pictures.get();
+    pictureJob.frames = &frames;
+    QImage picture;
+    const BuildStatus st = job.editorChain ? qm::image::composeClassicPicture(pictureJob, picture)
+                                           : qm::image::composePnPicture(pictureJob, picture);
+    if (!st.ok())
+        throw Refusal(st.message);
+    job.save(qm::workbmp::programPicture(job.s, p), picture);
+}
+
+} // namespace
+
+QImage GeneratedPictures::picture(const std::string& name, std::string* why)
+{
+    const auto it = made_.find(name);
+    if (it != made_.end())
+        return it->second;
+    return folder_.picture(name, why);
+}
+
+void GeneratedPictures::keep(const std::string& name, const QImage& picture)
+{
+    made_[name] = asRead(picture);
+}
+
+ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                                      const RenderContext& context)
+{
+    ScreenPictures made;
+    made.screenIndex = screenIndex;
+    if (screenIndex < 0 || static_cast<std::size_t>(screenIndex) >= screens.size()) {
+        made.refusal = screenLabel(screenIndex) + G("不存在");
+        return made;
+    }
+    const ScopedRenderFlags flags(context);
+    made.records = screens;
+    Job job;
+    job.context = &context;
+    job.made = &made;
+    job.s = screenIndex;
+    job.editorChain = context.cardSeries == 0;
+    try {
+        checkRecordedGeometry(job.screen(), screenIndex);
+        const int programs = std::clamp(job.screen().ProgramCount, 0, kProgramSlots);
+        for (int p = 1; p <= programs; ++p)
+            generateProgram(job, p);
+    } catch (const std::exception& e) {
+        made.refusal = e.what();
+        if (made.refusal.empty())
+            made.refusal = G("下载已取消。");
+    }
+    return made;
+}
+
+qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                                                    const RenderContext& context, std::vector<std::string>* log)
+{
+    qm::link::GeneratedDownload out;
+    out.screenIndex = screenIndex;
+    const auto refused = [&out](std::string why) {
+        out.refusal = why.empty() ? G("下载已取消。") : std::move(why);
+        return out;
+    };
+    if (screenIndex < 0 || static_cast<std::size_t>(screenIndex) >= screens.size())
+        return refused(screenLabel(screenIndex) + G("不存在"));
+    if (context.cardSeries != 0 && context.cardSeries != 1)
+        return refused(screenLabel(screenIndex) + G("：这一系列控制卡的节目下载还不能使用。"));
+    const TxianshipingProp& given = screens[static_cast<std::size_t>(screenIndex)];
+    if (BuildStatus st = qm::image::checkClassicAreaLimit(given, screenIndex); !st.ok())
+        return refused(st.message);
+    if (std::string why = unbuiltAreaRefusal(given, screenIndex); !why.empty())
+        return refused(why);
+
+    const ScopedRenderFlags flags(context);
+    ScreenPictures made = generateScreenPictures(screens, screenIndex, context);
+    if (!made.ok())
+        return refused(made.refusal);
+
+    const auto build = std::make_unique<qm::image::ClassicBuild>();
+    const BuildStatus st =
+        qm::image::buildClassicScreen(*build, made.records, screenIndex, context.cardSeries, *made.pictures);
+    if (log)
+        log->insert(log->end(), build->Memo1.begin(), build->Memo1.end());
+    if (!st.ok())
+        return refused(st.message);
+    const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
+    const auto image = qm::image::classicImageBytes(*build, screen);
+    const auto table = qm::image::programTableBytes(*build, screen);
+    out.image.assign(image.begin(), image.end());
+    out.table.assign(table.begin(), table.end());
+    out.frames = qm::link::downloadFrameSequence(screen, out.image, out.table, UILanguage);
+    return out;
+}
+
+} // namespace qm::generate

@@ -1,0 +1,62 @@
+#pragma once
+// The generation of one screen's download from its records, without a
+// window: every area of every program is rendered from its record (the
+// editor's chain for the older series, the PN_ chain for series 1), the
+// running borders are drawn, the area pictures are composed into the program
+// pictures, and the flash image, the program table and the download frames
+// are built from them.
+//
+// The records given are not changed: the generation normalises and fills in
+// a copy of them, as the renderers store what they derive. The files that
+// later stages and the operator read are written to the work folder (area
+// pages, border strips, program pictures), but nothing made here is read
+// back from disk.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "generate/render_context.h"
+#include "image/picture_source.h"
+#include "link/download_frames.h"
+#include "model/records.h"
+
+namespace qm::generate {
+
+// The pictures a generation made, by work-bitmap name, as a reader of their
+// files would get them; the work folder stands behind them for any picture
+// the generation did not make.
+class GeneratedPictures : public qm::image::PictureSource {
+public:
+    QImage picture(const std::string& name, std::string* why) override;
+    void keep(const std::string& name, const QImage& picture);
+
+private:
+    std::map<std::string, QImage> made_;
+    qm::image::WorkFolderPictures folder_;
+};
+
+// The first stage: every area of every program of the screen rendered from
+// its record and the program pictures composed.
+struct ScreenPictures {
+    int screenIndex = 0;
+    std::vector<TxianshipingProp> records;   // the copy, with what the renderers stored
+    std::unique_ptr<GeneratedPictures> pictures = std::make_unique<GeneratedPictures>();
+    std::string refusal;                     // GBK; empty when made
+    bool ok() const { return refusal.empty(); }
+};
+ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                                      const RenderContext& context);
+
+// The download of screen `screenIndex` (0-based) to a card of the older
+// series or series 1 (context.cardSeries 0 or 1). A refused generation has
+// its reason in `refusal` (GBK) and nothing else; `log` receives the build's
+// progress lines.
+qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                                                    const RenderContext& context,
+                                                    std::vector<std::string>* log = nullptr);
+
+} // namespace qm::generate
