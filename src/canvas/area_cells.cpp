@@ -2,6 +2,7 @@
 
 #include "canvas/cellbmp.h"
 #include "mainwindow/mainform.h"
+#include "model/globals.h"
 #include "model/vocabulary.h"
 
 namespace qm::canvas {
@@ -11,6 +12,18 @@ constexpr TColor kBlack = 0x000000;
 constexpr TColor kRed = 0x0000FF;
 
 } // namespace
+
+void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded)
+{
+    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
+    cell->setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
+
+EditModeRestore::~EditModeRestore()
+{
+    if (EditMode == kProgrammode)
+        EditMode = kKeymode;
+}
 
 void setLines(TCellBmp* cell, int width)
 {

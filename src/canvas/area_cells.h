@@ -3,8 +3,10 @@
 // and the PN_ generation chain (series 1 and 2), and the frame settings the
 // canvas gives its cells.
 
+#include "canvas/cell_geometry.h"
 #include "platform/gui/colors.h"
 
+class QWidget;
 class TCellBmp;
 class TMAINForm;
 
@@ -23,5 +25,18 @@ void dressAreaCell(TMAINForm& f, TCellBmp* cell);
 
 // Gives the four sides of a cell's frame the same line width.
 void setLines(TCellBmp* cell, int width);
+
+// Places a cell at geometry that may come straight from a record: bounded
+// first, so the widget never adds its sides to an extreme position.
+void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded);
+
+// Whatever way an area's store ends, EditMode is left out of "Programmode",
+// so the operator's next edit of a panel is not ignored.
+struct EditModeRestore {
+    EditModeRestore() = default;
+    EditModeRestore(const EditModeRestore&) = delete;
+    EditModeRestore& operator=(const EditModeRestore&) = delete;
+    ~EditModeRestore();
+};
 
 } // namespace qm::canvas

@@ -31,14 +31,6 @@ qm::cell::CellBounds boundsOf(const QWidget* w)
     return {w->x(), w->y(), w->width(), w->height()};
 }
 
-// Geometry may come straight from a record: it is bounded before the widget
-// adds its sides to its position.
-void setBounds(QWidget* w, const qm::cell::CellBounds& recorded)
-{
-    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
-    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
-}
-
 // Gives a mouse event of the screen panel's parts to the part under the
 // pointer alone: its handler runs once and the panels beneath it do not get
 // the same press, move or release again (so a drag moves the panel once).
@@ -219,94 +211,129 @@ int TMAINForm::findfenquindex(const std::string& typeWord)
 
 void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
 {
-    const bool fromRecord = recordIndex > 0;
-    qm::TTreeModel& tree = RzCheckTree1->Items();
-    qm::TTreeNode* programNode = nullptr;
-    if (!fromRecord) {
-        // A new area needs a program node to hang under, a known kind and a free slot.
-        if (!CurTreeNode || !tree.contains(CurTreeNode))
-            return;
-        if (areaType < 1 || areaType > AreaTypeNames.size())
-            throw std::out_of_range("area type " + std::to_string(areaType) + " outside 1.." +
-                                    std::to_string(AreaTypeNames.size()));
-        programNode = CurTreeNode;
-        if (qm::TTreeNode* screenNode = programNode->Parent()) {
-            CurScreenName = screenNode->Text();
-            CurScreenNo = qiuxianshipingxuhao(CurScreenName);
-        }
-        CurProgramName = programNode->Text();
-        CurProgramNo = qiujiemuxuhao(CurProgramName);
-        if (currentProgram().AreaCount >= kAreaSlots)
-            return;
+    if (recordIndex > 0) {
+        appendRecordedCell(renderFlag, recordIndex, AreaChain::Editor);
+        return;
     }
+    // A new area needs a program node to hang under, a known kind and a free slot.
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    if (!CurTreeNode || !tree.contains(CurTreeNode))
+        return;
+    if (areaType < 1 || areaType > AreaTypeNames.size())
+        throw std::out_of_range("area type " + std::to_string(areaType) + " outside 1.." +
+                                std::to_string(AreaTypeNames.size()));
+    qm::TTreeNode* programNode = CurTreeNode;
+    if (qm::TTreeNode* screenNode = programNode->Parent()) {
+        CurScreenName = screenNode->Text();
+        CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+    }
+    CurProgramName = programNode->Text();
+    CurProgramNo = qiujiemuxuhao(CurProgramName);
+    if (currentProgram().AreaCount >= kAreaSlots)
+        return;
 
     TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
+    const std::string& word = AreaTypeNames[areaType];
+    cell->setfenquleixing(word);
+    EditMode = kProgrammode;
+    WB_M_WB->setText("");
+    const int number = findfenquindex(word);
+    cell->setfenquindex(number);
+    cell->setCaption(word + "-" + std::to_string(number));
 
-    if (!fromRecord) {
-        const std::string& word = AreaTypeNames[areaType];
-        cell->setfenquleixing(word);
-        EditMode = kProgrammode;
-        WB_M_WB->setText("");
-        const int number = findfenquindex(word);
-        cell->setfenquindex(number);
-        cell->setCaption(word + "-" + std::to_string(number));
+    qm::TTreeNode* node = tree.addChild(programNode, cell->Caption());
+    node->setImageIndex(treeImage);
+    node->setSelectedIndex(treeImage);
+    node->setStateIndex(0);
+    CurTreeNode = node;
+    RzCheckTree1->setSelected(node);
+    cell->setxianshiping(programNode->Parent() ? programNode->Parent()->Text() : CurScreenName);
+    cell->setjiemu(programNode->Text());
 
-        qm::TTreeNode* node = tree.addChild(programNode, cell->Caption());
-        node->setImageIndex(treeImage);
-        node->setSelectedIndex(treeImage);
-        node->setStateIndex(0);
-        CurTreeNode = node;
-        RzCheckTree1->setSelected(node);
-        cell->setxianshiping(programNode->Parent() ? programNode->Parent()->Text() : CurScreenName);
-        cell->setjiemu(programNode->Text());
-
-        setBounds(cell, {treeImage, top, 32, 16});
-        CurAreaName = node->Text();
-        TjiemuProp& program = currentProgram();
-        CurAreaNo = program.AreaCount + 1;
-        initAreaForType(CurScreenNo, CurProgramNo, CurAreaNo, word);
-        program.AreaName[CurAreaNo] = cell->Caption();
-        program.AreaType[CurAreaNo] = word;
-        program.AreaX[CurAreaNo] = cell->x();
-        program.AreaY[CurAreaNo] = cell->y();
-        program.AreaWidth[CurAreaNo] = cell->width();
-        program.AreaHeight[CurAreaNo] = cell->height();
-        program.AreaCount += 1;
-    } else {
-        cell->setxianshiping(CurScreenName);
-        cell->setjiemu(CurProgramName);
-        CurScreenNo = qiuxianshipingxuhao(CurScreenName);
-        CurProgramNo = qiujiemuxuhao(CurProgramName);
-        const TjiemuProp& program = currentProgram();
-        CurAreaName = program.AreaName[CurAreaNo];
-        CurAreaNo = qiufenquxuhao(CurAreaName);
-        cell->setCaption(CurAreaName);
-        cell->setfenquleixing(program.AreaType[CurAreaNo]);
-        setBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo], program.AreaWidth[CurAreaNo],
-                         program.AreaHeight[CurAreaNo]});
-    }
+    qm::canvas::setRecordedBounds(cell, {treeImage, top, 32, 16});
+    CurAreaName = node->Text();
+    TjiemuProp& program = currentProgram();
+    CurAreaNo = program.AreaCount + 1;
+    initAreaForType(CurScreenNo, CurProgramNo, CurAreaNo, word);
+    program.AreaName[CurAreaNo] = cell->Caption();
+    program.AreaType[CurAreaNo] = word;
+    program.AreaX[CurAreaNo] = cell->x();
+    program.AreaY[CurAreaNo] = cell->y();
+    program.AreaWidth[CurAreaNo] = cell->width();
+    program.AreaHeight[CurAreaNo] = cell->height();
+    program.AreaCount += 1;
 
     qm::canvas::dressAreaCell(*this, cell);
     if (renderFlag > 0)
-        fenquzuobiao(cell, recordIndex);
+        fenquzuobiao(cell, 0);
+}
+
+void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
+{
+    appendRecordedCell(renderFlag, areaNo, AreaChain::Pn);
+}
+
+void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, AreaChain chain)
+{
+    // The editor's cells are transparent; the PN_ chain's stay opaque.
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, chain == AreaChain::Editor);
+    cell->setxianshiping(CurScreenName);
+    cell->setjiemu(CurProgramName);
+    CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+    CurProgramNo = qiujiemuxuhao(CurProgramName);
+    const TjiemuProp& program = currentProgram();
+    CurAreaName = program.AreaName[CurAreaNo];
+    CurAreaNo = qiufenquxuhao(CurAreaName);
+    cell->setCaption(program.AreaName[CurAreaNo]);
+    cell->setfenquleixing(program.AreaType[CurAreaNo]);
+    qm::canvas::setRecordedBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo],
+                                         program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo]});
+
+    qm::canvas::dressAreaCell(*this, cell);
+    if (chain == AreaChain::Editor) {
+        if (renderFlag > 0)
+            fenquzuobiao(cell, areaNo);
+        return;
+    }
+    CurCell = cell;
+    if (hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0 &&
+        renderFlag > 0)
+        pn_fenquzuobiao(cell, areaNo);
 }
 
 void TMAINForm::xianshifenqu(int renderFlag)
 {
+    showRecordedAreas(renderFlag, AreaChain::Editor);
+}
+
+void TMAINForm::PN_xianshifenqu(int renderFlag)
+{
+    showRecordedAreas(renderFlag, AreaChain::Pn);
+}
+
+void TMAINForm::showRecordedAreas(int renderFlag, AreaChain chain)
+{
     if (CurProgramNo < 1)
         return;
+    const bool pn = chain == AreaChain::Pn;
+    // The PN_ chain counts the border blocks of the areas that have one.
+    if (pn)
+        currentProgram().PnBorderBlocks = 0;
     const int count = std::clamp(currentProgram().AreaCount, 0, kAreaSlots);
     for (int i = 1; i <= count; ++i) {
+        if (pn && currentProgram().AreaBorderHeight[i] > 0)
+            currentProgram().PnBorderBlocks += CardSeries >= 2 ? 4 : 1;
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
         CurProgramNo = qiujiemuxuhao(CurProgramName);
         TjiemuProp& program = currentProgram();
         CurAreaNo = i;
         CurAreaName = program.AreaName[i];
-        Append_rect(1, 1, 0, i, renderFlag);
+        appendRecordedCell(renderFlag, i, chain);
         TCellBmp* cell = CurCell;
         if (!cell)
             continue;
-        setBounds(cell, {program.AreaX[i], program.AreaY[i], program.AreaWidth[i], program.AreaHeight[i]});
+        qm::canvas::setRecordedBounds(cell, {program.AreaX[i], program.AreaY[i], program.AreaWidth[i],
+                                             program.AreaHeight[i]});
         cell->setCaption(program.AreaName[i]);
         CurAreaName = cell->Caption();
         CurAreaNo = qiufenquxuhao(CurAreaName);
@@ -407,7 +434,7 @@ void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
 
     const auto placed = qm::canvas::clampAndSnapOnRelease(boundsOf(cell), MainPanel->width(), MainPanel->height());
     if (CurCell)
-        setBounds(CurCell, placed);
+        qm::canvas::setRecordedBounds(CurCell, placed);
 
     const qm::TTreeNode* node = CurTreeNode && RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
     if (node) {

@@ -10,15 +10,19 @@
 
 #include <QPointer>
 
+#include "canvas/area_cells.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/panel_fill.h"
 #include "canvas/cellbmp.h"
+#include "clockmedia/clock_area.h"
+#include "clockmedia/clock_inputs.h"
 #include "mainwindow/area_renderers.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
+#include "text/text_area.h"
 
 namespace {
 
@@ -31,21 +35,14 @@ constexpr int kMaxViewSide = qm::bmp::kMaxSide;
 // Label42 shows while the editor picture ends within this.
 constexpr int kStaticViewRight = 488;
 
-// Spin-edit ranges of the area position and size.
+// Spin-edit ranges of the area position and size (the clock renderers
+// take their picture size from the same ranges).
 constexpr int kMaxX = 4096;
-constexpr int kMinW = 16;
-constexpr int kMaxW = 4096;
+constexpr int kMinW = clockarea::kSizeSpinMinWidth;
+constexpr int kMaxW = clockarea::kSizeSpinMaxWidth;
 constexpr int kMaxY = 512;
-constexpr int kMinH = 8;
-constexpr int kMaxH = 512;
-
-// Geometry may come straight from a record: it is bounded before the widget
-// adds its sides to its position.
-void setBounds(QWidget* w, const qm::cell::CellBounds& recorded)
-{
-    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
-    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
-}
+constexpr int kMinH = clockarea::kSizeSpinMinHeight;
+constexpr int kMaxH = clockarea::kSizeSpinMaxHeight;
 
 void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
 {
@@ -54,23 +51,24 @@ void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
     spin->setSingleStep(step);
 }
 
-// Whatever way the store ends, EditMode is left out of "Programmode", so the
-// operator's next edit of a panel is not ignored.
-struct EditModeRestore {
-    ~EditModeRestore()
-    {
-        if (EditMode == kProgrammode)
-            EditMode = kKeymode;
-    }
-};
-
 } // namespace
 
 void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 {
+    storeAreaGeometry(cell, mode, AreaChain::Editor);
+}
+
+void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
+{
+    storeAreaGeometry(cell, areaNo, AreaChain::Pn);
+}
+
+void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
+{
     if (!cell)
         return;
-    const EditModeRestore restore;
+    const bool pn = chain == AreaChain::Pn;
+    const qm::canvas::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
     // F1-F3: the area, and the record's geometry when asked.
@@ -79,12 +77,8 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const int a = CurAreaNo;
     TjiemuProp& j = currentProgram();
     if (mode > 0)
-        setBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+        qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
 
-    // F4: the editor picture at the size the record holds now.
-    Image1->setAutoSize(false);
-    Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
-    Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
     const auto fitViewToImage = [this] {
         Panel3->setWidth(Image1->width());
         Panel3->setHeight(Image1->height());
@@ -93,22 +87,32 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         ZoomBaseWidth = Panel7->width() + 4;
         ZoomBaseHeight = Panel7->height() + 4;
     };
-    fitViewToImage();
+    // F4: the editor picture at the size the record holds now (the PN_
+    // chain's renderers size it themselves).
+    if (!pn) {
+        Image1->setAutoSize(false);
+        Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
+        Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
+        fitViewToImage();
+    }
 
     // F5-F7: clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
-    const auto clamped = qm::canvas::clampIntoPanel(now, MainPanel->width(), MainPanel->height());
-    setBounds(cell, clamped);
+    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, MainPanel->width(), MainPanel->height()));
     EditMode = kProgrammode;
     j.AreaX[a] = cell->x();
     j.AreaY[a] = cell->y();
     j.AreaWidth[a] = cell->width();
     j.AreaHeight[a] = cell->height();
 
+    // The PN_ chain draws with its own renderers where the editor has them.
     const auto renderClock = [&] {
         j.AreaPages[a] = 1;
         EditMode = kKeymode;
-        renderers().shizhonggonggongchuli(*this);
+        if (pn && renderers().rendersClocks())
+            clockarea::PN_shizhonggonggongchuli(*this);
+        else
+            renderers().shizhonggonggongchuli(*this);
         EditMode = kProgrammode;
     };
 
@@ -121,15 +125,19 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         fillTextPanel(*this, j, a);
         // T2
         EditMode = kKeymode;
-        renderers().text_bmp_out(*this, 2);
+        if (pn && renderers().rendersText())
+            textarea::pn_text_bmp_out(*this, 2);
+        else
+            renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
         fillEffectControls(*this, j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
-        // The media steps end the store here unless the cell got its thumbnail.
-        if (!renderers().mediaSteps(*this, cell))
+        // The editor's store ends here unless the cell got its thumbnail; the
+        // PN_ chain's tail runs whatever the media steps made of the area.
+        if (!renderers().mediaSteps(*this, cell) && !pn)
             return;
     } else if (is(STypeDialClock)) {
         showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
@@ -142,18 +150,19 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         CurClockKind = 2;
         fillDigitalClockPanel(*this, j, a);
         renderClock();
-        j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
+        clockarea::storeStripLength(j, a);
     } else if (is(STypeTimer)) {
         // K1
         showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
         CurClockKind = 3;
-        // K1-K7: the panel; the target normalised through the pickers and
-        // stored back. A text that is no date or time ends the store here
-        // with the conversion error.
-        fillCountdownPanel(*this, j, a, true);
+        // K1-K7: the panel. The editor's chain normalises the target through
+        // the pickers and stores it back (a text that is no date or time
+        // ends the store here with the conversion error); the PN_ chain
+        // leaves the stored target as it is.
+        fillCountdownPanel(*this, j, a, !pn);
         // K8-K9
         renderClock();
-        j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
+        clockarea::storeStripLength(j, a);
     }
     // Any other kind (weather, temperature, none) only has its geometry stored.
 
@@ -171,10 +180,15 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     Label42->setVisible(Image1->x() + Image1->width() <= kStaticViewRight);
     fitViewToImage();
     EditMode = kKeymode;
+    // The PN_ chain applies only the border's pattern: the area border's
+    // speed and action menus stay.
     if (j.AreaBorderHeight[a] > 0) {
-        fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
-        fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
-        fenqu_lsbk_hy(j.AreaBorderName[a]);
+        if (!pn) {
+            fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
+            fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
+        }
+        const std::string pattern = j.AreaBorderName[a];
+        fenqu_lsbk_hy(pattern);
     }
 }
 

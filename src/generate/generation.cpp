@@ -75,22 +75,6 @@ struct Job {
     }
 };
 
-// Stretched frames go to the work folder (and the preview folder while one
-// is generated) under their names.
-class WorkFolderFrames : public qm::image::FrameSink {
-public:
-    explicit WorkFolderFrames(int browseMode) : browseMode_(browseMode) {}
-    bool saveFrame(const std::string& name, const QImage& frame, std::string* why) override
-    {
-        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), frame, why))
-            return false;
-        return browseMode_ <= 0 || qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), frame, why);
-    }
-
-private:
-    int browseMode_;
-};
-
 std::string dots(int v) { return std::to_string(v) + G("点"); }
 
 std::string screenLabel(int s) { return G("显示屏") + std::to_string(s + 1); }
@@ -321,6 +305,13 @@ void generateProgram(Job& job, int p)
 }
 
 } // namespace
+
+bool WorkFolderFrames::saveFrame(const std::string& name, const QImage& frame, std::string* why)
+{
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), frame, why))
+        return false;
+    return browseMode_ <= 0 || qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), frame, why);
+}
 
 QImage GeneratedPictures::picture(const std::string& name, std::string* why)
 {

@@ -21,6 +21,7 @@
 
 #include "generate/render_context.h"
 #include "image/picture_source.h"
+#include "image/program_pictures.h"
 #include "link/download_frames.h"
 #include "model/records.h"
 
@@ -37,6 +38,17 @@ public:
 private:
     std::map<std::string, QImage> made_;
     qm::image::WorkFolderPictures folder_;
+};
+
+// Stretched frames written to the work folder under their names (and to
+// the preview folder while a preview is generated).
+class WorkFolderFrames : public qm::image::FrameSink {
+public:
+    explicit WorkFolderFrames(int browseMode) : browseMode_(browseMode) {}
+    bool saveFrame(const std::string& name, const QImage& frame, std::string* why) override;
+
+private:
+    int browseMode_;
 };
 
 // The first stage: every area of every program of the screen rendered from

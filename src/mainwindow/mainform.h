@@ -110,9 +110,21 @@ public:
     void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
 
     // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
+    // The two render chains of the area cells: the editor's (the older
+    // series) and the PN_ chain (series 1 and the newer family). Each step
+    // has one implementation taking the chain; the routine names of both
+    // chains are entry points over it.
+    enum class AreaChain { Editor, Pn };
     void tiaozhengxianshipingkongzhimianban();
     void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
+    void PN_Append_rect(int renderFlag, int areaNo);
     void xianshifenqu(int renderFlag);
+    void PN_xianshifenqu(int renderFlag);
+    // The cells of the current program's areas from their records, each
+    // stored and (renderFlag > 0) rendered through the chain.
+    void showRecordedAreas(int renderFlag, AreaChain chain);
+    // A cell for area CurAreaNo from its record.
+    void appendRecordedCell(int renderFlag, int areaNo, AreaChain chain);
     void ClearXianshiping();
     bool AutoName(TCellBmp* cell);
     int findfenquindex(const std::string& typeWord);
@@ -129,6 +141,8 @@ public:
 
     // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode);
+    void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
+    void storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain);
 
     // ---- running borders and background (canvas/mainform_borders.cpp) ----
     int lsbk_sudu(const std::string& word);
@@ -379,19 +393,16 @@ public:
     bool SendDispScreenSet(int screenIndex, int sub);
 
     // ---- additions: generation and download ----
-    // Program pictures (canvas/mainform_generation.cpp): every program of a
-    // screen rendered again through the editor and composed into its
-    // program picture. A picture that cannot be made raises with the reason.
+    // Program pictures (canvas/mainform_generation.cpp). The current
+    // program's picture composed from its area bitmaps and the border the
+    // editor shows; and every program picture of a screen, generated from
+    // the records without touching the editor (a picture that cannot be
+    // made raises with the reason).
     int MaxPage();
-    void jiemuwenjian();                              // classic layout of the current program
+    void jiemuwenjian();                              // older series' layout of the current program
     void PN_jiemuwenjian();                           // PN layout of the current program
-    void jiemutupianshengcheng(int screenIndex);      // series 0: every program of the screen
+    void jiemutupianshengcheng(int screenIndex);      // the older series: every program of the screen
     void PN_jiemutupianshengcheng(int screenIndex);   // series 1 and 2
-    // The PN_ render chain of series 1 and 2, beside xianshifenqu,
-    // Append_rect and fenquzuobiao.
-    void PN_xianshifenqu(int renderFlag);
-    void PN_Append_rect(int renderFlag, int areaNo);
-    void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
 
     // What one generation for a download leaves.
     using GeneratedDownload = qm::link::GeneratedDownload;

@@ -38,6 +38,7 @@
 #include "mainwindow/progress_form.h"
 #include "model/defaults.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
@@ -45,6 +46,7 @@
 #include "support/card_rebuild.h"
 #include "support/fault_schedule.h"
 #include "support/sim_card.h"
+#include "text/text_layout.h"
 
 namespace {
 
@@ -654,6 +656,58 @@ TEST_P(Download, ASilentCardFailsAfterItsTries)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{noAnswer, noAnswer, G("数据通讯不稳定")}));
     EXPECT_FALSE(f().lastDownload.done);
     expectEditorRestored();
+}
+
+// What the editor holds: the records, the current numbers and names, the
+// flags, the tree and the cells.
+struct EditorState {
+    std::string records;
+    std::vector<std::string> current;
+    std::vector<int> flags;
+    std::vector<std::string> tree;
+    std::vector<std::string> cells;
+    std::vector<std::int32_t> lineStarts;
+    bool operator==(const EditorState&) const = default;
+};
+
+EditorState editorState(TMAINForm& f)
+{
+    EditorState s;
+    s.records = serializeProject();
+    s.current = {std::to_string(CurScreenNo), std::to_string(CurProgramNo), std::to_string(CurAreaNo),
+                 CurScreenName, CurProgramName, CurAreaName, CurCell ? CurCell->Caption() : "-"};
+    s.flags = {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, EditMode == kProgrammode ? 1 : 0, BlockOffsetX};
+    for (qm::TTreeNode* node = f.RzCheckTree1->Items().firstNode(); node; node = node->GetNext())
+        s.tree.push_back(node->Text() + "/" + std::to_string(node->ImageIndex()));
+    for (TCellBmp* cell : f.areaCells()) {
+        const QImage& picture = cell->Picture().image();
+        s.cells.push_back(cell->Caption() + " " + cell->fenquleixing() + " " + std::to_string(cell->x()) + "," +
+                          std::to_string(cell->y()) + " " + std::to_string(cell->width()) + "x" +
+                          std::to_string(cell->height()) + " " + std::to_string(picture.cacheKey() ? picture.width() : -1));
+    }
+    s.lineStarts = LineStarts;
+    return s;
+}
+
+TEST_P(Download, GenerationLeavesTheEditorAsItWas)
+{
+    project();
+    const EditorState before = editorState(f());
+    ASSERT_FALSE(before.cells.empty());
+    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    EXPECT_TRUE(before == editorState(f()));
+    f().jiemutupianshengcheng(0);
+    f().PN_jiemutupianshengcheng(0);
+    const EditorState after = editorState(f());
+    EXPECT_EQ(after.records, before.records);
+    EXPECT_EQ(after.current, before.current);
+    EXPECT_EQ(after.flags, before.flags);
+    EXPECT_EQ(after.tree, before.tree);
+    EXPECT_EQ(after.cells, before.cells);
+    EXPECT_EQ(after.lineStarts, before.lineStarts);
+    // The program pictures were made all the same.
+    for (int p = 1; p <= 2; ++p)
+        EXPECT_TRUE(fs::exists(qm::workbmp::inWorkDir(qm::workbmp::programPicture(0, p)))) << p;
 }
 
 TEST_P(Download, ARefusedDownloadSendsNothing)
