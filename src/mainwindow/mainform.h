@@ -10,12 +10,13 @@
 //   src/mainwindow/mainform_language.cpp   the language routine and commands
 //   src/mainwindow/mainform_tree.cpp       the program tree click and its helpers
 //   src/mainwindow/mainform_adddelete.cpp  adding and deleting programs and areas
-//   src/canvas/mainform_canvas.cpp         area cells on the screen panel
-//   src/canvas/mainform_geometry.cpp       the area geometry store and render dispatch
+//   src/canvas/mainform_canvas.cpp         area cells on the screen panel (both render chains)
+//   src/canvas/mainform_geometry.cpp       the area geometry store and render dispatch (both chains)
 //   src/canvas/mainform_borders.cpp        running borders and background menus in the editor
-//   src/canvas/mainform_generation.cpp     program pictures of a screen (editor and PN_ chains)
+//   src/canvas/mainform_generation.cpp     program pictures: the current program's, and a screen's
+//                                          through the generation from records (src/generate)
 //   src/link/mainform_link.cpp             link commands: power, unit-board test, clock, port list, LAN search
-//   src/link/mainform_download.cpp         the download: generation, data pages, program table, progress
+//   src/link/mainform_download.cpp         the download: generation (src/generate), data pages, program table, progress
 //   src/link/window_link.h                 the link objects the window holds (LinkParts)
 //
 // Handlers stay short: the logic that needs no control lives in the model,
