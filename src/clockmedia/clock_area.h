@@ -10,7 +10,8 @@ class TMAINForm;
 
 namespace clockarea {
 
-// Renders the current clock area (the older families' renderer).
+// Renders the current clock area (the editor's chain's renderer, used by the
+// editor and the older series' generation).
 void shizhonggonggongchuli(TMAINForm& form);
 // The PN_ chain's clock renderer, used while a series 1 or 2 download is generated.
 void PN_shizhonggonggongchuli(TMAINForm& form);

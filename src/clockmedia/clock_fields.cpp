@@ -53,11 +53,11 @@ void storeOlderXs(LiveFields& f, LiveLine line, int formatNo, int x0, int y, int
     });
 }
 
-void storeNewerXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, int s, int d,
-                  const ScreenPlace& place)
+void storePnXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, int s, int d,
+               const ScreenPlace& place)
 {
     store(f, line, formatNo, [&](const ClockFormat& format, int i, bool absent) -> std::int32_t {
-        return absent ? place.newer(0, y) : place.newer(startX + cellOffset(format, i).dots(s, d), y);
+        return absent ? place.pn(0, y) : place.pn(startX + cellOffset(format, i).dots(s, d), y);
     });
 }
 

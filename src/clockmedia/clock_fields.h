@@ -8,15 +8,16 @@ namespace clockarea {
 
 enum class LiveLine { Date, Week, Time };
 
-// Older families, line drawn from x0 with its top at y: each field is the
-// rule at x0 + offset x Q; a field the format lacks is 0. A format number
-// outside the table leaves the fields alone; the weekday of "Mon" too.
+// The editor's chain (older series), line drawn from x0 with its top at y:
+// each field is the rule at x0 + offset x Q; a field the format lacks is 0.
+// A format number outside the table leaves the fields alone; the weekday of
+// "Mon" too.
 void storeOlderXs(LiveFields& f, LiveLine line, int formatNo, int x0, int y, int Q, const ScreenPlace& place);
 
-// Newer family, line starting at startX with its top at y: each field is the
-// newer rule at startX + the cells in front of it; a field the format lacks
-// gets the rule at x = 0 on that row. Same exceptions as above.
-void storeNewerXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, int s, int d,
-                  const ScreenPlace& place);
+// The PN_ chain, line starting at startX with its top at y: each field is
+// the PN_ chain's rule at startX + the cells in front of it; a field the
+// format lacks gets the rule at x = 0 on that row. Same exceptions as above.
+void storePnXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, int s, int d,
+               const ScreenPlace& place);
 
 } // namespace clockarea

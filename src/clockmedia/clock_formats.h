@@ -2,9 +2,10 @@
 // The date, weekday and time formats of the clock panels: the sample each
 // combo item shows and where its live fields begin inside the sample.
 //
-// An offset is the byte position of the field in the sample. The older
-// families count it in digit cells Q (one cell per byte); the newer family
-// in cells s and d, one per one-byte and two-byte character before the field.
+// An offset is the byte position of the field in the sample. The editor's
+// chain (older series) counts it in digit cells Q (one cell per byte); the
+// PN_ chain in cells s and d, one per one-byte and two-byte character before
+// the field.
 
 #include <array>
 #include <string>

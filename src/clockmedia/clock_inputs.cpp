@@ -369,7 +369,7 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, Tj
         const DialInput in = dialInputFromRecord(j, a, size);
         const DialSettings dial = dialSettingsFromRecord(j, a);
         j.AreaPages[a] = 1;
-        r = pnChain ? renderDialNewer(in, env, names) : renderDial(in, env);
+        r = pnChain ? renderDialPn(in, env, names) : renderDial(in, env);
         // After the picture: the line fields, the hand centre, the hand settings.
         storeLineFields(j, a, r.fields);
         storeHandCentre(j, a, r.fields);
@@ -380,7 +380,7 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, Tj
         const DigitalInput in = digitalInputFromRecord(j, a, size);
         storeDigitalKeepSize(j, a);
         j.AreaPages[a] = 1;
-        r = pnChain ? renderDigitalNewer(in, env, names) : renderDigital(in, env);
+        r = pnChain ? renderDigitalPn(in, env, names) : renderDigital(in, env);
         storeLineFields(j, a, r.fields);
         storeStripLength(j, a);
         break;
@@ -392,7 +392,7 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, Tj
             storeCountdownTarget(j, a, in.target.date, ClockTime{in.target.hour, in.target.minute, in.target.second},
                                  locale);
         j.AreaPages[a] = 1;
-        r = pnChain ? renderCountdownNewer(in, env) : renderCountdown(in, env);
+        r = pnChain ? renderCountdownPn(in, env) : renderCountdown(in, env);
         storeLineFields(j, a, r.fields);
         storeStripLength(j, a);
         break;

@@ -36,19 +36,19 @@ std::int32_t ScreenPlace::older(int x, int y) const
     return dotIndex(k, add(add(areaY, programBorder), y), widthDots, add(add(areaX, programBorder), x));
 }
 
-int ScreenPlace::newerY0() const
+int ScreenPlace::pnY0() const
 {
     return add(add(areaY, programBorder), areaBorder);
 }
 
-int ScreenPlace::newerX0() const
+int ScreenPlace::pnX0() const
 {
     return programBorder >= 2 ? add(areaX, programBorder) : areaX;
 }
 
-std::int32_t ScreenPlace::newer(int x, int y) const
+std::int32_t ScreenPlace::pn(int x, int y) const
 {
-    return dotIndex(k, add(newerY0(), y), widthDots, add(add(newerX0(), areaBorder), x));
+    return dotIndex(k, add(pnY0(), y), widthDots, add(add(pnX0(), areaBorder), x));
 }
 
 void LiveFields::applyTo(TjiemuProp& j, int a) const

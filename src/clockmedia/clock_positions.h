@@ -29,15 +29,17 @@ struct ScreenPlace {
     int programBorder = 0;  // TjiemuProp.BorderHeight of the program
     int areaBorder = 0;     // TjiemuProp.AreaBorderHeight of the area
 
-    // Older families: the picture is the whole area, placed inside the
-    // program border: row = AreaY + B + y, column = AreaX + B + x.
+    // The editor's chain (older series): the picture is the whole area,
+    // placed inside the program border: row = AreaY + B + y,
+    // column = AreaX + B + x.
     std::int32_t older(int x, int y) const;
 
-    // Newer family: the area origin. A program border of 1 moves Y0, not X0.
-    int newerY0() const;
-    int newerX0() const;
+    // The PN_ chain (series 1 and the newer family): the area origin. A
+    // program border of 1 moves Y0, not X0.
+    int pnY0() const;
+    int pnX0() const;
     // row = Y0 + y, column = X0 + AreaBorderHeight + x.
-    std::int32_t newer(int x, int y) const;
+    std::int32_t pn(int x, int y) const;
 };
 
 // k x row x width + column in wrapping 32-bit arithmetic.

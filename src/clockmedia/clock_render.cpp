@@ -237,7 +237,7 @@ RenderResult renderDigital(const DigitalInput& in, const RenderEnv& env)
     return r;
 }
 
-RenderResult renderDigitalNewer(const DigitalInput& in, const RenderEnv& env, WeekdayNames& names)
+RenderResult renderDigitalPn(const DigitalInput& in, const RenderEnv& env, WeekdayNames& names)
 {
     RenderResult r;
     r.face = blackPicture(in.width, in.height);
@@ -245,11 +245,11 @@ RenderResult renderDigitalNewer(const DigitalInput& in, const RenderEnv& env, We
     const qm::CanvasFont font = clockFont(in.sizeIndex == 0 ? 0 : in.fontIndex, in.sizeIndex, 0);
     const CanvasMetrics metrics(font);
     names = weekdayNamesFor(in.weekIndex, names);
-    NewerOptions options;
+    PnOptions options;
     options.cardSeries = env.cardSeries;
     options.cardFamily = env.cardFamily;
     options.browseMode = env.browseMode;
-    const ClockPlan plan = planDigitalNewer(digitalFace(in), options, metrics, env.place);
+    const ClockPlan plan = planDigitalPn(digitalFace(in), options, metrics, env.place);
     const RoleColours colours{in.fixedColor, in.dateColor, in.weekColor, in.timeColor, 0};
     qm::Canvas canvas(&r.face);
     drawTexts(canvas, plan.texts, font, colours, {Role::Fixed, Role::Date, Role::Week, Role::Time});
@@ -286,7 +286,7 @@ RenderResult renderDial(const DialInput& in, const RenderEnv& env)
     return r;
 }
 
-RenderResult renderDialNewer(const DialInput& in, const RenderEnv& env, WeekdayNames& names)
+RenderResult renderDialPn(const DialInput& in, const RenderEnv& env, WeekdayNames& names)
 {
     RenderResult r;
     r.face = blackPicture(in.width, in.height);
@@ -295,7 +295,7 @@ RenderResult renderDialNewer(const DialInput& in, const RenderEnv& env, WeekdayN
     const CanvasMetrics linesMetrics(linesFont);
     names = weekdayNamesFor(in.weekIndex, names);
     const DialPlan plan =
-        planDialNewer(dialFace(in), env.browseMode, CanvasMetrics(fixedFont), linesMetrics, env.place);
+        planDialPn(dialFace(in), env.browseMode, CanvasMetrics(fixedFont), linesMetrics, env.place);
     const DialGeometry& g = plan.geometry;
     const RoleColours colours = dialColours(in);
 
@@ -311,7 +311,7 @@ RenderResult renderDialNewer(const DialInput& in, const RenderEnv& env, WeekdayN
 
     r.fields = plan.fields;
     const int areaBorder = env.place.areaBorder;
-    const Pt centre = handCentreNewer(g, env.place.programBorder, areaBorder, areaBorder >= 2 ? areaBorder : 0);
+    const Pt centre = handCentrePn(g, env.place.programBorder, areaBorder, areaBorder >= 2 ? areaBorder : 0);
     r.fields.HandX = centre.x;
     r.fields.HandY = centre.y;
     return r;
@@ -331,14 +331,14 @@ RenderResult renderCountdown(const CountdownInput& in, const RenderEnv& env)
     return r;
 }
 
-RenderResult renderCountdownNewer(const CountdownInput& in, const RenderEnv& env)
+RenderResult renderCountdownPn(const CountdownInput& in, const RenderEnv& env)
 {
     RenderResult r;
     r.face = blackPicture(in.width, in.height);
     const qm::CanvasFont font = clockFont(in.fontIndex, in.sizeIndex, 0);
     const CanvasMetrics metrics(font);
     const CountdownPlan plan =
-        planCountdownNewer(countdownFace(in, env), countdownText(in, env), env.browseMode, metrics, env.place);
+        planCountdownPn(countdownFace(in, env), countdownText(in, env), env.browseMode, metrics, env.place);
     const RoleColours colours{in.fixedColor, 0, 0, 0, in.digitColor};
     qm::Canvas canvas(&r.face);
     drawTexts(canvas, plan.texts, font, colours, {Role::Fixed, Role::Digits});

@@ -61,7 +61,7 @@ struct DigitalInput {
     std::string dateText;
     bool showWeek = false;
     std::string weekText;
-    int weekIndex = 0;        // SZSZ_CB_XQ index (newer family's weekday names)
+    int weekIndex = 0;        // SZSZ_CB_XQ index (the PN_ chain's weekday names)
     bool showTime = false;
     std::string timeText;
     int dateFormat = 0;       // record format numbers
@@ -121,10 +121,10 @@ struct CountdownInput {
 qm::CanvasFont clockFont(int fontIndex, int sizeIndex, qm::TColor color);
 
 RenderResult renderDigital(const DigitalInput& in, const RenderEnv& env);
-RenderResult renderDigitalNewer(const DigitalInput& in, const RenderEnv& env, WeekdayNames& names);
+RenderResult renderDigitalPn(const DigitalInput& in, const RenderEnv& env, WeekdayNames& names);
 RenderResult renderDial(const DialInput& in, const RenderEnv& env);
-RenderResult renderDialNewer(const DialInput& in, const RenderEnv& env, WeekdayNames& names);
+RenderResult renderDialPn(const DialInput& in, const RenderEnv& env, WeekdayNames& names);
 RenderResult renderCountdown(const CountdownInput& in, const RenderEnv& env);
-RenderResult renderCountdownNewer(const CountdownInput& in, const RenderEnv& env);
+RenderResult renderCountdownPn(const CountdownInput& in, const RenderEnv& env);
 
 } // namespace clockarea

@@ -30,7 +30,7 @@ int roundUp4(int v);
 
 // a div b and a mod b truncating toward zero (b > 0).
 constexpr int divTrunc(int a, int b) { return a / b; }
-// (v div 4) x 4, truncating toward zero: the 4-dot grid of the newer family.
+// (v div 4) x 4, truncating toward zero: the 4-dot grid of the PN_ chain.
 constexpr int align4(int v) { return v / 4 * 4; }
 
 // True when the text holds nothing but blanks (and control characters), as

@@ -176,8 +176,8 @@ CountdownPlan planCountdown(const CountdownFace& face, const CountdownText& text
     return plan;
 }
 
-CountdownPlan planCountdownNewer(const CountdownFace& face, const CountdownText& text, int browseMode,
-                                 const TextMetrics& m, const ScreenPlace& place)
+CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& text, int browseMode,
+                              const TextMetrics& m, const ScreenPlace& place)
 {
     CountdownPlan plan;
     LiveFields& f = plan.fields;
@@ -219,13 +219,13 @@ CountdownPlan planCountdownNewer(const CountdownFace& face, const CountdownText&
     plan.digitX = x;
     plan.digitY = y;
     const bool browse = browseMode > 0;
-    f.TimeY = browse ? y : place.newerY0() + y;
+    f.TimeY = browse ? y : place.pnY0() + y;
     for (int u = Days; u <= Seconds; ++u) {
         if (text.width[static_cast<std::size_t>(u)] == 0)
             continue;
         const std::int64_t nq = static_cast<std::int64_t>(text.offset[static_cast<std::size_t>(u)]) * face.Q;
         const std::int32_t at = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(nq));
-        positionField(f, u) = browse ? wrapSum(at, 1) : wrapSum(place.newer(at, y), 1);
+        positionField(f, u) = browse ? wrapSum(at, 1) : wrapSum(place.pn(at, y), 1);
     }
     return plan;
 }

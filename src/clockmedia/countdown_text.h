@@ -67,21 +67,21 @@ struct CountdownFace {
 struct CountdownPlan {
     std::vector<PlacedText> texts;   // Fixed, then Digits
     LiveFields fields;
-    // Newer family: the digit cells, and the start of the digit text.
+    // The PN_ chain: the digit cells, and the start of the digit text.
     int s = 0;
     int d = 0;
     int digitX = 0;
     int digitY = 0;
 };
 
-// Older families. Positions: rule(x0, line top) + n x Q + 1 (+ the fixed
-// text's width in the one-line layout), n the unit's offset.
+// The editor's chain (older series). Positions: rule(x0, line top) + n x Q
+// + 1 (+ the fixed text's width in the one-line layout), n the unit's offset.
 CountdownPlan planCountdown(const CountdownFace& face, const CountdownText& text, const TextMetrics& m,
                             const ScreenPlace& place);
 
-// Newer family: cells s ("A") and d ("年") on the 4-dot grid, rows absolute
+// The PN_ chain: cells s ("A") and d ("年") on the 4-dot grid, rows absolute
 // (picture-relative while browsing).
-CountdownPlan planCountdownNewer(const CountdownFace& face, const CountdownText& text, int browseMode,
-                                 const TextMetrics& m, const ScreenPlace& place);
+CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& text, int browseMode,
+                              const TextMetrics& m, const ScreenPlace& place);
 
 } // namespace clockarea

@@ -151,7 +151,7 @@ Pt handCentreOlder(const DialGeometry& g, int programBorder)
     return Pt{g.cx - 1, g.cy - 1};
 }
 
-Pt handCentreNewer(const DialGeometry& g, int programBorder, int areaBorder, int inset)
+Pt handCentrePn(const DialGeometry& g, int programBorder, int areaBorder, int inset)
 {
     if (programBorder == 4)
         return areaBorder == 4 ? Pt{g.cx - 1, g.cy - 1} : Pt{g.cx + 3, g.cy - 1};
@@ -236,8 +236,8 @@ DialPlan planDial(const DialFace& face, const TextMetrics& fixedFont, const Text
     return plan;
 }
 
-DialPlan planDialNewer(const DialFace& face, int browseMode, const TextMetrics& fixedFont, const TextMetrics& m,
-                       const ScreenPlace& place)
+DialPlan planDialPn(const DialFace& face, int browseMode, const TextMetrics& fixedFont, const TextMetrics& m,
+                    const ScreenPlace& place)
 {
     DialPlan plan;
     plan.geometry = dialGeometry(face.width, face.height, face.mark369Size, 0);
@@ -246,7 +246,7 @@ DialPlan planDialNewer(const DialFace& face, int browseMode, const TextMetrics& 
     const bool browse = browseMode > 0;
     const int s = roundUp4(m.width("A"));
     const int d = roundUp4(m.width(G("年")));
-    const int Y0 = place.newerY0();
+    const int Y0 = place.pnY0();
     placeFixed(plan, face, fixedFont);
 
     // Digit cells: the date's always (the time step writes it whether or
@@ -279,7 +279,7 @@ DialPlan planDialNewer(const DialFace& face, int browseMode, const TextMetrics& 
             }
         } else {
             yField = Y0 + y;
-            storeNewerXs(f, l.line, l.formatNo, startX, y, s, d, place);
+            storePnXs(f, l.line, l.formatNo, startX, y, s, d, place);
         }
         y += m.height(text);
     }

@@ -20,7 +20,7 @@ struct DialGeometry {
 };
 
 // cx = width div 2, cy = height div 2, r = min(cx, cy) - mark369Size -
-// borderTerm - 1 (the older families pass the area border, the newer family,
+// borderTerm - 1 (the editor's chain passes the area border, the PN_ chain,
 // whose picture is already inset, 0), h = Round(r / 2) with ties to even.
 DialGeometry dialGeometry(int width, int height, int mark369Size, int borderTerm);
 
@@ -76,8 +76,9 @@ double hourAngle(const ClockTime& t);     // (h + m / 60) x 6.28318 / 12
 
 // The hand centre stored for the controller.
 Pt handCentreOlder(const DialGeometry& g, int programBorder);
-// inset: the area border the newer picture is inset by (border >= 2, else 0).
-Pt handCentreNewer(const DialGeometry& g, int programBorder, int areaBorder, int inset);
+// inset: the area border the PN_ chain's picture is inset by (border >= 2,
+// else 0).
+Pt handCentrePn(const DialGeometry& g, int programBorder, int areaBorder, int inset);
 
 struct DialFace {
     int width = 0;
@@ -102,14 +103,15 @@ struct DialPlan {
     LiveFields fields;
 };
 
-// Older families: geometry with the area border term, the fixed text centred
-// h above the centre, the lines centred h below it, and their fields.
+// The editor's chain (older series): geometry with the area border term,
+// the fixed text centred h above the centre, the lines centred h below it,
+// and their fields.
 DialPlan planDial(const DialFace& face, const TextMetrics& fixedFont, const TextMetrics& linesFont,
                   const ScreenPlace& place);
 
-// Newer family: no border term, lines in cells s ("A") and d ("年") on the
+// The PN_ chain: no border term, lines in cells s ("A") and d ("年") on the
 // 4-dot grid, rows absolute (picture-relative while browsing).
-DialPlan planDialNewer(const DialFace& face, int browseMode, const TextMetrics& fixedFont,
-                       const TextMetrics& linesFont, const ScreenPlace& place);
+DialPlan planDialPn(const DialFace& face, int browseMode, const TextMetrics& fixedFont,
+                    const TextMetrics& linesFont, const ScreenPlace& place);
 
 } // namespace clockarea

@@ -108,11 +108,11 @@ ClockPlan planDigital(const DigitalFace& face, const TextMetrics& m, const Scree
     return plan;
 }
 
-NewerCells digitalCells(const NewerOptions& options, int Q, const TextMetrics& m)
+PnCells digitalCells(const PnOptions& options, int Q, const TextMetrics& m)
 {
     if (options.cardSeries < 2)
-        return NewerCells{Q, 2 * Q};
-    return NewerCells{roundUp4(m.width("A")), roundUp4(m.width(G("年")))};
+        return PnCells{Q, 2 * Q};
+    return PnCells{roundUp4(m.width("A")), roundUp4(m.width(G("年")))};
 }
 
 std::string blankedDate(const std::string& dateText, int format, int cardFamily)
@@ -127,16 +127,16 @@ std::string blankedDate(const std::string& dateText, int format, int cardFamily)
     return out;
 }
 
-ClockPlan planDigitalNewer(const DigitalFace& face, const NewerOptions& options, const TextMetrics& m,
-                           const ScreenPlace& place)
+ClockPlan planDigitalPn(const DigitalFace& face, const PnOptions& options, const TextMetrics& m,
+                        const ScreenPlace& place)
 {
     ClockPlan plan;
     LiveFields& f = plan.fields;
-    const NewerCells cells = digitalCells(options, face.Q, m);
+    const PnCells cells = digitalCells(options, face.Q, m);
     const int s = cells.s;
     const int d = cells.d;
     const bool browse = options.browseMode > 0;
-    const int Y0 = place.newerY0();
+    const int Y0 = place.pnY0();
     const int centreX = face.width / 2;
 
     // The digit cells go to the record on every render.
@@ -160,7 +160,7 @@ ClockPlan planDigitalNewer(const DigitalFace& face, const NewerOptions& options,
             return;
         }
         yField = Y0 + y;
-        storeNewerXs(f, line, formatNo, x, y, s, d, place);
+        storePnXs(f, line, formatNo, x, y, s, d, place);
     };
 
     const bool fixedShown = !isBlank(face.fixedText);

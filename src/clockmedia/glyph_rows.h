@@ -1,5 +1,5 @@
 #pragma once
-// Glyph rows of the newer family: below the clock face, pictures of the
+// Glyph rows of the PN_ chain: below the clock face, pictures of the
 // digits 0 to 9 and of the seven weekday names, from which the controller
 // takes the live characters. The saved work bitmap is the face with these
 // rows under it.

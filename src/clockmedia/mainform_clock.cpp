@@ -228,7 +228,7 @@ void finishCell(TMAINForm& form)
         form.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
 }
 
-// Frame steps shared by both families up to the kind's drawing.
+// Frame steps shared by both chains up to the kind's drawing.
 void startFrame(TMAINForm& form, PictureSize size)
 {
     AboutClickCount = 0;
@@ -310,13 +310,13 @@ void PN_shizhonggonggongchuli(TMAINForm& form)
     RenderResult r;
     switch (CurClockKind) {
     case 1:
-        r = renderDialNewer(readDialPanel(form, size), env, PnWeekdayNames);
+        r = renderDialPn(readDialPanel(form, size), env, PnWeekdayNames);
         break;
     case 2:
-        r = renderDigitalNewer(readDigitalPanel(form, size), env, PnWeekdayNames);
+        r = renderDigitalPn(readDigitalPanel(form, size), env, PnWeekdayNames);
         break;
     case 3:
-        r = renderCountdownNewer(readCountdownPanel(form, size), env);
+        r = renderCountdownPn(readCountdownPanel(form, size), env);
         break;
     default:
         finishCell(form);

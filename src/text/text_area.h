@@ -9,8 +9,8 @@ class TMAINForm;
 
 namespace textarea {
 
-// Renders the current multi-line or single-line area (the older families'
-// renderer, used by the editor and the older families' generation).
+// Renders the current multi-line or single-line area (the editor's chain's
+// renderer, used by the editor and the older series' generation).
 void text_bmp_out(TMAINForm& form, int unused);
 // The PN_ chain's text renderer, used while a series 1 or 2 download is generated.
 void pn_text_bmp_out(TMAINForm& form, int unused);

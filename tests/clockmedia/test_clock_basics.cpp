@@ -26,7 +26,7 @@ protected:
     static void SetUpTestSuite() { initstring(); }
 };
 
-TEST_F(ClockBasics, PositionRuleOlderFamiliesMatchesTheWorkedExample)
+TEST_F(ClockBasics, PositionRuleOfTheOlderSeriesMatchesTheWorkedExample)
 {
     // Year of date format 1 at x0 = 10, line top 3, two-colour screen 128
     // wide, area at (16, 0), no border, Q = 6.
@@ -56,15 +56,15 @@ TEST_F(ClockBasics, ColourFactorFollowsTheScreensColourWord)
     EXPECT_EQ(three.older(3, 4) - one.older(3, 4), 2 * (7 + 4) * 96);
 }
 
-TEST_F(ClockBasics, NewerOriginTakesAThinProgramBorderOnlyInTheRow)
+TEST_F(ClockBasics, PnOriginTakesAThinProgramBorderOnlyInTheRow)
 {
     ScreenPlace p{.widthDots = 100, .k = 1, .areaX = 10, .areaY = 20, .programBorder = 1, .areaBorder = 4};
-    EXPECT_EQ(p.newerY0(), 25);
-    EXPECT_EQ(p.newerX0(), 10);
-    EXPECT_EQ(p.newer(3, 2), (25 + 2) * 100 + 10 + 4 + 3);
+    EXPECT_EQ(p.pnY0(), 25);
+    EXPECT_EQ(p.pnX0(), 10);
+    EXPECT_EQ(p.pn(3, 2), (25 + 2) * 100 + 10 + 4 + 3);
     p.programBorder = 4;
-    EXPECT_EQ(p.newerY0(), 28);
-    EXPECT_EQ(p.newerX0(), 14);
+    EXPECT_EQ(p.pnY0(), 28);
+    EXPECT_EQ(p.pnX0(), 14);
 }
 
 TEST_F(ClockBasics, PositionArithmeticWrapsAt32Bits)
@@ -94,10 +94,10 @@ struct FormatRow {
     int no;
     const char* sample;
     std::array<int, 3> older;              // -1 absent
-    std::array<CellOffset, 3> newer;       // singles, doubles
+    std::array<CellOffset, 3> pn;          // singles, doubles
 };
 
-TEST_F(ClockBasics, DateFormatTableGivesOffsetsInBothFamilies)
+TEST_F(ClockBasics, DateFormatTableGivesOffsetsForBothChains)
 {
     const CellOffset none{};
     const FormatRow rows[] = {
@@ -127,7 +127,7 @@ TEST_F(ClockBasics, DateFormatTableGivesOffsetsInBothFamilies)
         EXPECT_EQ(f->offsets, r.older);
         for (int i = 0; i < 3; ++i) {
             if (r.older[static_cast<std::size_t>(i)] >= 0) {
-                EXPECT_EQ(cellOffset(*f, i), r.newer[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(cellOffset(*f, i), r.pn[static_cast<std::size_t>(i)]);
             }
         }
     }
@@ -157,7 +157,7 @@ TEST_F(ClockBasics, WeekdayAndTimeFormatTables)
         EXPECT_EQ(f->offsets, r.older);
         for (int i = 0; i < 3; ++i) {
             if (r.older[static_cast<std::size_t>(i)] >= 0) {
-                EXPECT_EQ(cellOffset(*f, i), r.newer[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(cellOffset(*f, i), r.pn[static_cast<std::size_t>(i)]);
             }
         }
     }

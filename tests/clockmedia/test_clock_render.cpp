@@ -76,7 +76,7 @@ TEST_F(ClockRender, DigitalFaceHoldsOnlyBlackAndItsColours)
     EXPECT_EQ(r.saved, r.face);
 }
 
-TEST_F(ClockRender, NewerCountdownSavesTheDigitRowsUnderTheFace)
+TEST_F(ClockRender, PnCountdownSavesTheDigitRowsUnderTheFace)
 {
     CountdownInput in;
     in.width = 40;
@@ -86,7 +86,7 @@ TEST_F(ClockRender, NewerCountdownSavesTheDigitRowsUnderTheFace)
     in.digitColor = clAqua;
     RenderEnv e = env();
     e.genMode = 9;
-    const RenderResult r = renderCountdownNewer(in, e);
+    const RenderResult r = renderCountdownPn(in, e);
     ASSERT_EQ(r.saved.size(), QSize(40, 16 + 120));
     EXPECT_EQ(r.saved.copy(0, 0, 40, 16), r.face);
     for (int i = 0; i < 10; ++i)
@@ -114,7 +114,7 @@ TEST_F(ClockRender, CountdownInTheEditorDrawsTheCurrentValue)
     EXPECT_TRUE(blank.fields.MinuteX.has_value());
 }
 
-TEST_F(ClockRender, NewerDigitalKeepsAll27GlyphRows)
+TEST_F(ClockRender, PnDigitalKeepsAll27GlyphRows)
 {
     DigitalInput in;
     in.width = 64;
@@ -127,7 +127,7 @@ TEST_F(ClockRender, NewerDigitalKeepsAll27GlyphRows)
     in.weekColor = clGreen;
     in.timeColor = clBlue;
     WeekdayNames names;
-    const RenderResult r = renderDigitalNewer(in, env(), names);
+    const RenderResult r = renderDigitalPn(in, env(), names);
     EXPECT_EQ(names[2], "Wednesday");
     ASSERT_EQ(r.saved.size(), QSize(64, 16 + 27 * 12));
     EXPECT_EQ(coloursIn(r.saved, 16, 16 + 120), (std::set<qm::TColor>{0, clRed}));
@@ -159,7 +159,7 @@ TEST_F(ClockRender, DialSavesItsFaceWithoutHands)
     EXPECT_EQ(coloursIn(renderDial(in, env()).saved, 0, 64), (std::set<qm::TColor>{0, clYellow}));
 }
 
-TEST_F(ClockRender, NewerDialDrawsNoHandsWhileGenerating)
+TEST_F(ClockRender, PnDialDrawsNoHandsWhileGenerating)
 {
     DialInput in;
     in.width = 64;
@@ -172,12 +172,12 @@ TEST_F(ClockRender, NewerDialDrawsNoHandsWhileGenerating)
     RenderEnv e = env();
     e.dialHandsOff = 9;
     WeekdayNames names;
-    const RenderResult r = renderDialNewer(in, e, names);
+    const RenderResult r = renderDialPn(in, e, names);
     EXPECT_EQ(coloursIn(r.face, 0, 64), (std::set<qm::TColor>{0}));
     EXPECT_EQ(r.saved.height(), 64 + 27 * 12);
     EXPECT_EQ(names[0], G("星期一"));
     e.dialHandsOff = 0;
-    EXPECT_EQ(coloursIn(renderDialNewer(in, e, names).face, 0, 64), (std::set<qm::TColor>{0, clWhite}));
+    EXPECT_EQ(coloursIn(renderDialPn(in, e, names).face, 0, 64), (std::set<qm::TColor>{0, clWhite}));
 }
 
 } // namespace

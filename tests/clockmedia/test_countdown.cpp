@@ -1,5 +1,5 @@
 // The countdown: remaining seconds, the digit and placeholder texts, where
-// the live digits go, and the two layouts of both families, with made-up
+// the live digits go, and the two layouts of both chains, with made-up
 // measures (digit 6, Chinese character 12, cell 12).
 
 #include <gtest/gtest.h>
@@ -207,16 +207,16 @@ TEST_F(CountdownLayout, NoUnitDrawsOnlyTheFixedTextAndStoresNothing)
         ASSERT_EQ(p.texts.size(), 1u);
         EXPECT_EQ(p.fields, LiveFields{});
     }
-    const CountdownPlan n = planCountdownNewer(face(96, 32, true, "AB"), t, 0, m, place);
-    EXPECT_EQ(n.fields.DateDigitW, 8);   // the newer family's digit cell always
+    const CountdownPlan n = planCountdownPn(face(96, 32, true, "AB"), t, 0, m, place);
+    EXPECT_EQ(n.fields.DateDigitW, 8);   // the PN_ chain's digit cell always
     EXPECT_FALSE(n.fields.TimeY.has_value());
 }
 
-TEST_F(CountdownLayout, NewerStepsPositionsByQWhileDrawingInCells)
+TEST_F(CountdownLayout, PnStepsPositionsByQWhileDrawingInCells)
 {
     // s = 8 ("A" 6 rounded up), d = 12, Q = 6.
     const CountdownText t = buildCountdownText(values(0, kAll, true, true));
-    const CountdownPlan p = planCountdownNewer(face(160, 32, true, ""), t, 0, m, place);
+    const CountdownPlan p = planCountdownPn(face(160, 32, true, ""), t, 0, m, place);
     EXPECT_EQ(p.s, 8);
     EXPECT_EQ(p.d, 12);
     // Cell width: 10 blanks x 8 + the labels' 5 characters x 12 = 140.
@@ -226,25 +226,25 @@ TEST_F(CountdownLayout, NewerStepsPositionsByQWhileDrawingInCells)
     EXPECT_EQ(p.texts[4].text, G("天"));
     EXPECT_EQ(p.texts[4].x, x + 4 * 8);
     const int y = p.digitY;
-    EXPECT_EQ(p.fields.TimeY, place.newerY0() + y);
-    EXPECT_EQ(p.fields.HourX, place.newer(x + 6 * 6, y) + 1);
-    EXPECT_EQ(p.fields.SecondX, place.newer(x + 16 * 6, y) + 1);
+    EXPECT_EQ(p.fields.TimeY, place.pnY0() + y);
+    EXPECT_EQ(p.fields.HourX, place.pn(x + 6 * 6, y) + 1);
+    EXPECT_EQ(p.fields.SecondX, place.pn(x + 16 * 6, y) + 1);
     EXPECT_EQ(p.fields.DateDigitW, 8);
     EXPECT_EQ(p.fields.DateDigitH, 12);
     EXPECT_FALSE(p.fields.WeekDigitW.has_value());
 }
 
-TEST_F(CountdownLayout, NewerOneLineAndBrowsing)
+TEST_F(CountdownLayout, PnOneLineAndBrowsing)
 {
     const CountdownText t = buildCountdownText(values(0, {false, false, true, true}, false, true));   // cells 80
-    const CountdownPlan p = planCountdownNewer(face(128, 16, false, "AB"), t, 0, m, place);
+    const CountdownPlan p = planCountdownPn(face(128, 16, false, "AB"), t, 0, m, place);
     const int c = 40 + 6;
     ASSERT_EQ(p.texts.size(), 2u);
     EXPECT_EQ(p.texts[0].x, (64 - c) / 4 * 4);
     EXPECT_EQ(p.texts[1].x, 12 + 64 - c);   // digits in one piece
-    EXPECT_EQ(p.fields.MinuteX, place.newer(12 + 64 - c, 2) + 1);
+    EXPECT_EQ(p.fields.MinuteX, place.pn(12 + 64 - c, 2) + 1);
 
-    const CountdownPlan b = planCountdownNewer(face(128, 16, false, "AB"), t, 1, m, place);
+    const CountdownPlan b = planCountdownPn(face(128, 16, false, "AB"), t, 1, m, place);
     EXPECT_EQ(b.fields.TimeY, 2);
     EXPECT_EQ(b.fields.MinuteX, 12 + 64 - c + 1);
     EXPECT_EQ(b.fields.SecondX, 12 + 64 - c + 8 * 6 + 1);

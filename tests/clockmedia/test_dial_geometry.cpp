@@ -48,7 +48,7 @@ TEST_F(DialGeometryTest, CentreRadiusAndHalfRadius)
     const Case cases[] = {
         {64, 64, 2, 0, {32, 32, 29, 14}},   // 14.5 rounds to the even 14
         {64, 64, 4, 0, {32, 32, 27, 14}},   // 13.5 rounds to 14
-        {72, 72, 2, 4, {36, 36, 29, 14}},   // older family: the area border is a term
+        {72, 72, 2, 4, {36, 36, 29, 14}},   // editor's chain: the area border is a term
         {64, 40, 0, 0, {32, 20, 19, 10}},
         {16, 8, 8, 4, {8, 4, -9, -4}},      // used as computed
     };
@@ -186,7 +186,7 @@ TEST_F(DialGeometryTest, HandCentres)
         {8, 4, {4 + 31, 31}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(handCentreNewer(g, c.program, c.area, c.area >= 2 ? c.area : 0), c.centre)
+        EXPECT_EQ(handCentrePn(g, c.program, c.area, c.area >= 2 ? c.area : 0), c.centre)
             << c.program << "/" << c.area;
 }
 
@@ -249,20 +249,20 @@ TEST_F(DialGeometryTest, ShortWeekdayKeepsItsPosition)
     EXPECT_TRUE(p.fields.WeekY && p.fields.WeekDigitW && p.fields.WeekDigitH);
 }
 
-// ---- newer family ----
+// ---- the PN_ chain ----
 
-TEST_F(DialGeometryTest, NewerRadiusHasNoBorderTerm)
+TEST_F(DialGeometryTest, PnRadiusHasNoBorderTerm)
 {
     ScreenPlace bordered = place;
     bordered.areaBorder = 4;
-    const DialPlan newer = planDialNewer(face(64, 64), 0, m, m, bordered);   // 72 x 72 inset by 4
+    const DialPlan pn = planDialPn(face(64, 64), 0, m, m, bordered);   // 72 x 72 inset by 4
     const DialPlan older = planDial(face(72, 72), m, m, bordered);
-    EXPECT_EQ(newer.geometry.r, 29);
+    EXPECT_EQ(pn.geometry.r, 29);
     EXPECT_EQ(older.geometry.r, 29);
     EXPECT_EQ(older.geometry.cx, 36);
 }
 
-TEST_F(DialGeometryTest, NewerDateInCells)
+TEST_F(DialGeometryTest, PnDateInCells)
 {
     struct Case {
         int format;
@@ -280,22 +280,22 @@ TEST_F(DialGeometryTest, NewerDateInCells)
         f.showDate = true;
         f.dateText = G(c.text);
         f.dateFormat = c.format;
-        const DialPlan p = planDialNewer(f, 0, m, m, place);
+        const DialPlan p = planDialPn(f, 0, m, m, place);
         ASSERT_FALSE(p.texts.empty());
         const int start = p.texts.front().x;
         const int y = p.texts.front().y;
         EXPECT_EQ(start, (64 - cellWidth(f.dateText, 8, 12) / 2) / 4 * 4);
-        auto at = [&](int off) { return off < 0 ? place.newer(0, y) : place.newer(start + off, y); };
+        auto at = [&](int off) { return off < 0 ? place.pn(0, y) : place.pn(start + off, y); };
         EXPECT_EQ(p.fields.YearX, at(c.year)) << c.format;
         EXPECT_EQ(p.fields.MonthX, at(c.month)) << c.format;
         EXPECT_EQ(p.fields.DayX, at(c.day)) << c.format;
-        EXPECT_EQ(p.fields.DateY, place.newerY0() + y);
+        EXPECT_EQ(p.fields.DateY, place.pnY0() + y);
         const CharCounts chars = hangz_zifu(f.dateText);
         EXPECT_EQ(static_cast<int>(p.texts.size()), chars.singleByte + chars.doubleByte);
     }
 }
 
-TEST_F(DialGeometryTest, NewerTimeColonsAndWeekdayDrawnWhole)
+TEST_F(DialGeometryTest, PnTimeColonsAndWeekdayDrawnWhole)
 {
     DialFace f = face(128, 128);
     f.showWeek = f.showTime = true;
@@ -303,12 +303,12 @@ TEST_F(DialGeometryTest, NewerTimeColonsAndWeekdayDrawnWhole)
     f.weekFormat = 2;
     f.timeText = "12:00:00";
     f.timeFormat = 2;
-    const DialPlan p = planDialNewer(f, 0, m, m, place);
+    const DialPlan p = planDialPn(f, 0, m, m, place);
     ASSERT_EQ(p.texts.size(), 1u + 8u);
     EXPECT_EQ(p.texts[0].text, "Monday");
     const int weekStart = (64 - 48 / 2) / 4 * 4;
     EXPECT_EQ(p.texts[0].x, weekStart);
-    EXPECT_EQ(p.fields.WeekX, place.newer(weekStart, p.texts[0].y));
+    EXPECT_EQ(p.fields.WeekX, place.pn(weekStart, p.texts[0].y));
     const int y = p.texts[1].y;
     EXPECT_EQ(p.texts[3].text, ":");
     EXPECT_EQ(p.texts[3].y, y - 1);
@@ -316,7 +316,7 @@ TEST_F(DialGeometryTest, NewerTimeColonsAndWeekdayDrawnWhole)
     EXPECT_EQ(p.texts[4].y, y);
 }
 
-TEST_F(DialGeometryTest, NewerBrowsingDrawsNoLinesAndStoresPictureValues)
+TEST_F(DialGeometryTest, PnBrowsingDrawsNoLinesAndStoresPictureValues)
 {
     ScreenPlace bordered = place;
     bordered.areaBorder = 4;
@@ -326,7 +326,7 @@ TEST_F(DialGeometryTest, NewerBrowsingDrawsNoLinesAndStoresPictureValues)
     f.dateFormat = 1;
     f.weekFormat = 3;
     f.timeFormat = 1;
-    const DialPlan p = planDialNewer(f, 1, m, m, bordered);
+    const DialPlan p = planDialPn(f, 1, m, m, bordered);
     ASSERT_EQ(p.texts.size(), 1u);
     EXPECT_EQ(p.texts[0].role, Role::Fixed);
     const int dateTop = 64 + p.geometry.h - 18;
@@ -337,11 +337,11 @@ TEST_F(DialGeometryTest, NewerBrowsingDrawsNoLinesAndStoresPictureValues)
     EXPECT_FALSE(p.fields.MonthX || p.fields.DayX || p.fields.MinuteX || p.fields.SecondX);
 }
 
-TEST_F(DialGeometryTest, NewerDigitCellsAreWrittenWithNoLineShown)
+TEST_F(DialGeometryTest, PnDigitCellsAreWrittenWithNoLineShown)
 {
-    const DialPlan p = planDialNewer(face(64, 64), 0, m, FakeMetrics(6, 12, 13), place);
+    const DialPlan p = planDialPn(face(64, 64), 0, m, FakeMetrics(6, 12, 13), place);
     EXPECT_EQ(p.fields.DateDigitW, 8);
-    EXPECT_EQ(p.fields.DateDigitH, 13);   // not rounded in this family
+    EXPECT_EQ(p.fields.DateDigitH, 13);   // not rounded on this chain
     EXPECT_EQ(p.fields.WeekDigitW, 36);
     EXPECT_EQ(p.fields.WeekDigitH, 13);
     EXPECT_FALSE(p.fields.DateY || p.fields.YearX);

@@ -1,4 +1,4 @@
-// Layout and live-digit fields of the digital clock, both families, with
+// Layout and live-digit fields of the digital clock, both chains, with
 // made-up measures (digit 6, Chinese character 12, cell 12).
 
 #include <gtest/gtest.h>
@@ -166,9 +166,9 @@ TEST_F(DigitalLayout, FieldsAFormatLacksAreZeroAndUnknownFormatsKeepThem)
     EXPECT_FALSE(p.fields.WeekX.has_value());
 }
 
-// ---- newer family ----
+// ---- the PN_ chain ----
 
-TEST_F(DigitalLayout, NewerCellsFollowTheSeries)
+TEST_F(DigitalLayout, PnCellsFollowTheSeries)
 {
     const FakeMetrics real(6, 12);
     EXPECT_EQ(digitalCells({.cardSeries = 1}, 6, real).s, 6);
@@ -177,7 +177,7 @@ TEST_F(DigitalLayout, NewerCellsFollowTheSeries)
     EXPECT_EQ(digitalCells({.cardSeries = 2}, 6, real).d, 12);
 }
 
-TEST_F(DigitalLayout, NewerBlankedDateKeepsTheCenturyBelowFamily2)
+TEST_F(DigitalLayout, PnBlankedDateKeepsTheCenturyBelowFamily2)
 {
     struct Case {
         const char* text;
@@ -197,12 +197,12 @@ TEST_F(DigitalLayout, NewerBlankedDateKeepsTheCenturyBelowFamily2)
         EXPECT_EQ(blankedDate(G(c.text), c.format, c.family), G(c.shown)) << c.text;
 }
 
-TEST_F(DigitalLayout, NewerDateCellsAndPositionsOlderSeries)
+TEST_F(DigitalLayout, PnDateCellsAndPositionsSeries1)
 {
     DigitalFace f = face(128, 16, true);
     f.showDate = true;
     f.dateFormat = 1;
-    const ClockPlan p = planDigitalNewer(f, {.cardSeries = 1, .cardFamily = 1}, m, place);
+    const ClockPlan p = planDigitalPn(f, {.cardSeries = 1, .cardFamily = 1}, m, place);
     // s = 6, d = 12: cell width 8 x 6 + 3 x 12 = 84; start (64 - 42) div 4 x 4 = 20.
     const int start = 20;
     std::string drawn;
@@ -215,76 +215,76 @@ TEST_F(DigitalLayout, NewerDateCellsAndPositionsOlderSeries)
     EXPECT_EQ(p.texts[4].x, start + 4 * 6);         // "年" after four cells
     EXPECT_EQ(p.texts[4].text, G("年"));
     const int y = p.texts.front().y;
-    EXPECT_EQ(p.fields.DateY, place.newerY0() + y);
-    EXPECT_EQ(p.fields.YearX, place.newer(start + 12, y));
-    EXPECT_EQ(p.fields.MonthX, place.newer(start + 36, y));
-    EXPECT_EQ(p.fields.DayX, place.newer(start + 60, y));
+    EXPECT_EQ(p.fields.DateY, place.pnY0() + y);
+    EXPECT_EQ(p.fields.YearX, place.pn(start + 12, y));
+    EXPECT_EQ(p.fields.MonthX, place.pn(start + 36, y));
+    EXPECT_EQ(p.fields.DayX, place.pn(start + 60, y));
 }
 
-TEST_F(DigitalLayout, NewerMeasuredCellsSeries2)
+TEST_F(DigitalLayout, PnMeasuredCellsSeries2)
 {
     DigitalFace f = face(128, 16, true);
     f.showDate = true;
     f.dateText = G("09年08月28日");
     f.dateFormat = 8;
-    const ClockPlan p = planDigitalNewer(f, {.cardSeries = 2, .cardFamily = 2}, m, place);
+    const ClockPlan p = planDigitalPn(f, {.cardSeries = 2, .cardFamily = 2}, m, place);
     // s = 8, d = 12: cell width 6 x 8 + 3 x 12 = 84, start 20.
     const int y = p.texts.front().y;
-    EXPECT_EQ(p.fields.YearX, place.newer(20, y));
-    EXPECT_EQ(p.fields.MonthX, place.newer(20 + 28, y));
-    EXPECT_EQ(p.fields.DayX, place.newer(20 + 56, y));
+    EXPECT_EQ(p.fields.YearX, place.pn(20, y));
+    EXPECT_EQ(p.fields.MonthX, place.pn(20 + 28, y));
+    EXPECT_EQ(p.fields.DayX, place.pn(20 + 56, y));
 }
 
-TEST_F(DigitalLayout, NewerMultiLineGaps)
+TEST_F(DigitalLayout, PnMultiLineGaps)
 {
     DigitalFace f = face(96, 32, true);
     showAll(f);
     f.showDate = true;
-    EXPECT_EQ(planDigitalNewer(f, {}, m, place).fields.DateY, place.newerY0() - 1);   // (32-36) div 4
-    EXPECT_EQ(planDigitalNewer(f, {}, m, place).fields.WeekY, place.newerY0() + 10);
-    EXPECT_EQ(planDigitalNewer(f, {}, m, place).fields.TimeY, place.newerY0() + 21);
+    EXPECT_EQ(planDigitalPn(f, {}, m, place).fields.DateY, place.pnY0() - 1);   // (32-36) div 4
+    EXPECT_EQ(planDigitalPn(f, {}, m, place).fields.WeekY, place.pnY0() + 10);
+    EXPECT_EQ(planDigitalPn(f, {}, m, place).fields.TimeY, place.pnY0() + 21);
 
     DigitalFace one = face(96, 16, true);
     one.showTime = true;
     one.timeFormat = 2;
-    EXPECT_EQ(planDigitalNewer(one, {}, m, place).fields.TimeY, place.newerY0() + 2);   // 8 - 6
+    EXPECT_EQ(planDigitalPn(one, {}, m, place).fields.TimeY, place.pnY0() + 2);   // 8 - 6
 }
 
-TEST_F(DigitalLayout, NewerTimeColonsSitOneDotHigher)
+TEST_F(DigitalLayout, PnTimeColonsSitOneDotHigher)
 {
     DigitalFace f = face(96, 16, true);
     f.showTime = true;
     f.timeText = "12:00";
     f.timeFormat = 4;
-    const ClockPlan p = planDigitalNewer(f, {}, m, place);
+    const ClockPlan p = planDigitalPn(f, {}, m, place);
     ASSERT_EQ(p.texts.size(), 5u);
     const int y = p.texts[0].y;
     EXPECT_EQ(p.texts[0].text, " ");
     EXPECT_EQ(p.texts[2].text, ":");
     EXPECT_EQ(p.texts[2].y, y - 1);
     EXPECT_EQ(p.texts[3].y, y);
-    EXPECT_EQ(p.fields.SecondX, place.newer(0, y));   // lacking: the row's x = 0
-    EXPECT_EQ(p.fields.MinuteX, place.newer(p.texts[0].x + 18, y));
+    EXPECT_EQ(p.fields.SecondX, place.pn(0, y));   // lacking: the row's x = 0
+    EXPECT_EQ(p.fields.MinuteX, place.pn(p.texts[0].x + 18, y));
 }
 
-TEST_F(DigitalLayout, NewerFixedTextKeepsItsDigitsInBothLayouts)
+TEST_F(DigitalLayout, PnFixedTextKeepsItsDigitsInBothLayouts)
 {
     for (bool multi : {true, false}) {
         DigitalFace f = face(128, 32, multi);
         f.fixedText = "No.7";
         f.showTime = true;
         f.timeFormat = 2;
-        const ClockPlan p = planDigitalNewer(f, {}, m, place);
+        const ClockPlan p = planDigitalPn(f, {}, m, place);
         ASSERT_FALSE(p.texts.empty());
         EXPECT_EQ(p.texts[0].role, Role::Fixed);
         EXPECT_EQ(p.texts[0].text, "No.7") << multi;
     }
 }
 
-TEST_F(DigitalLayout, NewerDigitCellsAreWrittenEvenWithNothingShown)
+TEST_F(DigitalLayout, PnDigitCellsAreWrittenEvenWithNothingShown)
 {
     DigitalFace f = face(64, 16, false);
-    const ClockPlan p = planDigitalNewer(f, {}, m, place);
+    const ClockPlan p = planDigitalPn(f, {}, m, place);
     EXPECT_TRUE(p.texts.empty());
     EXPECT_EQ(p.fields.DateDigitW, 8);
     EXPECT_EQ(p.fields.DateDigitH, 12);
@@ -293,22 +293,22 @@ TEST_F(DigitalLayout, NewerDigitCellsAreWrittenEvenWithNothingShown)
     EXPECT_FALSE(p.fields.YearX || p.fields.TimeY);
 }
 
-TEST_F(DigitalLayout, NewerBrowsingStoresPictureRelativeFirstFields)
+TEST_F(DigitalLayout, PnBrowsingStoresPictureRelativeFirstFields)
 {
     ScreenPlace bordered = place;
     bordered.areaBorder = 4;
     for (bool multi : {true, false}) {
         DigitalFace f = face(160, 48, multi);
         showAll(f);
-        const ClockPlan live = planDigitalNewer(f, {}, m, bordered);
-        const ClockPlan p = planDigitalNewer(f, {.browseMode = 1}, m, bordered);
+        const ClockPlan live = planDigitalPn(f, {}, m, bordered);
+        const ClockPlan p = planDigitalPn(f, {.browseMode = 1}, m, bordered);
         EXPECT_TRUE(p.texts.empty()) << "no live text drawn while browsing";
         const int inset = multi ? 4 : 0;
-        EXPECT_EQ(p.fields.DateY, live.fields.DateY.value() - bordered.newerY0());
+        EXPECT_EQ(p.fields.DateY, live.fields.DateY.value() - bordered.pnY0());
         EXPECT_FALSE(p.fields.MonthX || p.fields.DayX || p.fields.MinuteX || p.fields.SecondX);
         // The first X fields: the line starts, plus the border when stacked.
         ASSERT_TRUE(p.fields.YearX && p.fields.WeekX && p.fields.HourX);
-        const ClockPlan drawn = planDigitalNewer(f, {}, m, bordered);
+        const ClockPlan drawn = planDigitalPn(f, {}, m, bordered);
         std::optional<int> dateStart, weekStart, timeStart;
         for (const PlacedText& t : drawn.texts) {
             if (t.role == Role::Date && !dateStart)

@@ -1,4 +1,4 @@
-// Glyph rows of the newer family below the clock face.
+// Glyph rows of the PN_ chain below the clock face.
 
 #include <gtest/gtest.h>
 

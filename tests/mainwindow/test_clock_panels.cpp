@@ -232,7 +232,7 @@ TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
     EXPECT_EQ(j.AreaClearMode[1], 3);      // the hour hand's width
 }
 
-TEST_F(ClockPanels, NewerFamilyInsetsByTheAreaBorder)
+TEST_F(ClockPanels, PnChainInsetsByTheAreaBorder)
 {
     TMAINForm& f = form();
     struct Case {
@@ -246,7 +246,7 @@ TEST_F(ClockPanels, NewerFamilyInsetsByTheAreaBorder)
     }
 }
 
-TEST_F(ClockPanels, NewerCountdownSavesItsDigitRows)
+TEST_F(ClockPanels, PnCountdownSavesItsDigitRows)
 {
     TMAINForm& f = form();
     CurClockKind = 3;
