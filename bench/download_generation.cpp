@@ -160,6 +160,11 @@ int main(int argc, char** argv)
     form->linkParts->serial.setSystemPortsListed(false);
     form->linkParts->serial.addExtraPort(port);
     form->fillPortList();
+    // The card answers at once: the replies are not held back for a line's
+    // time, so the rest of the download passes quickly after the first frame.
+    qm::link::LinkTimings& timings = form->linkParts->session.timings();
+    timings.serialEarliestReplyMs = 0;
+    timings.retrySettleMs = 0;
     buildProject(*form, port.toStdString());
     dialogs.clear();
 
@@ -169,7 +174,7 @@ int main(int argc, char** argv)
 
     // The generation alone, records to frames, as the command runs it.
     double generationMs = 1e300;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
         if (!form->generateDownload(0)) {
@@ -177,7 +182,6 @@ int main(int argc, char** argv)
             return 1;
         }
         generationMs = std::min(generationMs, static_cast<double>(t.nsecsElapsed()) / 1e6);
-        std::fprintf(stderr, "run %d: %.1f ms\n", run, static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
 
     QElapsedTimer clock;
