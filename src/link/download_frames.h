@@ -11,6 +11,7 @@
 
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
+#include "link/generated_download.h"
 #include "model/records.h"
 
 namespace qm::link {
@@ -18,16 +19,6 @@ namespace qm::link {
 inline constexpr std::size_t kDownloadPageBytes = 4096;   // one flash page
 inline constexpr std::size_t kDownloadPayload = 256;      // data bytes of a page or table frame
 inline constexpr int kFramesPerPage = static_cast<int>(kDownloadPageBytes / kDownloadPayload);
-
-// What one generation for a download leaves.
-struct GeneratedDownload {
-    int screenIndex = 0;
-    std::vector<std::uint8_t> image;    // DataPages x 4096 bytes, as the data-page frames carry them
-    std::vector<std::uint8_t> table;    // the program-table frames' 256-byte payloads
-    std::vector<std::uint8_t> frames;   // every frame of the download in sending order, 265 bytes each
-    std::string refusal;                // why nothing may be sent (GBK); empty when generated
-    bool ok() const { return refusal.empty(); }
-};
 
 // Data frame `block` (1..16) of page `page` (1..pages); payload bytes past
 // the end of the image are 0.
