@@ -15,6 +15,7 @@
 #include "clockmedia/clock_inputs.h"
 #include "image/classic_build.h"
 #include "image/classic_image.h"
+#include "link/download_frames.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
 #include "model/globals.h"

@@ -22,7 +22,7 @@
 #include "generate/render_context.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
-#include "link/download_frames.h"
+#include "link/generated_download.h"
 #include "model/records.h"
 
 namespace qm::generate {

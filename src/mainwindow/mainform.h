@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "link/download_frames.h"
+#include "link/generated_download.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/image_list.h"

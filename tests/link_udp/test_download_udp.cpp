@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "link/download_frames.h"
 #include "link/link_texts.h"
 #include "link/window_link.h"
 #include "mainwindow/editor_renderers.h"

@@ -31,6 +31,7 @@
 #include "image/classic_build.h"
 #include "image/program_pictures.h"
 #include "link/classic_frames.h"
+#include "link/download_frames.h"
 #include "link/link_texts.h"
 #include "link/window_link.h"
 #include "mainform_fixture.h"
