@@ -13,6 +13,7 @@
 //   src/canvas/mainform_canvas.cpp         area cells on the screen panel (both render chains)
 //   src/canvas/mainform_geometry.cpp       the area geometry store and render dispatch (both chains)
 //   src/canvas/mainform_borders.cpp        running borders and background menus in the editor
+//   src/canvas/mainform_placement.cpp      placement commands, overlap check, lock, geometry spin edits
 //   src/canvas/mainform_generation.cpp     program pictures: the current program's, and a screen's
 //                                          through the generation from records (src/generate)
 //   src/link/mainform_link.cpp             link commands: power, unit-board test, clock, port list, LAN search
@@ -430,6 +431,51 @@ public:
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
 
+    // ---- additions: placement commands and geometry edits (canvas/mainform_placement.cpp) ----
+    // Each placement acts on CurCell when the panel holds cells, then stores
+    // it through fenquzuobiao and marks the overlaps.
+    void TBXItem32Click(qm::Sender sender);   // centre both ways
+    void TBXItem61Click(qm::Sender sender);   // centre across
+    void TBXItem58Click(qm::Sender sender);   // centre down
+    void TBXItem60Click(qm::Sender sender);   // move left against the neighbour
+    void TBXItem59Click(qm::Sender sender);   // move right against the neighbour
+    void TBXItem62Click(qm::Sender sender);   // move up against the neighbour
+    void TBXItem49Click(qm::Sender sender);   // move down against the neighbour
+    void TBXItem37Click(qm::Sender sender);   // the whole screen
+    void TBXItem38Click(qm::Sender sender);   // full width
+    void TBXItem40Click(qm::Sender sender);   // 1/2 width
+    void TBXItem41Click(qm::Sender sender);   // 1/3 width
+    void TBXItem42Click(qm::Sender sender);   // 1/4 width
+    void TBXItem43Click(qm::Sender sender);   // full height
+    void TBXItem44Click(qm::Sender sender);   // 1/2 height
+    void TBXItem46Click(qm::Sender sender);   // 1/3 height
+    void TBXItem47Click(qm::Sender sender);   // 1/4 height
+    void TBXItem79Click(qm::Sender sender);   // the free width
+    void TBXItem80Click(qm::Sender sender);   // the free height
+    void TBXItem63Click(qm::Sender sender);   // the free width, then the free height
+    void TBXItem69Click(qm::Sender sender);   // overlap check
+    void TBXItem81Click(qm::Sender sender);   // lock all areas
+    // The position and size spin edits of the area panels (Sender: the edit).
+    void SP_XChange(qm::Sender sender);
+    void SP_YChange(qm::Sender sender);
+    void SP_WChange(qm::Sender sender);
+    void SP_HChange(qm::Sender sender);
+    void SP_HMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void SP_XKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
+    void SP_XMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    // The submenus "分区位置" and "分区大小" of the border toolbar, their
+    // items, the toolbar's own buttons and the cell pop-up menu's items.
+    qm::TTBXSubmenuItem* TBXSubmenuItem3 = nullptr, *AreaSizeMenu = nullptr;
+    qm::TTBXItem* TBXItem32 = nullptr, *TBXItem61 = nullptr, *TBXItem58 = nullptr, *TBXItem60 = nullptr, *TBXItem59 = nullptr;
+    qm::TTBXItem* TBXItem62 = nullptr, *TBXItem49 = nullptr, *TBXItem37 = nullptr, *TBXItem38 = nullptr, *TBXItem40 = nullptr;
+    qm::TTBXItem* TBXItem41 = nullptr, *TBXItem42 = nullptr, *TBXItem43 = nullptr, *TBXItem44 = nullptr, *TBXItem46 = nullptr;
+    qm::TTBXItem* TBXItem47 = nullptr, *TBXItem79 = nullptr, *TBXItem80 = nullptr, *TBXItem63 = nullptr, *TBXItem69 = nullptr;
+    qm::TTBXItem* TBXItem74 = nullptr, *TBXItem94 = nullptr, *TBXItem128 = nullptr, *TBXItem122 = nullptr, *TBXItem137 = nullptr;
+    qm::TTBXItem* TBXItem136 = nullptr, *TBXItem123 = nullptr;
+    qm::TTBXItem* N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N14 = nullptr, *N15 = nullptr, *N16 = nullptr, *N19 = nullptr;
+    // The position and size of the animation panel.
+    qm::TSpinEdit* DH_SP_X = nullptr, *DH_SP_Y = nullptr, *DH_SP_W = nullptr, *DH_SP_H = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -446,6 +492,7 @@ private:
     void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
+    void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;

@@ -92,6 +92,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectHandlers();
     connectCanvasHandlers();
     connectGeometryHandlers();
+    connectPlacementHandlers();
     connectBorderHandlers();
     connectTreeHandlers();
     connectLinkHandlers();

@@ -183,11 +183,13 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
         EXPECT_EQ(cell(name)->BottomLine(), line) << u8(name);
     }
 
-    // Dragging c over the others marks all three with 3-pixel lines on release.
+    // Dragging c over the others marks all three on release (3-pixel lines);
+    // the geometry store that follows fills the position edits, whose change
+    // handlers mark them again with the usual 2-pixel lines.
     drag(cell(c), {10, 8}, {-72, 0});
     for (const std::string& name : {a, b, c}) {
         EXPECT_EQ(cell(name)->ActiveFrameColor(), kBlue) << u8(name);
-        EXPECT_EQ(cell(name)->TopLine(), 3) << u8(name);
+        EXPECT_EQ(cell(name)->TopLine(), 2) << u8(name);
     }
 
     // Apart again: every frame white.
