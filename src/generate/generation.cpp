@@ -15,9 +15,9 @@
 #include "clockmedia/clock_inputs.h"
 #include "image/classic_build.h"
 #include "image/classic_image.h"
-#include "link/download_frames.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
+#include "link/download_frames.h"
 #include "model/globals.h"
 #include "model/play_times.h"
 #include "model/vocabulary.h"
@@ -337,7 +337,9 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
         return made;
     }
     const ScopedRenderFlags flags(context);
-    made.records = screens;
+    // Only this screen is generated: the others stay empty in the copy.
+    made.records.resize(screens.size());
+    made.records[static_cast<std::size_t>(screenIndex)] = screens[static_cast<std::size_t>(screenIndex)];
     Job job;
     job.context = &context;
     job.made = &made;

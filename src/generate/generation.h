@@ -55,7 +55,9 @@ private:
 // its record and the program pictures composed.
 struct ScreenPictures {
     int screenIndex = 0;
-    std::vector<TxianshipingProp> records;   // the copy, with what the renderers stored
+    // A copy of the records: the generated screen with what the renderers
+    // stored, the other screens empty.
+    std::vector<TxianshipingProp> records;
     std::unique_ptr<GeneratedPictures> pictures = std::make_unique<GeneratedPictures>();
     std::string refusal;                     // GBK; empty when made
     bool ok() const { return refusal.empty(); }
