@@ -145,8 +145,13 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // Only the three events below name the edit: others also arrive while
+        // the edit is being destroyed, when it is no longer a whole object.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+            return false;
         const qm::Sender sender = qm::Sender::of(static_cast<qm::Component&>(*spin_));
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(event);
             qm::guardedDispatch([&] {
