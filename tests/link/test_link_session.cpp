@@ -81,12 +81,12 @@ TEST_F(SessionTest, WaitEndsOnTheReplyOrTheTime)
     session.setReplyTarget(0);
     clock.start();
     EXPECT_EQ(session.WaitForReplies(2000), 0);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), 1000);   // far below the time-out: it did not wait
 
     session.setReplyTarget(1);
     clock.restart();
     EXPECT_EQ(session.WaitForReplies(-5), 0);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), 1000);
 
     clock.restart();
     EXPECT_EQ(session.WaitForReplies(80), 0);

@@ -159,6 +159,11 @@ TEST(Timers, TheDefaultClockCanBeReplaced)
 TEST(Timers, TheQtClockTicksThroughTheEventLoop)
 {
     qmtest::ensureApp();
+    // The clock starts before the timer does: a pause between starting the
+    // timer and reading the clock (a loaded machine) would otherwise let the
+    // first tick come due before the measurement began.
+    QElapsedTimer elapsed;
+    elapsed.start();
     QtTimerClock clock;
     TTimer timer("Timer3", &clock);
     timer.setInterval(1);   // runs at the 10 ms minimum
@@ -170,8 +175,6 @@ TEST(Timers, TheQtClockTicksThroughTheEventLoop)
             loop.quit();
         }
     });
-    QElapsedTimer elapsed;
-    elapsed.start();
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(ticks, 3);
