@@ -910,8 +910,8 @@ void arrangePropertyPanels(TMAINForm& f)
         .row("显示特效", {f.CB_Fanshi})
         .row("特效速度", {f.CB_Shudu})
         .row("停留时间", {f.SP_Tingliu})
-        .row("清除方式", {f.CB_QCFanshi})
-        .row("清除速度", {f.CB_QCShudu});
+        .row("清场方式", {f.CB_QCFanshi})
+        .row("清场速度", {f.CB_QCShudu});
 
     // Plain text.
     Rows(f.WB_Panel)
