@@ -374,5 +374,32 @@ TEST_F(Properties, KeysInTheTreeSelectAsAPressAndTheMemoTakesTheOperator)
     EXPECT_EQ(EditMode, std::string(kKeymode));
 }
 
+TEST_F(Properties, ListsStartOnTheirDefaultsAndTheLanguageRoutineKeepsChoices)
+{
+    struct Case {
+        TComboBox* list;
+        int items, first;
+    } const cases[] = {{f().CB_Shudu, 40, 2}, {f().CB_QCFanshi, 27, 0}, {f().CB_QCShudu, 40, 1}, {f().sound5, 11, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.list->itemCount(), c.items) << c.list->Name;
+        if (c.first >= 0) {
+            EXPECT_EQ(c.list->ItemIndex(), c.first) << c.list->Name;
+        }
+        c.list->setItemIndex(c.items - 1);
+    }
+    f().languageset(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.list->ItemIndex(), c.items - 1) << c.list->Name;
+}
+
+TEST_F(Properties, ExitItemClosesTheWindow)
+{
+    build({{}});
+    dialogs.answerBox(ModalResult::Yes);
+    f().MenuExit->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f().isVisible());
+}
+
 } // namespace
 } // namespace qm::test
