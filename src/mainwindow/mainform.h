@@ -431,6 +431,36 @@ public:
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
 
+    // ---- additions: program and area property panels (canvas/mainform_properties.cpp) ----
+    // Program panel: play mode and length, timed play, periods, volumes,
+    // dates and weekdays (Sender: the control; one handler per group).
+    void JM_BFFSClick(qm::Sender sender);
+    void JM_BF_DCBFChange(qm::Sender sender);
+    void JM_CK_DSBFClick(qm::Sender sender);
+    void sound1Change(qm::Sender sender);
+    void sj1ksChange(qm::Sender sender);
+    void sj1jsChange(qm::Sender sender);
+    void disp_startdateChange(qm::Sender sender);
+    void CheckBox5Click(qm::Sender sender);
+    // Area effect panel: effect, speed, stay, clear mode and clear speed.
+    void CB_FanshiChange(qm::Sender sender);
+    void CB_ShuduChange(qm::Sender sender);
+    void SP_TingliuChange(qm::Sender sender);
+    void CB_QCFanshiChange(qm::Sender sender);
+    void CB_QCShuduChange(qm::Sender sender);
+    // The text memo's key and mouse, the text panel's "打开", the tree's keys, 文件/退出.
+    void WB_M_WBKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
+    void WB_M_WBMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void SpeedButton1Click(qm::Sender sender);
+    void RzCheckTree1KeyUp(qm::Sender sender, int& key, qm::ShiftState shift);
+    void TBXItem8Click(qm::Sender sender);
+    qm::TButton* SpeedButton1 = nullptr;   // "打开" on the text panel
+    // Enables or disables the timed-play controls (dates, weekdays, periods, volumes, period count).
+    void enableTimedPlayControls(bool on);
+    // The five period starts and ends from their pickers (nothing while the panel is filled).
+    void storePeriodTimes();
+    void connectPropertyHandlers();
+
     // ---- additions: placement commands and geometry edits (canvas/mainform_placement.cpp) ----
     // Each placement acts on CurCell when the panel holds cells, then stores
     // it through fenquzuobiao and marks the overlaps.

@@ -97,6 +97,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectTreeHandlers();
     connectLinkHandlers();
     connectDownloadHandlers();
+    connectPropertyHandlers();
 }
 
 TMAINForm::~TMAINForm()
@@ -264,6 +265,8 @@ void TMAINForm::createControls()
     CB_QCFanshi = new qm::TComboBox("CB_QCFanshi", FENQU_Panel);
     CB_QCShudu = new qm::TComboBox("CB_QCShudu", FENQU_Panel);
     SP_Tingliu = new qm::TSpinEdit("SP_Tingliu", FENQU_Panel);
+    SpeedButton1 = new qm::TButton("SpeedButton1", WB_Panel);
+    SpeedButton1->setCaption(G("打开"));
     SP_X = new qm::TSpinEdit("SP_X", WB_Panel);
     SP_Y = new qm::TSpinEdit("SP_Y", WB_Panel);
     SP_W = new qm::TSpinEdit("SP_W", WB_Panel);
@@ -907,8 +910,8 @@ void arrangePropertyPanels(TMAINForm& f)
         .row("显示特效", {f.CB_Fanshi})
         .row("特效速度", {f.CB_Shudu})
         .row("停留时间", {f.SP_Tingliu})
-        .row("清除方式", {f.CB_QCFanshi})
-        .row("清除速度", {f.CB_QCShudu});
+        .row("清场方式", {f.CB_QCFanshi})
+        .row("清场速度", {f.CB_QCShudu});
 
     // Plain text.
     Rows(f.WB_Panel)
@@ -918,6 +921,7 @@ void arrangePropertyPanels(TMAINForm& f)
         .row("字号", {f.WB_CB_ZTDX})
         .row("格式", {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.WB_JC, f.WB_XT, f.WB_XHX})
         .row("颜色", {f.WB_ZTYS, f.WB_CK_DL})
+        .row("文本", {f.SpeedButton1})
         .span(f.WB_M_WB);
 
     // Rich text.

@@ -105,6 +105,18 @@ void TMAINForm::languageset(int)
         WB_CB_ZTDX->addItem(size);
     }
     CB_Fanshi->setItems(CB_Fanshi_items());
+    // The speed, clear-mode and volume lists keep their choice; on their
+    // first fill they start on their defaults (the volumes on none).
+    const auto refill = [](qm::TComboBox* box, const std::vector<std::string>& items, int first) {
+        const int kept = box->itemCount() > 0 ? box->ItemIndex() : first;
+        box->setItems(items);
+        box->setItemIndex(kept);
+    };
+    refill(CB_Shudu, CB_Shudu_items(), 2);
+    refill(CB_QCFanshi, CB_QCFanshi_items(), 0);
+    refill(CB_QCShudu, CB_Shudu_items(), 1);
+    for (qm::TComboBox* box : {sound1, sound2, sound3, sound4, sound5})
+        refill(box, sound_items(), -1);
     for (qm::TComboBox* box : {MNSZ_CB_ZT, MNSZ_RQ_ZT, SZSZ_CB_ZT})
         box->setItems(clockFontItems());
     for (qm::TComboBox* box : {MNSZ_CB_ZTDX, MNSZ_RQ_ZTDX, SZSZ_CB_ZTDX})

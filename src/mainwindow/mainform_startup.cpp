@@ -69,7 +69,7 @@ void TMAINForm::connectHandlers()
         item->OnClick = [this](qm::Sender s) { TBItem1Click(s); };
     for (qm::TTBXItem* item : {TBXItem3, TBXItem50})
         item->OnClick = [this](qm::Sender s) { TBXItem50Click(s); };
-    MenuExit->OnClick = [this](qm::Sender) { close(); };
+    MenuExit->OnClick = [this](qm::Sender s) { TBXItem8Click(s); };
 
     TBXItem87->OnClick = [this](qm::Sender s) { TBXItem87Click(s); };
     TBXItem88->OnClick = [this](qm::Sender s) { TBXItem88Click(s); };

@@ -328,3 +328,42 @@ const std::vector<std::string>& JM_BFFS_items()
     static const std::vector<std::string> items = {G("顺序播放"), G("定长播放                 秒")};
     return items;
 }
+
+const std::vector<std::string>& CB_Shudu_items()
+{
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> out{G("1(最快档)")};
+        for (int speed = 2; speed <= 39; ++speed)
+            out.push_back(std::to_string(speed));
+        out.push_back(G("40(最慢档)"));
+        return out;
+    }();
+    return items;
+}
+
+const std::vector<std::string>& CB_QCFanshi_items()
+{
+    static const std::vector<std::string> items = [] {
+        static constexpr std::string_view kItems[] = {
+            "随机", "不清场", "快速清场", "静止", "闪烁", "逐渐远去", // 0..5
+            "向左移", "向右移", "向上移", "向下移", "水平百叶", "垂直百叶", // 6..11
+            "左覆盖", "右覆盖", "上覆盖", "下覆盖", "左上角覆盖(斜线)", "右上角覆盖(斜线)", // 12..17
+            "左下角覆盖(斜线)", "右下角覆盖(斜线)", "左上角覆盖(直线)", "右上角覆盖(直线)", "左下角覆盖(直线)", "右下角覆盖(直线)", // 18..23
+            "马赛克(小)", "马赛克(中)", "马赛克(大)", // 24..26
+        };
+        static_assert(std::size(kItems) == 27);
+        return toGbk(kItems);
+    }();
+    return items;
+}
+
+const std::vector<std::string>& sound_items()
+{
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> out;
+        for (int volume = 0; volume <= 10; ++volume)
+            out.push_back(std::to_string(volume));
+        return out;
+    }();
+    return items;
+}

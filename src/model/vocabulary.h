@@ -99,3 +99,6 @@ const std::vector<std::string>& MNSZ_CB_ZDXZ_items();  // hour marks
 const std::vector<std::string>& MNSZ_CB_FDXZ_items();  // minute marks
 const std::vector<std::string>& SZSZ_GP_HXZ_items();   // digital clock layout
 const std::vector<std::string>& JM_BFFS_items();       // program play mode
+const std::vector<std::string>& CB_Shudu_items();      // effect and clear speeds (40, index 0 fastest)
+const std::vector<std::string>& CB_QCFanshi_items();   // clear modes (27), index = AreaClearMode
+const std::vector<std::string>& sound_items();         // period volumes "0" .. "10"

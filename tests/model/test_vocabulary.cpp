@@ -222,6 +222,22 @@ const std::vector<std::string> kJMBFFSTexts = {
     "顺序播放", "定长播放                 秒",
 };
 
+const std::vector<std::string> kCBQCFanshiTexts = {
+    "随机", "不清场", "快速清场", "静止", "闪烁", "逐渐远去", "向左移",
+    "向右移", "向上移", "向下移", "水平百叶", "垂直百叶", "左覆盖", "右覆盖",
+    "上覆盖", "下覆盖", "左上角覆盖(斜线)", "右上角覆盖(斜线)", "左下角覆盖(斜线)", "右下角覆盖(斜线)", "左上角覆盖(直线)",
+    "右上角覆盖(直线)", "左下角覆盖(直线)", "右下角覆盖(直线)", "马赛克(小)", "马赛克(中)", "马赛克(大)",
+};
+
+// Speeds "1(最快档)", "2" .. "39", "40(最慢档)"; volumes "0" .. "10".
+std::vector<std::string> numberTexts(int first, int last, const std::string& firstSuffix, const std::string& lastSuffix)
+{
+    std::vector<std::string> out;
+    for (int n = first; n <= last; ++n)
+        out.push_back(std::to_string(n) + (n == first ? firstSuffix : n == last ? lastSuffix : ""));
+    return out;
+}
+
 std::string hex(std::string_view bytes)
 {
     static const char digits[] = "0123456789abcdef";
@@ -333,6 +349,9 @@ TEST_F(Vocabulary, EveryTextHasTheBytesOfPythonsGbkCodec)
     addTable("MNSZ_CB_FDXZ", MNSZ_CB_FDXZ_items(), kMNSZCBFDXZTexts);
     addTable("SZSZ_GP_HXZ", SZSZ_GP_HXZ_items(), kSZSZGPHXZTexts);
     addTable("JM_BFFS", JM_BFFS_items(), kJMBFFSTexts);
+    addTable("CB_QCFanshi", CB_QCFanshi_items(), kCBQCFanshiTexts);
+    addTable("CB_Shudu", CB_Shudu_items(), numberTexts(1, 40, "(最快档)", "(最慢档)"));
+    addTable("sound", sound_items(), numberTexts(0, 10, "", ""));
     checks.push_back({"kProgrammode", kProgrammode, "Programmode"});
     checks.push_back({"kKeymode", kKeymode, "keymode"});
     checks.push_back({"kKeyEdit", kKeyEdit, "键盘修改"});
