@@ -97,6 +97,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectTreeHandlers();
     connectLinkHandlers();
     connectDownloadHandlers();
+    connectShellHandlers();
 }
 
 TMAINForm::~TMAINForm()
