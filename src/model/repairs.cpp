@@ -21,7 +21,7 @@ void fullBrightness(TxianshipingProp& screen)
 
 std::string refusal(std::string_view key, const std::string& value)
 {
-    return G("设置文件中的端口") + std::string(key) + "=" + value + G(" 无效(端口加1后须在1到65535之间)，端口未修改！");
+    return G("设置文件中的端口号“") + std::string(key) + "=" + value + G("”无效：端口号加1后须在1至65535之间。端口未修改！");
 }
 
 } // namespace

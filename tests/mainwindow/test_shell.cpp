@@ -17,6 +17,8 @@
 #include "model/project_file.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/bytes.h"
+#include "platform/component_stream.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/skins.h"
@@ -90,6 +92,22 @@ protected:
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxTexts().front());
     }
 };
+
+// The project file at path with its skin block holding no ItemIndex at all
+// (the way the group's default is stored).
+void dropSkinChoice(const fs::path& path)
+{
+    const std::string file = qm::test::readFile(path);
+    qm::ByteReader in(file);
+    qm::ComponentBlock skin;
+    std::string error;
+    ASSERT_TRUE(qm::readComponentBlock(in, skin, error)) << error;
+    std::erase_if(skin.component.properties, [](const qm::StreamProperty& p) { return p.name == "ItemIndex"; });
+    qm::ByteWriter out;
+    qm::writeComponentBlock(out, skin);
+    const auto head = out.data();
+    qm::test::writeFile(path, std::string(reinterpret_cast<const char*>(head.data()), head.size()) + file.substr(in.pos()));
+}
 
 // The operator picks a symptom (code never fires a combo's change event).
 void pick(qm::TComboBox* combo, int index)
@@ -189,17 +207,22 @@ TEST_F(Shell, ChoosingASkinAppliesIt)
 TEST_F(Shell, LoadingAProjectAppliesItsSkinOrKeepsTheCurrentOne)
 {
     const fs::path none = root() / "ProjectFiles" / "none.vmp";
+    const fs::path unset = root() / "ProjectFiles" / "unset.vmp";
     const fs::path corner = root() / "ProjectFiles" / "corner.vmp";
     saveWithSkin(none, -1);
+    saveWithSkin(unset, 1);
+    dropSkinChoice(unset);
     saveWithSkin(corner, 4);
     // Open saves the open project first: it has a file of its own.
     ProjectFileName = (root() / "ProjectFiles" / "open.vmp").string();
 
     f().bsSkinRadioGroup1->setItemIndex(2);
     ASSERT_EQ(qApp->styleSheet(), qm::skinStyleSheet(2));
-    open(none);
-    EXPECT_EQ(qApp->styleSheet(), qm::skinStyleSheet(2));
-    EXPECT_EQ(f().bsSkinRadioGroup1->ItemIndex(), 2);
+    for (const fs::path& noChoice : {none, unset}) {
+        open(noChoice);
+        EXPECT_EQ(qApp->styleSheet(), qm::skinStyleSheet(2)) << noChoice;
+        EXPECT_EQ(f().bsSkinRadioGroup1->ItemIndex(), 2) << noChoice;
+    }
 
     open(corner);
     EXPECT_EQ(qApp->styleSheet(), qm::skinStyleSheet(4));
