@@ -23,6 +23,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "platform/widgets/image_control.h"
+#include "platform/widgets/skins.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ int main(int argc, char** argv)
 
     // The model's start: folders, tables and the vocabulary.
     startModel();
+    // The first skin is in force until a project or the operator chooses another.
+    qm::applySkin(0);
     auto form = std::make_unique<TMAINForm>();
     form->setRenderers(std::make_unique<EditorRenderers>());
     form->FormCreate();

@@ -347,6 +347,35 @@ public:
     void resetTextEditorLists();   // WB_M_WB red, WB_CB_ZT refilled, effect and clear mode chosen
     void applyInitstring();        // initstring, with the colourful-text add items shown
 
+    // ---- additions: small windows, shell, zoom (mainwindow/mainform_shell.cpp) ----
+    void bsSkinRadioGroup1Click(qm::Sender sender);   // the chosen skin applied
+    void N22Click(qm::Sender sender);                 // N22 and TBXItem129: toolbar panel shown or hidden
+    void TBXSubmenuItem3Click(qm::Sender sender);     // opening "分区位置"
+    void Panel5MouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void TBXItem142Click(qm::Sender sender);          // the repair dialog
+    void TBXItem26Click(qm::Sender sender);           // help: the about box
+    void TBXItem11Click(qm::Sender sender);           // exit
+    // The area view zoomed from ZoomBaseWidth x ZoomBaseHeight.
+    void TBXItem170Click(qm::Sender sender);   // x 5
+    void TBXItem184Click(qm::Sender sender);   // x 4
+    void TBXItem172Click(qm::Sender sender);   // x 3
+    void TBXItem185Click(qm::Sender sender);   // x 2
+    void TBXItem171Click(qm::Sender sender);   // the base (enlarge menu)
+    void TBXItem190Click(qm::Sender sender);   // / 5
+    void TBXItem191Click(qm::Sender sender);   // / 4
+    void TBXItem192Click(qm::Sender sender);   // / 3
+    void TBXItem193Click(qm::Sender sender);   // / 2
+    void TBXItem194Click(qm::Sender sender);   // the base (reduce menu)
+    void zoomAreaView(int factor, bool enlarge);
+    // The help menu, the zoom submenus of the border toolbar, the exit item
+    // of the main toolbar and the download status list.
+    qm::TTBXSubmenuItem* MenuHelp = nullptr, *ZoomInMenu = nullptr, *ZoomOutMenu = nullptr;
+    qm::TTBXItem* TBXItem26 = nullptr, *TBXItem11 = nullptr;
+    qm::TTBXItem* TBXItem170 = nullptr, *TBXItem184 = nullptr, *TBXItem172 = nullptr, *TBXItem185 = nullptr, *TBXItem171 = nullptr;
+    qm::TTBXItem* TBXItem190 = nullptr, *TBXItem191 = nullptr, *TBXItem192 = nullptr, *TBXItem193 = nullptr, *TBXItem194 = nullptr;
+    class TForm18* Form18 = nullptr;
+    void connectShellHandlers();
+
     // ---- additions: canvas, geometry store, running borders ----
     // Places the four border panels (at their thickness) and MainPanel inside Ping.
     void layoutScreenPanel();

@@ -98,6 +98,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectLinkHandlers();
     connectDownloadHandlers();
     connectPropertyHandlers();
+    connectShellHandlers();
 }
 
 TMAINForm::~TMAINForm()

@@ -18,6 +18,7 @@
 #include "model/main_window_rules.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"
+#include "model/stored_names.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -363,7 +364,7 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
                            static_cast<QWidget*>(Button222), static_cast<QWidget*>(Button8)})
             w->show();
         qm::IniFile(SystemFilesDir + "/LedGroup.ini")
-            .writeString(CurGroupName, "GroupFile", qm::gbk::fromUtf8(GroupFileName));
+            .writeString(qm::cleanStoredName(CurGroupName), "GroupFile", qm::gbk::fromUtf8(GroupFileName));
     }
     Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
 

@@ -2,6 +2,7 @@
 
 #include "model/copies.h"
 #include "model/globals.h"
+#include "model/stored_names.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
@@ -98,8 +99,9 @@ NewProjectFile newProjectFileFor(const std::string& commMode, int multiScreenMod
     if (isLanWord(commMode) && multiScreenMode > 0 && groupTreeHasNodes && !curGroupName.empty()) {
         f.groupFile = true;
         f.keepGroupName = true;
-        // The group name is GBK; a path in memory is native.
-        f.projectFileName = folder + qm::gbk::toUtf8(curGroupName) + ".VMP";
+        // The group name is GBK, cleaned so it stays a name in the folder;
+        // a path in memory is native.
+        f.projectFileName = folder + qm::gbk::toUtf8(qm::cleanStoredName(curGroupName)) + ".VMP";
         return f;
     }
     f.projectFileName = folder + "PROJECT1.VMP";

@@ -531,9 +531,11 @@ void readProject(qm::ByteReader& in)
 {
     {
         // Only the chosen item is kept; the block goes before the screens come.
+        // A block without a choice (the group's default) reads as none
+        // chosen, so the window keeps the skin it shows.
         const qm::ComponentBlock skin = readBlock(in, "skin");
-        if (const qm::StreamProperty* index = skin.component.find("ItemIndex"); index && index->value.isInteger())
-            SkinItemIndex = static_cast<std::int32_t>(index->value.integer);
+        const qm::StreamProperty* index = skin.component.find("ItemIndex");
+        SkinItemIndex = index && index->value.isInteger() ? static_cast<std::int32_t>(index->value.integer) : -1;
     }
 
     ReadArchive ar(in);

@@ -1,0 +1,51 @@
+#include "model/stored_names.h"
+
+namespace qm {
+
+namespace {
+
+bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+bool isForbidden(char c)
+{
+    switch (c) {
+    case '/':
+    case '\\':
+    case ':':
+    case ']':
+    case '\r':
+    case '\n':
+    case '\0':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::string cleanStoredName(std::string_view nameGbk)
+{
+    std::string out;
+    out.reserve(nameGbk.size());
+    for (std::size_t i = 0; i < nameGbk.size(); ++i) {
+        const auto c = static_cast<unsigned char>(nameGbk[i]);
+        if (isLeadByte(c)) {
+            if (i + 1 < nameGbk.size() && isTrailByte(static_cast<unsigned char>(nameGbk[i + 1]))) {
+                out += nameGbk.substr(i, 2);
+                ++i;
+            } else {
+                out += '_';
+            }
+            continue;
+        }
+        if (isForbidden(nameGbk[i]) || (c == '.' && !out.empty() && out.back() == '.'))
+            out += '_';
+        else
+            out += nameGbk[i];
+    }
+    return out;
+}
+
+} // namespace qm

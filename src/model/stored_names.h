@@ -1,0 +1,18 @@
+#pragma once
+// Names the operator types (group, card, area and document names) that
+// become file names or ini section names go through one cleaner first, so
+// a name can neither leave its folder nor break the ini file it is kept in.
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// The name (GBK bytes) with every "/", "\", ":", "]", CR, LF and NUL
+// replaced by "_", and every "." that follows another "." as well, so no ".."
+// remains. Two-byte GBK characters are kept whole: their second byte may
+// equal "\" or "]" without being one. A lead byte without its second byte
+// at the end of the name becomes "_" too.
+std::string cleanStoredName(std::string_view nameGbk);
+
+} // namespace qm
