@@ -310,6 +310,9 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
     if (!item)
         return;
     TjiemuProp& program = currentProgram();
+    // A palette word that names no palette entry is shown, drawn and stored as red.
+    if (backgroundColorChoice(item->Caption()).item == ColorItem::Advanced && !paletteIndex(program.BackgroundColor))
+        item = TBXItem240;
     TBXSubmenuItem69->setImageIndex(item->ImageIndex());
     TBXSubmenuItem69->setCaption(item->Caption());
     const std::string caption = TBXSubmenuItem69->Caption();

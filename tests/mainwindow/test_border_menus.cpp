@@ -243,6 +243,10 @@ TEST_F(BorderMenus, UnreadablePaletteWordsDrawAndStoreRed)
         EXPECT_EQ(f().TBXSubmenuItem9->Caption(), SRedBorder) << u8(word);
         EXPECT_EQ(read("0-1-S.bmp").pixel(0, 0), qRgb(255, 0, 0)) << u8(word);
     }
+    record().BackgroundColor = SAdvancedColor + "77";
+    EXPECT_EQ(f().jmbj_yanse(record().BackgroundColor), 10);
+    EXPECT_EQ(record().BackgroundColor, SRed);
+    EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SRed);
     // A palette change whose kept index lies outside the palette.
     record().AreaBorderName[1] = "Y8-44";
     f().fenqu_lsbk_hy("Y8-44");
