@@ -3,7 +3,6 @@
 // code fills the panels (EditMode "Programmode") the handlers store nothing.
 #include "clockmedia/clock_area.h"
 
-
 #include <array>
 #include <functional>
 #include <string>
