@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/border_codes.h"
+#include "canvas/border_menus.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
 #include "model/vocabulary.h"
@@ -31,10 +32,11 @@ struct AppliedColor {
 
 AppliedColor applyColor(const std::string& storedWord)
 {
-    const ColorChoice choice = borderColorChoice(storedWord);
+    // A palette word without a usable index is drawn and stored as red.
+    const ColorItem item = drawnColorItem(borderColorCaption(borderColorChoice(storedWord).item), storedWord);
     AppliedColor out;
-    out.caption = &borderColorCaption(choice.item);
-    out.palette = choice.item == ColorItem::Advanced;
+    out.caption = &borderColorCaption(item);
+    out.palette = item == ColorItem::Advanced;
     out.color = stripColorFor(*out.caption, storedWord);
     return out;
 }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "canvas/border_codes.h"
+#include "canvas/border_menus.h"
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
@@ -157,6 +158,9 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
     if (!item)
         return;
     TjiemuProp& program = currentProgram();
+    // A palette word that names no palette entry is shown, drawn and stored as red.
+    if (drawnColorItem(item->Caption(), program.BorderColor) == ColorItem::Red)
+        item = TBXItem75;
     if (applyFamilySizes(program.BorderName, program.BorderLength, program.BorderHeight))
         lsbk_Image->setPicture(patternImageForName(program.BorderName));
     const int thickness = program.BorderHeight;
@@ -215,6 +219,9 @@ void TMAINForm::TBXItem219Click(qm::Sender sender)
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
         return;
+    if (CurAreaNo >= 1 && CurAreaNo <= kAreaSlots &&
+        drawnColorItem(item->Caption(), currentProgram().AreaBorderColor[CurAreaNo]) == ColorItem::Red)
+        item = TBXItem219;
     TBXSubmenuItem64->setImageIndex(item->ImageIndex());
     TBXSubmenuItem64->setCaption(item->Caption());
     fenqu_biankuan(TBXSubmenuItem64->Caption());
@@ -303,6 +310,9 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
     if (!item)
         return;
     TjiemuProp& program = currentProgram();
+    // A palette word that names no palette entry is shown, drawn and stored as red.
+    if (backgroundColorChoice(item->Caption()).item == ColorItem::Advanced && !paletteIndex(program.BackgroundColor))
+        item = TBXItem240;
     TBXSubmenuItem69->setImageIndex(item->ImageIndex());
     TBXSubmenuItem69->setCaption(item->Caption());
     const std::string caption = TBXSubmenuItem69->Caption();

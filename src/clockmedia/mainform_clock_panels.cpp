@@ -3,11 +3,6 @@
 // code fills the panels (EditMode "Programmode") the handlers store nothing.
 #include "clockmedia/clock_area.h"
 
-#include <QGridLayout>
-#include <QMenu>
-#include <QToolButton>
-#include <QWidgetAction>
-
 #include <array>
 #include <functional>
 #include <string>
@@ -60,6 +55,7 @@ struct ColourMenu {
     qm::TTBXSubmenuItem* TMAINForm::*dialDropDown;   // shared handlers only
     AreaField field;
     bool fixedText;                              // also resets AreaBackground
+    const char* advanced;                        // its "高级" submenu holding the palette
 };
 
 // The palettes 3..18 in order, each the menu it belongs to.
@@ -68,22 +64,22 @@ const std::array<ColourMenu, 16>& colourMenus()
     using F = TMAINForm;
     using J = TjiemuProp;
     static const std::array<ColourMenu, 16> menus = {{
-        {"SZSZ_GDWB", &F::SZSZ_GDWB_YS, &F::TBXSubmenuItem15, &F::TBXSubmenuItem26, &J::AreaColor, true},
-        {"SZSZ_NYR", &F::SZSZ_NYR_YS, &F::TBXSubmenuItem11, &F::TBXSubmenuItem20, &J::AreaDateColor, false},
-        {"SZSZ_XQ", &F::SZSZ_XQ_YS, &F::TBXSubmenuItem16, &F::TBXSubmenuItem22, &J::AreaWeekColor, false},
-        {"SZSZ_SFM", &F::SZSZ_SFM_YS, &F::TBXSubmenuItem18, &F::TBXSubmenuItem24, &J::AreaTimeColor, false},
-        {"MNSZ_GDWB", &F::MNSZ_GDWB_YS, &F::TBXSubmenuItem15, &F::TBXSubmenuItem26, &J::AreaColor, true},
-        {"MNSZ_NYR", &F::MNSZ_NYR_YS, &F::TBXSubmenuItem11, &F::TBXSubmenuItem20, &J::AreaDateColor, false},
-        {"MNSZ_XQ", &F::MNSZ_XQ_YS, &F::TBXSubmenuItem16, &F::TBXSubmenuItem22, &J::AreaWeekColor, false},
-        {"MNSZ_SFM", &F::MNSZ_SFM_YS, &F::TBXSubmenuItem18, &F::TBXSubmenuItem24, &J::AreaTimeColor, false},
-        {"MNSZ_369", &F::MNSZ_369_YS, &F::TBXSubmenuItem28, nullptr, &J::AreaMark369Color, false},
-        {"MNSZ_ZD", &F::MNSZ_ZD_YS, &F::TBXSubmenuItem30, nullptr, &J::AreaHourMarkColor, false},
-        {"MNSZ_FD", &F::MNSZ_FD_YS, &F::TBXSubmenuItem32, nullptr, &J::AreaMinuteMarkColor, false},
-        {"MNSZ_SZ", &F::MNSZ_SZ_YS, &F::TBXSubmenuItem34, nullptr, &J::AreaStripLength, false},
-        {"MNSZ_FZ", &F::MNSZ_FZ_YS, &F::TBXSubmenuItem36, nullptr, &J::AreaMinuteHandColor, false},
-        {"MNSZ_MZ", &F::MNSZ_MZ_YS, &F::TBXSubmenuItem38, nullptr, &J::AreaSecondHandColor, false},
-        {"DJS_M_GD", &F::DJS_M_GD_YS, &F::TBXSubmenuItem47, nullptr, &J::AreaColor, true},
-        {"DJS_M_JS", &F::DJS_M_JS_YS, &F::TBXSubmenuItem49, nullptr, &J::AreaDateColor, false},
+        {"SZSZ_GDWB", &F::SZSZ_GDWB_YS, &F::TBXSubmenuItem15, &F::TBXSubmenuItem26, &J::AreaColor, true, "SZSZTBXSubmenuItem72"},
+        {"SZSZ_NYR", &F::SZSZ_NYR_YS, &F::TBXSubmenuItem11, &F::TBXSubmenuItem20, &J::AreaDateColor, false, "SZSZNTBXSubmenuItem72"},
+        {"SZSZ_XQ", &F::SZSZ_XQ_YS, &F::TBXSubmenuItem16, &F::TBXSubmenuItem22, &J::AreaWeekColor, false, "SZSZ_XQ_TBXSubmenuItem73"},
+        {"SZSZ_SFM", &F::SZSZ_SFM_YS, &F::TBXSubmenuItem18, &F::TBXSubmenuItem24, &J::AreaTimeColor, false, "SZSZ_SFM_TBXSubmenuItem74"},
+        {"MNSZ_GDWB", &F::MNSZ_GDWB_YS, &F::TBXSubmenuItem15, &F::TBXSubmenuItem26, &J::AreaColor, true, "MNSZ_GDWB_MNSZ_TBXSubmenuItem72"},
+        {"MNSZ_NYR", &F::MNSZ_NYR_YS, &F::TBXSubmenuItem11, &F::TBXSubmenuItem20, &J::AreaDateColor, false, "MNSZ_NYR_TBXSubmenuItem73"},
+        {"MNSZ_XQ", &F::MNSZ_XQ_YS, &F::TBXSubmenuItem16, &F::TBXSubmenuItem22, &J::AreaWeekColor, false, "MNSZ_XQ_TBXSubmenuItem74"},
+        {"MNSZ_SFM", &F::MNSZ_SFM_YS, &F::TBXSubmenuItem18, &F::TBXSubmenuItem24, &J::AreaTimeColor, false, "MNSZ_XQ_TBXSubmenuItem75"},
+        {"MNSZ_369", &F::MNSZ_369_YS, &F::TBXSubmenuItem28, nullptr, &J::AreaMark369Color, false, "MNSZ_369_TBXSubmenuItem76"},
+        {"MNSZ_ZD", &F::MNSZ_ZD_YS, &F::TBXSubmenuItem30, nullptr, &J::AreaHourMarkColor, false, "MNSZ_ZD_TBXSubmenuItem77"},
+        {"MNSZ_FD", &F::MNSZ_FD_YS, &F::TBXSubmenuItem32, nullptr, &J::AreaMinuteMarkColor, false, "MNSZ_FD_TBXSubmenuItem78"},
+        {"MNSZ_SZ", &F::MNSZ_SZ_YS, &F::TBXSubmenuItem34, nullptr, &J::AreaStripLength, false, "MNSZ_SZ_TBXSubmenuItem79"},
+        {"MNSZ_FZ", &F::MNSZ_FZ_YS, &F::TBXSubmenuItem36, nullptr, &J::AreaMinuteHandColor, false, "MNSZ_FZ_TBXSubmenuItem80"},
+        {"MNSZ_MZ", &F::MNSZ_MZ_YS, &F::TBXSubmenuItem38, nullptr, &J::AreaSecondHandColor, false, "MNSZ_MZ_TBXSubmenuItem81"},
+        {"DJS_M_GD", &F::DJS_M_GD_YS, &F::TBXSubmenuItem47, nullptr, &J::AreaColor, true, "TBXSubmenuItem72"},
+        {"DJS_M_JS", &F::DJS_M_JS_YS, &F::TBXSubmenuItem49, nullptr, &J::AreaDateColor, false, "TBXSubmenuItem73"},
     }};
     return menus;
 }
@@ -128,39 +124,6 @@ void colourItemClick(TMAINForm& form, const ColourMenu& m, Sender sender)
     redraw(form);
 }
 
-// The "高级" submenu of a colour menu: the last item of its drop-down.
-qm::TTBXSubmenuItem* advancedOf(qm::TTBXSubmenuItem* dropDown)
-{
-    if (dropDown->items().empty())
-        return nullptr;
-    return dynamic_cast<qm::TTBXSubmenuItem*>(dropDown->items().back());
-}
-
-// The 8 x 5 custom palette shown inside a "高级" submenu.
-QWidgetAction* paletteAction(QObject* parent, std::function<void(int row, int column)> pick)
-{
-    auto* action = new QWidgetAction(parent);
-    auto* grid = new QWidget;
-    auto* layout = new QGridLayout(grid);
-    layout->setSpacing(1);
-    layout->setContentsMargins(2, 2, 2, 2);
-    for (int row = 0; row < 5; ++row)
-        for (int column = 0; column < 8; ++column) {
-            auto* cell = new QToolButton(grid);
-            cell->setFixedSize(14, 14);
-            const QColor colour = qm::toQColor(PaletteColors[static_cast<std::size_t>(row * 8 + column)]);
-            cell->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
-            QObject::connect(cell, &QToolButton::clicked, grid, [action, pick, row, column] {
-                if (auto* menu = qobject_cast<QMenu*>(action->parent()))
-                    menu->close();
-                qm::guardedDispatch([&] { pick(row, column); });
-            });
-            layout->addWidget(cell, row, column);
-        }
-    action->setDefaultWidget(grid);
-    return action;
-}
-
 struct StandardColour {
     const char* suffix;
     const char* captionUtf8;
@@ -198,12 +161,10 @@ void buildColourMenu(TMAINForm& form, const ColourMenu& m, int paletteNo)
         dropDown->add(item);
     }
     dropDown->addSeparator();
-    auto* advanced = new qm::TTBXSubmenuItem(std::string(m.prefix) + "_GJ", SAdvancedColor.empty() ? G("高级") : SAdvancedColor, &form);
+    auto* advanced = new qm::TTBXSubmenuItem(m.advanced, SAdvancedColor.empty() ? G("高级") : SAdvancedColor, &form);
     advanced->setImageIndex(kCodeCustom);
-    advanced->menu()->addAction(paletteAction(advanced->menu(), [&form, paletteNo](int row, int column) {
-        TBXColorPaletteCellClick(form, paletteNo, row, column);
-    }));
     dropDown->add(advanced);
+    form.attachColourPalette(paletteNo, dropDown, advanced, [&form, &m](Sender s) { colourItemClick(form, m, s); });
 }
 
 // ---- panel values ---------------------------------------------------------
@@ -407,21 +368,8 @@ void formDefaults(TMAINForm& f)
 
 void TBXColorPaletteCellClick(TMAINForm& form, int palette, int row, int column)
 {
-    if (palette < 3 || palette > 18)
-        return;
-    const ColourMenu& m = colourMenus()[static_cast<std::size_t>(palette - 3)];
-    qm::TTBXSubmenuItem* dropDown = ownDropDown(form, m);
-    qm::TTBXSubmenuItem* advanced = advancedOf(dropDown);
-    if (!advanced)
-        return;
-    const int n = row * 8 + column;
-    const qm::TColor colour = clockColor(kCodeCustom, n, PaletteColors);
-    advanced->setFontColor(colour);
-    dropDown->setImageIndex(kCodeCustom);
-    advanced->Tag = n;
-    dropDown->Tag = n;
-    colourItemClick(form, m, Sender::of(static_cast<qm::Component&>(*advanced)));
-    dropDown->setFontColor(colour);
+    if (palette >= 3 && palette <= 18)
+        form.TBXColorPaletteCellClick(palette, column, row);
 }
 
 void attachClockPanels(TMAINForm& form)

@@ -396,6 +396,38 @@ public:
     void TBXItem238Click(qm::Sender sender);   // background mode items
     void TBXItem240Click(qm::Sender sender);   // background colour items
 
+    // ---- additions: border pattern and colour menus, palettes ----
+    // The colour palettes of the colour menus (1 text colour, 2 program
+    // border, 3..18 clocks and countdown, 21 area border) and the pattern
+    // palettes of the border menus, defined in mainwindow/colour_palettes.h.
+    struct PaletteParts;
+    std::shared_ptr<PaletteParts> paletteParts;
+    // Puts colour palette `number` into the "高级" submenu `advanced` of the
+    // colour button `button`; a pick runs `handler` with `advanced` as Sender.
+    void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                             qm::TNotifyEvent handler);
+    // Cell click (column, row from 0) and change of colour palette `number`.
+    void TBXColorPaletteCellClick(int number, int column, int row);
+    void TBXColorPaletteChange(int number);
+    void TBXColorPalette21CellClick(qm::Sender sender, int column, int row);
+    void TBXColorPalette21Change(qm::Sender sender);
+    // Border menus: no-border items (TBXItem70Click serves the program's
+    // TBXItem45; the item TBXItem70 is the USB export's), pattern palettes
+    // (large 1 / 6, medium 2 / 5, small 3 / 4; program / area) and the
+    // picker items.
+    qm::TTBXItem* TBXItem45 = nullptr, *TBXItem157 = nullptr, *TBXItem135 = nullptr, *TBXItem196 = nullptr;
+    void TBXItem70Click(qm::Sender sender);
+    void TBXItem157Click(qm::Sender sender);
+    void TBXToolPalette1CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette2CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette3CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette4CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette5CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette6CellClick(qm::Sender sender, int column, int row);
+    void TBXItem135Click(qm::Sender sender);
+    void TBXItem196Click(qm::Sender sender);
+    void connectBorderMenus();   // canvas/mainform_border_menus.cpp
+
     // ---- additions: link ----
     // The link objects the window owns (transports, session, LAN search, the
     // LAN dialog and the port finder), defined in link/window_link.h.

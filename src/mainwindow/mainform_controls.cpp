@@ -94,6 +94,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectGeometryHandlers();
     connectPlacementHandlers();
     connectBorderHandlers();
+    connectBorderMenus();
     connectTreeHandlers();
     connectLinkHandlers();
     connectDownloadHandlers();

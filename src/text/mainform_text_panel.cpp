@@ -4,10 +4,7 @@
 #include "text/text_area.h"
 
 #include <QFont>
-#include <QGridLayout>
 #include <QMenu>
-#include <QToolButton>
-#include <QWidgetAction>
 
 #include <functional>
 
@@ -20,54 +17,9 @@
 
 namespace textarea {
 
-// The 8 x 5 custom colour palette inside the "高级" submenu; cell index
-// row * 8 + column is the index into PaletteColors.
-class ColourPalette : public QWidget {
-public:
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 5;
-
-    explicit ColourPalette(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        auto* grid = new QGridLayout(this);
-        grid->setSpacing(1);
-        grid->setContentsMargins(2, 2, 2, 2);
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                auto* cell = new QToolButton(this);
-                cell->setFixedSize(16, 16);
-                const qm::TColor colour = PaletteColors[static_cast<std::size_t>(row * kColumns + column)];
-                cell->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                                        .arg(qm::toQColor(colour).name()));
-                connect(cell, &QToolButton::clicked, this, [this, row, column] {
-                    if (OnCellClick)
-                        qm::guardedDispatch([&] { OnCellClick(column, row); });
-                    selected_ = row * kColumns + column;
-                    if (OnChange)
-                        qm::guardedDispatch([&] { OnChange(); });
-                });
-                grid->addWidget(cell, row, column);
-            }
-        }
-    }
-
-    int selected() const { return selected_; }
-
-    std::function<void(int column, int row)> OnCellClick;
-    std::function<void()> OnChange;
-
-private:
-    int selected_ = -1;
-};
-
 namespace {
 
 constexpr int kPaletteCode = 107;
-
-bool paletteIndexValid(int n)
-{
-    return n >= 0 && n < static_cast<int>(PaletteColors.size());
-}
 
 void render(TMAINForm& form)
 {
@@ -140,12 +92,7 @@ void buildColourMenu(TMAINForm& form, TextPanelState& st)
     if (!before)
         colour->add(advanced);
 
-    st.TBXColorPalette1 = new ColourPalette();
-    auto* holder = new QWidgetAction(advanced->menu());
-    holder->setDefaultWidget(st.TBXColorPalette1);
-    advanced->menu()->addAction(holder);
-    st.TBXColorPalette1->OnCellClick = [&form](int column, int row) { TBXColorPalette1CellClick(form, column, row); };
-    st.TBXColorPalette1->OnChange = [&form] { TBXColorPalette1Change(form); };
+    form.attachColourPalette(1, colour, advanced, [&form](qm::Sender sender) { WB_HSClick(form, sender); });
 
     if (!form.WB_ZTYS->actions().contains(colour))
         form.WB_ZTYS->add(colour);
@@ -263,29 +210,12 @@ void WB_CB_ZTClick(TMAINForm&)
 
 void TBXColorPalette1CellClick(TMAINForm& form, int column, int row)
 {
-    const int n = row * ColourPalette::kColumns + column;
-    qm::TTBXSubmenuItem* advanced = form.TBXSubmenuItem70;
-    qm::TTBXSubmenuItem* colour = form.TBXSubmenuItem39;
-    const qm::TColor chosen = paletteIndexValid(n) ? PaletteColors[static_cast<std::size_t>(n)] : advanced->FontColor();
-    advanced->setFontColor(chosen);
-    colour->setImageIndex(kPaletteCode);
-    advanced->Tag = n;
-    colour->Tag = n;
-    WB_HSClick(form, qm::Sender::of(static_cast<qm::Component&>(*advanced)));
-    colour->setFontColor(chosen);
+    form.TBXColorPaletteCellClick(1, column, row);
 }
 
 void TBXColorPalette1Change(TMAINForm& form)
 {
-    qm::TTBXSubmenuItem* advanced = form.TBXSubmenuItem70;
-    qm::TTBXSubmenuItem* colour = form.TBXSubmenuItem39;
-    const int n = advanced->Tag;
-    const qm::TColor chosen = paletteIndexValid(n) ? PaletteColors[static_cast<std::size_t>(n)] : advanced->FontColor();
-    advanced->setFontColor(chosen);
-    colour->setImageIndex(kPaletteCode);
-    colour->Tag = n;
-    WB_HSClick(form, qm::Sender::of(static_cast<qm::Component&>(*advanced)));
-    colour->setFontColor(chosen);
+    form.TBXColorPaletteChange(1);
 }
 
 void attachTextPanel(TMAINForm& form)

@@ -17,8 +17,6 @@ class TTBXItem;
 
 namespace textarea {
 
-class ColourPalette;
-
 struct LastDrawing {
     bool valid = false;
     int screen = 0;
@@ -45,7 +43,6 @@ struct TextPanelState {
     qm::TTBXItem* TBXItem264 = nullptr;
     qm::TTBXItem* TBXItem265 = nullptr;
     qm::TTBXItem* TBXItem266 = nullptr;
-    ColourPalette* TBXColorPalette1 = nullptr;
 };
 
 // The state of this window (TMAINForm::textPanelState, created on first

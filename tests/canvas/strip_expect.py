@@ -19,6 +19,7 @@ PATTERNS = {
     "Y8-44": (16, ["FFFF", "0000", "7D7D", "1111", "1111", "D7D7", "0000", "FFFF"]),
     "Y8-04": (16, ["0040", "3C44", "4248", "4250", "4260", "4250", "3C48", "0044"]),
     "Y4-3-05": (8, ["7F", "3E", "1C", "08"]),
+    "Y4-3-14": (8, ["22", "55", "88", "00"]),
     "Y4-4-37": (8, ["F0", "36", "36", "F0"]),
     "Y1-03": (8, ["64"]),
 }
@@ -32,7 +33,9 @@ FUCHSIA = (255, 0, 255)
 AQUA = (0, 255, 255)
 WHITE = (255, 255, 255)
 
-# Entry 19 of the 8 x 5 custom palette, stored as 0x00BBGGRR = 0x669933.
+# Entries 12 and 19 of the 8 x 5 custom palette, stored as 0x00BBGGRR =
+# 0x808000 and 0x669933.
+PALETTE_12 = (0x00, 0x80, 0x80)
 PALETTE_19 = (0x33, 0x99, 0x66)
 
 
@@ -190,6 +193,10 @@ CASES = {
     "area-small-size-palette": lambda: ("0-1-2-", area_strips("Y8-44", PALETTE_19, 64, 40, 8)),
     "area-wide-green": lambda: ("0-1-3-", area_strips("Y4-4-37", GREEN, 300, 200, 4)),
     "area-rainbow-long": lambda: ("0-1-4-", area_strips("Y1-03", "rainbow", 130, 300, 1)),
+    "prog-y844-red": lambda: ("0-1-", program_strips("Y8-44", RED, 8)),
+    "prog-y844-palette12": lambda: ("0-1-", program_strips("Y8-44", PALETTE_12, 8)),
+    "prog-y4314-tri": lambda: ("0-1-", program_strips("Y4-3-14", "tri", 4)),
+    "area1-y844-palette19": lambda: ("0-1-1-", area_strips("Y8-44", PALETTE_19, 64, 40, 8)),
 }
 
 CELLS = {

@@ -99,22 +99,24 @@ TEST_F(BorderRecords, PiecesFollowTheScreenPanelAndTheColourCycle)
     EXPECT_EQ(s.pieces.top.pixel(2, 0), kBlack);
 }
 
+// A palette word with a usable index is kept; one without becomes red.
 TEST_F(BorderRecords, PaletteWordIsKeptAndDrawsItsEntryOrRed)
 {
     struct Case {
         std::string stored;
         QRgb lit;
+        std::string kept;
     } const cases[] = {
-        {G("高级5"), toQRgb(PaletteColors[5])},
-        {G("高级39"), toQRgb(PaletteColors[39])},
-        {G("高级40"), kRed},
-        {G("高级"), kRed},
-        {G("x高级7"), toQRgb(PaletteColors[7])},
+        {G("高级5"), toQRgb(PaletteColors[5]), G("高级5")},
+        {G("高级39"), toQRgb(PaletteColors[39]), G("高级39")},
+        {G("高级40"), kRed, SRedBorder},
+        {G("高级"), kRed, SRedBorder},
+        {G("x高级7"), toQRgb(PaletteColors[7]), G("x高级7")},
     };
     for (const Case& c : cases) {
         TjiemuProp j = programWith("Y1-02", c.stored);
         const ProgramBorderDrawing d = programBorderFromRecord(j, 64, 16);
-        EXPECT_EQ(j.BorderColor, c.stored) << u8(c.stored);
+        EXPECT_EQ(j.BorderColor, c.kept) << u8(c.stored);
         EXPECT_EQ(d.pieces.top.pixel(4, 0), c.lit) << u8(c.stored);
         EXPECT_EQ(d.strips.top.pixel(4, 0), c.lit) << u8(c.stored);
     }

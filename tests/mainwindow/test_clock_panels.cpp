@@ -27,6 +27,7 @@
 #include "clockmedia/clock_area.h"
 #include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
+#include "mainwindow/colour_palettes.h"
 #include "mainwindow/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -420,6 +421,35 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
     EXPECT_EQ(program().AreaDateColor[1], 146);
     EXPECT_EQ(f.TBXSubmenuItem20->ImageIndex(), 107);
     EXPECT_NE(f.TBXSubmenuItem11->ImageIndex(), 107);
+}
+
+// A pick in a palette of the clock menus: the menu items keep the cell
+// index, the handler stores the palette code; the countdown's fixed-text
+// palette leaves its note in the hidden memo; nothing is stored while the
+// panels are being filled.
+TEST_F(ClockPanels, PalettePicksReachTheirMenusAndFields)
+{
+    TMAINForm& f = form();
+    auto& palettes = f.paletteParts->colour;
+    palettes.at(11).palette->clickCell(4, 1);
+    EXPECT_EQ(palettes.at(11).advanced->Name, "MNSZ_369_TBXSubmenuItem76");
+    EXPECT_EQ(palettes.at(11).advanced->Tag, 12);
+    EXPECT_EQ(f.TBXSubmenuItem28->Tag, 12);
+    EXPECT_EQ(program().AreaMark369Color[1], 119);
+
+    palettes.at(17).palette->clickCell(3, 2);
+    EXPECT_EQ(f.Memo1->Text(), "19=" + std::to_string(PaletteColors[19]));
+    EXPECT_EQ(program().AreaColor[1], 126);
+
+    palettes.at(4).palette->clickCell(0, 0);
+    EXPECT_EQ(program().AreaDateColor[1], 107);
+    EXPECT_EQ(program().AreaColor[1], 126);
+
+    EditMode = kProgrammode;
+    palettes.at(11).palette->clickCell(0, 0);
+    EXPECT_EQ(program().AreaMark369Color[1], 119);
+    EXPECT_EQ(f.TBXSubmenuItem28->Tag, 0);
+    EXPECT_EQ(EditMode, kProgrammode);
 }
 
 TEST_F(ClockPanels, ShowBoxesEnableTheirControls)
