@@ -76,13 +76,12 @@ void TMAINForm::connectHandlers()
     TBXItem93->OnClick = [this](qm::Sender s) { TBXItem93Click(s); };
     SpinEdit1->OnChange = [this](qm::Sender s) { SpinEdit1Change(s); };
 
-    // Everything starts greyed out; the link's and the download's bindings
-    // enable what they serve. Still greyed: USB export and import, network
-    // import, hardware settings, timed power and the repair dialog.
+    // Everything starts greyed out; the bindings of the link, the download,
+    // the shell and the settings enable what they serve. Still greyed: USB
+    // export and import, network import, hardware settings and timed power.
     for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
                                TBXItem22, TBXItem34, TBXItem18, TBXItem19})
         item->setEnabled(false);
-    TBXItem142->setEnabled(false);
 
     // What a load tells the window.
     ProjectFileHooks& hooks = projectFileHooks();

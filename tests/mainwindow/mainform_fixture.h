@@ -44,4 +44,18 @@ private:
     std::unique_ptr<TMAINForm> form_;
 };
 
+// A fixture whose window has started (first showing included) and whose
+// start-up boxes are forgotten, so a test sees only the boxes it causes.
+class StartedMainFormFixture : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startWindow();
+        dialogs.clear();
+    }
+};
+
 } // namespace qm::test

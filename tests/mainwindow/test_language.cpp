@@ -16,17 +16,10 @@
 namespace {
 
 using qm::test::MainFormFixture;
+using qm::test::StartedMainFormFixture;
 
-class Language : public MainFormFixture {
+class Language : public StartedMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startWindow();
-        dialogs.clear();
-    }
     TMAINForm& f() { return form(); }
 };
 

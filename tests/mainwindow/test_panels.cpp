@@ -16,17 +16,10 @@
 namespace {
 
 using qm::test::MainFormFixture;
+using qm::test::StartedMainFormFixture;
 
-class Panels : public MainFormFixture {
+class Panels : public StartedMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startWindow();
-        dialogs.clear();
-    }
     TMAINForm& f() { return form(); }
     TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
 };

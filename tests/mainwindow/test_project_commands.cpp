@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using qm::ModalResult;
 using qm::test::MainFormFixture;
+using qm::test::StartedMainFormFixture;
 
 std::string texts(const std::vector<std::string>& boxes)
 {
@@ -36,16 +37,8 @@ std::string texts(const std::vector<std::string>& boxes)
     return all;
 }
 
-class ProjectCommands : public MainFormFixture {
+class ProjectCommands : public StartedMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startWindow();
-        dialogs.clear();
-    }
 
     TMAINForm& f() { return form(); }
     fs::path projects() const { return root() / "ProjectFiles"; }

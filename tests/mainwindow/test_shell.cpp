@@ -29,16 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using qm::ModalResult;
 
-class Shell : public qm::test::MainFormFixture {
+class Shell : public qm::test::StartedMainFormFixture {
 protected:
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startWindow();
-        dialogs.clear();
-    }
     void TearDown() override
     {
         qApp->setStyleSheet({});

@@ -23,19 +23,10 @@
 
 namespace qm::test {
 
-class TreeFixture : public MainFormFixture {
+class TreeFixture : public StartedMainFormFixture {
 protected:
     // Programs of screen 1, each a list of area types 1..13.
     using Project = std::vector<std::vector<int>>;
-
-    void SetUp() override
-    {
-        MainFormFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startWindow();
-        dialogs.clear();
-    }
 
     TMAINForm& f() { return form(); }
     TTreeModel& items() { return form().RzCheckTree1->Items(); }
