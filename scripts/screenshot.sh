@@ -1,7 +1,10 @@
 #!/bin/sh
-# Starts the program on a virtual X display with a fresh data folder, waits
-# for the main window and saves a picture of the screen to
-# docs/main-window.png (or the path given as the first argument).
+# Starts the program on a virtual X display with a fresh data folder holding
+# docs/sample-project.vmp as its default project (ProjectFiles/Project1.vmp,
+# which the first showing opens; SCREENSHOT_PROJECT names another file, an
+# empty SCREENSHOT_PROJECT starts on an empty data folder), waits for the main
+# window and saves a picture of the screen to docs/main-window.png (or the
+# path given as the first argument).
 # Needs Xvfb and ImageMagick's "import" (scripts/install-deps installs both).
 set -eu
 
@@ -22,6 +25,11 @@ if [ ! -x "$bin" ]; then
 fi
 
 home=$(mktemp -d)
+project=${SCREENSHOT_PROJECT-"$here/docs/sample-project.vmp"}
+if [ -n "$project" ]; then
+  mkdir -p "$home/ProjectFiles"
+  cp "$project" "$home/ProjectFiles/Project1.vmp"
+fi
 display=":$(( 90 + $$ % 50 ))"
 xvfb_pid=""
 app_pid=""
