@@ -78,7 +78,7 @@ void TMAINForm::connectHandlers()
 
     // Everything starts greyed out; the link's and the download's bindings
     // enable what they serve. Still greyed: USB export and import, network
-    // import, hardware settings, timed power and the repair dialog.
+    // import, hardware settings and the repair dialog.
     for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
                                TBXItem22, TBXItem34, TBXItem18, TBXItem19})
         item->setEnabled(false);
