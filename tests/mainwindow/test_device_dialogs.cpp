@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "link/classic_frames.h"
@@ -348,6 +349,43 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         EXPECT_EQ(panel8(), G("没找到1号显示屏"));
         EXPECT_EQ(f().StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kRed);
     }
+}
+
+TEST_F(DeviceDialogs, GroupModeHandsTheFrameToTheGroupSend)
+{
+    struct Row {
+        const char* name;
+        qm::TTBXItem* item;
+        qm::link::GroupSendKind kind;
+        int sub;
+        std::function<qm::TButton*(QDialog&)> send;
+    };
+    const Row rows[] = {
+        {"brightness", f().TBXItem54, qm::link::GroupSendKind::Brightness, 6,
+         [](QDialog& d) { return dynamic_cast<TFLight&>(d).Button1; }},
+        {"power", f().TBXItem55, qm::link::GroupSendKind::Power, 12,
+         [](QDialog& d) { return dynamic_cast<TFSETPOWER&>(d).Button1; }},
+    };
+    CurScreenNo = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sim.clearLog();
+        std::vector<std::tuple<qm::link::GroupSendKind, int, int>> calls;
+        link().groupParameterSend = [&](qm::link::GroupSendKind k, int screen, int sub) {
+            calls.emplace_back(k, screen, sub);
+        };
+        dialogs.answerForm([&](QDialog& d) {
+            MultiScreenMode = 1;   // the command has just re-read the settings file
+            row.send(d)->Click();
+            return ModalResult::Cancel;
+        });
+        row.item->click();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], std::make_tuple(row.kind, 0, row.sub));
+        EXPECT_EQ(sim.countFrames(row.sub), 0);
+    }
+    link().groupParameterSend = nullptr;
+    MultiScreenMode = 0;
 }
 
 // ---- the family dialog ----
