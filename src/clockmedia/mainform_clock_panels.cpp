@@ -435,7 +435,12 @@ void attachClockPanels(TMAINForm& form)
     for (qm::TDateTimePicker* p : {f.DDJS_DP_RQ, f.DDJS_DP_SJ})
         p->OnChange = [&f](Sender) { targetChange(f); };
     for (qm::TEdit* e : {f.E_TS, f.E_XS, f.E_FZ, f.E_MZ})
-        e->OnChange = [&f](Sender) { unitLabelChange(f); };
+        e->OnChange = [&f](Sender s) { f.E_TSChange(s); };
 }
 
 } // namespace clockarea
+
+void TMAINForm::E_TSChange(qm::Sender)
+{
+    clockarea::unitLabelChange(*this);
+}

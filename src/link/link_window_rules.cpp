@@ -26,10 +26,10 @@ bool clockPanelChinese(std::int32_t uiLanguage, ClockPanelMoment moment)
 SetTimerTexts setTimerTexts(std::int32_t uiLanguage)
 {
     if (uiLanguage == 1)
-        return {G("校准时间"), G("校准时间"), G("关闭")};
+        return {G("校准时间"), G("校准时间"), G("关闭"), G("基本信息")};
     if (uiLanguage == 3)
-        return {"Adjust time", "Adjustment time", "Close"};
-    return {G("校準時間"), G("校準時間"), G("關閉")};
+        return {"Adjust time", "Adjustment time", "Close", "Infomation"};
+    return {G("校準時間"), G("校準時間"), G("關閉"), G("基本信息")};
 }
 
 PortFinderTexts portFinderTexts(std::int32_t uiLanguage)

@@ -25,7 +25,7 @@ bool clockPanelChinese(std::int32_t uiLanguage, ClockPanelMoment moment);
 
 // Texts by UILanguage: 1 Simplified, 3 English, anything else Traditional.
 struct SetTimerTexts {
-    std::string caption, sendButton, closeButton;
+    std::string caption, sendButton, closeButton, tab;
 };
 SetTimerTexts setTimerTexts(std::int32_t uiLanguage);
 

@@ -75,7 +75,13 @@ void addLinkItems(TMAINForm& f)
     f.ToolbarTimeMenu = new qm::TTBXSubmenuItem("ToolbarTimeMenu", G("调整亮度和时间及开关机"), &f);
     f.TBXItem6 = new qm::TTBXItem("TBXItem6", G("校准时间"), &f);
     f.TBXItem6->setHint(G("校准显示屏时间和定时开关机设置"));
+    f.TBXItem54 = new qm::TTBXItem("TBXItem54", G("调亮度"), &f);
+    f.TBXItem54->setHint(G("显示屏亮度设置"));
+    f.TBXItem55 = new qm::TTBXItem("TBXItem55", G("定时开关机"), &f);
+    f.TBXItem55->setHint(G("显示屏定时休眠唤醒时间设置"));
+    f.ToolbarTimeMenu->add(f.TBXItem54);
     f.ToolbarTimeMenu->add(f.TBXItem6);
+    f.ToolbarTimeMenu->add(f.TBXItem55);
     f.TBXToolbar1->addSeparator();
     f.TBXToolbar1->add(f.TBXItem17);
     f.TBXToolbar1->add(f.ToolbarTimeMenu);

@@ -5,16 +5,18 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "link/device_dialog_rules.h"
 #include "link/link_window_rules.h"
 #include "link/window_link.h"
 #include "model/globals.h"
+#include "platform/gbk.h"
 
 namespace {
 
 void showClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
 {
     panel.setCaption(
-        qm::link::clockPanelText(qm::link::localClockNow(), qm::link::clockPanelChinese(UILanguage, moment)));
+        qm::link::clockPanelText(qm::link::panelClockNow(), qm::link::clockPanelChinese(UILanguage, moment)));
 }
 
 } // namespace
@@ -22,8 +24,12 @@ void showClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
 TFSETTIMER::TFSETTIMER(TMAINForm& main, QWidget* parent) : TForm("FSETTIMER", parent), main_(main)
 {
     Timer1.setEnabled(false);
-    Panel1 = new qm::TPanel("Panel1", this);
+    PageControl1 = new QTabWidget(this);
+    TabSheet1 = new QWidget;
+    PageControl1->addTab(TabSheet1, {});
+    Panel1 = new qm::TPanel("Panel1", TabSheet1);
     Panel1->setMinimumHeight(48);
+    (new QVBoxLayout(TabSheet1))->addWidget(Panel1);
     Button3 = new qm::TButton("Button3", this);
     Button2 = new qm::TButton("Button2", this);
 
@@ -32,9 +38,9 @@ TFSETTIMER::TFSETTIMER(TMAINForm& main, QWidget* parent) : TForm("FSETTIMER", pa
     buttons->addWidget(Button3);
     buttons->addWidget(Button2);
     auto* all = new QVBoxLayout(this);
-    all->addWidget(Panel1, 1);
+    all->addWidget(PageControl1, 1);
     all->addLayout(buttons);
-    resize(380, 150);
+    resize(380, 180);
 
     Button3->OnClick = [this](qm::Sender s) { Button3Click(s); };
     Button2->OnClick = [this](qm::Sender s) { Button2Click(s); };
@@ -46,6 +52,7 @@ void TFSETTIMER::FormShow()
     showClock(*Panel1, qm::link::ClockPanelMoment::Show);
     const qm::link::SetTimerTexts texts = qm::link::setTimerTexts(UILanguage);
     setCaption(texts.caption);
+    PageControl1->setTabText(0, qm::gbk::toQString(texts.tab));
     Button3->setCaption(texts.sendButton);
     Button2->setCaption(texts.closeButton);
     Timer1.setInterval(1000);

@@ -3,6 +3,8 @@
 // once a second, and sets the card's clock to it. Created by its command,
 // shown modally and freed afterwards.
 
+#include <QTabWidget>
+
 #include "platform/widgets/controls.h"
 #include "platform/widgets/timers.h"
 
@@ -19,6 +21,8 @@ public:
     // FormShow, then the dialog, modal.
     qm::ModalResult execute();
 
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
     qm::TPanel* Panel1 = nullptr;   // the computer's date and time
     qm::TButton* Button3 = nullptr, *Button2 = nullptr;
     qm::TTimer Timer1{"Timer1"};

@@ -454,6 +454,15 @@ public:
     bool SendControl(int sub);
     bool SendTimer();
     bool SendDispScreenSet(int screenIndex, int sub);
+    // ---- additions: brightness, power and family dialogs ----
+    // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
+    // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
+    // (link/mainform_device_dialogs.cpp).
+    qm::TTBXItem* TBXItem21 = nullptr, *TBXItem54 = nullptr, *TBXItem55 = nullptr;
+    void TBXItem54Click(qm::Sender sender);   // brightness dialog
+    void TBXItem55Click(qm::Sender sender);   // timed-power dialog
+    void connectDeviceDialogs();
+    void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
 
     // ---- additions: generation and download ----
     // Program pictures (canvas/mainform_generation.cpp). The current

@@ -97,6 +97,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectBorderMenus();
     connectTreeHandlers();
     connectLinkHandlers();
+    connectDeviceDialogs();
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();
@@ -435,6 +436,7 @@ void TMAINForm::createMenus()
     TBXItem81 = new qm::TTBXItem("TBXItem81", G("锁定所有分区"), this);
     MenuSettings = new qm::TTBXSubmenuItem("MenuSettings", G("设置"), this);
     TBXItem16 = new qm::TTBXItem("TBXItem16", G("硬件配置"), this);
+    TBXItem21 = new qm::TTBXItem("TBXItem21", G("亮度设置"), this);
     TBXItem22 = new qm::TTBXItem("TBXItem22", G("定时开关机设置"), this);
     MenuSend = new qm::TTBXSubmenuItem("MenuSend", G("发送"), this);
     TBXItem14 = new qm::TTBXItem("TBXItem14", G("下载节目信息"), this);
@@ -710,6 +712,7 @@ void arrangeMenus(TMAINForm& f)
     f.MenuProgram->addSeparator();
     f.MenuProgram->add(f.TBXItem81);
     f.MenuSettings->add(f.TBXItem16);
+    f.MenuSettings->add(f.TBXItem21);
     f.MenuSettings->add(f.TBXItem22);
     for (qm::TTBXItem* item : {f.TBXItem14, f.TBXItem70, f.TBXItem34})
         f.MenuSend->add(item);

@@ -24,6 +24,7 @@
 
 #include "link/link_texts.h"
 #include "link/mainform_com_form.h"
+#include "link/mainform_setpower_form.h"
 #include "link/mainform_wan_form.h"
 #include "link/window_link.h"
 #include "mainwindow/mainform.h"
@@ -275,6 +276,36 @@ TEST_F(WindowLan, ConfigurationDialogRenamesTheCard)
     ASSERT_TRUE(waitUntil([&] { return listed(G("新名字")) && allFound(); }));
     EXPECT_EQ(currentScreen().IpAddr[1], 127);
     EXPECT_EQ(currentScreen().IpAddr[4], 1);
+    EXPECT_TRUE(sim->problems().isEmpty()) << sim->problems().join("; ").toStdString();
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(WindowLan, TimedPowerGoesToEveryFoundCard)
+{
+    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    startOnLan();
+    ASSERT_TRUE(waitUntil([&] { return allFound(); }));
+    ASSERT_EQ(f().ComboBox1->ItemIndex(), 0);   // "群发": every found card
+    sim->clearLog();
+    currentScreen().PowerOnHour = 6;
+    currentScreen().PowerOnMinute = 5;
+    currentScreen().PowerOffHour = 23;
+    currentScreen().PowerOffMinute = 40;
+    dialogs.answerForm([&](QDialog& d) {
+        auto& power = dynamic_cast<TFSETPOWER&>(d);
+        power.Button1->Click();
+        EXPECT_TRUE(power.Button1->isEnabled());
+        return qm::ModalResult::Cancel;
+    });
+    f().TBXItem55->click();
+    for (int i = 0; i < sim->cardCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray& frame = sim->card(i).lastParameterFrame;
+        ASSERT_EQ(frame.size(), 265);
+        EXPECT_EQ(static_cast<std::uint8_t>(frame[2]), 12);
+        const std::vector<int> times = {frame[24], frame[25], frame[26], frame[27]};
+        EXPECT_EQ(times, (std::vector<int>{6, 5, 23, 40}));
+    }
     EXPECT_TRUE(sim->problems().isEmpty()) << sim->problems().join("; ").toStdString();
     EXPECT_TRUE(dialogs.boxes().empty());
 }
