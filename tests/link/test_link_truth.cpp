@@ -201,22 +201,29 @@ TEST_F(TruthTest, TheSettleTimeHoldsOnlyTheLineThatNeedsIt)
 }
 
 // On the serial line an answer cannot come before the frame has crossed it:
-// bytes that come sooner answer an earlier frame. Here the previous frame's
-// reply comes twice, the copy 5 ms after the first: it lands right after
-// the next frame's write, and the next frame is never answered.
+// bytes that come sooner answer an earlier frame. Here a second copy of the
+// previous frame's reply lands 1 ms after the next frame's write, and the
+// next frame is never answered. The guard is 300 ms wide, so only a pause of
+// that length between the write and the read could make the copy look in
+// time.
 TEST_F(TruthTest, SerialBytesTooSoonAfterTheWriteAnswerAnEarlierFrame)
 {
-    for (const int earliestMs : {30, 0}) {
+    for (const int earliestMs : {300, 0}) {
         SCOPED_TRACE(earliestMs);
         session.timings().serialEarliestReplyMs = earliestMs;
-        bool answered = false;   // only the first frame's first write
+        int writes = 0;
         serial.onWrite = [&](const QByteArray&, int) {
-            if (std::exchange(answered, true))
-                return;
-            serial.deliverLater(serialAck(4), earliestMs + 5);
-            serial.deliverLater(serialAck(4), earliestMs + 10);
+            ++writes;
+            if (writes == 1)
+                serial.deliverLater(serialAck(4), earliestMs + 5);   // the first frame's reply
+            else if (writes == 2)
+                serial.deliverLater(serialAck(4), 1);                // its late copy
         };
+        session.timings().commandTimeoutMs = earliestMs + 1000;   // room for the first reply
         EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
+        EXPECT_EQ(writes, 1);
+        // Unanswered tries end quickly; a copy that counts is read at once.
+        session.timings().commandTimeoutMs = earliestMs > 0 ? 60 : 1000;
         const LinkResult next = screenPowerOff(session);
         EXPECT_EQ(next.status, earliestMs > 0 ? LinkStatus::Failed : LinkStatus::Ok);
     }
