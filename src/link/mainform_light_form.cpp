@@ -170,20 +170,13 @@ void TFLight::Button1Click(qm::Sender)
     if (!main_.saveProjectTo(ProjectFileName, &error))
         throw std::runtime_error(error);
 
-    Button1->setEnabled(false);
-    struct Reenable {
-        qm::TButton* button;
-        ~Reenable()
-        {
-            button->setEnabled(true);
-            button->setFocus();
-        }
-    } reenable{Button1};
     const int screenIndex = CurScreenNo - 1;
-    if (MultiScreenMode > 0 && link.groupParameterSend)
-        link.groupParameterSend(qm::link::GroupSendKind::Brightness, screenIndex, kBrightnessSub);
-    else
-        main_.SendDispScreenSet(screenIndex, kBrightnessSub);
+    qm::link::runDialogSend(link, *Button1, [&] {
+        if (MultiScreenMode > 0 && link.groupParameterSend)
+            link.groupParameterSend(qm::link::GroupSendKind::Brightness, screenIndex, kBrightnessSub);
+        else
+            main_.SendDispScreenSet(screenIndex, kBrightnessSub);
+    });
 }
 
 void TFLight::Button2Click(qm::Sender)

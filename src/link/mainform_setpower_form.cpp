@@ -150,22 +150,14 @@ void TFSETPOWER::RadioGroup1Click(qm::Sender)
 void TFSETPOWER::Button1Click(qm::Sender)
 {
     TMAINForm::LinkParts& link = *main_.linkParts;
-    link.search.SearchActive = 0;
-    Button1->setEnabled(false);
-    struct Reenable {
-        qm::TButton* button;
-        ~Reenable()
-        {
-            button->setEnabled(true);
-            button->setFocus();
-        }
-    } reenable{Button1};
     // The times are in the record already (the picker and radio handlers).
     const int screenIndex = CurScreenNo - 1;
-    if (MultiScreenMode > 0 && link.groupParameterSend)
-        link.groupParameterSend(qm::link::GroupSendKind::Power, screenIndex, kPowerSub);
-    else
-        main_.SendDispScreenSet(screenIndex, kPowerSub);
+    qm::link::runDialogSend(link, *Button1, [&] {
+        if (MultiScreenMode > 0 && link.groupParameterSend)
+            link.groupParameterSend(qm::link::GroupSendKind::Power, screenIndex, kPowerSub);
+        else
+            main_.SendDispScreenSet(screenIndex, kPowerSub);
+    });
 }
 
 void TFSETPOWER::Button2Click(qm::Sender)

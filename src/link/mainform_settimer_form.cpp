@@ -75,21 +75,12 @@ qm::ModalResult TFSETTIMER::execute()
 void TFSETTIMER::Button3Click(qm::Sender)
 {
     TMAINForm::LinkParts& link = *main_.linkParts;
-    link.search.SearchActive = 0;
-    Button3->setEnabled(false);
-    // The button comes back whatever the send did.
-    struct Reenable {
-        qm::TButton* button;
-        ~Reenable()
-        {
-            button->setEnabled(true);
-            button->setFocus();
-        }
-    } reenable{Button3};
-    if (MultiScreenMode > 0 && link.groupClockSend)
-        link.groupClockSend();
-    else
-        main_.SendTimer();
+    qm::link::runDialogSend(link, *Button3, [&] {
+        if (MultiScreenMode > 0 && link.groupClockSend)
+            link.groupClockSend();
+        else
+            main_.SendTimer();
+    });
 }
 
 void TFSETTIMER::Button2Click(qm::Sender)

@@ -69,4 +69,23 @@ void showBusy();
 // Status panel 8 with a text (GBK) in the given colour (Default keeps the colour).
 void setLinkStatus(TMAINForm& f, const std::string& text, StatusColour colour);
 
+// Runs the send of a settings dialog: the LAN search stops, the dialog's
+// button is greyed while the send runs and comes back, enabled and focused,
+// however the send ends (a failed send raises its box inside).
+template <class Send>
+void runDialogSend(TMAINForm::LinkParts& link, qm::TButton& button, Send&& send)
+{
+    link.search.SearchActive = 0;
+    button.setEnabled(false);
+    struct GiveBack {
+        qm::TButton& button;
+        ~GiveBack()
+        {
+            button.setEnabled(true);
+            button.setFocus();
+        }
+    } giveBack{button};
+    send();
+}
+
 } // namespace qm::link
