@@ -97,6 +97,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectBorderMenus();
     connectTreeHandlers();
     connectLinkHandlers();
+    connectHardwareHandlers();
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();

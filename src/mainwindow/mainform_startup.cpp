@@ -77,8 +77,9 @@ void TMAINForm::connectHandlers()
     SpinEdit1->OnChange = [this](qm::Sender s) { SpinEdit1Change(s); };
 
     // Everything starts greyed out; the link's and the download's bindings
-    // enable what they serve. Still greyed: USB export and import, network
-    // import, hardware settings, timed power and the repair dialog.
+    // enable what they serve (the hardware settings items among them). Still
+    // greyed: USB export and import, network import, timed power and the
+    // repair dialog.
     for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
                                TBXItem22, TBXItem34, TBXItem18, TBXItem19})
         item->setEnabled(false);
