@@ -320,6 +320,32 @@ std::vector<ReadBackPick> readBackPicks(const ReadBack& rb)
     };
 }
 
+ReadBackFields ReadBackFields::of(const TxianshipingProp& s)
+{
+    return {s.CardAddress, s.HeightIndex, s.HeightDots, s.WidthIndex, s.WidthDots,
+            s.DataPolarity, s.OePolarity, s.ModuleType};
+}
+
+void restoreReadBackField(ReadBackList list, const ReadBackFields& before, TxianshipingProp& screen)
+{
+    switch (list) {
+    case ReadBackList::Address: screen.CardAddress = before.cardAddress; break;
+    case ReadBackList::Height:
+        screen.HeightIndex = before.heightIndex;
+        screen.HeightDots = before.heightDots;
+        break;
+    case ReadBackList::Width:
+        screen.WidthIndex = before.widthIndex;
+        screen.WidthDots = before.widthDots;
+        break;
+    case ReadBackList::DataPolarity: screen.DataPolarity = before.dataPolarity; break;
+    case ReadBackList::OePolarity: screen.OePolarity = before.oePolarity; break;
+    case ReadBackList::Board: screen.ModuleType = before.moduleType; break;
+    case ReadBackList::Mode:
+    case ReadBackList::Colour: break;
+    }
+}
+
 std::string readBackOutsideLine(ReadBackList list, int index)
 {
     static const char* const kNames[] = {"屛地址", "通讯方式", "显示屏色彩", "显示屏高度",

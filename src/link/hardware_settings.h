@@ -116,6 +116,15 @@ struct ReadBackPick {
     int index = 0;
 };
 std::vector<ReadBackPick> readBackPicks(const ReadBack& rb);
+// The record fields a read-back writes, kept to put one back when its
+// value is not in its list. Mode and colour reach the record only through
+// their lists, so nothing is kept for them.
+struct ReadBackFields {
+    std::int32_t cardAddress = 0, heightIndex = 0, heightDots = 0, widthIndex = 0, widthDots = 0;
+    std::int32_t dataPolarity = 0, oePolarity = 0, moduleType = 0;
+    static ReadBackFields of(const TxianshipingProp& screen);
+};
+void restoreReadBackField(ReadBackList list, const ReadBackFields& before, TxianshipingProp& screen);
 // The log line of a read-back value that no entry of its list shows.
 std::string readBackOutsideLine(ReadBackList list, int index);
 

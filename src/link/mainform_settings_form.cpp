@@ -735,7 +735,7 @@ void TF_SET1::BitBtn5Click(qm::Sender sender)
     if (!screen)
         return;
     main_.linkParts->search.SearchActive = 0;
-    const TxianshipingProp before = *screen;
+    const hw::ReadBackFields before = hw::ReadBackFields::of(*screen);
     setButtonsEnabled(false);
     main_.SendControl(qm::link::kSubReadBack);
     const qm::link::LinkResult& result = main_.linkParts->lastResult;
@@ -745,7 +745,7 @@ void TF_SET1::BitBtn5Click(qm::Sender sender)
     BitBtn4Click(sender);
 }
 
-void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const TxianshipingProp& before)
+void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackFields& before)
 {
     TxianshipingProp* screen = screenOrNull();
     if (!screen)
@@ -766,22 +766,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const TxianshipingProp&
         case hw::ReadBackList::Board: list = ComboBox9; break;
         }
         if (pick.index < 0 || pick.index >= list->itemCount()) {
-            switch (pick.list) {
-            case hw::ReadBackList::Address: screen->CardAddress = before.CardAddress; break;
-            case hw::ReadBackList::Height:
-                screen->HeightIndex = before.HeightIndex;
-                screen->HeightDots = before.HeightDots;
-                break;
-            case hw::ReadBackList::Width:
-                screen->WidthIndex = before.WidthIndex;
-                screen->WidthDots = before.WidthDots;
-                break;
-            case hw::ReadBackList::DataPolarity: screen->DataPolarity = before.DataPolarity; break;
-            case hw::ReadBackList::OePolarity: screen->OePolarity = before.OePolarity; break;
-            case hw::ReadBackList::Board: screen->ModuleType = before.ModuleType; break;
-            case hw::ReadBackList::Mode:
-            case hw::ReadBackList::Colour: break;   // the record takes these from the lists only
-            }
+            hw::restoreReadBackField(pick.list, before, *screen);
             log.push_back(hw::readBackOutsideLine(pick.list, pick.index));
             continue;
         }

@@ -92,7 +92,7 @@ private:
     // The values of a read-back that the lists can show are selected; a
     // value no entry shows leaves its list and field as they were (the
     // field from `before`) and is logged in the main window's memo.
-    void showReadBack(const qm::link::ReadBack& rb, const TxianshipingProp& before);
+    void showReadBack(const qm::link::ReadBack& rb, const qm::link::hw::ReadBackFields& before);
     void passwordChanged(const std::string& password);
     void showMessage(const std::string& text);
     TMAINForm& main_;
