@@ -293,6 +293,13 @@ void applyPasswordToAllScreens(const std::string& password, const std::string& a
     }
 }
 
+std::optional<int> pickedCardIndex(int listIndex, std::int32_t foundCount)
+{
+    if (listIndex < 1 || listIndex > foundCount)
+        return std::nullopt;
+    return listIndex - 1;
+}
+
 std::optional<std::array<std::uint8_t, 4>> pickedCardIp(int listIndex, std::span<const Tit> cards,
                                                        std::int32_t foundCount)
 {

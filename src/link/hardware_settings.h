@@ -105,6 +105,9 @@ void applyPasswordToAllScreens(const std::string& password, const std::string& a
 // the found-screen list (entry 0 sends to every card, entry k to card k).
 // Entry 0 names a card only when exactly one card is found; nothing when no
 // card is found or the entry names no found card.
+// The found card (0-based) an entry k >= 1 of the found-screen list names;
+// nothing for entry 0 (every card) or an entry past the cards found.
+std::optional<int> pickedCardIndex(int listIndex, std::int32_t foundCount);
 std::optional<std::array<std::uint8_t, 4>> pickedCardIp(int listIndex, std::span<const Tit> cards,
                                                        std::int32_t foundCount);
 

@@ -724,8 +724,20 @@ void TF_SET1::BitBtn8Click(qm::Sender)
     }
     setButtonsEnabled(false);
     exchangeTree();
-    if (saveProject())
-        main_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams);
+    if (saveProject()) {
+        // The frame carries the picked card's address: on the LAN it goes to
+        // that card alone, never to every card.
+        qm::link::LanAddressing& addressing = main_.linkParts->session.addressing();
+        const std::int32_t keptMode = ReceiveMode, keptIndex = addressing.targetCardIndex;
+        const std::optional<int> card = hw::pickedCardIndex(main_.ComboBox1->ItemIndex(), FoundCardCount);
+        if (card && MultiScreenMode <= 0) {
+            ReceiveMode = 1;
+            addressing.targetCardIndex = *card;
+        }
+        qm::guardedDispatch([this] { main_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams); });
+        ReceiveMode = keptMode;
+        addressing.targetCardIndex = keptIndex;
+    }
     setButtonsEnabled(true);
 }
 
@@ -737,7 +749,8 @@ void TF_SET1::BitBtn5Click(qm::Sender sender)
     main_.linkParts->search.SearchActive = 0;
     const hw::ReadBackFields before = hw::ReadBackFields::of(*screen);
     setButtonsEnabled(false);
-    main_.SendControl(qm::link::kSubReadBack);
+    main_.linkParts->lastResult = {};
+    qm::guardedDispatch([this] { main_.SendControl(qm::link::kSubReadBack); });
     const qm::link::LinkResult& result = main_.linkParts->lastResult;
     if (result.readBackApplied && result.readBack)
         showReadBack(*result.readBack, before);

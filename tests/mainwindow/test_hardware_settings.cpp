@@ -148,6 +148,16 @@ TEST_F(HardwareSettings, EveryItemOpensThePromptAnyOtherSenderOnlyRefreshes)
         ASSERT_EQ(dialogs.forms().size(), 1u);
         EXPECT_EQ(dialogs.forms()[0].name, "FMANA");
     }
+    // The tree comes back whole (texts, nesting, image and state indexes),
+    // and no scratch file is written.
+    useScreens(2);
+    const qm::ProgramTree before = f().RzCheckTree1->Items().toProgramTree();
+    ASSERT_FALSE(before.roots.at(0).children.empty());
+    dialogs.clear();
+    openSettings("735", [](TF_SET1& d) { selectNode(d, 1); });
+    EXPECT_EQ(f().RzCheckTree1->Items().toProgramTree(), before);
+    EXPECT_FALSE(fs::exists(fs::path(AppDrive) / "11.vm"));
+
     dialogs.clear();
     currentScreen().WidthDots = 320;
     f().TBXItem53Click(f().self());
