@@ -64,6 +64,7 @@ TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), ma
     auto button = [this](const char* name, const char* caption = "") {
         auto* b = new qm::TButton(name, this);
         b->setCaption(G(caption));
+        b->setAutoDefault(false);   // Enter in a list must not press a button
         return b;
     };
     Image1 = new qm::TPanel("Image1", this);
