@@ -31,6 +31,7 @@
 #include <string>
 
 #include "link/generated_download.h"
+#include "platform/program_tree.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/image_list.h"
@@ -442,6 +443,16 @@ public:
     void TBXItem25Click(qm::Sender sender);   // power off
     void TBXItem18Click(qm::Sender sender);   // unit-board test start
     void TBXItem19Click(qm::Sender sender);   // unit-board test end
+    // ---- additions: hardware settings ----
+    // The hardware settings command (TBXItem16, TBXItem53, TBXItem143): from a
+    // menu or toolbar item it opens the password prompt and the settings
+    // dialog; from anything else it only refreshes the window from the
+    // records. TreeStream is the program tree kept while the dialog runs: the
+    // dialog starts from it and leaves its own tree in it when it closes.
+    void TBXItem53Click(qm::Sender sender);
+    void connectHardwareHandlers();   // link/mainform_hardware.cpp
+    qm::TTBXItem* TBXItem53 = nullptr;
+    qm::ProgramTree TreeStream;
     void Combo1Change(qm::Sender sender);
     void ApplayCom(int flag);
     void ComboBox1Change(qm::Sender sender);

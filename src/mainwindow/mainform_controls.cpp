@@ -98,6 +98,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectTreeHandlers();
     connectLinkHandlers();
     connectDeviceDialogs();
+    connectHardwareHandlers();
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();

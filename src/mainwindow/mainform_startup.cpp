@@ -77,8 +77,8 @@ void TMAINForm::connectHandlers()
     SpinEdit1->OnChange = [this](qm::Sender s) { SpinEdit1Change(s); };
 
     // Everything starts greyed out; the bindings of the link, the download,
-    // the shell and the device dialogs enable what they serve. Still greyed:
-    // USB export and import, network import and hardware settings.
+    // the shell, the device dialogs and the hardware settings enable what
+    // they serve. Still greyed: USB export and import and network import.
     for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
                                TBXItem22, TBXItem34, TBXItem18, TBXItem19})
         item->setEnabled(false);
