@@ -12,6 +12,7 @@
 
 #include "link/classic_frames.h"
 #include "link/link_window_rules.h"
+#include "link/mainform_development_form.h"
 #include "link/mainform_wan_form.h"
 #include "link/window_link.h"
 #include "model/copies.h"
@@ -213,6 +214,7 @@ TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), ma
     ComboBox8->OnChange = [this](qm::Sender s) { ComboBox8Change(s); };
     Button1->OnClick = [this](qm::Sender s) { Button1Click(s); };
     Button3->OnClick = [this](qm::Sender s) { Button3Click(s); };
+    Button2->OnClick = [this](qm::Sender s) { Button2Click(s); };
     CheckBox1->OnClick = [this](qm::Sender s) { CheckBox1Click(s); };
     CheckBox2->OnClick = [this](qm::Sender s) { CheckBox2Click(s); };
     CheckBox3->OnClick = [this](qm::Sender s) { CheckBox3Click(s); };
@@ -518,6 +520,15 @@ void TF_SET1::Button1Click(qm::Sender)
     TWan_Form& lan = *main_.linkParts->wanForm;
     lan.Button1Click(self());
     lan.execute();
+}
+
+void TF_SET1::Button2Click(qm::Sender)
+{
+    // The family dialog changes what this dialog lists (colours, board row
+    // 9, the check boxes): load the screen again afterwards.
+    TFDevelopment development(this);
+    qm::dialogs().showModal(development);
+    FormShow();
 }
 
 void TF_SET1::Button3Click(qm::Sender)

@@ -39,6 +39,7 @@ public:
     void ComboBox8Change(qm::Sender sender);    // found screen
     void Button1Click(qm::Sender sender);       // the LAN dialog, after a search
     void Button3Click(qm::Sender sender);       // scan file
+    void Button2Click(qm::Sender sender);       // the advanced configuration (the button stays greyed)
     void CheckBox1Click(qm::Sender sender);     // voice
     void CheckBox2Click(qm::Sender sender);     // area borders
     void CheckBox3Click(qm::Sender sender);     // compatibility of the series

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "link/classic_frames.h"
+#include "link/mainform_development_form.h"
 #include "link/mainform_manager_form.h"
 #include "link/mainform_settings_form.h"
 #include "link/window_link.h"
@@ -228,6 +229,26 @@ TEST_F(HardwareSettings, AColourTypeOutsideTheListIsReset)
     });
     EXPECT_EQ(currentScreen().ColorTypeText, G("双色"));
     EXPECT_EQ(f().StatusBar1->panelText(1), G("颜色:双色"));
+}
+
+// The advanced button stays greyed; its handler opens the family dialog and
+// loads the screen again, so the colour list follows a family picked there.
+TEST_F(HardwareSettings, TheFamilyDialogReloadsTheLists)
+{
+    currentScreen().CardFamily = 0;
+    openSettings("735", [&](TF_SET1& d) {
+        EXPECT_FALSE(d.Button2->isEnabled());
+        EXPECT_EQ(d.ComboBox5->itemCount(), 2);
+        dialogs.answerForm([](QDialog& form) {
+            auto& family = static_cast<TFDevelopment&>(form);
+            family.ComboBox4->setItemIndex(2);
+            family.ComboBox4Change(qm::Sender::of(*family.ComboBox4));
+            return ModalResult::Cancel;
+        });
+        d.Button2Click(qm::Sender::of(*d.Button2));
+        EXPECT_EQ(currentScreen().CardFamily, 2);
+        EXPECT_EQ(d.ComboBox5->itemCount(), 4);
+    });
 }
 
 TEST_F(HardwareSettings, AddingNamesTheNextScreenUpTo128)
