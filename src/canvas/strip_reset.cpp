@@ -146,19 +146,23 @@ std::string MediaTimeToStr(std::int64_t t)
 
 TRect FitRectKeepAspect(const TRect& source, const TRect& destination)
 {
-    if (destination.width() == 0 || destination.height() == 0)
+    if (destination.width() <= 0 || destination.height() <= 0 || source.width() <= 0 || source.height() <= 0)
         return destination;
     const double rW = static_cast<double>(source.width()) / destination.width();
     const double rH = static_cast<double>(source.height()) / destination.height();
+    // The same margin on both sides, but never so wide that nothing is left:
+    // a very thin source still gets a line of at least one pixel.
+    auto margin = [](int outer, double inner) {
+        const auto e = static_cast<int>(delphiRound((outer - inner) / 2));
+        return std::clamp(e, 0, (outer - 1) / 2);
+    };
     TRect r = destination;
     if (rW >= rH) {
-        const double inner = rW != 0 ? source.height() / rW : 0.0;
-        const auto e = static_cast<int>(delphiRound((destination.height() - inner) / 2));
+        const int e = margin(destination.height(), source.height() / rW);
         r.Top = destination.Top + e;
         r.Bottom = destination.Bottom - e;
     } else {
-        const double inner = rH != 0 ? source.width() / rH : 0.0;
-        const auto e = static_cast<int>(delphiRound((destination.width() - inner) / 2));
+        const int e = margin(destination.width(), source.width() / rH);
         r.Left = destination.Left + e;
         r.Right = destination.Right - e;
     }

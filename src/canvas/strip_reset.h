@@ -47,7 +47,8 @@ std::string MediaTimeToStr(std::int64_t microseconds);
 // The largest rectangle of the source's proportions centred in the
 // destination: full width when the source is relatively wider, else full
 // height; the margin (rounded, halves to even) is the same on both sides.
-// An empty destination is returned as it is.
+// An empty source or destination gives the destination as it is; otherwise
+// the result is at least one pixel wide and high.
 TRect FitRectKeepAspect(const TRect& source, const TRect& destination);
 
 // Draws the bitmap into the whole canvas keeping its proportions; an empty

@@ -32,6 +32,7 @@ std::string programStrip(int s, int p, Side side) { return join({s, p}) + "-" + 
 std::string areaStrip(int s, int p, int a, Side side) { return join({s, p, a}) + "-" + letter(side) + ".bmp"; }
 std::string background(int s, int p) { return join({s, p}) + "-JMBJ.bmp"; }
 std::string backgroundFrame(int s, int p, int k) { return join({s, p, k}) + "-JMBJ.bmp"; }
+std::string viewerFrame(int k) { return "test" + std::to_string(k) + ".bmp"; }
 
 std::filesystem::path inWorkDir(const std::string& name) { return paths::bmpWorkDir() / name; }
 std::filesystem::path inBrowseDir(const std::string& name) { return paths::browseDir() / name; }

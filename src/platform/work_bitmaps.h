@@ -18,6 +18,7 @@ std::string programStrip(int s, int p, Side side);        // "0-1-S.bmp"
 std::string areaStrip(int s, int p, int a, Side side);    // "0-1-2-S.bmp"
 std::string background(int s, int p);                     // "0-1-JMBJ.bmp"
 std::string backgroundFrame(int s, int p, int k);         // "0-1-3-JMBJ.bmp"
+std::string viewerFrame(int k);                           // "test3.bmp": a frame picked in a viewer
 
 // The name inside the work folder / the preview folder.
 std::filesystem::path inWorkDir(const std::string& name);

@@ -182,8 +182,13 @@ TEST(FitRectKeepAspectTest, CentresWithEvenRounding)
         {{5, 5, 105, 55}, {10, 20, 110, 121}, {10, 46, 110, 95}}, // margin 25.5 -> 26
         {{0, 0, 100, 51}, {0, 0, 100, 100}, {0, 24, 100, 76}},    // margin 24.5 -> 24
         {{0, 0, 40, 40}, {0, 0, 80, 80}, {0, 0, 80, 80}},
-        {{0, 0, 0, 0}, {0, 0, 80, 60}, {0, 30, 80, 30}},
-        {{0, 0, 10, 10}, {3, 3, 3, 50}, {3, 3, 3, 50}}, // empty destination returned as it is
+        // An empty source or destination gives the destination.
+        {{0, 0, 0, 0}, {0, 0, 80, 60}, {0, 0, 80, 60}},
+        {{0, 0, 0, 30}, {0, 0, 80, 60}, {0, 0, 80, 60}},
+        {{0, 0, 10, 10}, {3, 3, 3, 50}, {3, 3, 3, 50}},
+        // A source far thinner than the destination still keeps a line.
+        {{0, 0, 1000, 1}, {0, 0, 100, 100}, {0, 49, 100, 51}},
+        {{0, 0, 1, 1000}, {0, 0, 101, 100}, {50, 0, 51, 100}},
     };
     for (const Case& c : cases) {
         const TRect r = FitRectKeepAspect(c.source, c.destination);

@@ -218,6 +218,7 @@ TEST_F(DataRootTest, WorkBitmapNames)
         {workbmp::areaStrip(0, 1, 10, Side::Right), "0-1-10-Y.bmp"},
         {workbmp::background(0, 1), "0-1-JMBJ.bmp"},
         {workbmp::backgroundFrame(0, 1, 3), "0-1-3-JMBJ.bmp"},
+        {workbmp::viewerFrame(7), "test7.bmp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, c.expected);

@@ -91,6 +91,46 @@ TEST_F(GifTest, ReadsImageMagickAnimationWithTransparencyAndDisposal)
     }
 }
 
+TEST_F(GifTest, FrameByFrameReadingGivesTheSameFramesAndCanStop)
+{
+    std::vector<qm::gif::Frame> frames;
+    frames.push_back({picture({"RRRR", "BBBB", "YYYY"}), 3});
+    frames.push_back({picture({"LLLL", "KKKK", "RRRR"}), 4});
+    frames.push_back({picture({"BRBR", "RBRB", "LKLK"}), 5});
+    std::string bytes;
+    ASSERT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &bytes, nullptr));
+    const auto data = qmtest::toBytes(bytes);
+
+    std::vector<qm::gif::Frame> seen;
+    std::string error;
+    ASSERT_TRUE(qm::gif::decodeFrames(
+        data,
+        [&seen](const QImage& screen, const qm::gif::FrameInfo& info, std::string*) {
+            EXPECT_EQ(info.index, static_cast<std::int32_t>(seen.size()));
+            EXPECT_EQ(info.count, 3);
+            seen.push_back({screen, info.delayCs}); // kept without a copy: must not change later
+            return true;
+        },
+        &error))
+        << error;
+    ASSERT_EQ(seen.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(seen[i].image, frames[i].image) << "frame " << i;
+        EXPECT_EQ(seen[i].delayCs, frames[i].delayCs);
+    }
+
+    int calls = 0;
+    EXPECT_FALSE(qm::gif::decodeFrames(
+        data,
+        [&calls](const QImage&, const qm::gif::FrameInfo&, std::string* why) {
+            *why = "disk full";
+            return ++calls < 2;
+        },
+        &error));
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(error.find("disk full"), std::string::npos) << error;
+}
+
 TEST_F(GifTest, WrittenGifReadByImageMagickAndByUs)
 {
     std::vector<qm::gif::Frame> frames;

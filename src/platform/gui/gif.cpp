@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -30,14 +31,17 @@ std::string errorText(int code)
 
 // ---- reading ----------------------------------------------------------------
 
-struct FrameRect {
-    int left, top, width, height;
+// What the block walk learns before giflib sees the data.
+struct Layout {
+    int screenW = 0;
+    int screenH = 0;
+    std::int64_t frames = 0;
+    std::int64_t rawPixels = 0; // sum of the frames' own sizes
 };
 
 // Walks the block structure before giflib sees the data, so that no frame
-// size giflib would allocate for is left unchecked.
-bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, int* screenW, int* screenH,
-             std::vector<FrameRect>* rects, std::string* error)
+// size giflib would allocate for is left unchecked, and counts the frames.
+bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layout* layout, std::string* error)
 {
     ByteReader r(data);
     const std::string signature = r.bytes(6);
@@ -60,7 +64,9 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, int* 
             r.skip(n);
         }
     };
-    std::int64_t rawPixels = 0;
+    Layout found;
+    int extentW = 0;
+    int extentH = 0;
     for (;;) {
         const std::uint8_t kind = r.u8();
         if (!r.ok())
@@ -71,52 +77,47 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, int* 
             r.u8(); // label
             skipSubBlocks();
         } else if (kind == 0x2C) {
-            FrameRect f{};
-            f.left = r.u16();
-            f.top = r.u16();
-            f.width = r.u16();
-            f.height = r.u16();
+            const int left = r.u16();
+            const int top = r.u16();
+            const int width = r.u16();
+            const int height = r.u16();
             const std::uint8_t p = r.u8();
             if (p & 0x80)
                 r.skip(std::size_t{3} << ((p & 7) + 1));
             r.u8(); // LZW minimum code size
             skipSubBlocks();
+            const std::string which = "frame " + std::to_string(found.frames + 1);
             if (!r.ok())
-                return fail(error, "the file ends inside frame " + std::to_string(rects->size() + 1));
-            if (f.width == 0 || f.height == 0)
-                return fail(error, "frame " + std::to_string(rects->size() + 1) + " has no pixels");
-            if (f.width > limits.maxSide || f.height > limits.maxSide)
-                return fail(error, "frame " + std::to_string(rects->size() + 1) + " of " + std::to_string(f.width)
-                                       + " x " + std::to_string(f.height) + " pixels is too large");
-            rawPixels += static_cast<std::int64_t>(f.width) * f.height;
-            rects->push_back(f);
+                return fail(error, "the file ends inside " + which);
+            if (width == 0 || height == 0)
+                return fail(error, which + " has no pixels");
+            if (width > limits.maxSide || height > limits.maxSide)
+                return fail(error, which + " of " + std::to_string(width) + " x " + std::to_string(height)
+                                       + " pixels is too large");
+            found.rawPixels += static_cast<std::int64_t>(width) * height;
+            extentW = std::max(extentW, left + width);
+            extentH = std::max(extentH, top + height);
+            ++found.frames;
         } else {
             return fail(error, "unknown block type " + std::to_string(kind) + " at byte " + std::to_string(r.pos() - 1));
         }
         if (!r.ok())
             return fail(error, "the file ends before its trailer");
     }
-    if (rects->empty())
+    if (found.frames == 0)
         return fail(error, "the file holds no frame");
 
     // A screen of zero size takes the extent of the frames.
     if (sw == 0 || sh == 0) {
-        sw = 0;
-        sh = 0;
-        for (const FrameRect& f : *rects) {
-            sw = std::max(sw, f.left + f.width);
-            sh = std::max(sh, f.top + f.height);
-        }
+        sw = extentW;
+        sh = extentH;
     }
     if (sw > limits.maxSide || sh > limits.maxSide)
         return fail(error, "logical screen of " + std::to_string(sw) + " x " + std::to_string(sh)
                                + " pixels is too large");
-    const std::int64_t composed = static_cast<std::int64_t>(sw) * sh * static_cast<std::int64_t>(rects->size());
-    if (composed + rawPixels > limits.maxTotalPixels)
-        return fail(error, std::to_string(rects->size()) + " frames of " + std::to_string(sw) + " x "
-                               + std::to_string(sh) + " pixels are too many to hold");
-    *screenW = sw;
-    *screenH = sh;
+    found.screenW = sw;
+    found.screenH = sh;
+    *layout = found;
     return true;
 }
 
@@ -156,6 +157,138 @@ void fillRect(QImage& canvas, int left, int top, int width, int height, QRgb col
         auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         std::fill(line + x0, line + std::max(x0, x1), color);
     }
+}
+
+std::string damaged(const GifFileType* gif)
+{
+    return std::string("damaged file: ") + errorText(gif->Error);
+}
+
+// The rows of a frame in the order they are stored: top to bottom, or the
+// four interlace passes (every 8th row from 0, every 8th from 4, every 4th
+// from 2, every 2nd from 1).
+template <typename RowFn>
+bool forEachStoredRow(int height, bool interlaced, RowFn row)
+{
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            if (!row(y))
+                return false;
+        return true;
+    }
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < height; y += kStep[pass])
+            if (!row(y))
+                return false;
+    return true;
+}
+
+// Decodes frame after frame with giflib's record interface, composing each
+// onto the logical screen and handing it to the sink. Only the screen, a copy
+// of it for the "restore previous" disposal and one row of indexes are held.
+bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, const ReadLimits& limits,
+                  const FrameSink& sink, std::string* error)
+{
+    MemoryInput input{data.data(), data.size(), 0};
+    int code = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, readFromMemory, &code));
+    if (!gif)
+        return fail(error, std::string("cannot open: ") + errorText(code));
+
+    const int screenW = layout.screenW;
+    const int screenH = layout.screenH;
+    QImage canvas(screenW, screenH, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return fail(error, "not enough memory for the logical screen");
+    canvas.fill(qRgb(0, 0, 0));
+
+    const auto count = static_cast<std::int32_t>(layout.frames);
+    std::int32_t index = 0;
+    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    std::vector<GifByteType> row;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
+            return fail(error, damaged(gif.get()));
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int label = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &label, &block) != GIF_OK)
+                return fail(error, damaged(gif.get()));
+            // The graphic control block holds for the next frame only.
+            if (label == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+                DGifExtensionToGCB(block[0], block + 1, &gcb);
+            while (block) {
+                if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK)
+                    return fail(error, damaged(gif.get()));
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            return fail(error, "damaged file: unexpected record");
+
+        if (DGifGetImageDesc(gif.get()) != GIF_OK)
+            return fail(error, damaged(gif.get()));
+        const GifImageDesc desc = gif->Image;
+        const std::string which = "frame " + std::to_string(index + 1);
+        if (index >= count || desc.Width <= 0 || desc.Height <= 0 || desc.Width > limits.maxSide
+            || desc.Height > limits.maxSide)
+            return fail(error, "damaged file: " + which + " does not match its descriptor");
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (!map || !map->Colors || map->ColorCount <= 0)
+            return fail(error, which + " has no colour table");
+        std::array<QRgb, 256> colors;
+        for (int c = 0; c < 256; ++c)
+            colors[static_cast<std::size_t>(c)]
+                = c < map->ColorCount ? qRgb(map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue)
+                                      : qRgb(0, 0, 0); // index past the table
+
+        QImage previous;
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS)
+            previous = canvas.copy();
+
+        // Only the part of the frame inside the logical screen is drawn.
+        row.resize(static_cast<std::size_t>(desc.Width));
+        const int xEnd = std::min(desc.Width, screenW - desc.Left);
+        const bool rowsOk = forEachStoredRow(desc.Height, desc.Interlace, [&](int y) {
+            if (DGifGetLine(gif.get(), row.data(), desc.Width) != GIF_OK)
+                return false;
+            const int screenY = desc.Top + y;
+            if (xEnd <= 0 || screenY >= screenH)
+                return true;
+            auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(screenY)) + desc.Left;
+            for (int x = 0; x < xEnd; ++x) {
+                const GifByteType c = row[static_cast<std::size_t>(x)];
+                if (c != gcb.TransparentColor)
+                    dst[x] = colors[c];
+            }
+            return true;
+        });
+        if (!rowsOk)
+            return fail(error, damaged(gif.get()));
+        // giflib keeps a record of every frame descriptor read; drop it so a
+        // long animation does not grow with its length.
+        GifFreeSavedImages(gif.get());
+        gif->ImageCount = 0;
+
+        std::string why;
+        if (!sink(canvas, FrameInfo{index, count, gcb.DelayTime}, &why))
+            return fail(error, why.empty() ? which + " was refused" : why);
+
+        if (gcb.DisposalMode == DISPOSE_BACKGROUND)
+            fillRect(canvas, desc.Left, desc.Top, desc.Width, desc.Height, qRgb(0, 0, 0));
+        else if (gcb.DisposalMode == DISPOSE_PREVIOUS)
+            canvas = previous;
+        gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        ++index;
+    }
+    if (index != count)
+        return fail(error, "damaged file: frame count does not match its blocks");
+    return true;
 }
 
 // ---- writing ----------------------------------------------------------------
@@ -239,79 +372,46 @@ int writeToString(GifFileType* gif, const GifByteType* data, int length)
 
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits)
 {
-    int screenW = 0;
-    int screenH = 0;
-    std::vector<FrameRect> rects;
-    if (!prescan(data, limits, &screenW, &screenH, &rects, error))
+    Layout layout;
+    if (!prescan(data, limits, &layout, error))
         return false;
-
-    MemoryInput input{data.data(), data.size(), 0};
-    int code = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, readFromMemory, &code));
-    if (!gif)
-        return fail(error, std::string("cannot open: ") + errorText(code));
-    if (DGifSlurp(gif.get()) != GIF_OK)
-        return fail(error, std::string("damaged file: ") + errorText(gif->Error));
-    if (gif->ImageCount != static_cast<int>(rects.size()))
-        return fail(error, "damaged file: frame count does not match its blocks");
+    const std::int64_t composed = static_cast<std::int64_t>(layout.screenW) * layout.screenH * layout.frames;
+    if (composed + layout.rawPixels > limits.maxTotalPixels)
+        return fail(error, std::to_string(layout.frames) + " frames of " + std::to_string(layout.screenW) + " x "
+                               + std::to_string(layout.screenH) + " pixels are too many to hold");
 
     Animation result;
-    result.width = screenW;
-    result.height = screenH;
-    QImage canvas(screenW, screenH, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return fail(error, "not enough memory for the logical screen");
-    canvas.fill(qRgb(0, 0, 0));
-    result.frames.reserve(rects.size());
-
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& frame = gif->SavedImages[i];
-        const GifImageDesc& desc = frame.ImageDesc;
-        const FrameRect& r = rects[static_cast<std::size_t>(i)];
-        if (desc.Left != r.left || desc.Top != r.top || desc.Width != r.width || desc.Height != r.height
-            || !frame.RasterBits)
-            return fail(error, "damaged file: frame " + std::to_string(i + 1) + " does not match its descriptor");
-        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (!map || !map->Colors || map->ColorCount <= 0)
-            return fail(error, "frame " + std::to_string(i + 1) + " has no colour table");
-
-        GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        if (DGifSavedExtensionToGCB(gif.get(), i, &gcb) != GIF_OK)
-            gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-
-        std::array<QRgb, 256> colors;
-        for (int c = 0; c < 256; ++c) {
-            if (c < map->ColorCount)
-                colors[static_cast<std::size_t>(c)]
-                    = qRgb(map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue);
-            else
-                colors[static_cast<std::size_t>(c)] = qRgb(0, 0, 0); // index past the table
-        }
-
-        QImage previous;
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS)
-            previous = canvas.copy();
-
-        // Only the part of the frame inside the logical screen is drawn.
-        const int xEnd = std::min(desc.Width, screenW - desc.Left);
-        const int yEnd = xEnd > 0 ? std::min(desc.Height, screenH - desc.Top) : 0;
-        for (int y = 0; y < yEnd; ++y) {
-            const GifByteType* src = frame.RasterBits + static_cast<std::size_t>(y) * static_cast<std::size_t>(desc.Width);
-            auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(desc.Top + y)) + desc.Left;
-            for (int x = 0; x < xEnd; ++x) {
-                if (src[x] == gcb.TransparentColor)
-                    continue;
-                dst[x] = colors[src[x]];
-            }
-        }
-        result.frames.push_back(Frame{canvas.copy(), gcb.DelayTime});
-
-        if (gcb.DisposalMode == DISPOSE_BACKGROUND)
-            fillRect(canvas, desc.Left, desc.Top, desc.Width, desc.Height, qRgb(0, 0, 0));
-        else if (gcb.DisposalMode == DISPOSE_PREVIOUS)
-            canvas = previous;
-    }
+    result.width = layout.screenW;
+    result.height = layout.screenH;
+    result.frames.reserve(static_cast<std::size_t>(layout.frames));
+    const bool ok = streamFrames(
+        data, layout, limits,
+        [&result](const QImage& screen, const FrameInfo& info, std::string*) {
+            result.frames.push_back(Frame{screen.copy(), info.delayCs});
+            return true;
+        },
+        error);
+    if (!ok)
+        return false;
     *out = std::move(result);
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
+                  const ReadLimits& limits)
+{
+    Layout layout;
+    if (!prescan(data, limits, &layout, error))
+        return false;
+    if (static_cast<std::int64_t>(layout.screenW) * layout.screenH > limits.maxTotalPixels)
+        return fail(error, "logical screen of " + std::to_string(layout.screenW) + " x "
+                               + std::to_string(layout.screenH) + " pixels is too large");
+    if (layout.frames > std::numeric_limits<std::int32_t>::max())
+        return fail(error, "too many frames");
+    if (!streamFrames(data, layout, limits, sink, error))
+        return false;
     if (error)
         error->clear();
     return true;

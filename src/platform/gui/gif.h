@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,24 @@ struct ReadLimits {
 // the reason in *error.
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits = {});
 bool read(const std::filesystem::path& path, Animation* out, std::string* error);
+
+// Frame-by-frame reading, for animations too long to hold: each frame is
+// composed onto the logical screen exactly as decode() composes it and handed
+// to the sink before the next one is decoded, so memory stays at a few
+// screens whatever the number of frames. The screen passed in is overwritten
+// by the next frame; a sink that keeps it keeps a copy (QImage shares until
+// written). A sink that returns false stops the reading, which then fails
+// with the sink's reason. The frame count is known before the first frame.
+struct FrameInfo {
+    std::int32_t index = 0; // from 0
+    std::int32_t count = 0; // frames in the file
+    int delayCs = 0;
+};
+using FrameSink = std::function<bool(const QImage& screen, const FrameInfo& info, std::string* why)>;
+
+// maxTotalPixels bounds the logical screen alone here.
+bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
+                  const ReadLimits& limits = {});
 
 // Colour tables of a written GIF: one for the whole file, or one per frame.
 // A table holds the exact colours when there are at most 256 of them, else a

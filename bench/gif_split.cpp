@@ -1,0 +1,118 @@
+// Splitting an animated GIF into BMP frame files, as an animation import
+// does while device data is generated (every frame written).
+//
+// Usage:
+//   bench_gif_split [runs]                   100 frames of 128 x 64, split
+//                                            runs times (default 5); prints
+//                                            the median time of one split
+//   bench_gif_split make OUT FRAMES W H      writes a test animation of
+//                                            FRAMES frames of W x H, one
+//                                            frame in memory at a time
+//   bench_gif_split split IN FOLDER [last]   one split of IN into FOLDER
+//                                            (for timing and peak memory of
+//                                            the whole process from outside)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "clockmedia/media_frames.h"
+#include "platform/gui/gif.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frame f of the test animation: blocks of 256 colours that move a little
+// from frame to frame, so every frame differs and compresses as real ones do.
+QImage testFrame(int f, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((((x + f) >> 3) & 7) * 36, (((y + f / 2) >> 3) & 7) * 36, (f & 3) * 85);
+    }
+    return image;
+}
+
+// Each frame is encoded alone with its own colour table and its blocks are
+// appended, so a long animation never has to be held in memory.
+bool makeAnimation(const fs::path& out, int frames, int w, int h)
+{
+    // An animation of one frame with a local table: 13 bytes of header, the
+    // 19-byte loop extension, the frame's blocks, the trailer.
+    constexpr std::size_t kHeader = 13 + 19;
+    std::ofstream file(out, std::ios::binary);
+    for (int f = 0; f < frames; ++f) {
+        std::string bytes;
+        std::string error;
+        if (!qm::gif::encode({{testFrame(f, w, h), 1}}, qm::gif::PaletteMode::Local, &bytes, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        if (f == 0)
+            file.write(bytes.data(), kHeader);
+        file.write(bytes.data() + kHeader, static_cast<std::streamsize>(bytes.size() - kHeader - 1));
+    }
+    file.put('\x3B');
+    return static_cast<bool>(file);
+}
+
+double splitOnce(const fs::path& gif, const fs::path& folder, qm::media::SplitMode mode, std::int32_t* frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    *frames = qm::media::SplitPictureFrames(gif, folder, qm::media::FrameFileRule::forArea(0, 1, 1), mode, &error);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (*frames == 0)
+        std::fprintf(stderr, "split failed: %s\n", error.c_str());
+    return took.count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "make" && argc == 6)
+        return makeAnimation(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])) ? 0 : 1;
+    if (command == "split" && (argc == 4 || argc == 5)) {
+        const auto mode = argc == 5 && std::string(argv[4]) == "last" ? qm::media::SplitMode::LastOnly
+                                                                      : qm::media::SplitMode::AllFrames;
+        fs::create_directories(argv[3]);
+        std::int32_t frames = 0;
+        const double ms = splitOnce(argv[2], argv[3], mode, &frames);
+        std::printf("%d frames split in %.1f ms\n", frames, ms);
+        return frames > 0 ? 0 : 1;
+    }
+
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const fs::path root = dir.path().toStdString();
+    const fs::path gif = root / "anim.gif";
+    if (!makeAnimation(gif, 100, 128, 64))
+        return 1;
+    fs::create_directories(root / "work");
+    std::vector<double> times;
+    std::int32_t frames = 0;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    std::printf("split of %d frames of 128 x 64: median %.2f ms (%.3f ms a frame) over %d runs\n", frames, median,
+                median / std::max(1, frames), runs);
+    return frames > 0 ? 0 : 1;
+}

@@ -1,0 +1,214 @@
+#include "clockmedia/media_frames.h"
+
+#include "platform/gui/bmp.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/file_bytes.h"
+#include "platform/gui/gif.h"
+#include "platform/gui/jpeg.h"
+#include "platform/work_bitmaps.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <limits>
+#include <span>
+#include <system_error>
+#include <vector>
+
+namespace qm::media {
+namespace {
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A frame of the file being split: its image, its number from 0 and the
+// number of frames of the file.
+using FrameFn = std::function<bool(const QImage& image, std::int32_t index, std::int32_t count, std::string* why)>;
+
+bool isGif(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8';
+}
+
+// Every frame of a picture file that is not a GIF: one for a BMP or JPEG,
+// every page for the formats Qt's readers know with several (TIFF, ICO).
+bool readPictureFrames(std::span<const std::uint8_t> bytes, const FrameFn& frame, std::string* error)
+{
+    QImage single;
+    std::string why;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        single = bmp::decode(bytes, &why);
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        single = jpeg::decode(bytes, &why);
+    } else {
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<qsizetype>(bytes.size()));
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const int count = std::max(1, reader.imageCount());
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && !reader.jumpToImage(i)) {
+                *error = "picture: cannot reach picture " + std::to_string(i + 1) + " of the file";
+                return false;
+            }
+            const QImage image = reader.read();
+            if (image.isNull()) {
+                *error = "picture: not a picture file or a damaged one (" + reader.errorString().toStdString() + ")";
+                return false;
+            }
+            if (!frame(image.convertToFormat(QImage::Format_RGB32), i, count, error))
+                return false;
+        }
+        return true;
+    }
+    if (single.isNull()) {
+        *error = "picture: " + why;
+        return false;
+    }
+    return frame(single, 0, 1, error);
+}
+
+} // namespace
+
+FrameFileRule FrameFileRule::forArea(int screen, int program, int area)
+{
+    return FrameFileRule{Kind::Area, screen, program, area};
+}
+
+FrameFileRule FrameFileRule::forBackground(int screen, int program)
+{
+    return FrameFileRule{Kind::Background, screen, program, 0};
+}
+
+std::string FrameFileRule::name(std::int32_t n) const
+{
+    return kind == Kind::Area ? workbmp::areaFrame(screen, program, area, n)
+                              : workbmp::backgroundFrame(screen, program, n);
+}
+
+bool FrameFileRule::owns(const std::string& fileName) const
+{
+    // The number is the last "-"-separated field before the fixed ending;
+    // the name rebuilt from it must be the file's name but for letter case.
+    const std::string low = lower(fileName);
+    const std::string ending = kind == Kind::Area ? ".bmp" : "-jmbj.bmp";
+    if (!endsWith(low, ending))
+        return false;
+    const std::string stem = low.substr(0, low.size() - ending.size());
+    const std::size_t dash = stem.rfind('-');
+    if (dash == std::string::npos)
+        return false;
+    const std::string digits = stem.substr(dash + 1);
+    if (digits.empty() || digits.size() > 10
+        || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    const long long n = std::stoll(digits);
+    if (n > std::numeric_limits<std::int32_t>::max())
+        return false;
+    return lower(name(static_cast<std::int32_t>(n))) == low;
+}
+
+SplitMode splitModeFor(int interactiveView)
+{
+    return interactiveView <= 0 ? SplitMode::AllFrames : SplitMode::LastOnly;
+}
+
+bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& rule, std::string* error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (rule.owns(it->path().filename().string()))
+            doomed.push_back(it->path());
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        if (error)
+            *error = "cannot list \"" + folder.string() + "\": " + ec.message();
+        return false;
+    }
+    for (const fs::path& path : doomed) {
+        if (!fs::remove(path, ec) && ec) {
+            if (error)
+                *error = "cannot delete \"" + path.string() + "\": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                const FrameFileRule& rule, SplitMode mode, std::string* error)
+{
+    std::string why;
+    if (!removeFrameFiles(folder, rule, &why)) {
+        if (error)
+            *error = why;
+        return 0;
+    }
+
+    std::int32_t frames = 0;
+    const FrameFn write = [&](const QImage& image, std::int32_t index, std::int32_t count, std::string* reason) {
+        frames = count;
+        if (mode == SplitMode::LastOnly && index != count - 1)
+            return true;
+        return bmp::write24(folder / rule.name(index), image, reason);
+    };
+
+    std::vector<std::uint8_t> bytes;
+    bool ok = readFileBytes(file, &bytes, &why);
+    if (ok && isGif(bytes)) {
+        ok = gif::decodeFrames(
+            bytes,
+            [&write](const QImage& screen, const gif::FrameInfo& info, std::string* reason) {
+                return write(screen, info.index, info.count, reason);
+            },
+            &why);
+    } else if (ok) {
+        ok = readPictureFrames(bytes, write, &why);
+    }
+    if (ok && frames > 0) {
+        if (error)
+            error->clear();
+        return frames;
+    }
+    // No half-written set of frames is left to pass for the file's content.
+    removeFrameFiles(folder, rule, nullptr);
+    if (error)
+        *error = why.empty() ? "\"" + file.string() + "\" holds no picture" : why;
+    return 0;
+}
+
+QSize areaInnerSize(int areaWidth, int areaHeight, int border)
+{
+    const std::int64_t b = std::max(0, border);
+    auto inner = [b](int side) { return static_cast<int>(std::max<std::int64_t>(1, side - 2 * b)); };
+    return {inner(areaWidth), inner(areaHeight)};
+}
+
+QImage stretchTo(const QImage& picture, QSize size)
+{
+    QImage out(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
+    out.fill(qRgb(0, 0, 0));
+    if (!picture.isNull()) {
+        Canvas canvas(&out);
+        canvas.StretchDraw(TRect{0, 0, out.width(), out.height()}, picture);
+    }
+    return out;
+}
+
+} // namespace qm::media

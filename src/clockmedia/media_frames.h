@@ -1,0 +1,63 @@
+#pragma once
+// Splitting a picture or an animated GIF into numbered frame bitmaps of the
+// work folder, the frame files the picture, animation and colourful-text
+// areas and the program background are shown and generated from. No window.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <QImage>
+#include <QSize>
+
+namespace qm::media {
+
+// The frame files one splitting owns: frame N of an area's file
+// ("S-P-A-N.bmp") or of a program's background ("S-P-N-JMBJ.bmp"). Names
+// come from the work-bitmap name builder.
+struct FrameFileRule {
+    enum class Kind { Area, Background };
+    Kind kind = Kind::Area;
+    int screen = 0; // screen index: screen number - 1
+    int program = 0;
+    int area = 0; // areas only
+
+    static FrameFileRule forArea(int screen, int program, int area);
+    static FrameFileRule forBackground(int screen, int program);
+
+    std::string name(std::int32_t n) const;
+    // True when fileName is this rule's frame file of some number, whatever
+    // the letter case of the name.
+    bool owns(const std::string& fileName) const;
+};
+
+// Every frame, or only the last one (interactive editing writes the last
+// frame alone; device data generation writes them all).
+enum class SplitMode { AllFrames, LastOnly };
+
+// The mode of the GIF, colourful-text and background imports: every frame
+// while device data is generated (InteractiveView 0 or less), else the last.
+SplitMode splitModeFor(int interactiveView);
+
+// Deletes every frame file of the rule in folder. False, with the reason,
+// when one of them cannot be deleted.
+bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& rule, std::string* error);
+
+// Splits a picture (BMP, JPEG, PNG and whatever else the image readers know,
+// every page of a multi-page file) or an animated GIF (frames composed as a
+// player shows them) into BMP frame files in folder, named by the rule and
+// numbered from 0. The rule's old frame files are deleted first, so none of
+// them can pass for a frame of this file. Returns the frame count of the
+// file, also in mode LastOnly. A file that gives no frame, or a failure
+// part way, returns 0 with the reason in *error and leaves no frame file.
+std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                const FrameFileRule& rule, SplitMode mode, std::string* error);
+
+// An area's size less its border on every side: the size its frames are
+// stretched to. Never smaller than 1 x 1.
+QSize areaInnerSize(int areaWidth, int areaHeight, int border);
+
+// The picture stretched (nearest neighbour) to the size, as Format_RGB32.
+QImage stretchTo(const QImage& picture, QSize size);
+
+} // namespace qm::media
