@@ -207,3 +207,4 @@ TEST(VideoDecoder, OpensTheSameClipFromMemory)
         ++frames;
     EXPECT_EQ(frames, qmtest::probeFrameCount(path));
 }
+

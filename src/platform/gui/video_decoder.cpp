@@ -21,6 +21,8 @@ namespace qm::video {
 namespace {
 
 constexpr int kIoBufferSize = 1 << 15;
+// FFmpeg's own time unit, the microsecond (its macro is a C compound literal).
+constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
 // How often a backward step doubles its look-back before giving up.
 constexpr int kPrevAttempts = 12;
 
@@ -42,6 +44,11 @@ std::string avError(int code)
 bool isVideoStream(const AVStream* st)
 {
     return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
 }
 
 void quietLibraries()
@@ -135,8 +142,16 @@ struct Decoder::Impl {
     // Everything after the container is open: streams, codec, buffers.
     bool finishOpen(std::string* error)
     {
-        if (int r = avformat_find_stream_info(fmt, nullptr); r < 0) {
-            *error = "cannot read the stream information: " + avError(r);
+        // The probing decodes a few frames: hold its pictures to our limit too.
+        const std::string maxPixels = std::to_string(std::int64_t{limits.maxSide} * limits.maxSide);
+        std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
+        for (AVDictionary*& o : options)
+            av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
+        const int found = avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
+        for (AVDictionary*& o : options)
+            av_dict_free(&o);
+        if (found < 0) {
+            *error = "cannot read the stream information: " + avError(found);
             return false;
         }
         if (fmt->start_time != AV_NOPTS_VALUE)
@@ -173,6 +188,7 @@ struct Decoder::Impl {
             *error = "cannot set up the video decoder";
             return false;
         }
+        codec->max_pixels = std::int64_t{limits.maxSide} * limits.maxSide;
         codec->thread_count = 0;
         codec->thread_type = FF_THREAD_SLICE;
         if (int r = avcodec_open2(codec, decoder, nullptr); r < 0) {
@@ -188,7 +204,7 @@ struct Decoder::Impl {
     {
         if (ts == AV_NOPTS_VALUE || !video())
             return kNoValue;
-        const std::int64_t us = av_rescale_q(ts, video()->time_base, AV_TIME_BASE_Q);
+        const std::int64_t us = av_rescale_q(ts, video()->time_base, kMicroseconds);
         if (us == AV_NOPTS_VALUE)
             return kNoValue;
         return satAdd(us, startUs == std::numeric_limits<std::int64_t>::min() ? 0 : -startUs);
@@ -205,7 +221,7 @@ struct Decoder::Impl {
         if (rate.num > 0 && rate.den > 0)
             step = av_rescale_q(1, av_inv_q(rate), st->time_base);
         else
-            step = av_rescale_q(40000, AV_TIME_BASE_Q, st->time_base);
+            step = av_rescale_q(40000, kMicroseconds, st->time_base);
         return std::max<std::int64_t>(1, step);
     }
 
@@ -311,7 +327,12 @@ bool Decoder::open(const std::filesystem::path& path, std::string* error)
         *error = "cannot open " + path.string() + ": " + ec.message();
         return false;
     }
-    if (int r = avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr); r < 0) {
+    // Local files only: a playlist inside the file must not reach the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&d->fmt, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (int r = opened; r < 0) {
         *error = "cannot open " + path.string() + ": " + avError(r);
         d->close();
         return false;
@@ -348,6 +369,7 @@ bool Decoder::openBytes(std::span<const std::uint8_t> bytes, std::string* error)
     }
     d->fmt->pb = d->io;
     d->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    d->fmt->io_open = &refuseNestedOpen; // bytes in memory name no other file
     if (int r = avformat_open_input(&d->fmt, nullptr, nullptr, nullptr); r < 0) {
         *error = "cannot read the video: " + avError(r);
         d->close();
@@ -398,7 +420,7 @@ StreamInfo Decoder::stream(int index) const
     info.width = st->codecpar->width;
     info.height = st->codecpar->height;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
-        const std::int64_t us = av_rescale_q(st->duration, st->time_base, AV_TIME_BASE_Q);
+        const std::int64_t us = av_rescale_q(st->duration, st->time_base, kMicroseconds);
         info.durationUs = us > 0 && us != AV_NOPTS_VALUE ? us : 0;
     }
     info.frames = std::max<std::int64_t>(0, st->nb_frames);
