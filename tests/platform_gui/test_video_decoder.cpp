@@ -168,7 +168,7 @@ TEST(VideoDecoder, RefusesWhatIsNotAVideoAndStaysUsable)
     const std::vector<std::pair<std::string, std::string>> files = {
         {"empty.avi", ""},
         {"text.avi", "This is a plain text file, not a video.\n"},
-        {"riff.avi", std::string("RIFF\x10\0\0\0AVI LIST\xff\xff\xff\x7f", 24)},
+        {"riff.avi", std::string("RIFF\x10\0\0\0AVI LIST\xff\xff\xff\x7f", 20)},
     };
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);
