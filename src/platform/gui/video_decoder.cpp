@@ -1,0 +1,533 @@
+#include "platform/gui/video_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace qm::video {
+
+namespace {
+
+constexpr int kIoBufferSize = 1 << 15;
+// FFmpeg's own time unit, the microsecond (its macro is a C compound literal).
+constexpr AVRational kMicroseconds{1, AV_TIME_BASE};
+// How often a backward step doubles its look-back before giving up.
+constexpr int kPrevAttempts = 12;
+
+std::int64_t satAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min() + 1;
+    return r;
+}
+
+std::string avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+bool isVideoStream(const AVStream* st)
+{
+    return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+void quietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+} // namespace
+
+struct Decoder::Impl {
+    Limits limits;
+    AVFormatContext* fmt = nullptr;
+    AVIOContext* io = nullptr; // our own reader over `bytes`, when opened from memory
+    std::vector<std::uint8_t> bytes;
+    std::int64_t readPos = 0;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* current = nullptr;  // the frame last decoded
+    AVFrame* pending = nullptr;  // decoded ahead by a backward step; next in line
+    AVFrame* scratch = nullptr;
+    AVFrame* candidate = nullptr;
+    mutable SwsContext* sws = nullptr;
+    bool haveCurrent = false;
+    bool havePending = false;
+    bool drained = false; // the end of the file was handed to the codec
+    int videoIndex = -1;
+    std::int64_t startUs = 0;
+    std::int64_t size = 0;
+    Counters counters;
+
+    ~Impl() { close(); }
+
+    void close()
+    {
+        avcodec_free_context(&codec);
+        avformat_close_input(&fmt);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+        av_packet_free(&packet);
+        av_frame_free(&current);
+        av_frame_free(&pending);
+        av_frame_free(&scratch);
+        av_frame_free(&candidate);
+        sws_freeContext(sws);
+        sws = nullptr;
+        bytes.clear();
+        readPos = 0;
+        haveCurrent = havePending = drained = false;
+        videoIndex = -1;
+        startUs = 0;
+        size = 0;
+        counters = {};
+    }
+
+    static int readBytes(void* opaque, std::uint8_t* buf, int bufSize)
+    {
+        auto* self = static_cast<Impl*>(opaque);
+        const auto total = static_cast<std::int64_t>(self->bytes.size());
+        const std::int64_t left = total - self->readPos;
+        if (left <= 0 || bufSize <= 0)
+            return AVERROR_EOF;
+        const int n = static_cast<int>(std::min<std::int64_t>(left, bufSize));
+        std::memcpy(buf, self->bytes.data() + self->readPos, static_cast<std::size_t>(n));
+        self->readPos += n;
+        return n;
+    }
+
+    static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence)
+    {
+        auto* self = static_cast<Impl*>(opaque);
+        const auto total = static_cast<std::int64_t>(self->bytes.size());
+        if (whence & AVSEEK_SIZE)
+            return total;
+        std::int64_t base = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: base = 0; break;
+        case SEEK_CUR: base = self->readPos; break;
+        case SEEK_END: base = total; break;
+        default: return AVERROR(EINVAL);
+        }
+        const std::int64_t to = satAdd(base, offset);
+        if (to < 0 || to > total)
+            return AVERROR(EINVAL);
+        self->readPos = to;
+        return to;
+    }
+
+    // Everything after the container is open: streams, codec, buffers.
+    bool finishOpen(std::string* error)
+    {
+        // The probing decodes a few frames: hold its pictures to our limit too.
+        const std::string maxPixels = std::to_string(std::int64_t{limits.maxSide} * limits.maxSide);
+        std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
+        for (AVDictionary*& o : options)
+            av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
+        const int found = avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
+        for (AVDictionary*& o : options)
+            av_dict_free(&o);
+        if (found < 0) {
+            *error = "cannot read the stream information: " + avError(found);
+            return false;
+        }
+        if (fmt->start_time != AV_NOPTS_VALUE)
+            startUs = fmt->start_time;
+        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+            if (isVideoStream(fmt->streams[i])) {
+                videoIndex = static_cast<int>(i);
+                break;
+            }
+        }
+        packet = av_packet_alloc();
+        current = av_frame_alloc();
+        pending = av_frame_alloc();
+        scratch = av_frame_alloc();
+        candidate = av_frame_alloc();
+        if (!packet || !current || !pending || !scratch || !candidate) {
+            *error = "out of memory";
+            return false;
+        }
+        if (videoIndex < 0)
+            return true; // a file without pictures opens; it just has no frames
+        const AVCodecParameters* par = fmt->streams[videoIndex]->codecpar;
+        if (par->width > limits.maxSide || par->height > limits.maxSide) {
+            *error = "the picture is too large";
+            return false;
+        }
+        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+        if (!decoder) {
+            *error = "no decoder for the video stream";
+            return false;
+        }
+        codec = avcodec_alloc_context3(decoder);
+        if (!codec || avcodec_parameters_to_context(codec, par) < 0) {
+            *error = "cannot set up the video decoder";
+            return false;
+        }
+        codec->max_pixels = std::int64_t{limits.maxSide} * limits.maxSide;
+        codec->thread_count = 0;
+        codec->thread_type = FF_THREAD_SLICE;
+        if (int r = avcodec_open2(codec, decoder, nullptr); r < 0) {
+            *error = "cannot open the video decoder: " + avError(r);
+            return false;
+        }
+        return true;
+    }
+
+    const AVStream* video() const { return videoIndex >= 0 ? fmt->streams[videoIndex] : nullptr; }
+
+    std::int64_t toUs(std::int64_t ts) const
+    {
+        if (ts == AV_NOPTS_VALUE || !video())
+            return kNoValue;
+        const std::int64_t us = av_rescale_q(ts, video()->time_base, kMicroseconds);
+        if (us == AV_NOPTS_VALUE)
+            return kNoValue;
+        return satAdd(us, startUs == std::numeric_limits<std::int64_t>::min() ? 0 : -startUs);
+    }
+
+    // The time of one frame in stream units, at least 1.
+    std::int64_t frameStep() const
+    {
+        const AVStream* st = video();
+        AVRational rate = st->avg_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0)
+            rate = st->r_frame_rate;
+        std::int64_t step = 0;
+        if (rate.num > 0 && rate.den > 0)
+            step = av_rescale_q(1, av_inv_q(rate), st->time_base);
+        else
+            step = av_rescale_q(40000, kMicroseconds, st->time_base);
+        return std::max<std::int64_t>(1, step);
+    }
+
+    // Decodes the next frame of the video stream into f.
+    bool receive(AVFrame* f)
+    {
+        if (!codec)
+            return false;
+        for (;;) {
+            const int r = avcodec_receive_frame(codec, f);
+            if (r == 0) {
+                ++counters.framesDecoded;
+                if (f->width <= 0 || f->height <= 0 || f->width > limits.maxSide || f->height > limits.maxSide) {
+                    av_frame_unref(f);
+                    return false;
+                }
+                return true;
+            }
+            if (r != AVERROR(EAGAIN) || drained)
+                return false;
+            const int read = av_read_frame(fmt, packet);
+            if (read < 0) {
+                avcodec_send_packet(codec, nullptr);
+                drained = true;
+                continue;
+            }
+            if (packet->stream_index == videoIndex)
+                avcodec_send_packet(codec, packet); // a damaged packet is skipped
+            av_packet_unref(packet);
+        }
+    }
+
+    void afterSeek()
+    {
+        if (codec)
+            avcodec_flush_buffers(codec);
+        drained = false;
+        havePending = false;
+        av_frame_unref(pending);
+    }
+
+    bool stepBack()
+    {
+        const std::int64_t now = current->best_effort_timestamp;
+        if (!haveCurrent || now == AV_NOPTS_VALUE)
+            return false;
+        const AVStream* st = video();
+        const std::int64_t first = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+        std::int64_t back = frameStep();
+        for (int attempt = 0; attempt < kPrevAttempts; ++attempt) {
+            const std::int64_t target = satAdd(now, -back);
+            if (av_seek_frame(fmt, videoIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
+                return false;
+            afterSeek();
+            bool found = false;
+            while (receive(scratch)) {
+                const std::int64_t t = scratch->best_effort_timestamp;
+                if (t == AV_NOPTS_VALUE) {
+                    av_frame_unref(scratch);
+                    continue;
+                }
+                if (t < now) {
+                    std::swap(candidate, scratch);
+                    av_frame_unref(scratch);
+                    found = true;
+                    continue;
+                }
+                // Reached the frame shown before: it comes next after the one found.
+                std::swap(pending, scratch);
+                havePending = true;
+                break;
+            }
+            if (found) {
+                std::swap(current, candidate);
+                av_frame_unref(candidate);
+                return true;
+            }
+            if (target <= first || back > std::numeric_limits<std::int64_t>::max() / 4)
+                return false;
+            back *= 2;
+        }
+        return false;
+    }
+};
+
+Decoder::Decoder(const Limits& limits) : d(std::make_unique<Impl>())
+{
+    quietLibraries();
+    d->limits = limits;
+}
+
+Decoder::~Decoder() = default;
+
+bool Decoder::open(const std::filesystem::path& path, std::string* error)
+{
+    std::string ignored;
+    if (!error)
+        error = &ignored;
+    d->close();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        *error = "cannot open " + path.string() + ": " + ec.message();
+        return false;
+    }
+    // Local files only: a playlist inside the file must not reach the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&d->fmt, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (int r = opened; r < 0) {
+        *error = "cannot open " + path.string() + ": " + avError(r);
+        d->close();
+        return false;
+    }
+    d->size = static_cast<std::int64_t>(size);
+    if (!d->finishOpen(error)) {
+        d->close();
+        return false;
+    }
+    return true;
+}
+
+bool Decoder::openBytes(std::span<const std::uint8_t> bytes, std::string* error)
+{
+    std::string ignored;
+    if (!error)
+        error = &ignored;
+    d->close();
+    d->bytes.assign(bytes.begin(), bytes.end());
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+    if (buffer)
+        d->io = avio_alloc_context(buffer, kIoBufferSize, 0, d.get(), &Impl::readBytes, nullptr, &Impl::seekBytes);
+    if (!d->io) {
+        av_free(buffer);
+        *error = "out of memory";
+        d->close();
+        return false;
+    }
+    d->fmt = avformat_alloc_context();
+    if (!d->fmt) {
+        *error = "out of memory";
+        d->close();
+        return false;
+    }
+    d->fmt->pb = d->io;
+    d->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    d->fmt->io_open = &refuseNestedOpen; // bytes in memory name no other file
+    if (int r = avformat_open_input(&d->fmt, nullptr, nullptr, nullptr); r < 0) {
+        *error = "cannot read the video: " + avError(r);
+        d->close();
+        return false;
+    }
+    d->size = static_cast<std::int64_t>(d->bytes.size());
+    if (!d->finishOpen(error)) {
+        d->close();
+        return false;
+    }
+    return true;
+}
+
+void Decoder::close() { d->close(); }
+
+bool Decoder::isOpen() const { return d->fmt != nullptr; }
+
+std::int64_t Decoder::fileSize() const { return d->size; }
+
+std::int64_t Decoder::durationUs() const
+{
+    if (!d->fmt || d->fmt->duration == AV_NOPTS_VALUE)
+        return kNoValue;
+    return d->fmt->duration;
+}
+
+std::string Decoder::formatName() const
+{
+    return d->fmt && d->fmt->iformat && d->fmt->iformat->name ? d->fmt->iformat->name : "";
+}
+
+int Decoder::streamCount() const { return d->fmt ? static_cast<int>(d->fmt->nb_streams) : 0; }
+
+StreamInfo Decoder::stream(int index) const
+{
+    StreamInfo info;
+    if (index < 0 || index >= streamCount())
+        return info;
+    const AVStream* st = d->fmt->streams[index];
+    info.isVideo = isVideoStream(st);
+    if (!info.isVideo)
+        return info;
+    AVRational rate = st->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0)
+        rate = st->r_frame_rate;
+    info.rateNum = rate.num;
+    info.rateDen = rate.den;
+    info.width = st->codecpar->width;
+    info.height = st->codecpar->height;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
+        const std::int64_t us = av_rescale_q(st->duration, st->time_base, kMicroseconds);
+        info.durationUs = us > 0 && us != AV_NOPTS_VALUE ? us : 0;
+    }
+    info.frames = std::max<std::int64_t>(0, st->nb_frames);
+    return info;
+}
+
+int Decoder::videoStreamCount() const
+{
+    int n = 0;
+    for (int i = 0; i < streamCount(); ++i)
+        n += isVideoStream(d->fmt->streams[i]) ? 1 : 0;
+    return n;
+}
+
+bool Decoder::hasVideo() const { return d->fmt && d->videoIndex >= 0; }
+
+StreamInfo Decoder::firstVideo() const { return hasVideo() ? stream(d->videoIndex) : StreamInfo{}; }
+
+int Decoder::timeBaseNum() const { return hasVideo() ? d->video()->time_base.num : 0; }
+
+int Decoder::timeBaseDen() const { return hasVideo() ? d->video()->time_base.den : 0; }
+
+bool Decoder::seek(std::int64_t targetUs, SeekFlag flag)
+{
+    if (!d->fmt)
+        return false;
+    ++d->counters.seeks;
+    const std::int64_t ts = satAdd(targetUs, d->startUs);
+    int r = 0;
+    switch (flag) {
+    case SeekFlag::None:
+        r = avformat_seek_file(d->fmt, -1, std::numeric_limits<std::int64_t>::min(), ts, ts, 0);
+        break;
+    case SeekFlag::Backward: r = av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_BACKWARD); break;
+    case SeekFlag::Any: r = av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_ANY); break;
+    }
+    if (r < 0)
+        return false;
+    d->afterSeek();
+    return true;
+}
+
+bool Decoder::decodeNext()
+{
+    if (!d->fmt)
+        return false;
+    if (d->havePending) {
+        std::swap(d->current, d->pending);
+        av_frame_unref(d->pending);
+        d->havePending = false;
+    } else {
+        if (!d->receive(d->scratch))
+            return false;
+        std::swap(d->current, d->scratch);
+        av_frame_unref(d->scratch);
+    }
+    d->haveCurrent = true;
+    ++d->counters.nextDecodes;
+    return true;
+}
+
+bool Decoder::decodePrev()
+{
+    if (!d->fmt || !d->codec || !d->stepBack())
+        return false;
+    d->haveCurrent = true;
+    ++d->counters.prevDecodes;
+    return true;
+}
+
+std::int64_t Decoder::lastTimestampUs() const
+{
+    if (!d->haveCurrent)
+        return kNoValue;
+    return d->toUs(d->current->best_effort_timestamp);
+}
+
+bool Decoder::copyFrame(QImage* out, QSize size) const
+{
+    if (!d->haveCurrent || !out)
+        return false;
+    const AVFrame* f = d->current;
+    const int w = size.isValid() && !size.isEmpty() ? size.width() : f->width;
+    const int h = size.isValid() && !size.isEmpty() ? size.height() : f->height;
+    if (w > d->limits.maxSide || h > d->limits.maxSide)
+        return false;
+    const int flags = (w == f->width && h == f->height) ? SWS_BILINEAR : SWS_POINT;
+    d->sws = sws_getCachedContext(d->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                                  AV_PIX_FMT_RGB32, flags, nullptr, nullptr, nullptr);
+    if (!d->sws)
+        return false;
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    std::uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    if (sws_scale(d->sws, f->data, f->linesize, 0, f->height, dst, dstStride) <= 0)
+        return false;
+    for (int y = 0; y < h; ++y) { // a source with alpha must not leak it into RGB32
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] |= 0xFF000000u;
+    }
+    *out = std::move(image);
+    return true;
+}
+
+const Counters& Decoder::counters() const { return d->counters; }
+
+} // namespace qm::video
