@@ -294,7 +294,9 @@ public:
     void component(const StreamComponent& c)
     {
         const std::uint8_t flags = c.filerFlags & 0x0F;
-        if (flags != 0) {
+        // A class name of 240 bytes or more starts with a length byte that
+        // reads as a flags prefix; an explicit (empty) prefix keeps it a name.
+        if (flags != 0 || c.className.size() >= 0xF0) {
             out_.u8(static_cast<std::uint8_t>(0xF0 | flags));
             // A child position is an Int8/16/32 value for the reader.
             if (flags & kFlagChildPos)

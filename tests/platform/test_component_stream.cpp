@@ -230,6 +230,31 @@ TEST(ComponentStream, RoundTripOfEveryValueTypeThroughMemory)
     EXPECT_EQ(dump(c), dump(block.component));
 }
 
+// A class name of 240 bytes or more begins with a byte the reader takes for
+// a flags prefix unless one stands before it.
+TEST(ComponentStream, LongClassNamesSurviveARoundTrip)
+{
+    for (const std::size_t length : {239u, 240u, 255u}) {
+        SCOPED_TRACE(length);
+        StreamComponent parent;
+        parent.className = "TPanel";
+        parent.name = "P";
+        StreamComponent child;
+        child.className = std::string(length, 'T');
+        child.name = "C";
+        parent.children.push_back(child);
+
+        ByteWriter w;
+        qm::writeComponentStream(w, parent);
+        ByteReader in(w.data());
+        StreamComponent back;
+        std::string error;
+        ASSERT_TRUE(qm::readComponentStream(in, back, error)) << error;
+        EXPECT_TRUE(in.atEnd());
+        EXPECT_EQ(dump(back), dump(parent));
+    }
+}
+
 TEST(ComponentStream, ConstructorsPickTheSmallestForm)
 {
     struct Case {
