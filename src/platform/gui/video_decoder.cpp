@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -142,6 +144,16 @@ struct Decoder::Impl {
     // Everything after the container is open: streams, codec, buffers.
     bool finishOpen(std::string* error)
     {
+        // Single pictures and picture sequences are not videos: the picture
+        // road reads them. Refusing them here also keeps their decoders
+        // (some wrap outside libraries that abort on damaged input) from
+        // ever seeing a file given to the video road.
+        const std::string_view demuxer = fmt->iformat && fmt->iformat->name ? fmt->iformat->name : "";
+        if (demuxer == "image2" || demuxer == "image2pipe" ||
+            (demuxer.size() > 5 && demuxer.substr(demuxer.size() - 5) == "_pipe")) {
+            *error = "not a video file";
+            return false;
+        }
         // The probing decodes a few frames: hold its pictures to our limit too.
         const std::string maxPixels = std::to_string(std::int64_t{limits.maxSide} * limits.maxSide);
         std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
