@@ -96,7 +96,7 @@ TEST(AviConversion, WebSafeReductionKeepsTheAverageColour)
 TEST(AviConversion, WritesEveryFrameAndALoopingWebSafeGif)
 {
     struct Case {
-        qmtest::ClipSpec clip;
+        qmtest::ClipRecipe clip;
         int delay;
     };
     const Case cases[] = {{{"convert25.avi", 2, 25, "64x48"}, 4}, {{"convert10.avi", 1, 10, "48x32"}, 10}};

@@ -20,7 +20,7 @@ using qm::video::SeekFlag;
 namespace {
 
 struct ClipCase {
-    qmtest::ClipSpec spec;
+    qmtest::ClipRecipe recipe;
     std::string format; // a part of the container's short name
 };
 
@@ -30,10 +30,10 @@ const ClipCase kClips[] = {
     {{"small.mkv", 1, 10, "64x48", "mjpeg"}, "matroska"},
 };
 
-void openClip(const qmtest::ClipSpec& spec, Decoder& decoder)
+void openClip(const qmtest::ClipRecipe& recipe, Decoder& decoder)
 {
-    const auto path = qmtest::makeClip(spec);
-    EXPECT_FALSE(path.empty()) << "ffmpeg could not make " << spec.name;
+    const auto path = qmtest::makeClip(recipe);
+    EXPECT_FALSE(path.empty()) << "ffmpeg could not make " << recipe.name;
     std::string error;
     EXPECT_TRUE(decoder.open(path, &error)) << error;
 }
@@ -43,8 +43,8 @@ void openClip(const qmtest::ClipSpec& spec, Decoder& decoder)
 TEST(VideoDecoder, ReportsTheFileAndDecodesEveryFrameInOrder)
 {
     for (const ClipCase& c : kClips) {
-        SCOPED_TRACE(c.spec.name);
-        const auto path = qmtest::makeClip(c.spec);
+        SCOPED_TRACE(c.recipe.name);
+        const auto path = qmtest::makeClip(c.recipe);
         ASSERT_FALSE(path.empty());
         Decoder decoder;
         std::string error;
@@ -52,16 +52,16 @@ TEST(VideoDecoder, ReportsTheFileAndDecodesEveryFrameInOrder)
 
         EXPECT_EQ(decoder.fileSize(), static_cast<std::int64_t>(std::filesystem::file_size(path)));
         EXPECT_NE(decoder.formatName().find(c.format), std::string::npos) << decoder.formatName();
-        EXPECT_NEAR(static_cast<double>(decoder.durationUs()), c.spec.seconds * 1e6, 50000.0);
+        EXPECT_NEAR(static_cast<double>(decoder.durationUs()), c.recipe.seconds * 1e6, 50000.0);
         ASSERT_TRUE(decoder.hasVideo());
         EXPECT_EQ(decoder.videoStreamCount(), 1);
         const auto info = decoder.firstVideo();
         EXPECT_TRUE(info.isVideo);
-        EXPECT_EQ(info.rateNum, c.spec.fps);
+        EXPECT_EQ(info.rateNum, c.recipe.fps);
         EXPECT_EQ(info.rateDen, 1);
-        const int width = std::stoi(c.spec.size);
+        const int width = std::stoi(c.recipe.size);
         EXPECT_EQ(info.width, width);
-        EXPECT_EQ(info.height, std::stoi(c.spec.size.substr(c.spec.size.find('x') + 1)));
+        EXPECT_EQ(info.height, std::stoi(c.recipe.size.substr(c.recipe.size.find('x') + 1)));
 
         // No frame yet.
         QImage frame;
@@ -72,7 +72,7 @@ TEST(VideoDecoder, ReportsTheFileAndDecodesEveryFrameInOrder)
         std::int64_t previous = -1;
         while (decoder.decodeNext()) {
             const std::int64_t t = decoder.lastTimestampUs();
-            EXPECT_EQ(t, frames * 1000000 / c.spec.fps) << "frame " << frames;
+            EXPECT_EQ(t, frames * 1000000 / c.recipe.fps) << "frame " << frames;
             EXPECT_GT(t, previous);
             previous = t;
             ++frames;
@@ -91,8 +91,8 @@ TEST(VideoDecoder, StepsBackAndForthAndSeeksToTheFrameAtTheTarget)
 {
     const ClipCase& c = kClips[1]; // B-frames and a key frame every 10 frames
     Decoder decoder;
-    openClip(c.spec, decoder);
-    const std::int64_t frameUs = 1000000 / c.spec.fps;
+    openClip(c.recipe, decoder);
+    const std::int64_t frameUs = 1000000 / c.recipe.fps;
     for (int i = 0; i <= 10; ++i)
         ASSERT_TRUE(decoder.decodeNext());
     ASSERT_EQ(decoder.lastTimestampUs(), 10 * frameUs);
@@ -129,7 +129,7 @@ TEST(VideoDecoder, StepsBackAndForthAndSeeksToTheFrameAtTheTarget)
 TEST(VideoDecoder, CopiesTheFrameAtItsSizeOrScaled)
 {
     Decoder decoder;
-    openClip(kClips[0].spec, decoder);
+    openClip(kClips[0].recipe, decoder);
     ASSERT_TRUE(decoder.decodeNext());
     QImage full;
     QImage small;
@@ -141,7 +141,7 @@ TEST(VideoDecoder, CopiesTheFrameAtItsSizeOrScaled)
     // rounding of the colour conversion.
     QByteArray rgb;
     ASSERT_TRUE(qmtest::runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-i",
-                                            QString::fromStdString(qmtest::makeClip(kClips[0].spec).string()),
+                                            QString::fromStdString(qmtest::makeClip(kClips[0].recipe).string()),
                                             "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
                                  &rgb));
     ASSERT_EQ(rgb.size(), 320 * 240 * 3);
@@ -183,7 +183,7 @@ TEST(VideoDecoder, RefusesWhatIsNotAVideoAndStaysUsable)
         EXPECT_FALSE(decoder.seek(0, SeekFlag::Any));
         EXPECT_EQ(decoder.durationUs(), kNoValue);
         // The same decoder opens a real clip afterwards.
-        EXPECT_TRUE(decoder.open(qmtest::makeClip(kClips[0].spec), &error)) << error;
+        EXPECT_TRUE(decoder.open(qmtest::makeClip(kClips[0].recipe), &error)) << error;
         EXPECT_TRUE(decoder.decodeNext());
     }
     Decoder decoder;
@@ -194,7 +194,7 @@ TEST(VideoDecoder, RefusesWhatIsNotAVideoAndStaysUsable)
 
 TEST(VideoDecoder, OpensTheSameClipFromMemory)
 {
-    const auto path = qmtest::makeClip(kClips[2].spec);
+    const auto path = qmtest::makeClip(kClips[2].recipe);
     ASSERT_FALSE(path.empty());
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -13,7 +13,7 @@
 
 namespace qmtest {
 
-struct ClipSpec {
+struct ClipRecipe {
     std::string name;      // file name; its extension picks the container
     int seconds = 2;
     int fps = 25;
@@ -39,19 +39,19 @@ inline bool runQuiet(const QString& program, const QStringList& args, QByteArray
 }
 
 // The clip's path; an empty path when ffmpeg could not make it.
-inline std::filesystem::path makeClip(const ClipSpec& spec)
+inline std::filesystem::path makeClip(const ClipRecipe& recipe)
 {
     static std::map<std::string, std::filesystem::path> made;
-    if (auto it = made.find(spec.name); it != made.end())
+    if (auto it = made.find(recipe.name); it != made.end())
         return it->second;
-    const std::filesystem::path path = clipFolder() / spec.name;
-    const QString source = QString::fromStdString("testsrc=duration=" + std::to_string(spec.seconds)
-                                                  + ":size=" + spec.size + ":rate=" + std::to_string(spec.fps));
+    const std::filesystem::path path = clipFolder() / recipe.name;
+    const QString source = QString::fromStdString("testsrc=duration=" + std::to_string(recipe.seconds)
+                                                  + ":size=" + recipe.size + ":rate=" + std::to_string(recipe.fps));
     const bool ok = runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", source, "-c:v",
-                                        QString::fromStdString(spec.codec), "-g", "10", "-pix_fmt", "yuv420p",
+                                        QString::fromStdString(recipe.codec), "-g", "10", "-pix_fmt", "yuv420p",
                                         QString::fromStdString(path.string())});
-    made[spec.name] = ok ? path : std::filesystem::path{};
-    return made[spec.name];
+    made[recipe.name] = ok ? path : std::filesystem::path{};
+    return made[recipe.name];
 }
 
 // Frames ffprobe decodes in the first video stream, -1 when it fails.
