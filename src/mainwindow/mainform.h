@@ -587,6 +587,95 @@ public:
     // The position and size of the animation panel.
     qm::TSpinEdit* DH_SP_X = nullptr, *DH_SP_Y = nullptr, *DH_SP_W = nullptr, *DH_SP_H = nullptr;
 
+    // ---- additions: media controls (created in mainform_controls.cpp) ----
+    // Animation panel: file button, GIF group, video group, frame track bar,
+    // the frame view PImage in PPanel on Panel2, the AVI view (the window's
+    // definition calls it ScrollBox3; that name holds the screen's scroll
+    // box here) with ImageGIF, and the AVI conversion buttons.
+    qm::TButton* SpeedButton14 = nullptr, *Button1 = nullptr, *ButtonSave = nullptr;
+    qm::TGroupBox* GroupBox16 = nullptr, *GroupBox19 = nullptr;
+    qm::TEdit* DH_E_ZZS = nullptr;
+    qm::TSpinEdit* SH_SP_TQZS = nullptr;
+    qm::TEdit* Edit4 = nullptr, *Edit2 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr, *Edit3 = nullptr, *Edit8 = nullptr;
+    qm::TCheckBox* CheckBox10 = nullptr;
+    qm::TTrackBar* TrackBar1 = nullptr;
+    qm::TPanel* Panel2 = nullptr, *PPanel = nullptr, *AviView = nullptr;
+    qm::TImage* PImage = nullptr, *ImageGIF = nullptr;
+    // Picture panel.
+    qm::TButton* SpeedButton5 = nullptr;
+    qm::TLabel* Label76 = nullptr;
+    qm::TEdit* Edit1 = nullptr;
+    qm::TPanel* Panel35 = nullptr;
+    qm::TImage* Image5 = nullptr;
+    // Program panel, group "节目背景": file button, frame track bar, video
+    // group and GIF group; group "播放语音": sound button.
+    qm::TButton* SpeedButton6 = nullptr, *SpeedButton7 = nullptr;
+    qm::TTrackBar* TrackBar2 = nullptr;
+    qm::TGroupBox* GroupBox20 = nullptr, *GroupBox21 = nullptr;
+    qm::TEdit* Edit41 = nullptr, *Edit21 = nullptr, *Edit61 = nullptr, *Edit51 = nullptr, *Edit31 = nullptr, *Edit71 = nullptr, *Edit81 = nullptr;
+    qm::TEdit* Edit16 = nullptr;
+    qm::TSpinEdit* SpinEdit2 = nullptr;
+    qm::TComboBox* ComboBox2 = nullptr;
+    qm::TCheckBox* CheckBox12 = nullptr;
+    // The static view beside the area view (animation thumbnails).
+    qm::TImage* Image3 = nullptr;
+    // Menu "节目背景": "无背景", submenu "背景" with the pattern palette and
+    // "背景文件", the colour submenu's "高级" palette.
+    qm::TTBXItem* TBXItem223 = nullptr, *TBXItem224 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem67 = nullptr;
+
+    // ---- additions: frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
+    // Two viewers share one decoder, PImage and the position fields; the
+    // background viewer's routines are the twins of the animation viewer's.
+    // The decoder, the GIF being viewed and the enlarged-frame window live
+    // in MediaParts (clockmedia/media_parts.h).
+    struct MediaParts;
+    std::shared_ptr<MediaParts> mediaParts;
+    QImage FrameBitmap;                 // last frame copied out of the decoder; 0 x 0 after a reset
+    std::int64_t VideoDuration = 0;     // microseconds
+    std::int32_t VideoFrameCount = 0;
+    bool SeekBusy = false;
+    std::int64_t VideoPosition = 0;     // microseconds
+    std::int32_t LastTrackPos = 0;
+    enum class Viewer { Animation, Background };
+    bool OpenMovieInViewer(Viewer viewer, const std::string& file);
+    void ResetMovieView();
+    void UpdateMovieTrackBar();
+    void ShowMovieFrame();
+    void SeekMovieFrame(std::int64_t targetUs);
+    void NextMovieFrame();
+    void PrevMovieFrame();
+    void ResetBackMovieView();
+    void UpdateBackMovieTrackBar();
+    void ShowBackMovieFrame();
+    void SeekBackMovieFrame(std::int64_t targetUs);
+    void NextBackMovieFrame();
+    void PrevBackMovieFrame();
+    void TrackBar1Change(qm::Sender sender);
+    void TrackBar2Change(qm::Sender sender);
+    void BitBtn3Click(qm::Sender sender);
+    void BitBtn2Click(qm::Sender sender);
+    void Timer2Timer(qm::Sender sender);
+    void Timer3Timer(qm::Sender sender);
+    void PImageClick(qm::Sender sender);
+    void CloseZoomForm(qm::Sender sender);
+    // The JPEG thumbnail of source into CurCell (when CurCell is an area
+    // cell on a panel holding more than the background); true when it ran.
+    bool PutCellThumbnail(const qm::TImage* source);
+    // The current area's running border redrawn when it has one.
+    void mediaBorderStep();
+    // GIF frame `index` of the file last split (what GpImage held), composed
+    // as shown; a null image when there is none.
+    QImage gifFrame(std::int32_t index);
+    void Button1Click(qm::Sender sender);   // "AVI2GIF"
+    void connectMovieViewerHandlers();
+
+    // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
+    // MEDIA-AREAS-ANCHOR
+
+    // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
+    // BACKGROUND-ANCHOR
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -595,6 +684,7 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createMediaControls();
     // Each part wires its own handlers (and creates any control of its own).
     void connectHandlers();            // mainform_startup.cpp: window, panels, project, language
     void connectCanvasHandlers();      // canvas/mainform_canvas.cpp

@@ -102,6 +102,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();
+    connectMovieViewerHandlers();
 }
 
 TMAINForm::~TMAINForm()
@@ -417,6 +418,106 @@ void TMAINForm::createControls()
     CellBmp1 = new TCellBmp(this, ScrollBox3);
     CellBmp1->setObjectName("CellBmp1");
     CellBmp1->hide();
+    createMediaControls();
+}
+
+// The media controls of the animation, picture and program panels.
+void TMAINForm::createMediaControls()
+{
+    const auto readOnly = [](qm::TEdit* edit) {
+        edit->setReadOnly(true);
+        return edit;
+    };
+    // Animation panel.
+    SpeedButton14 = new qm::TButton("SpeedButton14", DH_Panel);
+    SpeedButton14->setCaption(G("..."));
+    readOnly(DH_E_WJM);
+    Button1 = new qm::TButton("Button1", DH_Panel);
+    Button1->setCaption("AVI2GIF");
+    ButtonSave = new qm::TButton("ButtonSave", DH_Panel);
+    ButtonSave->setCaption("GIF2AVI");
+    ButtonSave->setEnabled(false);
+    GroupBox16 = new qm::TGroupBox("GroupBox16", DH_Panel);
+    GroupBox16->setCaption(G("GIF动画"));
+    DH_E_ZZS = readOnly(new qm::TEdit("DH_E_ZZS", GroupBox16));
+    SH_SP_TQZS = new qm::TSpinEdit("SH_SP_TQZS", GroupBox16);
+    SH_SP_TQZS->setMinValue(1);
+    SH_SP_TQZS->setMaxValue(1);
+    DH_CB_DHSD->setParent(GroupBox16);
+    DH_CK_BCYT->setParent(GroupBox16);
+    DH_CK_BCYT->setChecked(true);
+    GroupBox19 = new qm::TGroupBox("GroupBox19", DH_Panel);
+    GroupBox19->setCaption(G("视频信息"));
+    Edit4 = readOnly(new qm::TEdit("Edit4", GroupBox19));
+    Edit2 = readOnly(new qm::TEdit("Edit2", GroupBox19));
+    Edit6 = readOnly(new qm::TEdit("Edit6", GroupBox19));
+    Edit5 = readOnly(new qm::TEdit("Edit5", GroupBox19));
+    Edit3 = readOnly(new qm::TEdit("Edit3", GroupBox19));
+    Edit7->setParent(GroupBox19);
+    readOnly(Edit7);
+    Edit8 = readOnly(new qm::TEdit("Edit8", GroupBox19));
+    CheckBox10 = new qm::TCheckBox("CheckBox10", GroupBox19);
+    CheckBox10->setCaption(G("保持原图尺寸"));
+    CheckBox10->setChecked(true);
+    TrackBar1 = new qm::TTrackBar("TrackBar1", DH_Panel);
+    TrackBar1->setOrientation(Qt::Vertical);
+    Panel2 = new qm::TPanel("Panel2", DH_Panel);
+    PPanel = new qm::TPanel("PPanel", Panel2);
+    PImage = new qm::TImage("PImage", PPanel);
+    AviView = new qm::TPanel("ScrollBox3", DH_Panel);
+    ImageGIF = new qm::TImage("ImageGIF", AviView);
+    AviView->setVisible(false);
+
+    // Picture panel.
+    SpeedButton5 = new qm::TButton("SpeedButton5", TP_Panel);
+    SpeedButton5->setCaption(G("..."));
+    Label76 = new qm::TLabel("Label76", TP_Panel);
+    Label76->setCaption(G("选择图片文件"));
+    Edit1 = readOnly(new qm::TEdit("Edit1", TP_Panel));
+    Panel35 = new qm::TPanel("Panel35", TP_Panel);
+    Image5 = new qm::TImage("Image5", Panel35);
+
+    // Program panel: background and sound.
+    readOnly(Edit17);
+    SpeedButton6 = new qm::TButton("SpeedButton6", GroupBox22);
+    SpeedButton6->setCaption(G("..."));
+    TrackBar2 = new qm::TTrackBar("TrackBar2", GroupBox22);
+    TrackBar2->setOrientation(Qt::Vertical);
+    TrackBar2->setVisible(false);
+    BitBtn2->setVisible(false);
+    GroupBox20 = new qm::TGroupBox("GroupBox20", GroupBox22);
+    GroupBox20->setCaption(G("视频信息"));
+    GroupBox20->setVisible(false);
+    Edit41 = readOnly(new qm::TEdit("Edit41", GroupBox20));
+    Edit21 = readOnly(new qm::TEdit("Edit21", GroupBox20));
+    Edit61 = readOnly(new qm::TEdit("Edit61", GroupBox20));
+    Edit51 = readOnly(new qm::TEdit("Edit51", GroupBox20));
+    Edit31 = readOnly(new qm::TEdit("Edit31", GroupBox20));
+    Edit71 = readOnly(new qm::TEdit("Edit71", GroupBox20));
+    Edit81 = readOnly(new qm::TEdit("Edit81", GroupBox20));
+    GroupBox21 = new qm::TGroupBox("GroupBox21", GroupBox22);
+    GroupBox21->setCaption(G("GIF动画"));
+    GroupBox21->setVisible(false);
+    Edit16 = readOnly(new qm::TEdit("Edit16", GroupBox21));
+    SpinEdit2 = new qm::TSpinEdit("SpinEdit2", GroupBox21);
+    SpinEdit2->setMinValue(1);
+    SpinEdit2->setMaxValue(1);
+    ComboBox2 = new qm::TComboBox("ComboBox2", GroupBox21);
+    CheckBox12 = new qm::TCheckBox("CheckBox12", GroupBox21);
+    CheckBox12->setCaption(G("保持原图尺寸"));
+    SpeedButton7 = new qm::TButton("SpeedButton7", GroupBox23);
+    SpeedButton7->setCaption(G("..."));
+    readOnly(Edit9);
+
+    // The static view beside the area view.
+    Image3 = new qm::TImage("Image3", central);
+    Image3->setFixedSize(130, 36);
+
+    // Menu "节目背景": "无背景" and the "背景" submenu (its palettes are
+    // added where their handlers are).
+    TBXItem223 = new qm::TTBXItem("TBXItem223", G("无背景"), this);
+    TBXSubmenuItem67 = new qm::TTBXSubmenuItem("TBXSubmenuItem67", G("背景"), this);
+    TBXItem224 = new qm::TTBXItem("TBXItem224", G("背景文件"), this);
 }
 
 void TMAINForm::createMenus()
@@ -804,6 +905,10 @@ void arrangeMenus(TMAINForm& f)
     for (qm::TTBXItem* item : {f.TBXItem211, f.TBXItem217, f.TBXItem218})
         f.TBXSubmenuItem58->add(item);
 
+    f.TBXSubmenuItem65->add(f.TBXItem223);
+    f.TBXSubmenuItem67->add(f.TBXItem224);
+    f.TBXSubmenuItem65->add(f.TBXSubmenuItem67);
+    f.TBXSubmenuItem65->addSeparator();
     for (qm::TTBXItem* item : {f.TBXItem238, f.TBXItem225, f.TBXItem226, f.TBXItem227, f.TBXItem228, f.TBXItem229,
                                f.TBXItem230, f.TBXItem234, f.TBXItem237, f.TBXItem236, f.TBXItem235, f.TBXItem239})
         f.TBXSubmenuItem65->add(item);
@@ -897,11 +1002,28 @@ void arrangePropertyPanels(TMAINForm& f)
             periods->addWidget(w, r, c++);
         ++r;
     }
-    auto* background = new QHBoxLayout(f.GroupBox22);
-    background->addWidget(f.Edit17);
-    background->addWidget(f.BitBtn2);
+    Rows(f.GroupBox20)
+        .row("影片播放时间总长", {f.Edit41})
+        .row("总帧数", {f.Edit21})
+        .row("视频文件大小", {f.Edit61})
+        .row("当前帧位置", {f.Edit51})
+        .row("当前帧", {f.Edit31})
+        .row("帧/秒", {f.Edit71})
+        .row("影片实际尺寸", {f.Edit81});
+    Rows(f.GroupBox21)
+        .row("总帧数", {f.Edit16})
+        .row("查看帧", {f.SpinEdit2})
+        .row("动画速度", {f.ComboBox2})
+        .row(static_cast<QWidget*>(nullptr), {f.CheckBox12});
+    Rows(f.GroupBox22)
+        .row(static_cast<QWidget*>(nullptr), {f.Edit17, f.SpeedButton6})
+        .row(static_cast<QWidget*>(nullptr), {f.TrackBar2, f.BitBtn2})
+        .span(f.GroupBox20)
+        .span(f.GroupBox21);
     (new QHBoxLayout(f.GroupBox24))->addWidget(f.Edit10);
-    (new QHBoxLayout(f.GroupBox23))->addWidget(f.Edit9);
+    auto* sound = new QHBoxLayout(f.GroupBox23);
+    sound->addWidget(f.Edit9);
+    sound->addWidget(f.SpeedButton7);
     Rows(f.JM_Panel)
         .row("播放日期", {f.disp_startdate, new QLabel(u8("至")), f.disp_enddate})
         .row("播放星期", {week})
@@ -940,11 +1062,41 @@ void arrangePropertyPanels(TMAINForm& f)
         .row(static_cast<QWidget*>(nullptr), {f.BitBtn1, f.Button7});
 
     // Animation and colourful text.
-    Rows(f.DH_Panel)
-        .row("文件", {f.DH_E_WJM, f.Button6})
-        .row("信息", {f.Edit7})
+    Rows(f.GroupBox16)
+        .row("总帧数", {f.DH_E_ZZS})
+        .row("查看帧", {f.SH_SP_TQZS})
         .row("动画速度", {f.DH_CB_DHSD})
-        .row(static_cast<QWidget*>(nullptr), {f.DH_CK_BCYT, f.BitBtn3});
+        .row(static_cast<QWidget*>(nullptr), {f.DH_CK_BCYT});
+    Rows(f.GroupBox19)
+        .row("影片播放时间总长", {f.Edit4})
+        .row("总帧数", {f.Edit2})
+        .row("视频文件大小", {f.Edit6})
+        .row("当前帧位置", {f.Edit5})
+        .row("当前帧", {f.Edit3})
+        .row("帧/秒", {f.Edit7})
+        .row("影片实际尺寸", {f.Edit8})
+        .row(static_cast<QWidget*>(nullptr), {f.CheckBox10});
+    auto* frames = new QHBoxLayout(f.Panel2);
+    frames->setContentsMargins(0, 0, 0, 0);
+    frames->addWidget(f.PPanel);
+    frames->addStretch(1);
+    Rows(f.DH_Panel)
+        .row("文件", {f.DH_E_WJM, f.SpeedButton14})
+        .row(static_cast<QWidget*>(nullptr), {f.Button6, f.Button1, f.ButtonSave})
+        .span(f.GroupBox16)
+        .span(f.GroupBox19)
+        .row(static_cast<QWidget*>(nullptr), {f.TrackBar1, f.BitBtn3})
+        .span(f.Panel2)
+        .span(f.AviView);
+
+    // Picture.
+    auto* picture = new QHBoxLayout(f.Panel35);
+    picture->setContentsMargins(0, 0, 0, 0);
+    picture->addWidget(f.Image5);
+    picture->addStretch(1);
+    Rows(f.TP_Panel)
+        .row(f.Label76, {f.Edit1, f.SpeedButton5})
+        .span(f.Panel35);
 
     // Dial clock.
     Rows(f.MNSZ_Panel)
@@ -1076,7 +1228,10 @@ void arrangeCanvas(TMAINForm& f)
     column->addWidget(f.Panel5);
     column->addWidget(f.ScrollBox3, 1);
     column->addWidget(f.Label42);
-    column->addWidget(view);
+    auto* views = new QHBoxLayout;
+    views->addWidget(view, 1);
+    views->addWidget(f.Image3);
+    column->addLayout(views);
 
     (new CanvasAligner(f, host))->alignAll();
 }

@@ -16,6 +16,8 @@ std::int32_t LockAreas = 0;
 std::int32_t ToolbarShown = 1;
 std::string CellMouseState, PanelMouseState;
 std::int32_t InteractiveView = 1;
+std::int32_t GifFrameCount = 0;
+std::int32_t GifFrameIndex = 0;
 std::int32_t SpacingEditArmed = 9;
 std::int32_t AboutClickCount = 0;
 std::int32_t ZoomBaseWidth = 0, ZoomBaseHeight = 0;
@@ -99,6 +101,8 @@ void resetGlobals()
     CellMouseState = "up";
     PanelMouseState = "up";
     InteractiveView = 1;
+    GifFrameCount = 0;
+    GifFrameIndex = 0;
     SpacingEditArmed = 9;
     AboutClickCount = 0;
     ZoomBaseWidth = ZoomBaseHeight = 0;

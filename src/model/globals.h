@@ -25,6 +25,9 @@ extern std::int32_t LockAreas;
 extern std::int32_t ToolbarShown;
 extern std::string CellMouseState, PanelMouseState;
 extern std::int32_t InteractiveView;
+// Frames of the picture or GIF split last, and the frame a viewer chose.
+extern std::int32_t GifFrameCount;
+extern std::int32_t GifFrameIndex;
 extern std::int32_t SpacingEditArmed;
 extern std::int32_t AboutClickCount;
 extern std::int32_t ZoomBaseWidth, ZoomBaseHeight;
