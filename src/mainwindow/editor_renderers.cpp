@@ -1,6 +1,7 @@
 #include "mainwindow/editor_renderers.h"
 
 #include "clockmedia/clock_area.h"
+#include "mainwindow/mainform.h"
 #include "text/text_area.h"
 
 void EditorRenderers::attach(TMAINForm& form)
@@ -17,4 +18,14 @@ void EditorRenderers::text_bmp_out(TMAINForm& form, int unused)
 void EditorRenderers::shizhonggonggongchuli(TMAINForm& form)
 {
     clockarea::shizhonggonggongchuli(form);
+}
+
+void EditorRenderers::jmbj_jmbj(TMAINForm& form, int)
+{
+    form.jmbj_jmbj();
+}
+
+bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell)
+{
+    return form.mediaAreaSteps(cell);
 }

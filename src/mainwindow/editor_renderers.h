@@ -1,6 +1,7 @@
 #pragma once
 // The renderers the editor installs: text and clock areas through their
-// subsystems; rich text and media stay missing until those are built.
+// subsystems, pictures, animations and the program background through the
+// media steps; rich text stays missing until it is built.
 
 #include "mainwindow/area_renderers.h"
 
@@ -9,6 +10,9 @@ public:
     void attach(TMAINForm& form) override;
     void text_bmp_out(TMAINForm& form, int unused) override;
     void shizhonggonggongchuli(TMAINForm& form) override;
+    void jmbj_jmbj(TMAINForm& form, int mode) override;
+    bool mediaSteps(TMAINForm& form, TCellBmp* cell) override;
     bool rendersText() const override { return true; }
     bool rendersClocks() const override { return true; }
+    bool rendersMedia() const override { return true; }
 };

@@ -671,9 +671,16 @@ public:
     void connectMovieViewerHandlers();
 
     // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
+    // The media steps of the geometry store for a picture, animation or
+    // colourful-text area (editor and PN_ chains); true when the cell got
+    // its thumbnail.
+    bool mediaAreaSteps(TCellBmp* cell);
     // MEDIA-AREAS-ANCHOR
 
     // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
+    // Refreshes the current program's background (pattern or file) on the
+    // screen picture and its work files.
+    void jmbj_jmbj();
     // BACKGROUND-ANCHOR
 
 protected:
