@@ -137,7 +137,7 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The editor's store ends here unless the cell got its thumbnail; the
         // PN_ chain's tail runs whatever the media steps made of the area.
-        if (!renderers().mediaSteps(*this, cell) && !pn)
+        if (!renderers().mediaSteps(*this, cell, pn) && !pn)
             return;
     } else if (is(STypeDialClock)) {
         showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);

@@ -3,7 +3,7 @@
 
 #include "mainwindow/mainform.h"
 
-bool TMAINForm::mediaAreaSteps(TCellBmp*)
+bool TMAINForm::mediaAreaSteps(TCellBmp*, bool)
 {
     return false;
 }

@@ -25,6 +25,10 @@ void TMAINForm::PImageClick(qm::Sender) {}
 void TMAINForm::CloseZoomForm(qm::Sender) {}
 bool TMAINForm::PutCellThumbnail(const qm::TImage*) { return false; }
 void TMAINForm::mediaBorderStep() {}
+std::int32_t TMAINForm::splitPictureFrames(const std::string&, const qm::media::FrameFileRule&, qm::media::SplitMode)
+{
+    return 0;
+}
 QImage TMAINForm::gifFrame(std::int32_t) { return {}; }
 void TMAINForm::Button1Click(qm::Sender) {}
 void TMAINForm::connectMovieViewerHandlers() { mediaParts = std::make_shared<MediaParts>(); }

@@ -25,7 +25,7 @@ void EditorRenderers::jmbj_jmbj(TMAINForm& form, int)
     form.jmbj_jmbj();
 }
 
-bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell)
+bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain)
 {
-    return form.mediaAreaSteps(cell);
+    return form.mediaAreaSteps(cell, pnChain);
 }

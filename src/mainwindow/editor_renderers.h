@@ -11,7 +11,7 @@ public:
     void text_bmp_out(TMAINForm& form, int unused) override;
     void shizhonggonggongchuli(TMAINForm& form) override;
     void jmbj_jmbj(TMAINForm& form, int mode) override;
-    bool mediaSteps(TMAINForm& form, TCellBmp* cell) override;
+    bool mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain) override;
     bool rendersText() const override { return true; }
     bool rendersClocks() const override { return true; }
     bool rendersMedia() const override { return true; }

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "clockmedia/media_frames.h"
 #include "link/generated_download.h"
 #include "platform/program_tree.h"
 #include "platform/widgets/controls.h"
@@ -664,6 +665,12 @@ public:
     bool PutCellThumbnail(const qm::TImage* source);
     // The current area's running border redrawn when it has one.
     void mediaBorderStep();
+    // Splits a picture or GIF into frame files of the work folder by the
+    // rule and mode (deleting the rule's old frames first), sets and returns
+    // GifFrameCount and remembers the file for gifFrame. A file that gives no
+    // frame shows the file-error box once and returns 0.
+    std::int32_t splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                    qm::media::SplitMode mode);
     // GIF frame `index` of the file last split (what GpImage held), composed
     // as shown; a null image when there is none.
     QImage gifFrame(std::int32_t index);
@@ -673,8 +680,8 @@ public:
     // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
     // The media steps of the geometry store for a picture, animation or
     // colourful-text area (editor and PN_ chains); true when the cell got
-    // its thumbnail.
-    bool mediaAreaSteps(TCellBmp* cell);
+    // its thumbnail. The PN_ chain (pnChain) runs pn_tupian or pn_donghua.
+    bool mediaAreaSteps(TCellBmp* cell, bool pnChain);
     // MEDIA-AREAS-ANCHOR
 
     // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
