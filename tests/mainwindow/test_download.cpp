@@ -404,13 +404,17 @@ protected:
         startWindow();
         f().setRenderers(std::make_unique<EditorRenderers>());
         link().serial.setSystemPortsListed(false);
-        // The card answers: every exchange keeps the program's own generous
-        // time-outs, which no loaded machine outruns (the silent-card test
-        // shortens them). It answers at once, with no line time, and never
-        // answers a copy later that it left unanswered.
+        // The card answers at once, with no line time, and never answers a
+        // copy later that it left unanswered; the time-outs below are
+        // generous (the silent-card test shortens them).
         qm::link::LinkTimings& t = link().session.timings();
         t.serialEarliestReplyMs = 0;
         t.retrySettleMs = 0;
+        // Longer than the program's own waits: under the sanitizers on a
+        // loaded machine an answered page has been seen to take over a
+        // second, and a late answer would be counted as a retry.
+        t.serialPageTimeoutMs = 3000;
+        t.commandTimeoutMs = 4000;
         VirtualCard c;
         c.cardAddress = 2;
         sim.addCard(c);
