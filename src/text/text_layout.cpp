@@ -106,14 +106,23 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
     if (!fitsPicture(out))
         return;
 
-    const int y0 = (out.innerHeight - c * L) / 2;
     const int s = c == 16 ? 0 : in.textOffsetY;
     const int W = out.step;
     const int v = in.couplet ? (out.innerHeight - metrics.textHeight() * L) / (2 * L) : 0;
+    // The colourful text centres each page on the lines it holds: only the
+    // last page may hold fewer than L.
+    const std::int64_t rowHeight = in.colorText ? metrics.textWidth("AA") : c;
+    const auto pageTop = [&](int p) {
+        int n = L;
+        if (in.colorText && p + 1 == out.pageCount && out.lineCount % L != 0)
+            n = out.lineCount % L;
+        return static_cast<int>((out.innerHeight - rowHeight * n) / 2);
+    };
     int blockOffset = 0;
     for (int k = 0; k < out.lineCount; ++k) {
         const int p = k / L;
         const int m = k % L;
+        const int y0 = pageTop(p);
         const std::size_t begin = out.lineStarts[static_cast<std::size_t>(k)];
         const std::size_t length = out.lineStarts[static_cast<std::size_t>(k) + 1] - begin;
         const std::int64_t pageX = static_cast<std::int64_t>(p) * out.step;
@@ -123,7 +132,7 @@ void layoutPages(const LayoutInput& in, const TextMetrics& metrics, TextLayout& 
             continue;
         }
         const int t = metrics.textWidth(text.substr(begin, length));
-        const int x0 = alignedOffset(in.align, k + 1 == out.lineCount, W, t, blockOffset);
+        const int x0 = in.colorText ? (W - t) / 2 : alignedOffset(in.align, k + 1 == out.lineCount, W, t, blockOffset);
         if (in.cycled)
             addRun(out, begin, length, pageX + x0, static_cast<std::int64_t>(m) * c + y0, DrawKind::Cycled);
         else
@@ -181,6 +190,8 @@ TextLayout layoutText(const LayoutInput& in, const TextMetrics& metrics)
     out.cellWidth = std::clamp(metrics.textWidth(cellProbe()), 2, kMaxSide);
     const int c = out.cellWidth;
     out.halfCell = c / 2;
+    if (in.colorText)
+        out.innerWidth = std::max(out.innerWidth, c);
     out.step = c > out.innerWidth ? c : out.innerWidth;
 
     const int rows = out.innerHeight / c;
@@ -192,13 +203,22 @@ TextLayout layoutText(const LayoutInput& in, const TextMetrics& metrics)
         return out;
     }
     const int half = out.halfCell;
-    out.pageWidth = static_cast<int>((static_cast<std::int64_t>(half) + out.innerWidth - 1) / half * half);
+    if (in.colorText)
+        // Rounded down, but never below the cell: with an odd cell the
+        // rounding alone would leave a page narrower than a character.
+        out.pageWidth = std::max(out.innerWidth / half * half, c);
+    else
+        out.pageWidth = static_cast<int>((static_cast<std::int64_t>(half) + out.innerWidth - 1) / half * half);
 
     out.strip = (rows <= 1 || in.singleLine) && (in.effect == 2 || in.effect == 3);
+    // The colourful text has no couplet mode.
+    LayoutInput rules = in;
+    if (in.colorText)
+        rules.couplet = false;
     if (out.strip)
-        layoutStrip(in, metrics, out);
+        layoutStrip(rules, metrics, out);
     else
-        layoutPages(in, metrics, out);
+        layoutPages(rules, metrics, out);
     return out;
 }
 

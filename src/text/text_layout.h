@@ -56,6 +56,13 @@ struct LayoutInput {
     bool cycled = false;      // colour per character (codes 78 and 97)
     int textOffsetY = 0;      // row shift of plain text
     RenderChain chain = RenderChain::Editor;
+    // The colourful-text editor's page rules: the inner width is never less
+    // than the cell; the page width is the inner width rounded down to whole
+    // half cells, never less than the cell; pages lie one inner width apart;
+    // every line is centred whatever align says; there is no couplet; and
+    // the lines of a page are centred vertically on the lines it holds (the
+    // line height taken as the width of "AA").
+    bool colorText = false;
 };
 
 // How a run of text is drawn.

@@ -187,25 +187,41 @@ TEST_F(GifTest, WrittenBlocksAreTheColourfulTextLayout)
     EXPECT_EQ(bytes.back(), '\x3B');
 }
 
-TEST_F(GifTest, ManyColoursUseAUniformPalette)
+TEST_F(GifTest, ManyColoursAreQuantised)
 {
     const QImage image = gradient(40, 30); // more than 256 colours
-    std::string bytes;
-    std::string error;
-    ASSERT_TRUE(qm::gif::encode({{image, 3}}, qm::gif::PaletteMode::Global, &bytes, &error)) << error;
-    qm::gif::Animation back;
-    ASSERT_TRUE(qm::gif::decode(qmtest::toBytes(bytes), &back, &error)) << error;
-    ASSERT_EQ(back.frames.size(), 1u);
-    int worstRG = 0, worstB = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb a = image.pixel(x, y);
-            const QRgb b = back.frames[0].image.pixel(x, y);
-            worstRG = std::max({worstRG, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b))});
-            worstB = std::max(worstB, std::abs(qBlue(a) - qBlue(b)));
-        }
-    EXPECT_LE(worstRG, 19); // 8 levels: at most half a step of 36.4
-    EXPECT_LE(worstB, 43);  // 4 levels: at most half a step of 85
+    for (auto mode : {qm::gif::PaletteMode::Global, qm::gif::PaletteMode::Local}) {
+        std::string bytes;
+        std::string error;
+        ASSERT_TRUE(qm::gif::encode({{image, 3}}, mode, &bytes, &error)) << error;
+        qm::gif::Animation back;
+        ASSERT_TRUE(qm::gif::decode(qmtest::toBytes(bytes), &back, &error)) << error;
+        ASSERT_EQ(back.frames.size(), 1u);
+        long total = 0;
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y);
+                const QRgb b = back.frames[0].image.pixel(x, y);
+                const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                              + std::abs(qBlue(a) - qBlue(b));
+                total += d;
+                worst = std::max(worst, d);
+            }
+        // A median cut to 256 colours stays close to every pixel (about 9 a
+        // channel on average here, the blue channel being noise).
+        EXPECT_LT(static_cast<double>(total) / (image.width() * image.height()), 36.0) << worst;
+        EXPECT_LT(worst, 120);
+    }
+    // The reduced picture of a frame is what a frame with its own table holds.
+    const QImage reduced = qm::gif::reduceToPalette(image);
+    ASSERT_EQ(reduced.format(), QImage::Format_Indexed8);
+    EXPECT_LE(reduced.colorTable().size(), 256);
+    // Few colours stay exact, and an indexed picture is kept as it is.
+    const QImage few = qm::gif::reduceToPalette(picture({"RRBB", "YLKK"}));
+    EXPECT_EQ(few.colorTable().size(), 5);
+    EXPECT_EQ(few.convertToFormat(QImage::Format_RGB32), picture({"RRBB", "YLKK"}));
+    EXPECT_EQ(qm::gif::reduceToPalette(few), few);
 }
 
 TEST_F(GifTest, NoFramesCannotBeSaved)

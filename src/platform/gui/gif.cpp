@@ -11,7 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 
 namespace qm::gif {
 namespace {
@@ -295,67 +294,161 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
 
 constexpr QRgb kRgbMask = 0x00FFFFFF;
 
-// Maps colours to indexes of one colour table.
-class Palette {
+// The distinct colours of pictures in order of first appearance, as long as
+// there are at most 256: a small open-addressed table, since this runs for
+// every pixel of every frame.
+class ColourSet {
 public:
-    // Collects the colours of the images; exact when they are at most 256.
-    explicit Palette(const std::vector<const QImage*>& images)
+    ColourSet() { slots_.fill(kEmpty); }
+
+    // The picture as indexes into the colours collected so far and its own;
+    // null when that would make more than 256 colours.
+    QImage indexed(const QImage& image)
     {
-        for (const QImage* image : images) {
-            for (int y = 0; y < image->height() && exact_; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-                for (int x = 0; x < image->width(); ++x) {
-                    const QRgb c = line[x] & kRgbMask;
-                    if (index_.contains(c))
-                        continue;
-                    if (colors_.size() == 256) {
-                        exact_ = false;
-                        break;
-                    }
-                    index_.emplace(c, static_cast<std::uint8_t>(colors_.size()));
-                    colors_.push_back(c);
+        QImage out(image.size(), QImage::Format_Indexed8);
+        if (out.isNull())
+            return out;
+        QRgb last = 0xFFFFFFFFu; // no colour: the alpha bits are masked off
+        std::uint8_t lastIndex = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::uint8_t* to = out.scanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = line[x] & kRgbMask;
+                if (c != last) {
+                    const int index = indexOf(c);
+                    if (index < 0)
+                        return QImage();
+                    last = c;
+                    lastIndex = static_cast<std::uint8_t>(index);
                 }
+                to[x] = lastIndex;
             }
         }
-        if (!exact_) {
-            index_.clear();
-            colors_.clear();
-            for (int i = 0; i < 256; ++i)
-                colors_.push_back(qRgb(level(i >> 5, 7), level((i >> 2) & 7, 7), level(i & 3, 3)) & kRgbMask);
-        }
+        return out;
     }
 
-    std::uint8_t indexOf(QRgb c) const
+    QList<QRgb> table() const
     {
-        c &= kRgbMask;
-        if (exact_)
-            return index_.at(c);
-        return static_cast<std::uint8_t>((nearest(qRed(c), 7) << 5) | (nearest(qGreen(c), 7) << 2)
-                                         | nearest(qBlue(c), 3));
-    }
-
-    // A giflib colour map; its size is a power of two of at least 2.
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> makeMap() const
-    {
-        int count = 2;
-        while (count < static_cast<int>(colors_.size()))
-            count *= 2;
-        std::vector<GifColorType> table(static_cast<std::size_t>(count), GifColorType{0, 0, 0});
-        for (std::size_t i = 0; i < colors_.size(); ++i)
-            table[i] = GifColorType{static_cast<GifByteType>(qRed(colors_[i])),
-                                    static_cast<GifByteType>(qGreen(colors_[i])),
-                                    static_cast<GifByteType>(qBlue(colors_[i]))};
-        return {GifMakeMapObject(count, table.data()), &GifFreeMapObject};
+        QList<QRgb> t;
+        t.reserve(static_cast<qsizetype>(colours_.size()));
+        for (QRgb c : colours_)
+            t.push_back(c | 0xFF000000u);
+        return t;
     }
 
 private:
-    static int level(int i, int steps) { return (i * 255 + steps / 2) / steps; }
-    static unsigned nearest(int v, int steps) { return static_cast<unsigned>((v * steps + 127) / 255); }
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::size_t kSlots = 1024; // at least four times 256
 
-    bool exact_ = true;
-    std::vector<QRgb> colors_;
-    std::unordered_map<QRgb, std::uint8_t> index_;
+    int indexOf(QRgb c)
+    {
+        std::size_t at = (c * 0x9E3779B1u) >> 22;
+        while (slots_[at] != kEmpty) {
+            if (slots_[at] == c)
+                return indexes_[at];
+            at = (at + 1) & (kSlots - 1);
+        }
+        if (colours_.size() == 256)
+            return -1;
+        slots_[at] = c;
+        indexes_[at] = static_cast<std::uint8_t>(colours_.size());
+        colours_.push_back(c);
+        return indexes_[at];
+    }
+
+    std::array<std::uint32_t, kSlots> slots_;
+    std::array<std::uint8_t, kSlots> indexes_{};
+    std::vector<QRgb> colours_;
 };
+
+// More than 256 colours: giflib's median-cut quantiser chooses one table for
+// all the pictures together and maps every pixel to it.
+bool quantise(const std::vector<QImage>& images, std::vector<QImage>* out, std::string* error)
+{
+    std::size_t total = 0;
+    for (const QImage& image : images)
+        total += static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    if (total == 0 || total > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fail(error, "too many pixels to reduce to 256 colours");
+    std::vector<GifByteType> red(total), green(total), blue(total), index(total);
+    std::size_t at = 0;
+    for (const QImage& image : images)
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x, ++at) {
+                red[at] = static_cast<GifByteType>(qRed(line[x]));
+                green[at] = static_cast<GifByteType>(qGreen(line[x]));
+                blue[at] = static_cast<GifByteType>(qBlue(line[x]));
+            }
+        }
+    std::array<GifColorType, 256> map{};
+    int mapSize = 256;
+    if (GifQuantizeBuffer(static_cast<unsigned>(total), 1, &mapSize, red.data(), green.data(), blue.data(),
+                          index.data(), map.data())
+        != GIF_OK)
+        return fail(error, "cannot reduce the colours");
+    QList<QRgb> table;
+    for (int i = 0; i < std::clamp(mapSize, 1, 256); ++i)
+        table.push_back(qRgb(map[static_cast<std::size_t>(i)].Red, map[static_cast<std::size_t>(i)].Green,
+                             map[static_cast<std::size_t>(i)].Blue));
+    // Indexes beyond a shortened table are not produced, but a table entry
+    // for every byte value keeps a reader safe whatever the quantiser did.
+    while (table.size() < 256)
+        table.push_back(qRgb(0, 0, 0));
+    at = 0;
+    out->clear();
+    for (const QImage& image : images) {
+        QImage indexed(image.size(), QImage::Format_Indexed8);
+        if (indexed.isNull())
+            return fail(error, "not enough memory for the reduced frames");
+        indexed.setColorTable(table);
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(indexed.scanLine(y), index.data() + at, static_cast<std::size_t>(image.width()));
+            at += static_cast<std::size_t>(image.width());
+        }
+        out->push_back(std::move(indexed));
+    }
+    return true;
+}
+
+// Pictures as Format_Indexed8 sharing one colour table.
+bool reduceTogether(const std::vector<QImage>& images, std::vector<QImage>* out, std::string* error)
+{
+    ColourSet colours;
+    out->clear();
+    for (const QImage& image : images) {
+        QImage indexed = colours.indexed(image);
+        if (indexed.isNull())
+            return quantise(images, out, error);
+        out->push_back(std::move(indexed));
+    }
+    const QList<QRgb> table = colours.table();
+    for (QImage& image : *out)
+        image.setColorTable(table);
+    return true;
+}
+
+bool isUsableIndexed(const QImage& image)
+{
+    return image.format() == QImage::Format_Indexed8 && !image.colorTable().isEmpty()
+           && image.colorTable().size() <= 256;
+}
+
+// A giflib colour map of a table; its size is a power of two of at least 2.
+// Every index a picture of the table may hold has an entry.
+std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> makeMap(const QList<QRgb>& colours)
+{
+    int count = 2;
+    while (count < static_cast<int>(colours.size()))
+        count *= 2;
+    std::vector<GifColorType> table(static_cast<std::size_t>(count), GifColorType{0, 0, 0});
+    for (qsizetype i = 0; i < colours.size(); ++i)
+        table[static_cast<std::size_t>(i)] =
+            GifColorType{static_cast<GifByteType>(qRed(colours[i])), static_cast<GifByteType>(qGreen(colours[i])),
+                         static_cast<GifByteType>(qBlue(colours[i]))};
+    return {GifMakeMapObject(count, table.data()), &GifFreeMapObject};
+}
 
 int writeToString(GifFileType* gif, const GifByteType* data, int length)
 {
@@ -431,29 +524,50 @@ bool read(const std::filesystem::path& path, Animation* out, std::string* error)
     return true;
 }
 
+QImage reduceToPalette(const QImage& picture)
+{
+    if (picture.isNull())
+        return QImage();
+    if (isUsableIndexed(picture))
+        return picture;
+    std::vector<QImage> out;
+    if (!reduceTogether({picture.convertToFormat(QImage::Format_RGB32)}, &out, nullptr))
+        return QImage();
+    return out.front();
+}
+
 bool encode(const std::vector<Frame>& frames, PaletteMode mode, std::string* out, std::string* error)
 {
     if (frames.empty())
         return fail(error, "there are no frames to write");
-    std::vector<QImage> images;
-    images.reserve(frames.size());
     int screenW = 0;
     int screenH = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const QImage& image = frames[i].image;
         if (image.isNull() || image.width() > 65535 || image.height() > 65535)
             return fail(error, "frame " + std::to_string(i + 1) + " is empty or larger than 65535 pixels");
-        images.push_back(image.convertToFormat(QImage::Format_RGB32));
         screenW = std::max(screenW, image.width());
         screenH = std::max(screenH, image.height());
     }
 
-    std::unique_ptr<Palette> global;
+    // The frames as indexes: one table for the file, or one per frame (a
+    // frame already reduced keeps its own).
+    std::vector<QImage> images;
+    images.reserve(frames.size());
     if (mode == PaletteMode::Global) {
-        std::vector<const QImage*> all;
-        for (const QImage& image : images)
-            all.push_back(&image);
-        global = std::make_unique<Palette>(all);
+        std::vector<QImage> rgb;
+        rgb.reserve(frames.size());
+        for (const Frame& frame : frames)
+            rgb.push_back(frame.image.convertToFormat(QImage::Format_RGB32));
+        if (!reduceTogether(rgb, &images, error))
+            return false;
+    } else {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            QImage indexed = reduceToPalette(frames[i].image);
+            if (indexed.isNull())
+                return fail(error, "cannot reduce frame " + std::to_string(i + 1) + " to 256 colours");
+            images.push_back(std::move(indexed));
+        }
     }
 
     std::string bytes;
@@ -470,14 +584,15 @@ bool encode(const std::vector<Frame>& frames, PaletteMode mode, std::string* out
 
     EGifSetGifVersion(gif, true);
     {
-        auto globalMap = global ? global->makeMap() : std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>(nullptr, &GifFreeMapObject);
-        if (global && !globalMap)
+        using MapPtr = std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>;
+        MapPtr globalMap = mode == PaletteMode::Global ? makeMap(images.front().colorTable())
+                                                       : MapPtr(nullptr, &GifFreeMapObject);
+        if (mode == PaletteMode::Global && !globalMap)
             return abort("cannot build the colour table");
         if (EGifPutScreenDesc(gif, screenW, screenH, 8, 0, globalMap.get()) != GIF_OK)
             return abort("cannot write the screen descriptor");
     }
 
-    std::vector<GifPixelType> row;
     for (std::size_t i = 0; i < images.size(); ++i) {
         const QImage& image = images[i];
         if (i == 0) {
@@ -497,22 +612,16 @@ bool encode(const std::vector<Frame>& frames, PaletteMode mode, std::string* out
         if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof control, control) != GIF_OK)
             return abort("cannot write the graphic control extension");
 
-        std::unique_ptr<Palette> local;
-        if (!global)
-            local = std::make_unique<Palette>(std::vector<const QImage*>{&image});
-        const Palette& palette = global ? *global : *local;
-        auto localMap = local ? local->makeMap() : std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>(nullptr, &GifFreeMapObject);
-        if (local && !localMap)
+        using MapPtr = std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)>;
+        MapPtr localMap = mode == PaletteMode::Local ? makeMap(image.colorTable()) : MapPtr(nullptr, &GifFreeMapObject);
+        if (mode == PaletteMode::Local && !localMap)
             return abort("cannot build the colour table");
         if (EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, localMap.get()) != GIF_OK)
             return abort("cannot write frame " + std::to_string(i + 1));
-
-        row.resize(static_cast<std::size_t>(image.width()));
         for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                row[static_cast<std::size_t>(x)] = palette.indexOf(line[x]);
-            if (EGifPutLine(gif, row.data(), image.width()) != GIF_OK)
+            // giflib takes a writable row but only reads it.
+            auto* row = const_cast<GifPixelType*>(image.constScanLine(y));
+            if (EGifPutLine(gif, row, image.width()) != GIF_OK)
                 return abort("cannot write frame " + std::to_string(i + 1));
         }
     }

@@ -60,12 +60,21 @@ bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std
                   const ReadLimits& limits = {});
 
 // Colour tables of a written GIF: one for the whole file, or one per frame.
-// A table holds the exact colours when there are at most 256 of them, else a
-// uniform 3-3-2 palette to which every pixel is mapped to the nearest level.
+// A table holds the exact colours when there are at most 256 of them (over
+// the whole file, or in the frame); otherwise giflib's median-cut quantiser
+// chooses the 256 colours and maps every pixel to one of them.
 enum class PaletteMode { Global, Local };
 
-// Encodes the frames, each placed at (0, 0); the logical screen is the
-// largest frame width by the largest frame height. No frames is an error.
+// A picture as Format_Indexed8 with at most 256 colours, reduced as a
+// frame with its own table is: exact, or quantised. A picture already in
+// Format_Indexed8 with a table of 1 to 256 colours is returned as it is.
+// Null for a null picture or when memory runs out.
+QImage reduceToPalette(const QImage& picture);
+
+// Encodes the frames, each placed at (0, 0) and not interlaced; the logical
+// screen is the largest frame width by the largest frame height. With
+// PaletteMode::Local a frame in Format_Indexed8 (see reduceToPalette) is
+// written with its own table unchanged. No frames is an error.
 bool encode(const std::vector<Frame>& frames, PaletteMode mode, std::string* out, std::string* error);
 // encode, then written through a temporary file renamed over path.
 bool write(const std::filesystem::path& path, const std::vector<Frame>& frames, PaletteMode mode,
