@@ -120,7 +120,8 @@ TEST(ColorTextLayout, EveryLineIsCentredWhateverTheAlignment)
 
 TEST(ColorTextLayout, CoupletModeDoesNotExist)
 {
-    LayoutInput in = colourInput(G("你好"), 24, 12);
+    const std::string text = G("你好");
+    LayoutInput in = colourInput(text, 24, 12);
     const TextLayout normal = layoutText(in, texttest::FakeMetrics());
     in.couplet = true;
     const TextLayout couplet = layoutText(in, texttest::FakeMetrics());
