@@ -55,6 +55,8 @@ public:
         if (stored.empty() || !fs::is_regular_file(file, ec)) {
             // No earlier rendering's frames may pass for this file.
             qm::media::removeFrameFiles(work_, rule_, nullptr);
+            if (stored.empty())
+                return {areaName() + G("没有指定文件，下载已取消。"), true};
             return {refused(G("不存在")), true};
         }
         const MediaRoad road = mediaRoadFor(j_.AreaType[a_] == STypePicture, file);
@@ -94,10 +96,15 @@ private:
     // frame files from 0, series 1 from 1.
     std::string frameName(std::int32_t k) const { return rule_.name(job_.editorChain ? k : k + 1); }
 
+    // "显示屏1 节目1 分区2：分区“name”"
+    std::string areaName() const
+    {
+        return qm::image::areaLabel(job_.screenIndex, job_.program, a_) + G("：分区“") + j_.AreaName[a_] + G("”");
+    }
+
     std::string refused(const std::string& what, const std::string& why = {}) const
     {
-        return qm::image::areaLabel(job_.screenIndex, job_.program, a_) + G("：分区“") + j_.AreaName[a_] +
-               G("”的文件“") + j_.AreaFile[a_] + G("”") + what +
+        return areaName() + G("的文件“") + j_.AreaFile[a_] + G("”") + what +
                (why.empty() ? std::string() : "(" + qm::gbk::fromUtf8(why) + ")") + G("，下载已取消。");
     }
 

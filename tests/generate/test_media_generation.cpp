@@ -339,6 +339,27 @@ TEST_F(MediaGeneration, FilesThatGiveNothingRefuseTheGenerationNamingTheArea)
     }
 }
 
+TEST_F(MediaGeneration, AVideoLongerThanTheOlderSeriesProgramPictureIsRefusedBeforeDecoding)
+{
+    // 300 frames: 301 bands of 64 rows do not fit a picture of 16384 rows.
+    const fs::path clip = qmtest::makeClip({"media-long.avi", 1, 300, "16x16", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    const int a = area(STypeAnimation, clip.string(), 0, 0, 16, 16);
+    const auto made = generate(0);
+    ASSERT_FALSE(made.ok());
+    const std::string said = qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find("300"), std::string::npos) << said;
+    EXPECT_TRUE(framesOf(a).empty());
+    // Series 1 has no such picture: every frame is written.
+    screen(1);
+    const int b = area(STypeAnimation, clip.string(), 0, 0, 16, 16);
+    const auto pn = generate(1);
+    ASSERT_TRUE(pn.ok()) << qm::gbk::toUtf8(pn.refusal);
+    EXPECT_EQ(pn.records[0].Programs[1].AreaPages[b], 300);
+    EXPECT_EQ(framesOf(b).size(), 300u);
+}
+
 TEST_F(MediaGeneration, AnAreaWithNoFileHasNoPagesAndNoOldFrameReachesTheCard)
 {
     for (const int series : {0, 1}) {
@@ -407,6 +428,17 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         EXPECT_EQ(qm::test::readFile(outRoot / "table.bin"), std::string(g.table.begin(), g.table.end()));
         // The frames it wrote stay in its own work folder.
         EXPECT_TRUE(fs::exists(outRoot / "Program Files" / "DocFuments" / qm::workbmp::areaFrame(0, 1, 2, series == 0 ? 4 : 5)));
+
+        // Without the picture it refuses, naming the area, and writes nothing.
+        fs::remove(outRoot / "media" / "g.bmp");
+        fs::remove(outRoot / "frames.hex");
+        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+                   {QString::fromStdString(project.string()), out.path()});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        const std::string said = tool.readAllStandardError().toStdString();
+        EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1))), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(outRoot / "frames.hex"));
     }
 }
 
