@@ -3,7 +3,11 @@
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
 // controller series (0 or 1), the generation the download runs, without
 // sending anything and without a window. OUT is the data root, so the work
-// bitmaps stay there. Writes:
+// bitmaps (the media areas' frames among them) stay there. The files of
+// picture, animation and colourful-text areas are read where the project
+// says: a stored Windows path ("C:\\media\\a.gif") has its drive stand for
+// the data root OUT (OUT/media/a.gif), a native path is taken as it is.
+// Writes:
 //   OUT/image.bin    the data pages (DataPages x 4096 bytes) as the data-page frames carry them
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)
 //   OUT/frames.hex   every frame the download would send, in order, one per

@@ -1,4 +1,5 @@
 #include "generate/generation.h"
+#include "generate/media_areas.h"
 
 #include <algorithm>
 #include <exception>
@@ -80,9 +81,7 @@ std::string dots(int v) { return std::to_string(v) + G("点"); }
 
 std::string screenLabel(int s) { return G("显示屏") + std::to_string(s + 1); }
 
-// The first area whose content cannot be generated yet: pictures,
-// animations and colourful text until their renderers exist, and the
-// rich-text areas.
+// The first area whose content cannot be generated yet: the rich-text areas.
 std::string unbuiltAreaRefusal(const TxianshipingProp& screen, int s)
 {
     const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
@@ -92,9 +91,7 @@ std::string unbuiltAreaRefusal(const TxianshipingProp& screen, int s)
         for (int a = 1; a <= areas; ++a) {
             const std::string& type = j.AreaType[a];
             const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
-            const bool media = is(STypePicture) || is(STypeAnimation) || is(STypeColorText);
-            const bool richText = is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable);
-            if (media || richText)
+            if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable))
                 return qm::image::areaLabel(s, p, a) + G("：分区“") + j.AreaName[a] + G("”(") + type +
                        G(")的内容还不能生成控制卡数据，下载已取消。");
         }
@@ -205,6 +202,24 @@ void renderClockArea(Job& job, TjiemuProp& j, int p, int a, int kind)
     job.save(qm::workbmp::areaPage(job.s, p, a), r.saved, r.browseCopy);
 }
 
+// A picture, animation or colourful-text area's frames; false when the
+// area ends without the tail.
+bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
+{
+    MediaAreaJob media;
+    media.screenIndex = job.s;
+    media.program = p;
+    media.area = a;
+    media.editorChain = job.editorChain;
+    media.browseMode = job.context->browseMode;
+    media.screenHeight = job.screen().HeightDots;
+    media.pictures = job.made->pictures.get();
+    const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
+    if (!out.ok())
+        throw Refusal(out.refusal);
+    return out.runTail;
+}
+
 // An area's border strips, written and kept.
 void drawAreaBorder(Job& job, TjiemuProp& j, int p, int a, bool withSpeedAndAction)
 {
@@ -236,6 +251,12 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
     } else if (is(STypeTimer)) {
         renderClockArea(job, j, p, a, 3);
         stripFromHeight = true;
+    } else if (is(STypePicture) || is(STypeAnimation) || is(STypeColorText)) {
+        // The media steps draw no border of their own; the older series'
+        // chain ends an area with no file before the tail.
+        if (!renderMedia(job, j, p, a))
+            return;
+        rendered = false;
     } else {
         // Weather, temperature and unknown kinds only have their geometry stored.
         rendered = false;
@@ -325,6 +346,11 @@ QImage GeneratedPictures::picture(const std::string& name, std::string* why)
 void GeneratedPictures::keep(const std::string& name, const QImage& picture)
 {
     made_[name] = asRead(picture);
+}
+
+void GeneratedPictures::keepInFolder(const std::string& name)
+{
+    made_.erase(name);
 }
 
 ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,

@@ -9,8 +9,9 @@
 // The records given are not changed: the generation normalises and fills in
 // a copy of them, as the renderers store what they derive. The files that
 // later stages and the operator read are written to the work folder (area
-// pages, border strips, program pictures), but nothing made here is read
-// back from disk.
+// pages, media frames, border strips, program pictures). Only the media
+// frames are read back from their files (there may be thousands of them);
+// every other picture is kept in memory as it was written.
 
 #include <map>
 #include <memory>
@@ -34,6 +35,9 @@ class GeneratedPictures : public qm::image::PictureSource {
 public:
     QImage picture(const std::string& name, std::string* why) override;
     void keep(const std::string& name, const QImage& picture);
+    // A picture this generation wrote to the work folder and does not hold:
+    // it is read back from its file when asked for.
+    void keepInFolder(const std::string& name);
 
 private:
     std::map<std::string, QImage> made_;

@@ -724,9 +724,9 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
         std::string message;   // the start of the box text
     } cases[] = {
         {"seven areas", 7, [] {}, qm::image::programLabel(0, 1)},
-        {"picture area",
+        {"picture area whose file is missing",
          3,
-         [this] { area(1, 6, 96, 16, 16, 8); },
+         [this] { ScreenProps[0].Programs[1].AreaFile[area(1, 6, 96, 16, 16, 8)] = "/no/such/picture.bmp"; },
          qm::image::areaLabel(0, 1, 4)},
         {"card address beyond the frame byte", 3, [] { ScreenProps[0].CardAddress = 300; },
          qm::link::linkTexts().badAddressPrefix},

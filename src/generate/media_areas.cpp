@@ -1,0 +1,229 @@
+#include "generate/media_areas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <system_error>
+
+#include <QImage>
+#include <QSize>
+
+#include "canvas/canvas_rules.h"
+#include "canvas/strip_reset.h"
+#include "clockmedia/media_frames.h"
+#include "clockmedia/movie_view.h"
+#include "generate/generation.h"
+#include "image/classic_build.h"
+#include "image/program_pictures.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/video_decoder.h"
+#include "platform/work_bitmaps.h"
+
+namespace qm::generate {
+namespace {
+
+namespace fs = std::filesystem;
+using qm::media::FrameFileRule;
+
+std::string upperAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// One area's rendering: where its frames go and how a refusal names it.
+class MediaArea {
+public:
+    MediaArea(TjiemuProp& j, const MediaAreaJob& job)
+        : j_(j), job_(job), a_(job.area), rule_(FrameFileRule::forArea(job.screenIndex, job.program, job.area)),
+          work_(qm::paths::bmpWorkDir()),
+          inner_(qm::media::areaInnerSize(j.AreaWidth[job.area], j.AreaHeight[job.area], j.AreaBorderHeight[job.area]))
+    {
+    }
+
+    MediaAreaOutcome render()
+    {
+        const std::string& stored = j_.AreaFile[a_];
+        if (qm::paths::isPlaceholder(stored))
+            return noFile();
+        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(stored));
+        std::error_code ec;
+        if (stored.empty() || !fs::is_regular_file(file, ec)) {
+            // No earlier rendering's frames may pass for this file.
+            qm::media::removeFrameFiles(work_, rule_, nullptr);
+            if (stored.empty())
+                return {areaName() + G("没有指定文件，下载已取消。"), true};
+            return {refused(G("不存在")), true};
+        }
+        const MediaRoad road = mediaRoadFor(j_.AreaType[a_] == STypePicture, file);
+        std::int32_t pages = 0;
+        std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages) : splitPicture(file, road, pages);
+        if (!refusal.empty()) {
+            qm::media::removeFrameFiles(work_, rule_, nullptr);
+            return {refusal, true};
+        }
+        j_.AreaPages[a_] = pages;
+        const std::int64_t strip =
+            std::int64_t{qm::canvas::innerSide(j_.AreaHeight[a_], j_.AreaBorderHeight[a_])} * pages;
+        j_.AreaStripLength[a_] = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(strip, 0, std::numeric_limits<std::int32_t>::max()));
+        if (road == MediaRoad::Video)
+            j_.AreaKeepSize[a_] = j_.AreaKeepSize[a_] != 0 ? 1 : 0;
+        return {};
+    }
+
+private:
+    // An area with no file has no frames. The program picture of series 1
+    // reads the area's first frame whatever its page count: it gets a dark
+    // one, held in memory, so no frame left on disk by an earlier rendering
+    // reaches the card.
+    MediaAreaOutcome noFile()
+    {
+        j_.AreaPages[a_] = 0;
+        if (job_.editorChain)
+            return {{}, false};
+        QImage dark(inner_, QImage::Format_RGB32);
+        dark.fill(qRgb(0, 0, 0));
+        job_.pictures->keep(frameName(0), dark);
+        return {};
+    }
+
+    // The name of the frame numbered k from 0: the older series counts its
+    // frame files from 0, series 1 from 1.
+    std::string frameName(std::int32_t k) const { return rule_.name(job_.editorChain ? k : k + 1); }
+
+    // "显示屏1 节目1 分区2：分区“name”"
+    std::string areaName() const
+    {
+        return qm::image::areaLabel(job_.screenIndex, job_.program, a_) + G("：分区“") + j_.AreaName[a_] + G("”");
+    }
+
+    std::string refused(const std::string& what, const std::string& why = {}) const
+    {
+        return areaName() + G("的文件“") + j_.AreaFile[a_] + G("”") + what +
+               (why.empty() ? std::string() : "(" + qm::gbk::fromUtf8(why) + ")") + G("，下载已取消。");
+    }
+
+    // Writes a frame under its name, with its preview copy while one is
+    // generated, and leaves it on disk for the later stages.
+    bool write(const std::string& name, const QImage& frame, std::string* why)
+    {
+        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), frame, why))
+            return false;
+        if (job_.browseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), frame, why))
+            return false;
+        job_.pictures->keepInFolder(name);
+        return true;
+    }
+
+    // Pictures and GIFs, split by the frame splitter into the work folder
+    // (frames numbered from 0, at their own size).
+    std::string splitPicture(const fs::path& file, MediaRoad road, std::int32_t& pages)
+    {
+        // Series 1 keeps only the last frame of a picture.
+        const bool lastOnly = !job_.editorChain && road == MediaRoad::Picture;
+        std::string why;
+        const std::int32_t count = qm::media::SplitPictureFrames(
+            file, work_, rule_, lastOnly ? qm::media::SplitMode::LastOnly : qm::media::SplitMode::AllFrames, &why);
+        if (count <= 0)
+            return refused(G("读不出画面"), why);
+        pages = count;
+        if (job_.editorChain) {
+            for (std::int32_t k = 0; k < count; ++k)
+                job_.pictures->keepInFolder(frameName(k));
+            return {};
+        }
+        if (lastOnly) {
+            QImage last = qm::bmp::read(work_ / rule_.name(count - 1), &why);
+            if (last.isNull() || !qm::media::removeFrameFiles(work_, rule_, &why) ||
+                !write(frameName(0), qm::media::stretchTo(last, inner_), &why))
+                return refused(G("的画面无法写出"), why);
+            return {};
+        }
+        // Every frame stretched and renumbered from 1, from the last down:
+        // frame k is written over the name of frame k + 1, which was read
+        // the step before.
+        for (std::int32_t k = count - 1; k >= 0; --k) {
+            const QImage frame = qm::bmp::read(work_ / rule_.name(k), &why);
+            if (frame.isNull() || !write(frameName(k), qm::media::stretchTo(frame, inner_), &why))
+                return refused(G("的画面无法写出"), why);
+        }
+        std::error_code ec;
+        fs::remove(work_ / rule_.name(0), ec);
+        return {};
+    }
+
+    // A video through the decoder, one frame after the other as the viewer's
+    // track bar steps through them: each frame is written as soon as it is
+    // decoded. Where the decoder runs out of frames before the count, the
+    // viewer keeps showing the last one, and so that one is repeated.
+    std::string splitVideo(const fs::path& file, std::int32_t& pages)
+    {
+        qm::video::Decoder decoder;
+        std::string why;
+        if (!decoder.open(file, &why))
+            return refused(G("无法打开"), "File error 01。 " + why);
+        if (!decoder.hasVideo())
+            return refused(G("没有视频画面"));
+        const qm::video::StreamInfo v = decoder.firstVideo();
+        const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
+        if (count <= 0)
+            return refused(G("说不出视频的时长，读不出画面"));
+        // The older series puts every frame in a band of the program picture
+        // under the screen's picture: a video longer than the picture can
+        // hold is refused before hours of frames are decoded for nothing.
+        const std::int64_t bands = std::int64_t{count} + 1;
+        if (job_.editorChain && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
+            return refused(G("有") + std::to_string(count) + G("帧，节目图片放不下"));
+        if (!qm::media::removeFrameFiles(work_, rule_, &why))
+            return refused(G("的画面无法写出"), why);
+        if (!decoder.decodeNext())
+            return refused(G("读不出画面"));
+        for (std::int32_t k = 0; k < count; ++k) {
+            if (k > 0)
+                (void)decoder.decodeNext();
+            QImage frame;
+            if (!decoder.copyFrame(&frame))
+                return refused(G("读不出画面"));
+            if (!job_.editorChain)
+                frame = qm::media::stretchTo(frame, inner_);
+            if (!write(frameName(k), frame, &why))
+                return refused(G("的画面无法写出"), why);
+        }
+        pages = count;
+        return {};
+    }
+
+    TjiemuProp& j_;
+    const MediaAreaJob& job_;
+    const int a_;
+    const FrameFileRule rule_;
+    const fs::path work_;
+    const QSize inner_;
+};
+
+} // namespace
+
+MediaRoad mediaRoadFor(bool pictureArea, const fs::path& file)
+{
+    if (pictureArea)
+        return MediaRoad::Picture;
+    return upperAscii(file.extension().string()) == ".GIF" ? MediaRoad::Gif : MediaRoad::Video;
+}
+
+std::int32_t videoFramesToTake(std::int64_t streamDurationUs, std::int64_t fileDurationUs, int rateNum, int rateDen)
+{
+    const std::int32_t count = qm::movie::frameCount(streamDurationUs, fileDurationUs, rateNum, rateDen);
+    return count > 0 ? qm::movie::fitTrackBar(0, 0, count).max : 0;
+}
+
+MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job)
+{
+    return MediaArea(j, job).render();
+}
+
+} // namespace qm::generate

@@ -1,0 +1,72 @@
+#pragma once
+// Picture, animation and colourful-text areas rendered without a window for
+// the download: the area's file is split into the frame bitmaps of the work
+// folder that the program pictures and the flash image are built from, and
+// the frame count goes into the area record.
+//
+// A picture area's file is any picture (every page of a multi-page one); an
+// animation's or a colourful-text area's file is a GIF when its extension
+// says so and otherwise a video read through the video decoder.
+//
+// The older series' chain writes every frame at its own size as
+// S-P-A-0 .. S-P-A-(N-1). The chain of series 1 writes, for a picture, its
+// last frame stretched to the area's inner size as S-P-A-1, and for a GIF or
+// a video every frame stretched to the inner size as S-P-A-1 .. S-P-A-N (the
+// series-1 image reads all of them).
+//
+// Frames are written one at a time as they are decoded and are read back
+// from their files by the later stages: a long video is never held in
+// memory.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "model/records.h"
+
+namespace qm::generate {
+
+class GeneratedPictures;
+
+// How an area's file is read.
+enum class MediaRoad { Picture, Gif, Video };
+
+// A picture area's file is split as a picture whatever its extension; an
+// animation's or a colourful-text area's file is a GIF when its extension,
+// upper-cased, is ".GIF", and a video otherwise (".AVI" included).
+MediaRoad mediaRoadFor(bool pictureArea, const std::filesystem::path& file);
+
+// The frames taken from a video: its frame count as the viewer computes it
+// (the stream's duration, else the file's, times the rate, rounded with
+// halves to even; an unknown rate counts as 8 frames per second), capped at
+// the viewer's longest track bar. 0 when the file gives no duration.
+std::int32_t videoFramesToTake(std::int64_t streamDurationUs, std::int64_t fileDurationUs, int rateNum, int rateDen);
+
+// Where one media area is rendered.
+struct MediaAreaJob {
+    int screenIndex = 0;        // s: screen number - 1
+    int program = 0;            // p
+    int area = 0;               // a
+    bool editorChain = true;    // the older series' chain; false: the chain of series 1
+    int browseMode = 0;         // > 0: frames that have a preview copy are written there too
+    int screenHeight = 0;       // the screen's height in dots (the older series' program picture)
+    GeneratedPictures* pictures = nullptr;
+};
+
+struct MediaAreaOutcome {
+    std::string refusal;        // GBK, naming the area; empty when rendered
+    // False where the older series' chain ends the area without its tail
+    // (an area with no file).
+    bool runTail = true;
+    bool ok() const { return refusal.empty(); }
+};
+
+// Renders the media area job.area of program record j: writes its frames,
+// stores TjiemuProp.AreaPages and TjiemuProp.AreaStripLength (and, for a
+// video, TjiemuProp.AreaKeepSize as 0 or 1). An area with no file
+// ("321123.bmp") gets 0 pages and no frame is read. A missing file, a file
+// that gives no frame and a video the decoder cannot open refuse the
+// generation, and leave none of the area's frame files behind.
+MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job);
+
+} // namespace qm::generate

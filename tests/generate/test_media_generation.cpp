@@ -1,0 +1,445 @@
+// Picture, animation and colourful-text areas in the download's generation:
+// the frame bitmaps each chain writes (names, sizes, order), the page counts
+// stored, videos counted as ffprobe counts them, and the refusals for files
+// that give nothing, with no frame of an earlier rendering left to reach the
+// card. Media files are made at test time with ImageMagick and ffmpeg.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clockmedia/media_frames.h"
+#include "generate/generation.h"
+#include "generate/media_areas.h"
+#include "generate/media_fixtures.h"
+#include "image/classic_build.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/project_file.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/video_decoder.h"
+#include "platform/work_bitmaps.h"
+#include "support/media_clips.h"
+#include "support/model_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::generate::MediaRoad;
+using qmtest::frameColour;
+
+QGuiApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "qingmu-tests-generate";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return existing;
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+QImage solid(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class MediaGeneration : public qm::test::ModelFixture {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        ModelFixture::SetUp();
+        media_ = root() / "media";
+        fs::create_directories(media_);
+        screen(0);
+    }
+
+    // Screen 1, 128 x 64, one program without areas.
+    void screen(int series)
+    {
+        resizeScreens(0);
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 128;
+        x.HeightDots = 64;
+        x.CardFamily = series;
+        x.ProgramCount = 1;
+        prog().AreaCount = 0;
+        prog().BorderHeight = 0;
+    }
+
+    TjiemuProp& prog() { return ScreenProps[0].Programs[1]; }
+
+    int area(const std::string& type, const std::string& file, int x, int y, int w, int h, int border = 0)
+    {
+        TjiemuProp& j = prog();
+        const int a = ++j.AreaCount;
+        initAreaForType(1, 1, a, type);
+        j.AreaType[a] = type;
+        j.AreaName[a] = G("媒体") + std::to_string(a);
+        j.AreaFile[a] = file;
+        j.AreaX[a] = x;
+        j.AreaY[a] = y;
+        j.AreaWidth[a] = w;
+        j.AreaHeight[a] = h;
+        j.AreaBorderHeight[a] = border;
+        j.AreaBorderName[a] = border == 1 ? "Y1-01" : SNoBorder;
+        return a;
+    }
+
+    std::string path(const char* name) const { return (media_ / name).string(); }
+
+    qm::generate::ScreenPictures generate(int series, int browseMode = 0)
+    {
+        qm::generate::RenderContext context = qm::generate::RenderContext::download(series);
+        context.browseMode = browseMode;
+        return qm::generate::generateScreenPictures(ScreenProps, 0, context);
+    }
+
+    // The frame files of area a in the work folder.
+    static std::set<std::string> framesOf(int a)
+    {
+        const qm::media::FrameFileRule rule = qm::media::FrameFileRule::forArea(0, 1, a);
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(qm::workbmp::inWorkDir("")))
+            if (rule.owns(entry.path().filename().string()))
+                names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static std::set<std::string> frameNames(int a, int from, int to)
+    {
+        std::set<std::string> names;
+        for (int k = from; k <= to; ++k)
+            names.insert(qm::workbmp::areaFrame(0, 1, a, k));
+        return names;
+    }
+
+    static QImage frame(int a, int k)
+    {
+        std::string error;
+        QImage image = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, a, k)), &error);
+        EXPECT_FALSE(image.isNull()) << error;
+        return image;
+    }
+
+    fs::path media_;
+};
+
+TEST(MediaRoads, PicturesAlwaysGifsByExtensionEverythingElseAsVideo)
+{
+    const struct {
+        bool picture;
+        const char* file;
+        MediaRoad road;
+    } cases[] = {
+        {true, "a.gif", MediaRoad::Picture},  {true, "a.avi", MediaRoad::Picture}, {false, "a.gif", MediaRoad::Gif},
+        {false, "A.GIF", MediaRoad::Gif},      {false, "a.Gif", MediaRoad::Gif},    {false, "a.AVI", MediaRoad::Video},
+        {false, "a.mp4", MediaRoad::Video},    {false, "gif", MediaRoad::Video},    {false, "a.gif.bmp", MediaRoad::Video},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::generate::mediaRoadFor(c.picture, c.file), c.road) << c.file;
+}
+
+TEST(MediaRoads, VideoFramesAreTheViewersCount)
+{
+    const std::int64_t none = qm::video::kNoValue;
+    const struct {
+        std::int64_t stream, file;
+        int num, den;
+        std::int32_t frames;
+    } cases[] = {
+        {10'000'000, none, 25, 1, 250},       // the stream's own duration
+        {0, 10'000'000, 25, 1, 250},          // else the file's
+        {0, none, 25, 1, 0},                  // no duration: nothing to take
+        {1'500'000, none, 25, 1, 38},         // 37.5 rounds to the even 38
+        {2'500'000, none, 5, 1, 12},          // 12.5 rounds to the even 12
+        {2'000'000, none, 30000, 1001, 60},   // 59.94
+        {2'000'000, none, 0, 1, 16},          // an unknown rate counts as 8 per second
+        {2'000'000, none, 25, 0, 16},
+        {3'600'000'000, none, 25, 1, 32767},  // the track bar's longest range
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::generate::videoFramesToTake(c.stream, c.file, c.num, c.den), c.frames)
+            << c.stream << " " << c.file << " " << c.num << "/" << c.den;
+}
+
+TEST_F(MediaGeneration, APictureOnSeries1IsItsLastFrameStretchedToTheInnerSize)
+{
+    // Red on the left half, blue on the right.
+    ASSERT_TRUE(qmtest::convert({"-size", "50x50", "xc:red", "xc:blue", "+append", "BMP3:" + QString::fromStdString(path("wide.bmp"))}));
+    screen(1);
+    const int a = area(STypePicture, path("wide.bmp"), 0, 0, 64, 32, 1);
+    // An earlier rendering's frames are not left to pass for this file's.
+    ASSERT_TRUE(qm::bmp::write24(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, a, 4)), solid(4, 4, Qt::green), nullptr));
+    const auto made = generate(1);
+    ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(framesOf(a), frameNames(a, 1, 1));
+    const QImage f = frame(a, 1);
+    ASSERT_EQ(f.size(), QSize(62, 30));
+    EXPECT_EQ(QColor(f.pixel(5, 15)), QColor(Qt::red));
+    EXPECT_EQ(QColor(f.pixel(56, 15)), QColor(Qt::blue));
+    const TjiemuProp& j = made.records[0].Programs[1];
+    EXPECT_EQ(j.AreaPages[a], 1);
+    EXPECT_EQ(j.AreaStripLength[a], 30);
+    // The records given are not changed.
+    EXPECT_EQ(prog().AreaPages[a], 0);
+}
+
+TEST_F(MediaGeneration, AGifUsedAsAPictureCountsItsFrames)
+{
+    ASSERT_TRUE(qmtest::makeGif(path("three.gif"), 3, 20, 10));
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypePicture, path("three.gif"), 0, 0, 40, 20);
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 3);
+        EXPECT_EQ(made.records[0].Programs[1].AreaStripLength[a], 3 * 20);
+        if (series == 0) {
+            EXPECT_EQ(framesOf(a), frameNames(a, 0, 2));
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(QColor(frame(a, k).pixel(30, 15)), frameColour(k)) << k;
+        } else {
+            // Only the last frame, stretched to the area.
+            EXPECT_EQ(framesOf(a), frameNames(a, 1, 1));
+            EXPECT_EQ(frame(a, 1).size(), QSize(40, 20));
+            EXPECT_EQ(QColor(frame(a, 1).pixel(30, 15)), frameColour(2));
+        }
+    }
+}
+
+TEST_F(MediaGeneration, AnimationsAndColourfulTextOnSeries1WriteEveryFrameAtTheInnerSize)
+{
+    ASSERT_TRUE(qmtest::makeGif(path("five.gif"), 5, 30, 12));
+    // Stored as the Windows program wrote it: the drive is the data root.
+    const std::string stored = "D:\\media\\FIVE.gif";
+    for (const std::string& type : {STypeAnimation, STypeColorText}) {
+        SCOPED_TRACE(qm::gbk::toUtf8(type));
+        screen(1);
+        const int a = area(type, stored, 64, 0, 64, 32, 1);
+        const auto made = generate(1, 1);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(framesOf(a), frameNames(a, 1, 5));
+        for (int k = 1; k <= 5; ++k) {
+            const QImage f = frame(a, k);
+            EXPECT_EQ(f.size(), QSize(62, 30)) << k;
+            EXPECT_EQ(QColor(f.pixel(40, 20)), frameColour(k - 1)) << k;
+            // The black corner grows with the frame: k pixels of 30 stretched to 62.
+            EXPECT_EQ(QColor(f.pixel(0, 0)), QColor(Qt::black)) << k;
+            EXPECT_EQ(QColor(f.pixel(2 * k + 2, 0)), frameColour(k - 1)) << k;
+            // The preview copy while one is generated.
+            EXPECT_TRUE(fs::exists(qm::workbmp::inBrowseDir(qm::workbmp::areaFrame(0, 1, a, k)))) << k;
+        }
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 5);
+        EXPECT_EQ(made.records[0].Programs[1].AreaStripLength[a], 5 * 30);
+    }
+}
+
+TEST_F(MediaGeneration, TheOlderSeriesWritesEveryGifFrameFromZero)
+{
+    ASSERT_TRUE(qmtest::makeGif(path("twelve.gif"), 12, 32, 16));
+    const int a = area(STypeAnimation, path("twelve.gif"), 0, 0, 32, 16);
+    const auto made = generate(0);
+    ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(framesOf(a), frameNames(a, 0, 11));
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(QColor(frame(a, k).pixel(20, 10)), frameColour(k)) << k;
+    EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 12);
+    // Every frame has its band in the program picture, under the first.
+    std::string error;
+    const QImage picture = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::programPicture(0, 1)), &error);
+    ASSERT_EQ(picture.size(), QSize(128, 13 * 64)) << error;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(QColor(picture.pixel(20, k * 64 + 10)), frameColour(k - 1)) << k;
+}
+
+TEST_F(MediaGeneration, AVideoGivesEveryFrameFfprobeFinds)
+{
+    const fs::path clip = qmtest::makeClip({"media-ten.avi", 1, 10, "64x32", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    const long probed = qmtest::probeFrameCount(clip);
+    ASSERT_GT(probed, 1);
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeAnimation, clip.string(), 0, 0, 64, 32, series == 1 ? 1 : 0);
+        prog().AreaKeepSize[a] = 5;
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        const TjiemuProp& j = made.records[0].Programs[1];
+        EXPECT_EQ(j.AreaPages[a], probed);
+        EXPECT_EQ(j.AreaKeepSize[a], 1);
+        const int first = series == 0 ? 0 : 1;
+        EXPECT_EQ(framesOf(a), frameNames(a, first, first + static_cast<int>(probed) - 1));
+        // The test pattern moves: the frames are not one frame repeated.
+        const QImage head = frame(a, first), tail = frame(a, first + static_cast<int>(probed) - 1);
+        EXPECT_EQ(head.size(), series == 0 ? QSize(64, 32) : QSize(62, 30));
+        EXPECT_NE(head, tail);
+    }
+}
+
+TEST_F(MediaGeneration, FilesThatGiveNothingRefuseTheGenerationNamingTheArea)
+{
+    qm::test::writeFile(media_ / "broken.gif", "GIF89a this is not a picture");
+    qm::test::writeFile(media_ / "broken.avi", std::string(4096, 'x'));
+    qm::test::writeFile(media_ / "broken.bmp", "BM\x10\x00");
+    const struct {
+        const char* name;
+        std::string type;
+        std::string file;
+    } cases[] = {
+        {"missing picture", STypePicture, path("nothing-here.bmp")},
+        {"missing video", STypeAnimation, path("nothing-here.avi")},
+        {"empty file name", STypeColorText, ""},
+        {"damaged GIF", STypeAnimation, path("broken.gif")},
+        {"damaged picture", STypePicture, path("broken.bmp")},
+        {"undecodable video", STypeAnimation, path("broken.avi")},
+    };
+    for (const int series : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " series " + std::to_string(series));
+            screen(series);
+            area(STypeMultiLine, "", 0, 0, 64, 16);
+            const int a = area(c.type, c.file, 64, 0, 64, 32);
+            for (int k = 0; k <= 2; ++k)
+                ASSERT_TRUE(qm::bmp::write24(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, a, k)),
+                                             solid(8, 8, Qt::white), nullptr));
+            const auto made = generate(series);
+            ASSERT_FALSE(made.ok());
+            const std::string said = qm::gbk::toUtf8(made.refusal);
+            EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+            EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+            EXPECT_TRUE(framesOf(a).empty());
+            // The download refuses as well, and sends nothing.
+            const auto download =
+                qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+            EXPECT_EQ(download.refusal, made.refusal);
+            EXPECT_TRUE(download.frames.empty());
+        }
+    }
+}
+
+TEST_F(MediaGeneration, AVideoLongerThanTheOlderSeriesProgramPictureIsRefusedBeforeDecoding)
+{
+    // 300 frames: 301 bands of 64 rows do not fit a picture of 16384 rows.
+    const fs::path clip = qmtest::makeClip({"media-long.avi", 1, 300, "16x16", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    const int a = area(STypeAnimation, clip.string(), 0, 0, 16, 16);
+    const auto made = generate(0);
+    ASSERT_FALSE(made.ok());
+    const std::string said = qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find("300"), std::string::npos) << said;
+    EXPECT_TRUE(framesOf(a).empty());
+    // Series 1 has no such picture: every frame is written.
+    screen(1);
+    const int b = area(STypeAnimation, clip.string(), 0, 0, 16, 16);
+    const auto pn = generate(1);
+    ASSERT_TRUE(pn.ok()) << qm::gbk::toUtf8(pn.refusal);
+    EXPECT_EQ(pn.records[0].Programs[1].AreaPages[b], 300);
+    EXPECT_EQ(framesOf(b).size(), 300u);
+}
+
+TEST_F(MediaGeneration, AnAreaWithNoFileHasNoPagesAndNoOldFrameReachesTheCard)
+{
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypePicture, "C:\\321123.bmp", 0, 0, 64, 32);
+        const int b = area(STypeAnimation, "C:\\Program Files\\321123.bmp", 64, 0, 64, 32);
+        prog().AreaPages[a] = prog().AreaPages[b] = 7;
+        // Bright frames left by an earlier rendering.
+        for (const int area : {a, b})
+            for (int k = 0; k <= 1; ++k)
+                ASSERT_TRUE(qm::bmp::write24(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, area, k)),
+                                             solid(64, 32, Qt::white), nullptr));
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 0);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[b], 0);
+        std::string error;
+        const QImage picture = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::programPicture(0, 1)), &error);
+        ASSERT_FALSE(picture.isNull()) << error;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x)
+                ASSERT_EQ(picture.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+        const auto download =
+            qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+        EXPECT_TRUE(download.ok()) << qm::gbk::toUtf8(download.refusal);
+    }
+}
+
+TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
+{
+    ASSERT_TRUE(qmtest::makeGif(path("five.gif"), 5, 32, 16));
+    ASSERT_TRUE(qmtest::convert({"-size", "30x20", "gradient:red-blue", "BMP3:" + QString::fromStdString(path("g.bmp"))}));
+    const fs::path clip = qmtest::makeClip({"media-tool.avi", 1, 5, "32x16", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        // Windows paths: on the tool's side the drive is its data root.
+        area(STypePicture, "C:\\media\\g.bmp", 0, 0, 32, 32);
+        area(STypeAnimation, "C:\\media\\five.gif", 32, 0, 32, 32);
+        area(STypeColorText, "E:\\media\\five.gif", 64, 0, 32, 32);
+        area(STypeAnimation, clip.string(), 96, 0, 32, 32);
+        const auto g = qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+        ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const fs::path outRoot = out.path().toStdString();
+        const fs::path project = outRoot / "media.vmp";
+        // Written where it is asked to be, as Save As does.
+        SaveAsMode = 9;
+        const SaveResult saved = SaveProjectfile(project.string());
+        SaveAsMode = 0;
+        ASSERT_TRUE(saved.ok) << saved.message;
+        fs::create_directories(outRoot / "media");
+        for (const char* name : {"five.gif", "g.bmp"})
+            fs::copy_file(media_ / name, outRoot / "media" / name);
+        QProcess tool;
+        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+                   {QString::fromStdString(project.string()), out.path()});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const std::string image = qm::test::readFile(outRoot / "image.bin");
+        EXPECT_EQ(image, std::string(g.image.begin(), g.image.end()));
+        EXPECT_EQ(qm::test::readFile(outRoot / "table.bin"), std::string(g.table.begin(), g.table.end()));
+        // The frames it wrote stay in its own work folder.
+        EXPECT_TRUE(fs::exists(outRoot / "Program Files" / "DocFuments" / qm::workbmp::areaFrame(0, 1, 2, series == 0 ? 4 : 5)));
+
+        // Without the picture it refuses, naming the area, and writes nothing.
+        fs::remove(outRoot / "media" / "g.bmp");
+        fs::remove(outRoot / "frames.hex");
+        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+                   {QString::fromStdString(project.string()), out.path()});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        const std::string said = tool.readAllStandardError().toStdString();
+        EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1))), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(outRoot / "frames.hex"));
+    }
+}
+
+} // namespace

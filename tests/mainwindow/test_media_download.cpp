@@ -1,0 +1,177 @@
+// A program with a picture area and an animation area downloaded end to end
+// over the serial line (the simulated card on a pseudo-terminal), series 0
+// and 1: every page of each media area that the card rebuilt shows its
+// frame bitmap as the image code lights the colour planes.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generate/media_fixtures.h"
+#include "link/window_link.h"
+#include "mainform_fixture.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/work_bitmaps.h"
+#include "support/card_rebuild.h"
+#include "support/sim_card.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::test::MainFormFixture;
+using qm::test::SimCard;
+using qm::test::VirtualCard;
+
+QImage frameFile(int a, int k)
+{
+    std::string error;
+    QImage image = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, a, k)), &error);
+    EXPECT_FALSE(image.isNull()) << error;
+    return image;
+}
+
+class MediaDownload : public MainFormFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startWindow();
+        f().setRenderers(std::make_unique<EditorRenderers>());
+        TMAINForm::LinkParts& link = *f().linkParts;
+        link.serial.setSystemPortsListed(false);
+        // The card answers at once; the program's own generous time-outs stay.
+        link.session.timings().serialEarliestReplyMs = 0;
+        link.session.timings().retrySettleMs = 0;
+        VirtualCard c;
+        c.cardAddress = 2;
+        sim.addCard(c);
+        path = sim.openPty();
+        ASSERT_FALSE(path.isEmpty());
+        link.serial.addExtraPort(path);
+        f().fillPortList();
+    }
+
+    TMAINForm& f() { return form(); }
+    int series() const { return GetParam(); }
+
+    // Screen 1 (address 2, 128 x 32, three colours) on the serial port:
+    // program 1 with a two-colour gradient picture and a five-frame GIF
+    // animation, program 2 with a text area, which the operator looks at.
+    void project()
+    {
+        const fs::path media = root() / "media";
+        fs::create_directories(media);
+        ASSERT_TRUE(qmtest::convert({"-size", "48x24", "gradient:rgb(0,40,255)-rgb(40,0,0)",
+                                     "BMP3:" + QString::fromStdString((media / "gradient.bmp").string())}));
+        ASSERT_TRUE(qmtest::makeGif(media / "five.gif", 5, 32, 16));
+
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        f().ClearXianshiping();
+        items.clear();
+        resizeScreens(0);
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 128;
+        x.HeightDots = 32;
+        x.ColorTypeText = SThreeColor;
+        x.CardAddress = 2;
+        x.CardFamily = series();
+        CardSeries = series();
+        x.ComPort = path.toStdString();
+        x.ProgramCount = 2;
+        chushihuajiemu(1, 2);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        std::vector<qm::TTreeNode*> programNodes;
+        for (int p = 1; p <= 2; ++p) {
+            x.Programs[p].ProgramName = G("节目") + std::to_string(p);
+            x.Programs[p].AreaCount = 0;
+            programNodes.push_back(items.addChild(screenNode, x.Programs[p].ProgramName));
+        }
+        const auto area = [&](int p, const std::string& type, int ax, int w, const std::string& file) {
+            TjiemuProp& j = x.Programs[p];
+            const int a = ++j.AreaCount;
+            initAreaForType(1, p, a, type);
+            j.AreaType[a] = type;
+            j.AreaName[a] = type + "-" + std::to_string(a);
+            j.AreaFile[a] = file;
+            j.AreaX[a] = ax;
+            j.AreaY[a] = 0;
+            j.AreaWidth[a] = w;
+            j.AreaHeight[a] = 32;
+            items.addChild(programNodes[static_cast<std::size_t>(p - 1)], j.AreaName[a]);
+            return a;
+        };
+        picture = area(1, STypePicture, 0, 64, (media / "gradient.bmp").string());
+        animation = area(1, STypeAnimation, 64, 64, (media / "five.gif").string());
+        x.Programs[2].AreaText[area(2, STypeSingleLine, 0, 128, "")] = "TEXT";
+        f().RzCheckTree1->setSelected(programNodes[1]);
+        f().RzCheckTree1MouseDown(f().self());
+    }
+
+    SimCard sim;
+    QString path;
+    int picture = 0, animation = 0;
+};
+
+TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
+{
+    project();
+    if (HasFatalFailure())
+        return;
+    f().TBXItem7->click();
+    const TMAINForm::GeneratedDownload& g = f().generated;
+    ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+    ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+    EXPECT_TRUE(f().lastDownload.done);
+    const qm::test::CardRebuild& card = sim.card(0).rebuilt;
+    ASSERT_TRUE(card.complete());
+    ASSERT_EQ(card.image(), g.image);
+
+    // Both areas are 64 x 32 without borders: 8 bytes a plane row, 32 rows.
+    const auto onCard = [&](int a) {
+        return qmtest::CardArea{&card.image(), qmtest::areaStart(card.table(), a), 8, 32, 3};
+    };
+    // The older series counts frames from 0 (each stretched to the area
+    // when the program picture was made), series 1 from 1.
+    const int first = series() == 0 ? 0 : 1;
+    const qmtest::CardArea pictureArea = onCard(picture);
+    const QImage still = frameFile(picture, first);
+    ASSERT_EQ(still.size(), QSize(64, 32));
+    EXPECT_TRUE(qmtest::pageShows(pictureArea, 1, still, 64, 32));
+    // The gradient crosses the threshold in every plane: some pixels lit, some dark.
+    int lit = 0;
+    for (int y = 0; y < 32; ++y)
+        for (bool plane : pictureArea.lit(1, 10, y))
+            lit += plane ? 1 : 0;
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, 3 * 32);
+
+    const qmtest::CardArea animationArea = onCard(animation);
+    for (int k = 1; k <= 5; ++k) {
+        const QImage f = frameFile(animation, first + k - 1);
+        ASSERT_EQ(f.size(), QSize(64, 32)) << k;
+        EXPECT_TRUE(qmtest::pageShows(animationArea, k, f, 64, 32));
+        EXPECT_EQ(animationArea.lit(k, 40, 20), qmtest::thresholded(qmtest::frameColour(k - 1), 3))
+            << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, MediaDownload, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Series" + std::to_string(info.param); });
+
+} // namespace
