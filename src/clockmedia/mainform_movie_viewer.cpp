@@ -138,6 +138,14 @@ void showOnScreenPicture(TMAINForm& f, const QImage& frame)
     f.mainImage->setPicture(jpegCopy(f.Image2->Picture()));
 }
 
+// The enlarged-frame window: Escape closes it with the result Cancel, as its
+// cancel button would.
+class ZoomForm : public qm::TForm {
+public:
+    explicit ZoomForm(QWidget* parent) : qm::TForm("ZoomForm", parent) {}
+    void reject() override { done(static_cast<int>(qm::ModalResult::Cancel)); }
+};
+
 void fillSkyBlue(qm::TImage& image)
 {
     if (image.Picture().isNull())
@@ -406,7 +414,7 @@ void TMAINForm::PImageClick(qm::Sender)
 {
     if (FrameBitmap.width() <= 0 || FrameBitmap.height() <= 0)
         return;
-    qm::TForm zoom("ZoomForm", this);
+    ZoomForm zoom(this);
     zoom.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     char caption[96];
     std::snprintf(caption, sizeof caption, "%dx%d -- %s", FrameBitmap.width(), FrameBitmap.height(),
@@ -529,7 +537,9 @@ void TMAINForm::Button1Click(qm::Sender)
     } restore{*this, statusBefore};
 
     std::int64_t length = 0;
+    bool begun = false;
     const auto started = [&](std::int64_t streamLength, int) {
+        begun = true;
         length = streamLength;
         const int shown = static_cast<int>(std::clamp<std::int64_t>(streamLength, 0, std::numeric_limits<std::int32_t>::max()));
         DH_E_ZZS->setText(std::to_string(streamLength));
@@ -554,7 +564,8 @@ void TMAINForm::Button1Click(qm::Sender)
     };
     const qm::avi::Result result
         = qm::avi::convert(qm::paths::fromStored(CurFileName), target, progress, started);
-    if (program)
+    // The area has the frames written, also when a frame failed part way.
+    if (program && begun)
         program->AreaPages[target.area] = result.framesWritten;
     if (!result.ok)
         throw std::runtime_error(result.error);
