@@ -176,6 +176,9 @@ void showFrame(TMAINForm& f, const ViewerUi& ui)
     QImage frame;
     if (f.mediaParts->decoder.copyFrame(&frame)) {
         f.FrameBitmap = std::move(frame);
+        // A view never sized by an opening takes the frame's size.
+        if (f.PImage->Picture().isNull())
+            f.PImage->newBitmap(f.FrameBitmap.width(), f.FrameBitmap.height(), kSkyBlue);
         qm::Canvas canvas(&f.PImage->Picture());
         qm::DrawBitmapFit(canvas, f.FrameBitmap);
         f.PImage->changed();

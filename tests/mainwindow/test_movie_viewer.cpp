@@ -388,9 +388,16 @@ TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
     j.AreaHeight[2] = 16;
     j.AreaPages[2] = 1;
     f().CurFileName = path.string();
-    // Another area is chosen while the conversion runs.
-    QTimer::singleShot(0, [] { CurAreaNo = 2; });
+    // The window stays live while the conversion runs: another area is
+    // chosen meanwhile, and the progress can be read.
+    std::string progress;
+    QTimer::singleShot(0, [&] {
+        CurAreaNo = 2;
+        progress = f().StatusBar1->panelText(0);
+    });
     f().Button1->Click();
+    EXPECT_EQ(progress, "AVI2GIF 1/5");
+    EXPECT_NE(f().StatusBar1->panelText(0), progress);
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, k))) << k;
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, 5)));
@@ -424,4 +431,22 @@ TEST_F(FrameViewers, AviConversionOfAGifFailsAtOpening)
     EXPECT_FALSE(f().ButtonSave->isEnabled());
     EXPECT_TRUE(f().Image1->isVisibleTo(f().Image1->parentWidget()));
     EXPECT_TRUE(f().Button1->isEnabled());
+}
+
+TEST_F(FrameViewers, ACutAviGivesTheAreaOnlyTheFramesWritten)
+{
+    const fs::path whole = clip({"ten-frames.avi", 2, 5, "160x120", "mpeg4"});
+    ASSERT_FALSE(whole.empty());
+    const fs::path cut = root() / "cut.avi";
+    fs::copy_file(whole, cut);
+    fs::resize_file(cut, fs::file_size(whole) * 7 / 10);
+    f().CurFileName = cut.string();
+    qm::guardedDispatch([&] { f().Button1->Click(); });
+    int files = 0;
+    while (fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, files)))
+        ++files;
+    EXPECT_GT(files, 0);
+    EXPECT_LT(files, 10);
+    EXPECT_EQ(program().AreaPages[1], files);
+    EXPECT_EQ(f().DH_E_ZZS->Text(), dialogs.boxes().empty() ? std::to_string(files) : "10");
 }
