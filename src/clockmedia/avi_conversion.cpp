@@ -63,7 +63,8 @@ QImage reduceToWebSafe(const QImage& image)
     return out;
 }
 
-Result convert(const std::filesystem::path& file, const Target& target, const Progress& progress)
+Result convert(const std::filesystem::path& file, const Target& target, const Progress& progress,
+               const Started& started)
 {
     Result result;
     video::Decoder decoder;
@@ -79,6 +80,8 @@ Result convert(const std::filesystem::path& file, const Target& target, const Pr
     result.streamLength = decoder.firstVideo().frames;
     // An AVI stream's time unit is its scale / rate: one frame.
     result.delayCs = std::clamp(gifDelay(decoder.timeBaseNum(), decoder.timeBaseDen()), 0, 65535);
+    if (started)
+        started(result.streamLength, result.delayCs);
 
     std::vector<gif::Frame> frames;
     QImage picture;

@@ -45,12 +45,16 @@ struct Result {
 
 // Called after frame k was written, with the colour-reduced frame.
 using Progress = std::function<void(int k, const QImage& frame)>;
+// Called once the stream is open, before the first frame, with the length
+// its header states and the delay of one frame.
+using Started = std::function<void(std::int64_t streamLength, int delayCs)>;
 
 // Messages of the steps that can fail.
 inline constexpr char kOpenFileFailed[] = "Failed to open AVI file";
 inline constexpr char kOpenStreamFailed[] = "Failed to open AVI stream";
 inline constexpr char kDecompressFailed[] = "Failed to decompress AVI frame";
 
-Result convert(const std::filesystem::path& file, const Target& target, const Progress& progress = {});
+Result convert(const std::filesystem::path& file, const Target& target, const Progress& progress = {},
+               const Started& started = {});
 
 } // namespace qm::avi

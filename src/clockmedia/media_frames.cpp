@@ -193,6 +193,38 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
     return 0;
 }
 
+QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, std::string* error)
+{
+    QImage found;
+    std::string why;
+    // The reading stops at the frame wanted; the sink's refusal then only
+    // means it was found.
+    const auto take = [&found, index](const QImage& image, std::int32_t n, std::string* reason) {
+        if (n != index)
+            return true;
+        found = image.copy();
+        *reason = "found";
+        return false;
+    };
+    if (index >= 0) {
+        if (isGif(bytes))
+            gif::decodeFrames(
+                bytes, [&take](const QImage& screen, const gif::FrameInfo& info, std::string* reason) {
+                    return take(screen, info.index, reason);
+                },
+                &why);
+        else
+            readPictureFrames(
+                bytes, [&take](const QImage& image, std::int32_t n, std::int32_t, std::string* reason) {
+                    return take(image, n, reason);
+                },
+                &why);
+    }
+    if (found.isNull() && error)
+        *error = why.empty() || why == "found" ? "the file has no frame " + std::to_string(index) : why;
+    return found;
+}
+
 QSize areaInnerSize(int areaWidth, int areaHeight, int border)
 {
     const std::int64_t b = std::max(0, border);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include <QImage>
@@ -52,6 +53,11 @@ bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& 
 // part way, returns 0 with the reason in *error and leaves no frame file.
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
                                 const FrameFileRule& rule, SplitMode mode, std::string* error);
+
+// Frame `index` (from 0) of a picture or GIF held in bytes, read as
+// SplitPictureFrames reads it; only frames up to that one are decoded. A null
+// image, with the reason in *error, when the file has no such frame.
+QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, std::string* error);
 
 // An area's size less its border on every side: the size its frames are
 // stretched to. Never smaller than 1 x 1.

@@ -1,6 +1,7 @@
 #include "clockmedia/movie_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -143,6 +144,18 @@ bool moveToPosition(video::Decoder& decoder, int position, int lastPosition, int
     case Step::Seek: break;
     }
     return seekFrame(decoder, seekTarget(position, max, durationUs));
+}
+
+bool namesGif(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".GIF";
 }
 
 } // namespace qm::movie

@@ -88,4 +88,9 @@ bool seekFrame(video::Decoder& decoder, std::int64_t targetUs);
 // lastPosition (see stepFor and seekTarget). True when a frame was decoded.
 bool moveToPosition(video::Decoder& decoder, int position, int lastPosition, int max, std::int64_t durationUs);
 
+// True when a file name (GBK, Windows or native separators) ends in the
+// extension ".gif" in any letter case: the viewers then show the frames of
+// the GIF last split instead of a video.
+bool namesGif(const std::string& fileName);
+
 } // namespace qm::movie
