@@ -128,9 +128,7 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
     f.Panel2->setVisible(true);
     f.AviView->setVisible(false);
 
-    const fs::path file = qm::paths::fromStored(stored);
-    const std::int32_t frames =
-        f.splitPictureFrames(file.string(), frameRule(), qm::media::splitModeFor(InteractiveView));
+    const std::int32_t frames = f.splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
     f.Edit16->setText(std::to_string(frames));
     f.Edit71->setText("8");
     if (frames < 2) {
@@ -172,8 +170,7 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
 {
     f.TrackBar2->setVisible(true);
     f.GroupBox20->setVisible(true);
-    const fs::path file = qm::paths::fromStored(stored);
-    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, file.string()))
+    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, stored))
         return false;
     const int max = f.TrackBar2->Max();
     program.BackgroundFrames = max;
