@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -291,27 +292,28 @@ bool trackMoved(TMAINForm& f, const ViewerUi& ui)
     const int position = track.Position();
     if (f.SeekBusy || !track.Enabled() || !f.mediaParts->decoder.hasVideo() || position == f.LastTrackPos)
         return false;
+    // Whatever the decoding does, the position counts as reached and the
+    // labels follow; a failure goes on to the caller afterwards.
+    std::exception_ptr failure;
     {
         FlagScope busy(f.SeekBusy);
-        struct Finish {
-            TMAINForm& f;
-            const ViewerUi& ui;
-            int position;
-            ~Finish()
-            {
-                f.LastTrackPos = position;
-                ui.positionTime->setText(qm::MediaTimeToStr(f.VideoPosition));
-                ui.currentFrame->setText(std::to_string(position));
+        try {
+            switch (qm::movie::stepFor(position, f.LastTrackPos)) {
+            case qm::movie::Step::Next: nextFrame(f, ui); break;
+            case qm::movie::Step::Prev: prevFrame(f, ui); break;
+            case qm::movie::Step::Seek:
+                seekFrame(f, ui, qm::movie::seekTarget(position, track.Max(), f.VideoDuration));
+                break;
             }
-        } finish{f, ui, position};
-        switch (qm::movie::stepFor(position, f.LastTrackPos)) {
-        case qm::movie::Step::Next: nextFrame(f, ui); break;
-        case qm::movie::Step::Prev: prevFrame(f, ui); break;
-        case qm::movie::Step::Seek:
-            seekFrame(f, ui, qm::movie::seekTarget(position, track.Max(), f.VideoDuration));
-            break;
+        } catch (...) {
+            failure = std::current_exception();
         }
+        f.LastTrackPos = position;
     }
+    ui.positionTime->setText(qm::MediaTimeToStr(f.VideoPosition));
+    ui.currentFrame->setText(std::to_string(position));
+    if (failure)
+        std::rethrow_exception(failure);
     return true;
 }
 
