@@ -18,6 +18,7 @@
 #include "canvas/canvas_rules.h"
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
+#include "clockmedia/background_rules.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -29,9 +30,6 @@ using namespace qm::border;
 
 constexpr int kRainbowIcon = 97;
 constexpr int kRedIcon = 79;
-// The background picture strip saved for the generators.
-constexpr int kBackgroundStripWidth = 16;
-constexpr int kBackgroundStripHeight = 156;
 
 std::size_t slot(ModeItem item) { return static_cast<std::size_t>(item); }
 std::size_t slot(SpeedItem item) { return static_cast<std::size_t>(item); }
@@ -86,15 +84,6 @@ qm::TTBXItem* tickInGroup(const std::array<qm::TTBXItem*, N>& group, qm::Sender 
         other->setChecked(false);
     item->setChecked(true);
     return item;
-}
-
-QImage blackImage(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(0, 0, 0));
-    return image;
 }
 
 void fail(const std::string& error)
@@ -304,6 +293,30 @@ void TMAINForm::TBXItem238Click(qm::Sender sender)
         currentProgram().BackgroundMode = item->Caption();
 }
 
+namespace {
+
+// The pattern jmbj_Image holds tiled with gaps over the screen picture and
+// down the strip the generators read; the tile count restarts for each.
+void drawBackgroundTiles(TMAINForm& f, const StripColor& color)
+{
+    namespace bg = qm::background;
+    const QImage pattern = f.jmbj_Image->Picture();
+    f.mainImage->setPicture(bg::tiledPicture(pattern, color, f.mainImage->size()));
+    const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
+    // The pattern is left in the colour of the strip's last tile.
+    if (color.kind != StripColor::Kind::Single)
+        if (const auto last = bg::lastTileColor(pattern, color, bg::kStripSize))
+            f.jmbj_Image->setPicture(recolored(pattern, *last));
+    const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
+    std::string error;
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), strip, &error))
+        fail(error);
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), strip, &error))
+        fail(error);
+}
+
+} // namespace
+
 void TMAINForm::TBXItem240Click(qm::Sender sender)
 {
     auto* item = sender.as<qm::TTBXItem>();
@@ -334,30 +347,14 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
         break;
     default: color.color = fixedColor(choice.item); break;
     }
-    // The pattern view takes the colour (multi-colour patterns show red).
+    // The pattern takes the colour once (red for the multi-colour choices).
     if (!jmbj_Image->Picture().isNull())
         jmbj_Image->setPicture(recolored(jmbj_Image->Picture(), color.kind == StripColor::Kind::Single
                                                                    ? color.color
                                                                    : fixedColor(ColorItem::Red)));
     if (choice.item != ColorItem::Advanced)
         program.BackgroundColor = caption;
-
-    // The pattern tiled over the canvas background and into the background picture.
-    const QImage pattern = jmbj_Image->Picture();
-    const auto tiled = [&](int width, int height) {
-        QImage image = blackImage(width, height);
-        for (int y = 0; pattern.height() > 0 && y < image.height(); y += pattern.height())
-            tileAlongX(image, pattern, color, y);
-        return image;
-    };
-    mainImage->setPicture(tiled(mainImage->width(), mainImage->height()));
-    const QImage strip = tiled(kBackgroundStripWidth, kBackgroundStripHeight);
-    const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
-    std::string error;
-    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), strip, &error))
-        fail(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), strip, &error))
-        fail(error);
+    drawBackgroundTiles(*this, color);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // The steps of a pick in a colour palette, the same for every colour menu:
 // the "高级" submenu R takes the colour, the colour button C the palette
-// icon, both the cell index; the program and area border palettes store the
-// word "高级" and the index, the countdown's fixed-text palette leaves a note
-// in the hidden memo; then the menu's handler runs with R as Sender and C
-// shows the colour.
+// icon, both the cell index; the program border, program background and
+// area border palettes store the word "高级" and the index, the countdown's
+// fixed-text palette leaves a note in the hidden memo; then the menu's
+// handler runs with R as Sender and C shows the colour.
 
 #include "mainwindow/colour_palettes.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kProgramBorderPalette = 2;
 constexpr int kCountdownTextPalette = 17;
+constexpr int kBackgroundPalette = 20;
 constexpr int kAreaBorderPalette = 21;
 
 // One pass of the steps with cell index n and colour c. A cell click passes
@@ -34,6 +35,8 @@ void pick(TMAINForm& form, int number, TMAINForm::PaletteParts::Colour& p, int n
         currentProgram().BorderColor = word;
     else if (number == kAreaBorderPalette)
         currentProgram().AreaBorderColor[CurAreaNo] = word;
+    else if (number == kBackgroundPalette)
+        currentProgram().BackgroundColor = word;
     else if (number == kCountdownTextPalette)
         form.Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
     if (p.handler)

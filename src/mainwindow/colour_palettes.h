@@ -2,7 +2,7 @@
 // The palettes of the main window's colour and border menus.
 //
 // Every colour palette (1 text colour, 2 program border, 3..18 clocks and
-// countdown, 21 area border) is bound where its menu is built to its colour
+// countdown, 20 program background, 21 area border) is bound where its menu is built to its colour
 // button C, its "高级" submenu R and the handler H its choice goes through;
 // one routine (TMAINForm::TBXColorPaletteCellClick / TBXColorPaletteChange)
 // does the steps of a pick for all of them.
@@ -25,6 +25,8 @@ struct TMAINForm::PaletteParts {
     // (TBXToolPalette1, 2, 3); area small, medium, large (4, 5, 6).
     qm::TToolPalette* TBXToolPalette1 = nullptr, *TBXToolPalette2 = nullptr, *TBXToolPalette3 = nullptr;
     qm::TToolPalette* TBXToolPalette4 = nullptr, *TBXToolPalette5 = nullptr, *TBXToolPalette6 = nullptr;
+    // The program background's pattern palette (in the submenu "背景").
+    qm::TToolPalette* TBXToolPalette7 = nullptr;
     qm::TTBXSubmenuItem* programLarge = nullptr, *programMedium = nullptr, *programSmall = nullptr;
     qm::TTBXSubmenuItem* areaLarge = nullptr, *areaMedium = nullptr, *areaSmall = nullptr;
 };

@@ -689,6 +689,20 @@ public:
     // screen picture and its work files.
     void jmbj_jmbj();
     // BACKGROUND-ANCHOR
+    // Renders the background file of the current program (picture, GIF or video).
+    void jmbj_wenjian();
+    void SpeedButton6Click(qm::Sender sender);                         // choose a background file
+    void TBXItem224Click(qm::Sender sender);                           // "背景文件"
+    void TBXItem223Click(qm::Sender sender);                           // "无背景"
+    void TBXToolPalette7CellClick(qm::Sender sender, int column, int row);   // a built-in pattern
+    void TBXColorPalette20CellClick(qm::Sender sender, int column, int row); // "高级" colour
+    void ComboBox2Change(qm::Sender sender);                           // speed list
+    void mainImageClick(qm::Sender sender);                            // the screen picture
+    void SpeedButton7Click(qm::Sender sender);                         // sound file
+    void Edit10Change(qm::Sender sender);                              // display name
+    void connectBackgroundHandlers();
+    // The built-in background patterns (16 x 16, lit pixels red).
+    qm::TImageList ImageList7;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -281,8 +281,11 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SGreen);
     const QImage strip = read("0-1-JMBJ.bmp");
     ASSERT_EQ(strip.size(), QSize(16, 156));
+    // Tiles 2 + 8 apart across and 2 + 4 apart down.
     EXPECT_EQ(strip.pixel(0, 0), kGreen);
-    EXPECT_EQ(strip.pixel(2, 2), kGreen);
+    EXPECT_EQ(strip.pixel(10, 0), kGreen);
+    EXPECT_EQ(strip.pixel(0, 6), kGreen);
+    EXPECT_EQ(strip.pixel(2, 2) & 0xFFFFFF, 0u);
     EXPECT_EQ(strip.pixel(1, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(f().mainImage->Picture().size(), f().MainPanel->size());
 
