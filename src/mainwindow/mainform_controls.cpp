@@ -103,6 +103,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectPropertyHandlers();
     connectShellHandlers();
     connectMovieViewerHandlers();
+    connectMediaAreaHandlers();
 }
 
 TMAINForm::~TMAINForm()
