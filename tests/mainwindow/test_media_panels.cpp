@@ -254,6 +254,7 @@ TEST_F(MediaPanels, SpeedChoiceIsStoredOnlyOutsideProgramFilling)
 {
     makeArea(kAnimationType);
     ASSERT_EQ(f().DH_CB_DHSD->itemCount(), 40);
+    EXPECT_EQ(f().DH_CB_DHSD->Text(), "3");
     const auto pick = [&](int index) {
         f().DH_CB_DHSD->setItemIndex(index);
         f().DH_CB_DHSD->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f().DH_CB_DHSD)));
@@ -487,6 +488,7 @@ TEST_F(MediaVideo, GenerationWritesEveryVideoFrame)
         EXPECT_EQ(program().AreaPages[1], count);
         EXPECT_EQ(frames(), range(0, static_cast<int>(count) - 1));
         EXPECT_EQ(frame(0).size(), QSize(32, 16));
+        EXPECT_NE(frame(0), frame(static_cast<int>(count) - 1));   // each file holds its own frame
         EXPECT_EQ(program().AreaStripLength[1], 32 * count);
     }
     // Series 1 reads 1..N at the inner size.
