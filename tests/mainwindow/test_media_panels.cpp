@@ -444,6 +444,7 @@ TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
     const fs::path avi = clip();
     ASSERT_FALSE(avi.empty());
     TCellBmp* c = makeArea(kAnimationType);
+    BrowseMode = 1;   // a preview is being generated: frames also go to its folder
     chooseFile(avi);
     f().SpeedButton14Click(qm::Sender{});
     EXPECT_TRUE(dialogs.boxes().empty());
@@ -451,6 +452,7 @@ TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
     EXPECT_EQ(program().AreaPages[1], qmtest::probeFrameCount(avi));
     EXPECT_EQ(program().AreaFile[1], qm::media::storedName(avi));
     EXPECT_EQ(frames(), std::set<int>{program().AreaPages[1] - 1});
+    EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{program().AreaPages[1] - 1});
     EXPECT_TRUE(f().GroupBox19->isVisibleTo(f().DH_Panel));
     EXPECT_FALSE(f().AviView->isVisibleTo(f().DH_Panel));
     EXPECT_EQ(f().Image1->Picture().size(), QSize(64, 32));
