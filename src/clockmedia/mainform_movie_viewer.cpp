@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -138,6 +139,14 @@ void showOnScreenPicture(TMAINForm& f, const QImage& frame)
     f.mainImage->setPicture(jpegCopy(f.Image2->Picture()));
 }
 
+// The enlarged-frame window: Escape closes it with the result Cancel, as its
+// cancel button would.
+class ZoomForm : public qm::TForm {
+public:
+    explicit ZoomForm(QWidget* parent) : qm::TForm("ZoomForm", parent) {}
+    void reject() override { done(static_cast<int>(qm::ModalResult::Cancel)); }
+};
+
 void fillSkyBlue(qm::TImage& image)
 {
     if (image.Picture().isNull())
@@ -168,6 +177,9 @@ void showFrame(TMAINForm& f, const ViewerUi& ui)
     QImage frame;
     if (f.mediaParts->decoder.copyFrame(&frame)) {
         f.FrameBitmap = std::move(frame);
+        // A view never sized by an opening takes the frame's size.
+        if (f.PImage->Picture().isNull())
+            f.PImage->newBitmap(f.FrameBitmap.width(), f.FrameBitmap.height(), kSkyBlue);
         qm::Canvas canvas(&f.PImage->Picture());
         qm::DrawBitmapFit(canvas, f.FrameBitmap);
         f.PImage->changed();
@@ -280,27 +292,28 @@ bool trackMoved(TMAINForm& f, const ViewerUi& ui)
     const int position = track.Position();
     if (f.SeekBusy || !track.Enabled() || !f.mediaParts->decoder.hasVideo() || position == f.LastTrackPos)
         return false;
+    // Whatever the decoding does, the position counts as reached and the
+    // labels follow; a failure goes on to the caller afterwards.
+    std::exception_ptr failure;
     {
         FlagScope busy(f.SeekBusy);
-        struct Finish {
-            TMAINForm& f;
-            const ViewerUi& ui;
-            int position;
-            ~Finish()
-            {
-                f.LastTrackPos = position;
-                ui.positionTime->setText(qm::MediaTimeToStr(f.VideoPosition));
-                ui.currentFrame->setText(std::to_string(position));
+        try {
+            switch (qm::movie::stepFor(position, f.LastTrackPos)) {
+            case qm::movie::Step::Next: nextFrame(f, ui); break;
+            case qm::movie::Step::Prev: prevFrame(f, ui); break;
+            case qm::movie::Step::Seek:
+                seekFrame(f, ui, qm::movie::seekTarget(position, track.Max(), f.VideoDuration));
+                break;
             }
-        } finish{f, ui, position};
-        switch (qm::movie::stepFor(position, f.LastTrackPos)) {
-        case qm::movie::Step::Next: nextFrame(f, ui); break;
-        case qm::movie::Step::Prev: prevFrame(f, ui); break;
-        case qm::movie::Step::Seek:
-            seekFrame(f, ui, qm::movie::seekTarget(position, track.Max(), f.VideoDuration));
-            break;
+        } catch (...) {
+            failure = std::current_exception();
         }
+        f.LastTrackPos = position;
     }
+    ui.positionTime->setText(qm::MediaTimeToStr(f.VideoPosition));
+    ui.currentFrame->setText(std::to_string(position));
+    if (failure)
+        std::rethrow_exception(failure);
     return true;
 }
 
@@ -406,7 +419,7 @@ void TMAINForm::PImageClick(qm::Sender)
 {
     if (FrameBitmap.width() <= 0 || FrameBitmap.height() <= 0)
         return;
-    qm::TForm zoom("ZoomForm", this);
+    ZoomForm zoom(this);
     zoom.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     char caption[96];
     std::snprintf(caption, sizeof caption, "%dx%d -- %s", FrameBitmap.width(), FrameBitmap.height(),
@@ -529,7 +542,9 @@ void TMAINForm::Button1Click(qm::Sender)
     } restore{*this, statusBefore};
 
     std::int64_t length = 0;
+    bool begun = false;
     const auto started = [&](std::int64_t streamLength, int) {
+        begun = true;
         length = streamLength;
         const int shown = static_cast<int>(std::clamp<std::int64_t>(streamLength, 0, std::numeric_limits<std::int32_t>::max()));
         DH_E_ZZS->setText(std::to_string(streamLength));
@@ -554,7 +569,8 @@ void TMAINForm::Button1Click(qm::Sender)
     };
     const qm::avi::Result result
         = qm::avi::convert(qm::paths::fromStored(CurFileName), target, progress, started);
-    if (program)
+    // The area has the frames written, also when a frame failed part way.
+    if (program && begun)
         program->AreaPages[target.area] = result.framesWritten;
     if (!result.ok)
         throw std::runtime_error(result.error);

@@ -165,3 +165,16 @@ TEST(MovieViewer, LabelsAndStepsOverAClip)
     // Past the last frame nothing more is decoded.
     EXPECT_FALSE(moveToPosition(decoder, 50, 49, max, duration));
 }
+
+TEST(MovieViewerKind, GifNamesWhateverTheCaseAndSeparators)
+{
+    struct Case {
+        const char* name;
+        bool gif;
+    };
+    const Case cases[] = {{"C:\\films\\a.gif", true}, {"/tmp/A.GIF", true}, {"b.Gif", true},
+                          {"clip.avi", false},        {"C:\\x.gif\\clip", false}, {"gif", false},
+                          {"", false},                {"a.gifs", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(namesGif(c.name), c.gif) << c.name;
+}

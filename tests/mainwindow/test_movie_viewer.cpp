@@ -1,0 +1,452 @@
+// The frame viewers in a real window: videos opened into either viewer
+// (labels, track bar, first frame), track-bar moves stepping or seeking the
+// decoder, playing on the simulated clock, the enlarged frame, GIF frames
+// chosen on the track bar, splitting through the window, and AVI2GIF.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/cellbmp.h"
+#include "canvas/strip_reset.h"
+#include "clockmedia/media_parts.h"
+#include "clockmedia/movie_view.h"
+#include "mainform_fixture.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/gif.h"
+#include "platform/widgets/dispatch.h"
+#include "platform/work_bitmaps.h"
+#include "support/media_clips.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A GIF whose frame i is filled with colours[i].
+fs::path writeGif(const fs::path& path, const std::vector<QRgb>& colours, int w = 16, int h = 8)
+{
+    std::vector<qm::gif::Frame> frames;
+    for (QRgb c : colours) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(c);
+        frames.push_back({image, 10});
+    }
+    std::string error;
+    EXPECT_TRUE(qm::gif::write(path, frames, qm::gif::PaletteMode::Global, &error)) << error;
+    return path;
+}
+
+QRgb pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+class FrameViewers : public qm::test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        TMAINForm& f = createWindow();
+        CurScreenNo = 1;
+        CurProgramNo = 1;
+        CurAreaNo = 1;
+        TjiemuProp& j = program();
+        j.AreaCount = 1;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 32;
+        j.AreaBorderHeight[1] = 0;
+        j.AreaBorderName[1] = SNoBorder;
+        j.AreaPages[1] = 1;
+        cell_ = new TCellBmp(&f, f.MainPanel);
+        cell_->setObjectName("CellBmp2");
+        CurCell = cell_;
+        InteractiveView = 1;
+        PnExporting = 0;
+        BrowseMode = 0;
+        dialogs.clear();
+    }
+
+    void TearDown() override
+    {
+        CurCell = nullptr;
+        MainFormFixture::TearDown();
+    }
+
+    static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
+    TMAINForm& f() { return form(); }
+    const qm::video::Counters& counters() { return f().mediaParts->decoder.counters(); }
+
+    fs::path clip(const qmtest::ClipRecipe& recipe)
+    {
+        const fs::path path = qmtest::makeClip(recipe);
+        if (path.empty())
+            ADD_FAILURE() << "ffmpeg could not make " << recipe.name;
+        return path;
+    }
+
+    TCellBmp* cell_ = nullptr;
+};
+
+// The controls of one viewer, as the tests read them.
+struct Controls {
+    TMAINForm::Viewer viewer;
+    qm::TTrackBar* track;
+    qm::TEdit *name, *duration, *frames, *size, *position, *current, *fps, *picture;
+    qm::TButton* play;
+    qm::TTimer* timer;
+};
+
+std::vector<Controls> bothViewers(TMAINForm& f)
+{
+    return {{TMAINForm::Viewer::Animation, f.TrackBar1, f.DH_E_WJM, f.Edit4, f.Edit2, f.Edit6, f.Edit5, f.Edit3,
+             f.Edit7, f.Edit8, f.BitBtn3, f.Timer2},
+            {TMAINForm::Viewer::Background, f.TrackBar2, f.Edit17, f.Edit41, f.Edit21, f.Edit61, f.Edit51, f.Edit31,
+             f.Edit71, f.Edit81, f.BitBtn2, f.Timer3}};
+}
+
+} // namespace
+
+TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
+{
+    const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    for (const Controls& c : bothViewers(f())) {
+        SCOPED_TRACE(c.viewer == TMAINForm::Viewer::Animation ? "animation" : "background");
+        ASSERT_TRUE(f().OpenMovieInViewer(c.viewer, path.string()));
+        EXPECT_EQ(c.name->Text(), path.string());
+        EXPECT_EQ(c.duration->Text(), "00:00:02.000");
+        EXPECT_EQ(c.fps->Text(), "25.00");
+        EXPECT_EQ(c.picture->Text(), G("320×240"));
+        EXPECT_EQ(c.size->Text(), "0MB");
+        EXPECT_EQ(c.frames->Text(), "50");
+        EXPECT_TRUE(c.track->isEnabled());
+        EXPECT_EQ(c.track->Max(), 50);
+        EXPECT_EQ(c.track->Position(), 0);
+        EXPECT_EQ(f().VideoDuration, 2000000);
+        EXPECT_EQ(f().VideoFrameCount, 50);
+        EXPECT_EQ(f().FrameBitmap.size(), QSize(320, 240));
+        EXPECT_EQ(f().PImage->Picture().size(), QSize(320, 240));
+        EXPECT_EQ(counters().nextDecodes, 1);
+    }
+    // A second file replaces the first; one that cannot be opened leaves the
+    // viewer empty and says so once.
+    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    const fs::path bogus = root() / "not-a-video.avi";
+    std::ofstream(bogus) << "not a video";
+    EXPECT_FALSE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, bogus.string()));
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
+    EXPECT_EQ(dialogs.lastBox()->request.kind, qm::BoxKind::Confirmation);
+    EXPECT_EQ(dialogs.lastBox()->request.buttons, qm::BoxButtons::Ok);
+    EXPECT_FALSE(f().TrackBar1->isEnabled());
+    EXPECT_EQ(f().VideoDuration, 0);
+    EXPECT_TRUE(f().FrameBitmap.isNull());
+}
+
+TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
+{
+    const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    f().TrackBar1->setPosition(5);
+    EXPECT_EQ(f().LastTrackPos, 5);
+    EXPECT_EQ(f().Edit3->Text(), "5");
+    EXPECT_EQ(f().Edit5->Text(), qm::MediaTimeToStr(f().VideoPosition));
+    EXPECT_EQ(f().VideoPosition, 200000);
+
+    struct Move {
+        int to;
+        int seeks, next, prev; // what the move adds to the decoder's counters (-1: any number)
+    };
+    const Move moves[] = {{6, 0, 1, 0}, {5, 0, 0, 1}, {9, 1, -1, 0}, {0, 1, -1, 0}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE("to " + std::to_string(m.to));
+        const qm::video::Counters before = counters();
+        f().TrackBar1->setPosition(m.to);
+        EXPECT_EQ(counters().seeks - before.seeks, m.seeks);
+        if (m.next >= 0) {
+            EXPECT_EQ(counters().nextDecodes - before.nextDecodes, m.next);
+        }
+        EXPECT_EQ(counters().prevDecodes - before.prevDecodes, m.prev);
+        EXPECT_EQ(f().VideoPosition, m.to * 40000);
+        EXPECT_EQ(f().Edit3->Text(), std::to_string(m.to));
+        EXPECT_EQ(f().TrackBar1->Position(), m.to);
+    }
+    // The frame reached the area's cell at the area's size.
+    EXPECT_EQ(f().Image2->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(cell_->dataflag(), 1);
+    EXPECT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
+    EXPECT_FALSE(f().SeekBusy);
+}
+
+TEST_F(FrameViewers, AVideoWithoutADurationKeepsTheTrackBarDisabled)
+{
+    const fs::path path = clip({"no-duration.h263", 1, 10, "176x144", "h263"});
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    EXPECT_FALSE(f().TrackBar1->isEnabled());
+    EXPECT_EQ(f().VideoDuration, 0);
+    EXPECT_EQ(f().Edit4->Text(), "");
+    EXPECT_EQ(f().FrameBitmap.size(), QSize(176, 144));
+    // Moves of a disabled track bar decode nothing.
+    const qm::video::Counters before = counters();
+    f().TrackBar1->setPosition(3);
+    EXPECT_EQ(counters().seeks, before.seeks);
+    EXPECT_EQ(counters().nextDecodes, before.nextDecodes);
+}
+
+TEST_F(FrameViewers, PlayingRunsToTheEndAndStopsAtZero)
+{
+    const fs::path path = clip({"one-second.avi", 1, 10, "64x48", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    for (const Controls& c : bothViewers(f())) {
+        SCOPED_TRACE(c.viewer == TMAINForm::Viewer::Animation ? "animation" : "background");
+        ASSERT_TRUE(f().OpenMovieInViewer(c.viewer, path.string()));
+        ASSERT_EQ(c.track->Max(), 10);
+        c.play->setCaption(G("播放"));
+        c.track->setPosition(4);
+        c.play->Click();
+        EXPECT_EQ(c.track->Position(), 0);
+        EXPECT_TRUE(c.timer->Enabled());
+        EXPECT_EQ(c.timer->Interval(), 100);
+        EXPECT_EQ(c.play->Caption(), G("停止"));
+        clock.advance(100 * 10);
+        EXPECT_EQ(c.track->Position(), 10);
+        EXPECT_TRUE(c.timer->Enabled());
+        clock.advance(100);
+        EXPECT_EQ(c.track->Position(), 0);
+        EXPECT_FALSE(c.timer->Enabled());
+        EXPECT_EQ(c.play->Caption(), G("播放"));
+        // Stopping also goes back to the start.
+        c.play->Click();
+        clock.advance(300);
+        EXPECT_EQ(c.track->Position(), 3);
+        c.play->Click();
+        EXPECT_FALSE(c.timer->Enabled());
+        EXPECT_EQ(c.track->Position(), 0);
+        EXPECT_EQ(c.play->Caption(), G("播放"));
+    }
+}
+
+TEST_F(FrameViewers, PlayingWithoutAUsableRateRunsAtEightFramesASecond)
+{
+    f().DH_E_WJM->setText("clip.avi");
+    for (const char* rate : {"", "0.00", "abc"}) {
+        f().Edit7->setText(rate);
+        f().Timer2->setEnabled(false);
+        f().BitBtn3->Click();
+        EXPECT_EQ(f().Timer2->Interval(), 125) << '"' << rate << '"';
+    }
+    // Without a file the button does nothing.
+    f().Timer2->setEnabled(false);
+    f().DH_E_WJM->setText("");
+    f().BitBtn3->Click();
+    EXPECT_FALSE(f().Timer2->Enabled());
+}
+
+TEST_F(FrameViewers, TheTrackBarIsCappedAndItsLabelFollows)
+{
+    f().TrackBar1->setEnabled(true);
+    f().VideoFrameCount = 40000;
+    f().UpdateMovieTrackBar();
+    EXPECT_EQ(f().TrackBar1->Max(), 32767);
+    EXPECT_EQ(f().Edit2->Text(), "32767");
+    EXPECT_TRUE(f().TrackBar1->isEnabled());
+    // A reset leaves the track bar disabled at 0, the frame empty, and
+    // divides by nothing.
+    f().TrackBar1->setPosition(100);
+    f().ResetMovieView();
+    EXPECT_FALSE(f().TrackBar1->isEnabled());
+    EXPECT_EQ(f().TrackBar1->Position(), 0);
+    EXPECT_EQ(f().VideoFrameCount, 0);
+    EXPECT_TRUE(f().FrameBitmap.isNull());
+    EXPECT_EQ(pixel(f().PImage->Picture(), 0, 0), 0xA6CAF0u);
+}
+
+TEST_F(FrameViewers, TheEnlargedFrameShowsTheFrameAndClosesOnClickEnterOrEscape)
+{
+    // Nothing decoded: nothing opens.
+    f().PImageClick(qm::Sender{});
+    EXPECT_TRUE(dialogs.forms().empty());
+
+    const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    f().TrackBar1->setPosition(25);
+
+    enum class Close { Click, Enter, Escape };
+    for (Close how : {Close::Click, Close::Enter, Close::Escape}) {
+        std::string caption;
+        QImage shown;
+        dialogs.answerForm([&](QDialog& form) {
+            caption = form.windowTitle().toStdString();
+            auto* image = form.findChild<qm::TImage*>();
+            if (!image)
+                return qm::ModalResult::None;
+            shown = image->Picture();
+            form.show();
+            if (how == Close::Click)
+                QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+            else
+                QTest::keyClick(&form, how == Close::Enter ? Qt::Key_Return : Qt::Key_Escape);
+            const auto result = static_cast<qm::ModalResult>(form.result());
+            EXPECT_FALSE(form.isVisible());
+            return result;
+        });
+        f().PImageClick(qm::Sender{});
+        ASSERT_EQ(dialogs.forms().size(), static_cast<std::size_t>(static_cast<int>(how) + 1));
+        EXPECT_EQ(dialogs.forms().back().result, qm::ModalResult::Cancel) << static_cast<int>(how);
+        EXPECT_EQ(caption, "320x240 -- 00:00:01.000");
+        EXPECT_EQ(shown, f().FrameBitmap);
+    }
+}
+
+TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCell)
+{
+    const std::vector<QRgb> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    const fs::path gif = writeGif(root() / "four.gif", colours);
+    const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+    ASSERT_EQ(f().splitPictureFrames(gif.string(), rule, qm::media::SplitMode::LastOnly), 4);
+    EXPECT_EQ(GifFrameCount, 4);
+    f().DH_E_WJM->setText("four.GIF");
+    f().TrackBar1->setMax(3);
+
+    // A 1-LED border takes no room; a thicker one insets on every side.
+    struct Case {
+        int border;
+        QSize size;
+    };
+    for (const Case& c : {Case{1, {64, 32}}, Case{4, {56, 24}}, Case{0, {64, 32}}}) {
+        SCOPED_TRACE(c.border);
+        program().AreaBorderHeight[1] = c.border;
+        const int position = f().TrackBar1->Position() == 2 ? 1 : 2;
+        cell_->setdataflag(0);
+        f().TrackBar1->setPosition(position);
+        EXPECT_EQ(GifFrameIndex, position);
+        EXPECT_EQ(f().Image1->Picture().size(), c.size);
+        EXPECT_EQ(pixel(f().Image1->Picture(), 0, 0), colours[position]);
+        EXPECT_EQ(pixel(f().PImage->Picture(), 0, 0), colours[position]);
+        EXPECT_EQ(cell_->dataflag(), 1);
+        EXPECT_TRUE(cell_->Transparent());
+        std::string error;
+        const QImage scratch = qm::bmp::read(qm::paths::bmpWorkDir() / ("test" + std::to_string(position) + ".bmp"),
+                                             &error);
+        ASSERT_FALSE(scratch.isNull()) << error;
+        EXPECT_EQ(pixel(scratch, 3, 3), colours[position]);
+    }
+
+    // The background viewer writes its choice as test1.bmp onto the screen picture.
+    f().Edit17->setText("four.gif");
+    f().TrackBar2->setMax(3);
+    f().TrackBar2->setPosition(3);
+    std::string error;
+    const QImage scratch = qm::bmp::read(qm::paths::bmpWorkDir() / "test1.bmp", &error);
+    ASSERT_FALSE(scratch.isNull()) << error;
+    EXPECT_EQ(pixel(scratch, 0, 0), colours[3]);
+    EXPECT_EQ(f().mainImage->Picture().size(), f().Image2->Picture().size());
+}
+
+TEST_F(FrameViewers, SplittingThroughTheWindow)
+{
+    // A picture that is not a GIF gives its one frame.
+    QImage red(10, 6, QImage::Format_RGB32);
+    red.fill(0xFF0000);
+    const fs::path png = root() / "red.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(png.string())));
+    const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+    EXPECT_EQ(f().splitPictureFrames(png.string(), rule, qm::media::SplitMode::AllFrames), 1);
+    EXPECT_EQ(pixel(f().gifFrame(0), 0, 0), 0xFF0000u);
+    EXPECT_TRUE(f().gifFrame(1).isNull());
+    EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
+    EXPECT_TRUE(dialogs.boxes().empty());
+
+    // A file without a frame: one box, count 0, nothing to show.
+    const fs::path text = root() / "words.gif";
+    std::ofstream(text) << "no picture here";
+    EXPECT_EQ(f().splitPictureFrames(text.string(), rule, qm::media::SplitMode::AllFrames), 0);
+    EXPECT_EQ(GifFrameCount, 0);
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
+    EXPECT_TRUE(f().gifFrame(0).isNull());
+    EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
+}
+
+TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
+{
+    const fs::path path = clip({"five-frames.avi", 1, 5, "32x24", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    TjiemuProp& j = program();
+    j.AreaCount = 2;
+    j.AreaWidth[2] = 16;
+    j.AreaHeight[2] = 16;
+    j.AreaPages[2] = 1;
+    f().CurFileName = path.string();
+    // The window stays live while the conversion runs: another area is
+    // chosen meanwhile, and the progress can be read.
+    std::string progress;
+    QTimer::singleShot(0, [&] {
+        CurAreaNo = 2;
+        progress = f().StatusBar1->panelText(0);
+    });
+    f().Button1->Click();
+    EXPECT_EQ(progress, "AVI2GIF 1/5");
+    EXPECT_NE(f().StatusBar1->panelText(0), progress);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, k))) << k;
+    EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, 5)));
+    EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 2, 0)));
+    EXPECT_EQ(j.AreaPages[1], 5);
+    EXPECT_EQ(j.AreaPages[2], 1);
+    EXPECT_EQ(f().TrackBar1->Max(), 5);
+    EXPECT_EQ(f().DH_E_ZZS->Text(), "5");
+    EXPECT_TRUE(f().ButtonSave->isEnabled());
+    EXPECT_TRUE(f().Button1->isEnabled());
+    EXPECT_TRUE(f().mediaParts->aviGif.startsWith("GIF89a"));
+    qm::gif::Animation animation;
+    std::string error;
+    const QByteArray& bytes = f().mediaParts->aviGif;
+    ASSERT_TRUE(qm::gif::decode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &animation,
+        &error))
+        << error;
+    EXPECT_EQ(animation.frames.size(), 5u);
+    EXPECT_EQ(animation.frames[0].delayCs, 20);
+}
+
+TEST_F(FrameViewers, AviConversionOfAGifFailsAtOpening)
+{
+    const fs::path gif = writeGif(root() / "two.gif", {0xFF0000, 0x00FF00});
+    f().CurFileName = gif.string();
+    program().AreaPages[1] = 7;
+    EXPECT_FALSE(qm::guardedDispatch([&] { f().Button1->Click(); }));
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Failed to open AVI file"});
+    EXPECT_EQ(program().AreaPages[1], 7);
+    EXPECT_FALSE(f().ButtonSave->isEnabled());
+    EXPECT_TRUE(f().Image1->isVisibleTo(f().Image1->parentWidget()));
+    EXPECT_TRUE(f().Button1->isEnabled());
+}
+
+TEST_F(FrameViewers, ACutAviGivesTheAreaOnlyTheFramesWritten)
+{
+    const fs::path whole = clip({"ten-frames.avi", 2, 5, "160x120", "mpeg4"});
+    ASSERT_FALSE(whole.empty());
+    const fs::path cut = root() / "cut.avi";
+    fs::copy_file(whole, cut);
+    fs::resize_file(cut, fs::file_size(whole) * 7 / 10);
+    f().CurFileName = cut.string();
+    qm::guardedDispatch([&] { f().Button1->Click(); });
+    int files = 0;
+    while (fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, files)))
+        ++files;
+    EXPECT_GT(files, 0);
+    EXPECT_LT(files, 10);
+    EXPECT_EQ(program().AreaPages[1], files);
+    EXPECT_EQ(f().DH_E_ZZS->Text(), dialogs.boxes().empty() ? std::to_string(files) : "10");
+}
