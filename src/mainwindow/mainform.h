@@ -683,6 +683,26 @@ public:
     // its thumbnail. The PN_ chain (pnChain) runs pn_tupian or pn_donghua.
     bool mediaAreaSteps(TCellBmp* cell, bool pnChain);
     // MEDIA-AREAS-ANCHOR
+    // The PN_ chain's media steps for a picture area and for an animation or
+    // colourful-text area (GIF or video).
+    void pn_tupian(TCellBmp* cell);
+    void pn_donghua(TCellBmp* cell);
+    // The panels' handlers: animation or video file, picture file,
+    // colourful text, keep size (also CheckBox12), keep size of the video
+    // box, speed, and the frame to view.
+    void SpeedButton14Click(qm::Sender sender);
+    void SpeedButton5Click(qm::Sender sender);
+    void Button6Click(qm::Sender sender);
+    void DH_CK_BCYTClick(qm::Sender sender);
+    void CheckBox10Click(qm::Sender sender);
+    void DH_CB_DHSDChange(qm::Sender sender);
+    void SH_SP_TQZSChange(qm::Sender sender);
+    // The colourful-text editor, shown modally by Button6Click with the
+    // template GIF it starts from; it stores the GIF it writes in the
+    // current area's AreaFile. Empty until the editor window exists: the
+    // area then keeps its file.
+    std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
+    void connectMediaAreaHandlers();
 
     // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
     // Refreshes the current program's background (pattern or file) on the

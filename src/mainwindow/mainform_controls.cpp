@@ -104,6 +104,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectShellHandlers();
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
+    connectMediaAreaHandlers();
 }
 
 TMAINForm::~TMAINForm()

@@ -1,0 +1,67 @@
+#include "clockmedia/media_area_rules.h"
+
+#include <algorithm>
+
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+
+namespace qm::media {
+
+std::string upperExtension(const std::string& name)
+{
+    const std::size_t dot = name.find_last_of('.');
+    const std::size_t slash = name.find_last_of("\\/:");
+    if (dot == std::string::npos || (slash != std::string::npos && slash > dot))
+        return {};
+    std::string ext = name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    });
+    return ext;
+}
+
+bool isGifName(const std::string& name) { return upperExtension(name) == ".GIF"; }
+bool isAviName(const std::string& name) { return upperExtension(name) == ".AVI"; }
+
+std::filesystem::path hostPath(const std::string& storedGbk)
+{
+    const bool windows = storedGbk.find('\\') != std::string::npos
+                         || (storedGbk.size() >= 2 && storedGbk[1] == ':' && storedGbk.front() != '/');
+    if (windows)
+        return qm::paths::fromStored(storedGbk);
+    return std::filesystem::path(qm::gbk::toUtf8(storedGbk));
+}
+
+std::string storedName(const std::filesystem::path& path) { return qm::gbk::fromUtf8(path.string()); }
+
+int shownPictureFrame(std::int32_t frameCount)
+{
+    if (frameCount <= 0)
+        return -1;
+    return frameCount == 1 ? 0 : 1;
+}
+
+std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int32_t pages)
+{
+    return (areaHeight - 2 * border) * pages;
+}
+
+const std::vector<std::string>& animationSpeedItems()
+{
+    // The same forty steps as the effect speeds.
+    return CB_Shudu_items();
+}
+
+int speedItemIndex(std::int32_t areaAnimSpeed)
+{
+    const int last = static_cast<int>(animationSpeedItems().size()) - 1;
+    return std::clamp(areaAnimSpeed - 1, 0, last);
+}
+
+int animationFilterIndex(const std::string& curFileName) { return isGifName(curFileName) ? 2 : 1; }
+
+std::filesystem::path keepSizeJpegScratch(const std::filesystem::path& workDir) { return workDir / "11.BMP"; }
+std::filesystem::path keepSizeCellScratch(const std::filesystem::path& workDir) { return workDir / "22.BMP"; }
+
+} // namespace qm::media

@@ -1,0 +1,51 @@
+#pragma once
+// Rules of the picture, animation and colourful-text areas that need no
+// window: which file road a name takes, which frame the editor shows, the
+// strip length, the speed list, and where stored file names live.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qm::media {
+
+// The extension of a file name (from its last dot after the last folder
+// separator, dot included) in upper case; empty when it has none.
+std::string upperExtension(const std::string& name);
+// True when the name ends in ".GIF" (any letter case): the GIF road. Any
+// other name, ".AVI" included, goes to the video decoder.
+bool isGifName(const std::string& name);
+bool isAviName(const std::string& name);
+
+// The host path of a file name as records and edits hold it (GBK): a
+// Windows path through the data root's drive, a native path as it is.
+std::filesystem::path hostPath(const std::string& storedGbk);
+// The text records and edits hold for a host path (GBK).
+std::string storedName(const std::filesystem::path& path);
+
+// The frame file a picture area shows in the editor picture: frame 0 of a
+// single-frame picture, frame 1 (the second) of a multi-frame one, none (-1)
+// when the file gave no frame.
+int shownPictureFrame(std::int32_t frameCount);
+
+// The length of an area's frame strip: its inner height times its pages.
+std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int32_t pages);
+
+// The speed list of the animation panel: "1(最快档)", "2" .. "39",
+// "40(最慢档)" (GBK); item 3 is chosen at start.
+const std::vector<std::string>& animationSpeedItems();
+inline constexpr int kStartSpeedIndex = 2;
+// The list item of a stored speed (1 .. 40), held inside the list.
+int speedItemIndex(std::int32_t areaAnimSpeed);
+
+// The filter entry the animation dialog starts on when it opens on the
+// area's file: entry 2 when the file being edited is a GIF, else entry 1.
+int animationFilterIndex(const std::string& curFileName);
+
+// The scratch files the keep-size toggle writes beside the work bitmaps:
+// the editor picture as JPEG and the cell's picture.
+std::filesystem::path keepSizeJpegScratch(const std::filesystem::path& workDir);
+std::filesystem::path keepSizeCellScratch(const std::filesystem::path& workDir);
+
+} // namespace qm::media

@@ -1,0 +1,509 @@
+// The picture, animation and colourful-text panels in a real window: the
+// files chosen through the (scripted) dialogs, the frame files written to
+// the work folder, what the editor picture and the cell show, and what the
+// area's record keeps; then the media steps of both geometry chains.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "canvas/cellbmp.h"
+#include "canvas_window.h"
+#include "clockmedia/media_area_rules.h"
+#include "clockmedia/media_frames.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "support/media_clips.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPictureType = 6;
+constexpr int kAnimationType = 7;
+constexpr int kColourTextType = 4;
+
+// Frame k of a test GIF is filled with this colour.
+QRgb frameColour(int k) { return qRgb((k * 40 + 20) % 256, (k * 90 + 60) % 256, (k * 150 + 100) % 256); }
+
+// An animated GIF of n frames of one colour each (ImageMagick).
+fs::path makeGif(const fs::path& folder, int frames, int width = 16, int height = 8)
+{
+    const fs::path path = folder / ("clip" + std::to_string(frames) + ".gif");
+    QStringList args{"-delay", "10"};
+    for (int k = 0; k < frames; ++k) {
+        const QRgb c = frameColour(k);
+        args << "-size" << QString("%1x%2").arg(width).arg(height)
+             << QString::asprintf("xc:#%02x%02x%02x", qRed(c), qGreen(c), qBlue(c));
+    }
+    args << "-loop" << "0" << QString::fromStdString(path.string());
+    QProcess p;
+    p.start("convert", args);
+    p.waitForFinished(120000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return path;
+}
+
+QRgb colourAt(const QImage& image) { return image.isNull() ? 0 : image.pixel(0, 0) | 0xFF000000u; }
+
+class MediaPanels : public qm::test::CanvasWindow {
+protected:
+    void SetUp() override
+    {
+        CanvasWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        f().setRenderers(std::make_unique<EditorRenderers>());
+        InteractiveView = 1;
+        BrowseMode = 0;
+        CardSeries = 0;
+    }
+
+    void TearDown() override
+    {
+        CurCell = nullptr;
+        CanvasWindow::TearDown();
+    }
+
+    // One area of the given kind, 64 x 32 at (8, 0), shown on the screen
+    // panel with the placeholder file and made current.
+    TCellBmp* makeArea(int type, int border = 0)
+    {
+        screens(1, 128, 32);
+        area(1, type, "area-1", 8, 0, 64, 32);
+        // A border's thickness comes with its pattern's name.
+        program().AreaBorderHeight[1] = border;
+        program().AreaBorderName[1] = border == 0 ? SNoBorder : border == 1 ? "Y1-01" : "Y4-01";
+        show(1);
+        TCellBmp* c = cell("area-1");
+        EXPECT_NE(c, nullptr);
+        CurCell = c;
+        CurAreaName = "area-1";
+        CurAreaNo = 1;
+        EditMode = kKeymode;
+        return c;
+    }
+
+    static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
+    static fs::path work() { return qm::paths::bmpWorkDir(); }
+    fs::path media() const { return root() / "media"; }
+    fs::path mediaDir()
+    {
+        fs::create_directories(media());
+        return media();
+    }
+
+    // The frame numbers of area 1's frame files in a folder.
+    static std::set<int> frames(const fs::path& folder = work())
+    {
+        const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+        std::set<int> found;
+        for (int n = 0; n < 64; ++n)
+            if (fs::exists(folder / rule.name(n)))
+                found.insert(n);
+        return found;
+    }
+    static std::set<int> range(int from, int to)
+    {
+        std::set<int> s;
+        for (int n = from; n <= to; ++n)
+            s.insert(n);
+        return s;
+    }
+    static QImage frame(int n, const fs::path& folder = work())
+    {
+        std::string error;
+        return qm::bmp::read(folder / qm::media::FrameFileRule::forArea(0, 1, 1).name(n), &error);
+    }
+
+    void store(TCellBmp* c, bool pn)
+    {
+        CurCell = c;
+        CurAreaName = "area-1";
+        if (pn)
+            f().pn_fenquzuobiao(c, 1);
+        else
+            f().fenquzuobiao(c, 1);
+    }
+
+    void chooseFile(const fs::path& path) { dialogs.answerFile(path.string()); }
+};
+
+TEST_F(MediaPanels, GifImportWritesTheLastFrameWhileEditingAndEveryFrameForGeneration)
+{
+    const fs::path gif = makeGif(mediaDir(), 12);
+    for (const int view : {1, 0}) {
+        SCOPED_TRACE(view);
+        TCellBmp* c = makeArea(kAnimationType);
+        InteractiveView = view;
+        chooseFile(gif);
+        f().SpeedButton14Click(qm::Sender{});
+        EXPECT_EQ(frames(), view > 0 ? std::set<int>{11} : range(0, 11));
+        EXPECT_EQ(program().AreaPages[1], 12);
+        EXPECT_EQ(program().AreaFile[1], qm::media::storedName(gif));
+        EXPECT_EQ(f().DH_E_ZZS->Text(), "12");
+        EXPECT_EQ(f().TrackBar1->Max(), 12);
+        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(11));
+        EXPECT_EQ(f().Image1->Picture().size(), QSize(64, 32));
+        EXPECT_FALSE(c->Picture().empty());
+        EXPECT_TRUE(f().GroupBox16->isVisibleTo(f().DH_Panel));
+    }
+}
+
+TEST_F(MediaPanels, ViewFrameOneShowsTheFirstGifFrame)
+{
+    makeArea(kAnimationType);
+    chooseFile(makeGif(mediaDir(), 4));
+    f().SpeedButton14Click(qm::Sender{});
+    f().SH_SP_TQZS->setValue(3);
+    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(2));
+    f().SH_SP_TQZS->setValue(1);
+    EXPECT_EQ(GifFrameIndex, 0);
+    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(0));
+    EXPECT_EQ(colourAt(f().PImage->Picture()), frameColour(0));
+}
+
+TEST_F(MediaPanels, PictureImportShowsTheSecondOfSeveralFrames)
+{
+    struct Case {
+        int frames;
+        int shown;
+    };
+    for (const Case c : {Case{1, 0}, Case{3, 1}}) {
+        SCOPED_TRACE(c.frames);
+        makeArea(kPictureType);
+        program().AreaKeepSize[1] = 1;
+        chooseFile(makeGif(mediaDir(), c.frames));
+        f().SpeedButton5Click(qm::Sender{});
+        EXPECT_EQ(frames(), range(0, c.frames - 1));
+        EXPECT_EQ(program().AreaPages[1], c.frames);
+        EXPECT_EQ(program().AreaKeepSize[1], 0);
+        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(c.shown));
+        EXPECT_EQ(colourAt(f().Image5->Picture()), frameColour(0));
+        EXPECT_EQ(f().Panel35->width(), 16);
+        EXPECT_EQ(f().Image1->size(), QSize(64, 32));
+        EXPECT_TRUE(f().Image1->Stretch());
+    }
+}
+
+TEST_F(MediaPanels, CancelledPictureDialogStillLaysThePictureOverTheArea)
+{
+    makeArea(kPictureType);
+    program().AreaKeepSize[1] = 1;
+    const std::string before = program().AreaFile[1];
+    f().Image1->setAutoSize(true);
+    f().Image1->setStretch(false);
+    f().Image1->resize(8, 8);
+    dialogs.answerFile(std::nullopt);
+    f().SpeedButton5Click(qm::Sender{});
+    EXPECT_EQ(program().AreaKeepSize[1], 0);
+    EXPECT_EQ(f().Image1->size(), QSize(64, 32));
+    EXPECT_TRUE(f().Image1->Stretch());
+    EXPECT_FALSE(f().Image1->AutoSize());
+    EXPECT_EQ(program().AreaFile[1], before);
+    EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(MediaPanels, CancelledAnimationDialogLeavesTheArea)
+{
+    makeArea(kAnimationType);
+    const std::string before = program().AreaFile[1];
+    program().AreaPages[1] = 7;
+    dialogs.answerFile(std::nullopt);
+    f().SpeedButton14Click(qm::Sender{});
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs()[0].title, "Open GIF file");
+    EXPECT_EQ(program().AreaFile[1], before);
+    EXPECT_EQ(program().AreaPages[1], 7);
+    EXPECT_TRUE(frames().empty());
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+TEST_F(MediaPanels, UnreadableGifGivesNoFrameAndNoStaleContent)
+{
+    makeArea(kAnimationType);
+    // A frame left by an earlier file must not pass for content.
+    std::string error;
+    QImage old(4, 4, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    ASSERT_TRUE(qm::bmp::write24(work() / qm::media::FrameFileRule::forArea(0, 1, 1).name(0), old, &error));
+    const fs::path bad = mediaDir() / "broken.gif";
+    std::ofstream(bad, std::ios::binary) << "GIF89a not really";
+    f().Image1->newBitmap(5, 5, 0);
+    chooseFile(bad);
+    f().SpeedButton14Click(qm::Sender{});
+    EXPECT_EQ(program().AreaPages[1], 0);
+    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(bad));
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(f().Image1->Picture().size(), QSize(5, 5));
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+}
+
+TEST_F(MediaPanels, SpeedChoiceIsStoredOnlyOutsideProgramFilling)
+{
+    makeArea(kAnimationType);
+    ASSERT_EQ(f().DH_CB_DHSD->itemCount(), 40);
+    EXPECT_EQ(f().DH_CB_DHSD->Text(), "3");
+    const auto pick = [&](int index) {
+        f().DH_CB_DHSD->setItemIndex(index);
+        f().DH_CB_DHSD->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f().DH_CB_DHSD)));
+    };
+    program().AreaAnimSpeed[1] = 3;
+    f().Edit7->setText("25.00");
+    pick(4);
+    EXPECT_EQ(program().AreaAnimSpeed[1], 5);
+    EXPECT_EQ(f().Edit7->Text(), "8");
+
+    EditMode = kProgrammode;
+    f().Edit7->setText("25.00");
+    pick(9);
+    EXPECT_EQ(program().AreaAnimSpeed[1], 5);
+    EXPECT_EQ(f().Edit7->Text(), "8");
+}
+
+TEST_F(MediaPanels, KeepSizeToggleWritesItsScratchFilesToTheWorkFolder)
+{
+    TCellBmp* c = makeArea(kAnimationType);
+    chooseFile(makeGif(mediaDir(), 2));
+    f().SpeedButton14Click(qm::Sender{});
+    ASSERT_TRUE(f().DH_CK_BCYT->Checked());
+
+    // While code fills the panel, nothing changes.
+    EditMode = kProgrammode;
+    program().AreaKeepSize[1] = 1;
+    const QSize shown = f().Image1->size();
+    f().DH_CK_BCYT->setChecked(false);
+    EXPECT_EQ(program().AreaKeepSize[1], 1);
+    EXPECT_EQ(f().Image1->size(), shown);
+    EXPECT_FALSE(fs::exists(work() / "22.BMP"));
+
+    // The operator's toggle: keep size off, the scratch files beside the
+    // work bitmaps (never at the data root).
+    EditMode = kKeymode;
+    f().DH_CK_BCYT->setChecked(true);
+    f().DH_CK_BCYT->setChecked(false);
+    EXPECT_EQ(program().AreaKeepSize[1], 0);
+    EXPECT_EQ(f().Image1->size(), QSize(64, 32));
+    EXPECT_TRUE(f().Image1->Stretch());
+    EXPECT_TRUE(fs::exists(work() / "11.BMP"));
+    EXPECT_TRUE(fs::exists(work() / "22.BMP"));
+    EXPECT_FALSE(fs::exists(root() / "11.BMP"));
+    EXPECT_EQ(c->dataflag(), 1);
+    EXPECT_TRUE(c->Stretch());
+
+    // The video box's copy runs the same toggle.
+    f().CheckBox10->setChecked(false);
+    f().CheckBox10->setChecked(true);
+    EXPECT_TRUE(f().DH_CK_BCYT->Checked());
+    EXPECT_EQ(program().AreaKeepSize[1], 1);
+}
+
+TEST_F(MediaPanels, HandlersWithoutACurrentAreaDoNothing)
+{
+    makeArea(kAnimationType);
+    CurAreaNo = 0;
+    dialogs.answerFile(std::nullopt);
+    EXPECT_NO_THROW({
+        f().SpeedButton14Click(qm::Sender{});
+        f().SpeedButton5Click(qm::Sender{});
+        f().Button6Click(qm::Sender{});
+        f().DH_CK_BCYTClick(qm::Sender{});
+        f().DH_CB_DHSDChange(qm::Sender{});
+        f().SH_SP_TQZSChange(qm::Sender{});
+    });
+    EXPECT_TRUE(dialogs.fileDialogs().empty());
+}
+
+TEST_F(MediaPanels, ColourTextWithoutAnEditorKeepsThePlaceholder)
+{
+    makeArea(kColourTextType);
+    const std::string before = program().AreaFile[1];
+    ASSERT_TRUE(qm::paths::isPlaceholder(before));
+    f().PImage->newBitmap(3, 3, 0);
+    EXPECT_NO_THROW(f().Button6Click(qm::Sender{}));
+    EXPECT_EQ(program().AreaFile[1], before);
+    EXPECT_TRUE(f().PImage->Picture().isNull());   // no "nofile.bmp": nothing shown
+    EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
+{
+    TCellBmp* c = makeArea(kColourTextType);
+    const fs::path gif = makeGif(mediaDir(), 5);
+    fs::path offered;
+    f().showColourTextEditor = [&](const fs::path& templateGif) {
+        offered = templateGif;
+        program().AreaFile[1] = qm::media::storedName(gif);
+    };
+    f().Button6Click(qm::Sender{});
+    EXPECT_EQ(offered.filename(), "WORDEDIT.GIF");
+    EXPECT_EQ(program().AreaPages[1], 5);
+    EXPECT_EQ(frames(), std::set<int>{4});
+    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(4));
+    EXPECT_FALSE(c->Picture().empty());
+}
+
+// ---- the media steps of the geometry store ----
+
+TEST_F(MediaPanels, PlaceholderAreasGetNoFrameAndNoThumbnail)
+{
+    for (const int type : {kPictureType, kAnimationType, kColourTextType})
+        for (const bool pn : {false, true}) {
+            SCOPED_TRACE(type * 10 + pn);
+            TCellBmp* c = makeArea(type);
+            store(c, pn);
+            EXPECT_TRUE(frames().empty());
+            EXPECT_TRUE(c->Picture().empty());
+            EXPECT_EQ(c->dataflag(), 0);
+        }
+}
+
+TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
+{
+    for (const int border : {0, 1}) {
+        SCOPED_TRACE(border);
+        TCellBmp* c = makeArea(kPictureType, border);
+        program().AreaFile[1] = qm::media::storedName(makeGif(mediaDir(), 3));
+        store(c, false);
+        EXPECT_EQ(frames(), range(0, 2));
+        EXPECT_EQ(program().AreaPages[1], 3);
+        EXPECT_EQ(program().AreaStripLength[1], 3 * (32 - 2 * border));
+        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(1));
+        EXPECT_EQ(f().Image1->Picture().size(), QSize(64 - 2 * border, 32 - 2 * border));
+        EXPECT_FALSE(c->Picture().empty());
+    }
+}
+
+TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
+{
+    // The picture: its last frame stretched to the inner size as frame 1.
+    {
+        TCellBmp* c = makeArea(kPictureType, 1);
+        program().AreaFile[1] = qm::media::storedName(makeGif(mediaDir(), 3));
+        store(c, true);
+        EXPECT_EQ(frames(), std::set<int>{1});
+        EXPECT_EQ(frame(1).size(), QSize(62, 30));
+        EXPECT_EQ(colourAt(frame(1)), frameColour(2));
+        EXPECT_EQ(program().AreaPages[1], 3);
+    }
+    const fs::path gif = makeGif(mediaDir(), 5);
+    InteractiveView = 0;
+    // Series 1: every frame at the inner size as 1..N.
+    {
+        TCellBmp* c = makeArea(kAnimationType, 1);
+        CardSeries = 1;
+        program().AreaFile[1] = qm::media::storedName(gif);
+        store(c, true);
+        EXPECT_EQ(frames(), range(1, 5));
+        for (int k = 1; k <= 5; ++k) {
+            EXPECT_EQ(frame(k).size(), QSize(62, 30)) << k;
+            EXPECT_EQ(colourAt(frame(k)), frameColour(k - 1)) << k;
+        }
+        EXPECT_EQ(program().AreaPages[1], 5);
+        EXPECT_EQ(program().AreaStripLength[1], 5 * 30);
+    }
+    // The newer family: the last frame alone, at its own size.
+    {
+        TCellBmp* c = makeArea(kAnimationType, 1);
+        CardSeries = 2;
+        program().AreaFile[1] = qm::media::storedName(gif);
+        store(c, true);
+        EXPECT_EQ(frames(), std::set<int>{1});
+        EXPECT_EQ(frame(1).size(), QSize(16, 8));
+        EXPECT_EQ(colourAt(frame(1)), frameColour(4));
+        EXPECT_EQ(program().AreaPages[1], 5);
+    }
+}
+
+// ---- videos ----
+
+class MediaVideo : public MediaPanels {
+protected:
+    fs::path clip()
+    {
+        const fs::path path = qmtest::makeClip({"panel_clip.avi", 1, 10, "32x16", "mpeg4"});
+        if (path.empty())
+            ADD_FAILURE() << "ffmpeg could not make the clip";
+        return path;
+    }
+};
+
+TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
+{
+    const fs::path avi = clip();
+    ASSERT_FALSE(avi.empty());
+    TCellBmp* c = makeArea(kAnimationType);
+    BrowseMode = 1;   // a preview is being generated: frames also go to its folder
+    chooseFile(avi);
+    f().SpeedButton14Click(qm::Sender{});
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(program().AreaPages[1], f().VideoFrameCount);
+    EXPECT_EQ(program().AreaPages[1], qmtest::probeFrameCount(avi));
+    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(avi));
+    EXPECT_EQ(frames(), std::set<int>{program().AreaPages[1] - 1});
+    EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{program().AreaPages[1] - 1});
+    EXPECT_TRUE(f().GroupBox19->isVisibleTo(f().DH_Panel));
+    EXPECT_FALSE(f().AviView->isVisibleTo(f().DH_Panel));
+    EXPECT_EQ(f().Image1->Picture().size(), QSize(64, 32));
+    EXPECT_FALSE(c->Picture().empty());
+}
+
+TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
+{
+    makeArea(kAnimationType);
+    const std::string before = program().AreaFile[1];
+    program().AreaPages[1] = 4;
+    const fs::path bad = mediaDir() / "bad.avi";
+    std::ofstream(bad, std::ios::binary) << "RIFF but nothing else";
+    chooseFile(bad);
+    f().SpeedButton14Click(qm::Sender{});
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。"));
+    EXPECT_EQ(f().DH_E_WJM->Text(), qm::media::storedName(bad));
+    EXPECT_EQ(program().AreaFile[1], before);
+    EXPECT_EQ(program().AreaPages[1], 4);
+}
+
+TEST_F(MediaVideo, GenerationWritesEveryVideoFrame)
+{
+    const fs::path avi = clip();
+    ASSERT_FALSE(avi.empty());
+    const long count = qmtest::probeFrameCount(avi);
+    InteractiveView = 0;
+    // The editor's chain: every frame as decoded, 0..N-1.
+    {
+        TCellBmp* c = makeArea(kAnimationType);
+        f().blankAreaView();   // what an area's selection shows
+        program().AreaFile[1] = qm::media::storedName(avi);
+        store(c, false);
+        EXPECT_EQ(program().AreaPages[1], count);
+        EXPECT_EQ(frames(), range(0, static_cast<int>(count) - 1));
+        EXPECT_EQ(frame(0).size(), QSize(32, 16));
+        EXPECT_NE(frame(0), frame(static_cast<int>(count) - 1));   // each file holds its own frame
+        EXPECT_EQ(program().AreaStripLength[1], 32 * count);
+    }
+    // Series 1 reads 1..N at the inner size.
+    {
+        TCellBmp* c = makeArea(kAnimationType, 1);
+        CardSeries = 1;
+        f().blankAreaView();
+        program().AreaFile[1] = qm::media::storedName(avi);
+        store(c, true);
+        EXPECT_EQ(program().AreaPages[1], count);
+        EXPECT_EQ(frames(), range(1, static_cast<int>(count)));
+        EXPECT_EQ(frame(static_cast<int>(count)).size(), QSize(62, 30));
+    }
+}
+
+} // namespace
