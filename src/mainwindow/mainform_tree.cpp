@@ -172,7 +172,8 @@ void showAreaExtras(TMAINForm& f, qm::tree::AreaExtras extras)
         f.Button6->setVisible(true);
         f.DH_CK_BCYT->setVisible(false);
     }
-    f.DH_CB_DHSD->setItemIndex(currentProgram().AreaAnimSpeed[CurAreaNo]);
+    // The list shows speed n at item n - 1, as the animation panel stores it.
+    f.DH_CB_DHSD->setItemIndex(currentProgram().AreaAnimSpeed[CurAreaNo] - 1);
     f.Edit7->setText(std::to_string(f.DH_CB_DHSD->ItemIndex() + 1));
 }
 

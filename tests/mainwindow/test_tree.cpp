@@ -372,7 +372,7 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
             EXPECT_EQ(f().Button6->Visible(), e.animButtons == 2);
             EXPECT_EQ(f().DH_CK_BCYT->Visible(), e.animButtons == 1);
         }
-        EXPECT_EQ(f().Edit7->Text(), e.speed ? "3" : "");
+        EXPECT_EQ(f().Edit7->Text(), e.speed ? "2" : "");
     }
 }
 
