@@ -9,10 +9,7 @@
 // This binary needs the main window's library (qm_mainform) linked in.
 #if defined(QINGMU_WINDOW_TESTS)
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,63 +26,21 @@
 #include "link/download_frames.h"
 #include "link/link_texts.h"
 #include "link/window_link.h"
-#include "mainwindow/editor_renderers.h"
 #include "mainwindow/mainform.h"
 #include "model/defaults.h"
 #include "model/globals.h"
-#include "model/startup_model.h"
 #include "model/vocabulary.h"
-#include "platform/data_root.h"
 #include "platform/gbk.h"
-#include "platform/ini_file.h"
-#include "platform/locale_formats.h"
-#include "platform/widgets/dialogs.h"
-#include "platform/widgets/dispatch.h"
-#include "platform/widgets/timers.h"
 #include "support/card_rebuild.h"
 #include "support/fault_schedule.h"
 #include "support/sim_card.h"
+#include "udp_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qm::test::LoggedFrame;
-using qm::test::SimCard;
 using qm::test::VirtualCard;
-
-// The window needs a QApplication before any test of this binary runs.
-class DownloadApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "qingmu-tests";
-        static char* argv[] = {name, nullptr};
-        new qm::Application(argc, argv);   // outlives everything Qt keeps until exit
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kDownloadApplication =
-    ::testing::AddGlobalTestEnvironment(new DownloadApplication);
-
-bool waitUntil(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    return probe.bind(QHostAddress::AnyIPv4, 0) ? probe.localPort() : 0;
-}
 
 std::string hexLine(const QByteArray& bytes)
 {
@@ -98,66 +53,9 @@ std::string artifactsDir()
     return dir && *dir ? dir : QINGMU_TEST_ARTIFACTS;
 }
 
-class DownloadUdp : public ::testing::TestWithParam<int> {
+class DownloadUdp : public qm::test::UdpDownloadTest {
 protected:
-    void SetUp() override
-    {
-        if (qgetenv("QINGMU_IN_NETNS") != "1")
-            GTEST_SKIP() << "needs the private network namespace of scripts/netns-run";
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            GTEST_SKIP() << "needs a widget application";
-        ASSERT_TRUE(dir_.isValid());
-        root_ = fs::path(dir_.path().toStdString());
-        setenv("QINGMU_HOME", root_.c_str(), 1);
-        qm::paths::setDataRoot(root_);
-        qm::LocaleFormats::instance().resetToDefaults();
-        qm::setDefaultTimerClock(&clock);
-        scopedDialogs_ = std::make_unique<qm::ScopedDialogs>(dialogs);
-        ASSERT_TRUE(startModel());
-
-        ASSERT_TRUE(sim.startUdp(0));
-        VirtualCard card;
-        card.id = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x61};
-        card.name = G("一号屏");
-        sim.addCard(card);
-        const quint16 localPort = freeUdpPort();
-        ASSERT_NE(localPort, 0);
-        sim.setReplyPort(localPort);
-        qm::IniFile ini(root_ / "SystemFiles" / "LedSkyview.ini");
-        ASSERT_TRUE(ini.writeString("data", "port", std::to_string(localPort)));
-        ASSERT_TRUE(ini.writeString("data", "yuanPort", std::to_string(sim.udpPort())));
-
-        // A saved LAN screen: the first showing listens and finds the card.
-        form_ = std::make_unique<TMAINForm>();
-        form_->FormCreate();
-        // The card answers: exchanges keep the program's generous time-outs
-        // (the silent-card test shortens them); a copy it leaves unanswered
-        // is never answered later.
-        qm::link::LinkTimings& t = form_->linkParts->session.timings();
-        t.lanPageTimeoutMs = 1000;
-        t.retrySettleMs = 0;
-        t.searchEndTickMs = 150;
-        form_->linkParts->search.endTimer().setInterval(t.searchEndTickMs);
-        ScreenProps[0].CommMode = G("网口");
-        std::string error;
-        ASSERT_TRUE(form_->saveProjectTo(ProjectFilesDir + "/Project1.vmp", &error)) << error;
-        form_->show();
-        form_->setRenderers(std::make_unique<EditorRenderers>());
-        ASSERT_TRUE(waitUntil([&] { return FoundCardCount == 1 && f().ComboBox1->itemCount() == 2; }));
-        dialogs.clear();
-        sim.clearLog();
-    }
-
-    void TearDown() override
-    {
-        form_.reset();
-        scopedDialogs_.reset();
-        qm::setDefaultTimerClock(nullptr);
-        qm::LocaleFormats::instance().resetToDefaults();
-    }
-
-    TMAINForm& f() { return *form_; }
-    int series() const { return GetParam(); }
+    std::vector<VirtualCard> cards() const override { return {qm::test::lanCard(0x61, G("一号屏"))}; }
 
     // Screen 1 on the LAN, 128 x 48, one program with a text area, a digital
     // clock and a countdown inside a running border (and an area border
@@ -269,16 +167,6 @@ protected:
     }
 
     std::string lanFailure() const { return G("群发") + qm::link::linkTexts().lanFailureBox; }
-
-    qm::ScriptedDialogs dialogs;
-    qm::SimulatedClock clock;
-    SimCard sim;
-
-private:
-    QTemporaryDir dir_;
-    fs::path root_;
-    std::unique_ptr<qm::ScopedDialogs> scopedDialogs_;
-    std::unique_ptr<TMAINForm> form_;
 };
 
 TEST_P(DownloadUdp, TheCardRebuildsTheGeneratedImageAndTable)

@@ -48,11 +48,11 @@ protected:
         LocalUdpPort = std::to_string(udp.listeningPort());
         sim.setReplyPort(udp.listeningPort());
         currentScreen().CommMode = G("网口");
-        // The cards answer: exchanges keep a generous time-out, which a
-        // loaded machine cannot outrun (the silent-card test shortens it).
-        // A copy a card leaves unanswered is never answered later.
+        // The cards answer: exchanges keep the program's generous time-out,
+        // which a loaded machine cannot outrun (the silent-card test
+        // shortens it). A copy a card leaves unanswered is never answered
+        // later.
         LinkTimings& t = session.timings();
-        t.commandTimeoutMs = 1000;
         t.retrySettleMs = 0;
         t.searchEndTickMs = 150;
         t.configPauseMs = 100;

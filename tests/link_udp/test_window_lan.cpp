@@ -9,16 +9,7 @@
 // This binary needs the main window's library (qm_mainform) linked in.
 #if defined(QINGMU_WINDOW_TESTS)
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QUdpSocket>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,138 +20,36 @@
 #include "link/window_link.h"
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
-#include "model/startup_model.h"
-#include "platform/data_root.h"
 #include "platform/gbk.h"
-#include "platform/ini_file.h"
-#include "platform/locale_formats.h"
-#include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
-#include "platform/widgets/timers.h"
 #include "support/sim_card.h"
+#include "udp_window_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using qm::test::LoggedFrame;
-using qm::test::SimCard;
 using qm::test::VirtualCard;
+using qm::test::lanCard;
+using qm::test::waitUntil;
 
-// The window needs a QApplication; made before any test of this binary runs,
-// so the tests that need only a core application find it too.
-class WidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "qingmu-tests";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: it must outlive everything Qt keeps until exit.
-        new qm::Application(argc, argv);
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kWidgetApplication =
-    ::testing::AddGlobalTestEnvironment(new WidgetApplication);
-
-// Runs the event loop until done() or the time is up.
-bool waitUntil(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress::AnyIPv4, 0))
-        return 0;
-    return probe.localPort();
-}
-
-VirtualCard virtualCard(std::uint8_t n, const std::string& name)
-{
-    VirtualCard c;
-    c.id = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, n};
-    c.name = name;
-    c.ip = {127, 0, 0, 1};
-    return c;
-}
-
-class WindowLan : public ::testing::Test {
+// Three cards; each test writes the ports and starts the window itself.
+class WindowLan : public qm::test::UdpWindowTest {
 protected:
-    void SetUp() override
+    std::vector<VirtualCard> cards() const override
     {
-        // Broadcasts must stay on this machine: only inside scripts/netns-run.
-        if (qgetenv("QINGMU_IN_NETNS") != "1")
-            GTEST_SKIP() << "needs the private network namespace of scripts/netns-run";
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            GTEST_SKIP() << "needs a widget application";
-        ASSERT_TRUE(dir_.isValid());
-        root_ = fs::path(dir_.path().toStdString());
-        setenv("QINGMU_HOME", root_.c_str(), 1);
-        qm::paths::setDataRoot(root_);
-        qm::LocaleFormats::instance().resetToDefaults();
-        qm::setDefaultTimerClock(&clock);
-        scopedDialogs_ = std::make_unique<qm::ScopedDialogs>(dialogs);
-        ASSERT_TRUE(startModel());
-
-        sim = std::make_unique<SimCard>();
-        ASSERT_TRUE(sim->startUdp(0));
-        sim->addCard(virtualCard(0x51, G("一号屏")));
-        sim->addCard(virtualCard(0x52, G("二号屏")));
-        sim->addCard(virtualCard(0x53, "Screen 3"));
-        localPort = freeUdpPort();
-        ASSERT_NE(localPort, 0);
-        sim->setReplyPort(localPort);
+        return {lanCard(0x51, G("一号屏")), lanCard(0x52, G("二号屏")), lanCard(0x53, "Screen 3")};
     }
 
-    void TearDown() override
+    void tuneTimings(qm::link::LinkTimings& t) const override
     {
-        form_.reset();
-        scopedDialogs_.reset();
-        qm::setDefaultTimerClock(nullptr);
-        qm::LocaleFormats::instance().resetToDefaults();
-    }
-
-    void writePorts(const std::string& port, const std::string& cardPort)
-    {
-        qm::IniFile ini(root_ / "SystemFiles" / "LedSkyview.ini");
-        ASSERT_TRUE(ini.writeString("data", "port", port));
-        ASSERT_TRUE(ini.writeString("data", "yuanPort", cardPort));
-    }
-
-    // Creates the window, saves a default project whose screen is on the
-    // LAN, and shows the window as the program does at start-up.
-    void startOnLan()
-    {
-        form_ = std::make_unique<TMAINForm>();
-        form_->FormCreate();
-        qm::link::LinkTimings& t = form_->linkParts->session.timings();
-        t.searchEndTickMs = 150;
+        UdpWindowTest::tuneTimings(t);
         t.configPauseMs = 100;
-        form_->linkParts->search.endTimer().setInterval(t.searchEndTickMs);
-        ScreenProps[0].CommMode = G("网口");
-        std::string error;
-        ASSERT_TRUE(form_->saveProjectTo(ProjectFilesDir + "/Project1.vmp", &error)) << error;
-        form_->show();
-        QCoreApplication::processEvents();
     }
-
-    TMAINForm& f() { return *form_; }
-    TMAINForm::LinkParts& link() { return *form_->linkParts; }
 
     int searches() const
     {
         int n = 0;
-        for (const LoggedFrame& frame : sim->log())
+        for (const LoggedFrame& frame : sim.log())
             n += frame.kind == LoggedFrame::Kind::Search ? 1 : 0;
         return n;
     }
@@ -170,22 +59,11 @@ protected:
         return std::find(items.begin(), items.end(), name) != items.end();
     }
     bool allFound() { return f().ComboBox1->itemCount() == 4; }
-
-    qm::ScriptedDialogs dialogs;
-    qm::SimulatedClock clock;
-    std::unique_ptr<SimCard> sim;
-    quint16 localPort = 0;
-
-private:
-    QTemporaryDir dir_;
-    fs::path root_;
-    std::unique_ptr<qm::ScopedDialogs> scopedDialogs_;
-    std::unique_ptr<TMAINForm> form_;
 };
 
 TEST_F(WindowLan, FirstShowingListensAndFindsEveryCard)
 {
-    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     EXPECT_TRUE(link().udp.isListening());
     EXPECT_EQ(link().udp.listeningPort(), localPort);
@@ -203,15 +81,15 @@ TEST_F(WindowLan, FirstShowingListensAndFindsEveryCard)
     EXPECT_EQ(FoundCards[0].CardId.substr(0, 15), "0A-1B-2C-3D-4E-");
     // The end of the search fills the Ethernet dialog's card list.
     ASSERT_TRUE(waitUntil([&] { return link().wanForm->CheckListBox1->itemCount() == 3; }));
-    EXPECT_TRUE(sim->problems().isEmpty()) << sim->problems().join("; ").toStdString();
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
 TEST_F(WindowLan, SearchTimerRepeatsWhileNothingAnswersAndSkipsDuringAnExchange)
 {
-    for (int i = 0; i < sim->cardCount(); ++i)
-        sim->card(i).knobs.silent = true;
-    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    for (int i = 0; i < sim.cardCount(); ++i)
+        sim.card(i).knobs.silent = true;
+    writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     ASSERT_TRUE(waitUntil([&] { return searches() == 1; }));
     {
@@ -228,7 +106,7 @@ TEST_F(WindowLan, SearchTimerRepeatsWhileNothingAnswersAndSkipsDuringAnExchange)
 
 TEST_F(WindowLan, FinderInLanModeCountsTheCardsAsTheyAnswer)
 {
-    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
 
@@ -246,7 +124,7 @@ TEST_F(WindowLan, FinderInLanModeCountsTheCardsAsTheyAnswer)
 
 TEST_F(WindowLan, ConfigurationDialogRenamesTheCard)
 {
-    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     TWan_Form& wan = *link().wanForm;
     ASSERT_TRUE(waitUntil([&] { return wan.CheckListBox1->itemCount() == 3; }));
@@ -261,8 +139,8 @@ TEST_F(WindowLan, ConfigurationDialogRenamesTheCard)
         EXPECT_EQ(wan.e_ip1->Text(), "127");
         EXPECT_EQ(wan.e_ip4->Text(), "1");
         EXPECT_EQ(wan.Edit3->Text(), "");
-        for (int i = 0; i < sim->cardCount(); ++i)
-            if (sim->card(i).name == FoundCards[1].CardName)
+        for (int i = 0; i < sim.cardCount(); ++i)
+            if (sim.card(i).name == FoundCards[1].CardName)
                 picked = i;
         wan.Edit1->setText(G("新名字"));
         wan.Button2->Click();
@@ -270,23 +148,23 @@ TEST_F(WindowLan, ConfigurationDialogRenamesTheCard)
     });
     wan.execute();
     ASSERT_GE(picked, 0);
-    EXPECT_EQ(sim->card(picked).configurations, 1);
-    EXPECT_EQ(sim->card(picked).name, G("新名字"));
+    EXPECT_EQ(sim.card(picked).configurations, 1);
+    EXPECT_EQ(sim.card(picked).name, G("新名字"));
     // The search after the configuration shows the card under its new name.
     ASSERT_TRUE(waitUntil([&] { return listed(G("新名字")) && allFound(); }));
     EXPECT_EQ(currentScreen().IpAddr[1], 127);
     EXPECT_EQ(currentScreen().IpAddr[4], 1);
-    EXPECT_TRUE(sim->problems().isEmpty()) << sim->problems().join("; ").toStdString();
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
 TEST_F(WindowLan, TimedPowerGoesToEveryFoundCard)
 {
-    writePorts(std::to_string(localPort), std::to_string(sim->udpPort()));
+    writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
     ASSERT_EQ(f().ComboBox1->ItemIndex(), 0);   // "群发": every found card
-    sim->clearLog();
+    sim.clearLog();
     currentScreen().PowerOnHour = 6;
     currentScreen().PowerOnMinute = 5;
     currentScreen().PowerOffHour = 23;
@@ -298,15 +176,15 @@ TEST_F(WindowLan, TimedPowerGoesToEveryFoundCard)
         return qm::ModalResult::Cancel;
     });
     f().TBXItem55->click();
-    for (int i = 0; i < sim->cardCount(); ++i) {
+    for (int i = 0; i < sim.cardCount(); ++i) {
         SCOPED_TRACE(i);
-        const QByteArray& frame = sim->card(i).lastParameterFrame;
+        const QByteArray& frame = sim.card(i).lastParameterFrame;
         ASSERT_EQ(frame.size(), 265);
         EXPECT_EQ(static_cast<std::uint8_t>(frame[2]), 12);
         const std::vector<int> times = {frame[24], frame[25], frame[26], frame[27]};
         EXPECT_EQ(times, (std::vector<int>{6, 5, 23, 40}));
     }
-    EXPECT_TRUE(sim->problems().isEmpty()) << sim->problems().join("; ").toStdString();
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
