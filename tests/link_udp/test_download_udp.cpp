@@ -62,19 +62,8 @@ protected:
     // round the countdown on series 1), as the operator leaves it.
     void project()
     {
+        TxianshipingProp& x = oneLanScreen(128, 48);
         qm::TTreeModel& items = f().RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 48;
-        x.CommMode = G("网口");
-        x.CardFamily = series();
-        CardSeries = series();
         x.ProgramCount = 1;
         TjiemuProp& j = x.Programs[1];
         j.AreaCount = 0;
@@ -109,19 +98,8 @@ protected:
     // Screen 1 on the LAN, 64 x 16, two programs of one text area each.
     void smallProject()
     {
+        TxianshipingProp& x = oneLanScreen(64, 16);
         qm::TTreeModel& items = f().RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 64;
-        x.HeightDots = 16;
-        x.CommMode = G("网口");
-        x.CardFamily = series();
-        CardSeries = series();
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);

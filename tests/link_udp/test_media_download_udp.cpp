@@ -56,20 +56,9 @@ protected:
                                      "BMP3:" + QString::fromStdString((media / "gradient.bmp").string())}));
         ASSERT_TRUE(qmtest::makeGif(media / "five.gif", 5, 32, 16));
 
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 32;
+        TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
-        x.CommMode = G("网口");
-        x.CardFamily = series();
-        CardSeries = series();
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);

@@ -11,6 +11,7 @@
 
 #include "link/window_link.h"
 #include "mainwindow/editor_renderers.h"
+#include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
@@ -166,6 +167,23 @@ void UdpDownloadTest::tuneTimings(qm::link::LinkTimings& t) const
 void UdpDownloadTest::afterShow()
 {
     f().setRenderers(std::make_unique<EditorRenderers>());
+}
+
+TxianshipingProp& UdpDownloadTest::oneLanScreen(int width, int height)
+{
+    f().ClearXianshiping();
+    f().RzCheckTree1->Items().clear();
+    resizeScreens(0);
+    resizeScreens(1);
+    ScreenCount = 1;
+    xitongchushihuaxianshiping(1);
+    TxianshipingProp& x = ScreenProps[0];
+    x.WidthDots = width;
+    x.HeightDots = height;
+    x.CommMode = G("网口");
+    x.CardFamily = series();
+    CardSeries = series();
+    return x;
 }
 
 } // namespace qm::test

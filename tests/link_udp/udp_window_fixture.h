@@ -90,6 +90,11 @@ protected:
     void afterShow() override;
 
     int series() const { return GetParam(); }
+
+    // Empties the window's project down to screen 1 alone, `width` x
+    // `height`, on the LAN with the series under test; the tree is left
+    // empty for the test's own program nodes.
+    TxianshipingProp& oneLanScreen(int width, int height);
 };
 
 } // namespace qm::test
