@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "generate/media_fixtures.h"
+#include "support/media_programs.h"
 #include "link/window_link.h"
 #include "mainwindow/mainform.h"
 #include "model/defaults.h"
@@ -51,41 +52,13 @@ protected:
     void project()
     {
         const fs::path media = root() / "media";
-        fs::create_directories(media);
-        ASSERT_TRUE(qmtest::convert({"-size", "48x24", "gradient:rgb(0,40,255)-rgb(40,0,0)",
-                                     "BMP3:" + QString::fromStdString((media / "gradient.bmp").string())}));
-        ASSERT_TRUE(qmtest::makeGif(media / "five.gif", 5, 32, 16));
-
+        ASSERT_TRUE(qmtest::makeMediaFiles(media));
         TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
-        x.ProgramCount = 2;
-        chushihuajiemu(1, 2);
-        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
-        std::vector<qm::TTreeNode*> programNodes;
-        for (int p = 1; p <= 2; ++p) {
-            x.Programs[p].ProgramName = G("节目") + std::to_string(p);
-            x.Programs[p].AreaCount = 0;
-            programNodes.push_back(items.addChild(screenNode, x.Programs[p].ProgramName));
-        }
-        const auto area = [&](int p, const std::string& type, int ax, int w, const std::string& file) {
-            TjiemuProp& j = x.Programs[p];
-            const int a = ++j.AreaCount;
-            initAreaForType(1, p, a, type);
-            j.AreaType[a] = type;
-            j.AreaName[a] = type + "-" + std::to_string(a);
-            j.AreaFile[a] = file;
-            j.AreaX[a] = ax;
-            j.AreaY[a] = 0;
-            j.AreaWidth[a] = w;
-            j.AreaHeight[a] = 32;
-            items.addChild(programNodes[static_cast<std::size_t>(p - 1)], j.AreaName[a]);
-            return a;
-        };
-        picture = area(1, STypePicture, 0, 64, (media / "gradient.bmp").string());
-        animation = area(1, STypeAnimation, 64, 64, (media / "five.gif").string());
-        x.Programs[2].AreaText[area(2, STypeSingleLine, 0, 128, "")] = "LAN";
-        f().RzCheckTree1->setSelected(programNodes[1]);
+        const qmtest::MediaPrograms made = qmtest::fillMediaPrograms(x, f().RzCheckTree1->Items(), media, "LAN");
+        picture = made.picture;
+        animation = made.animation;
+        f().RzCheckTree1->setSelected(made.programNodes[1]);
         f().RzCheckTree1MouseDown(f().self());
     }
 

@@ -1,0 +1,73 @@
+#pragma once
+// The media project of the end-to-end download tests: a 48 x 24 gradient
+// picture and a five-frame GIF made with ImageMagick, and screen 1 holding
+// program 1 with the picture (left half) and the animation (right half),
+// each 64 x 32, and program 2 with one single-line text area.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "generate/media_fixtures.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/widgets/tree_model.h"
+
+namespace qmtest {
+
+struct MediaPrograms {
+    int picture = 0;     // area numbers in program 1
+    int animation = 0;
+    std::vector<qm::TTreeNode*> programNodes;
+};
+
+// Writes gradient.bmp and five.gif into folder.
+inline ::testing::AssertionResult makeMediaFiles(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    if (auto made = convert({"-size", "48x24", "gradient:rgb(0,40,255)-rgb(40,0,0)",
+                             "BMP3:" + QString::fromStdString((folder / "gradient.bmp").string())});
+        !made)
+        return made;
+    return makeGif(folder / "five.gif", 5, 32, 16);
+}
+
+// Fills the two programs of screen x (its size set) and their tree nodes
+// under a new screen node of items; the media files come from folder.
+inline MediaPrograms fillMediaPrograms(TxianshipingProp& x, qm::TTreeModel& items,
+                                       const std::filesystem::path& folder, const std::string& text)
+{
+    MediaPrograms made;
+    x.ProgramCount = 2;
+    chushihuajiemu(1, 2);
+    qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+    for (int p = 1; p <= 2; ++p) {
+        x.Programs[p].ProgramName = G("节目") + std::to_string(p);
+        x.Programs[p].AreaCount = 0;
+        made.programNodes.push_back(items.addChild(screenNode, x.Programs[p].ProgramName));
+    }
+    const auto area = [&](int p, const std::string& type, int ax, int w, const std::string& file) {
+        TjiemuProp& j = x.Programs[p];
+        const int a = ++j.AreaCount;
+        initAreaForType(1, p, a, type);
+        j.AreaType[a] = type;
+        j.AreaName[a] = type + "-" + std::to_string(a);
+        j.AreaFile[a] = file;
+        j.AreaX[a] = ax;
+        j.AreaY[a] = 0;
+        j.AreaWidth[a] = w;
+        j.AreaHeight[a] = 32;
+        items.addChild(made.programNodes[static_cast<std::size_t>(p - 1)], j.AreaName[a]);
+        return a;
+    };
+    made.picture = area(1, STypePicture, 0, 64, (folder / "gradient.bmp").string());
+    made.animation = area(1, STypeAnimation, 64, 64, (folder / "five.gif").string());
+    x.Programs[2].AreaText[area(2, STypeSingleLine, 0, 128, "")] = text;
+    return made;
+}
+
+} // namespace qmtest
