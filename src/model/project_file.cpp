@@ -188,10 +188,13 @@ struct SeparatorRewrite {
         chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
         chooseFrom(date, oldSeparator);
         // Without a separator on either side the text stays as it was.
-        if (oldSeparator.empty() || newSeparator.empty() || oldSeparator == newSeparator)
+        if (oldSeparator.empty() || newSeparator.empty())
             return;
+        // A date of one separator takes the new one. A text mixing them
+        // (no date the program writes) takes it everywhere at once, so that
+        // loading the saved project again changes nothing more.
         for (char& c : date)
-            if (c == oldSeparator[0])
+            if (c == '-' || c == '.' || c == '/')
                 c = newSeparator[0];
     }
 };

@@ -301,6 +301,10 @@ TEST_F(ProjectFile, DateSeparatorsFollowTheLocaleWhenLoaded)
         {"yyyy-M-d", '-', "2013.5.30", "2013-5-30"},
         // No separator in the locale's date: the stored date stays as it is.
         {"yyyyMMdd", '-', "2013-5-30", "2013-5-30"},
+        // A text mixing separators takes the locale's everywhere at once, so
+        // that loading the saved project again changes nothing.
+        {"yyyy-M-d", '-', "20/6/12.12", "20-6-12-12"},
+        {"yyyy/M/d", '/', "2013/5-30", "2013/5/30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -316,6 +320,9 @@ TEST_F(ProjectFile, DateSeparatorsFollowTheLocaleWhenLoaded)
         ASSERT_TRUE(parseProjectInto(bytesOf(bytes)).ok());
         EXPECT_EQ(ScreenProps[0].Programs[1].StartDate, c.loaded);
         EXPECT_EQ(ScreenProps[0].Programs[1].EndDate, c.loaded);
+        const std::string saved = serializeProject();
+        ASSERT_TRUE(parseProjectInto(bytesOf(saved)).ok());
+        EXPECT_EQ(serializeProject(), saved);
     }
 }
 
