@@ -24,6 +24,7 @@
 #include "platform/widgets/dispatch.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/skins.h"
+#include "text/color_text_backgrounds.h"
 
 namespace {
 
@@ -115,6 +116,11 @@ int main(int argc, char** argv)
     startModel();
     // The first skin is in force until a project or the operator chooses another.
     qm::applySkin(0);
+    // The colourful-text editor's pictures, drawn by the program when the
+    // installation lacks them; without them the editor can still be used,
+    // it says so when it needs one.
+    std::string missing;
+    colortext::installEditorData(&missing);
     auto form = std::make_unique<TMAINForm>();
     form->setRenderers(std::make_unique<EditorRenderers>());
     form->FormCreate();

@@ -18,6 +18,7 @@
 #include "canvas/cellbmp.h"
 #include "canvas/panel_fill.h"
 #include "clockmedia/media_area_rules.h"
+#include "text/color_text_editor.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -645,6 +646,9 @@ void TMAINForm::SH_SP_TQZSChange(qm::Sender)
 
 void TMAINForm::connectMediaAreaHandlers()
 {
+    showColourTextEditor = [this](const fs::path& templateGif) {
+        colortext::showColourTextEditor(&ImageList1, this, templateGif);
+    };
     DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
     DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);
     SH_SP_TQZS->setValue(1);

@@ -22,6 +22,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/gui/fonts.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "platform/widgets/firewall.h"
@@ -32,22 +33,6 @@ namespace {
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
 constexpr qm::TColor kRed = 0x0000FF;
-
-// The fonts the text lists offer: the names the LED fonts are stored under,
-// then every installed family whose name holds no "@".
-std::vector<std::string> screenFontNames()
-{
-    std::vector<std::string> names = {G("宋体"), G("楷体"), G("黑体")};
-    std::set<std::string> seen(names.begin(), names.end());
-    for (const QString& family : QFontDatabase::families()) {
-        if (family.contains(QLatin1Char('@')))
-            continue;
-        std::string name = qm::gbk::fromQString(family);
-        if (seen.insert(name).second)
-            names.push_back(std::move(name));
-    }
-    return names;
-}
 
 } // namespace
 
@@ -120,7 +105,7 @@ void TMAINForm::showLanguageTicks()
 void TMAINForm::resetTextEditorLists()
 {
     WB_M_WB->setFontColor(kRed);
-    WB_CB_ZT->setItems(screenFontNames());
+    WB_CB_ZT->setItems(qm::screenFontNames());
     WB_CB_ZT->setText(SDefaultFont);
     CB_Fanshi->setText(SEffectScrollLeft);
     CB_QCFanshi->setText(SRandom);
@@ -141,7 +126,7 @@ void TMAINForm::FormCreate()
         InteractiveView = 1;
         CellMouseState = "up";
         PanelMouseState = "up";
-        cmbFont->setItems(screenFontNames());
+        cmbFont->setItems(qm::screenFontNames());
         TextOffsetY = 0;
         AboutClickCount = 0;
         ProjectLoaded = 0;

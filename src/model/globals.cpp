@@ -20,6 +20,7 @@ std::int32_t GifFrameCount = 0;
 std::int32_t GifFrameIndex = 0;
 std::int32_t SpacingEditArmed = 9;
 std::int32_t AboutClickCount = 0;
+std::int32_t CurAreaKind = 0;
 std::int32_t ZoomBaseWidth = 0, ZoomBaseHeight = 0;
 std::string ChosenBorderName;
 std::int32_t SaveAsMode = 0;
@@ -105,6 +106,7 @@ void resetGlobals()
     GifFrameIndex = 0;
     SpacingEditArmed = 9;
     AboutClickCount = 0;
+    CurAreaKind = 0;
     ZoomBaseWidth = ZoomBaseHeight = 0;
     ChosenBorderName.clear();
     SaveAsMode = 0;

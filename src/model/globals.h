@@ -30,6 +30,8 @@ extern std::int32_t GifFrameCount;
 extern std::int32_t GifFrameIndex;
 extern std::int32_t SpacingEditArmed;
 extern std::int32_t AboutClickCount;
+// The kind of area an editor window works on (8: the colourful-text editor).
+extern std::int32_t CurAreaKind;
 extern std::int32_t ZoomBaseWidth, ZoomBaseHeight;
 extern std::string ChosenBorderName;
 extern std::int32_t SaveAsMode;         // 9 while Save As writes

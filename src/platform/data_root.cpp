@@ -103,7 +103,8 @@ fs::path browseDir() { return dataRoot() / "Program Files" / "browse"; }
 bool ensureDataFolders(std::string* failed)
 {
     const fs::path folders[] = {
-        systemFilesDir(), systemFilesDir() / "ExtFile", projectFilesDir(), packDir(), bmpWorkDir(), browseDir(),
+        systemFilesDir(), systemFilesDir() / "ExtFile", systemFilesDir() / "SystemFile", projectFilesDir(), packDir(),
+        bmpWorkDir(), browseDir(), dataRoot() / "TemplateFiles", dataRoot() / "Documents",
     };
     bool ok = true;
     for (const fs::path& folder : folders) {

@@ -10,8 +10,11 @@
 #include <QPolygon>
 
 #include "platform/data_root.h"
+#include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "platform/gui/fonts.h"
 #include "text/color_text_effects.h"
+#include "text/color_text_gif.h"
 
 namespace colortext {
 
@@ -217,6 +220,45 @@ bool writeBackgrounds(const std::filesystem::path& folder, bool overwrite, std::
                 return false;
     }
     return true;
+}
+
+std::filesystem::path templateGifFolder() { return qm::paths::dataRoot() / "TemplateFiles"; }
+
+namespace {
+
+QImage templateFrame(QColor colour)
+{
+    QImage img(64, 32, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter g(&img);
+    g.setRenderHint(QPainter::TextAntialiasing, false);
+    g.setFont(qm::ledFont(qm::gbk::fromUtf8("宋体"), 16, false, false, false));
+    g.setPen(colour);
+    g.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8("炫彩字"));
+    g.end();
+    return img;
+}
+
+} // namespace
+
+bool installEditorData(std::string* error)
+{
+    if (!writeBackgrounds(backgroundFolder(), false, error))
+        return false;
+    const std::filesystem::path folder = templateGifFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        *error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    const std::filesystem::path file = folder / kTemplateGifName;
+    if (std::filesystem::exists(qm::paths::findCaseInsensitive(file)))
+        return true;
+    ColorTextGif gif;
+    gif.append(templateFrame(QColor(255, 0, 0)), 50);
+    gif.append(templateFrame(QColor(255, 255, 0)), 50);
+    return gif.save(file, error);
 }
 
 } // namespace colortext

@@ -28,4 +28,15 @@ std::filesystem::path backgroundFolder();
 // written.
 bool writeBackgrounds(const std::filesystem::path& folder, bool overwrite, std::string* error);
 
+// The editor's starting picture, shown for an area that has no GIF yet: the
+// type word in two colours, two frames, 64 x 32.
+inline constexpr char kTemplateGifName[] = "wordedit.gif";
+std::filesystem::path templateGifFolder();
+
+// Puts the installation data the editor reads where it is missing: the
+// background pictures (backgroundFolder) and the template GIF
+// (templateGifFolder / kTemplateGifName). Files already there, under any
+// letter case, are kept.
+bool installEditorData(std::string* error);
+
 } // namespace colortext

@@ -25,6 +25,8 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "support/media_clips.h"
+#include "text/color_text_backgrounds.h"
+#include "text/color_text_editor.h"
 
 namespace fs = std::filesystem;
 
@@ -352,6 +354,27 @@ TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
     EXPECT_EQ(frames(), std::set<int>{4});
     EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(4));
     EXPECT_FALSE(c->Picture().empty());
+}
+
+TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
+{
+    std::string error;
+    ASSERT_TRUE(colortext::installEditorData(&error)) << error;
+    makeArea(kColourTextType);
+    int made = 0;
+    dialogs.answerForm([&](QDialog& dialog) {
+        auto& editor = dynamic_cast<TForm6&>(dialog);
+        editor.effectClick(0);   // "左画卷" on 64 x 32: 13 frames
+        made = editor.gif().frameCount();
+        editor.done(1);
+        return qm::ModalResult::Ok;
+    });
+    f().Button6Click(qm::Sender{});
+    EXPECT_EQ(made, 13);
+    EXPECT_FALSE(qm::paths::isPlaceholder(program().AreaFile[1]));
+    EXPECT_TRUE(fs::exists(qm::media::hostPath(program().AreaFile[1])));
+    EXPECT_EQ(program().AreaPages[1], 13);
+    EXPECT_EQ(frames(), std::set<int>{12});
 }
 
 // ---- the media steps of the geometry store ----

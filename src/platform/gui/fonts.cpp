@@ -2,8 +2,12 @@
 
 #include "platform/gbk.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
+
+#include <set>
 
 namespace qm {
 namespace {
@@ -63,6 +67,24 @@ bool passesMetricTest(const QString& family, int pixelSize, std::string* why)
         return false;
     }
     return true;
+}
+
+} // namespace qm
+
+namespace qm {
+
+std::vector<std::string> screenFontNames()
+{
+    std::vector<std::string> names = {gbk::fromUtf8("宋体"), gbk::fromUtf8("楷体"), gbk::fromUtf8("黑体")};
+    std::set<std::string> seen(names.begin(), names.end());
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.contains(QLatin1Char('@')))
+            continue;
+        std::string name = gbk::fromQString(family);
+        if (seen.insert(name).second)
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 } // namespace qm

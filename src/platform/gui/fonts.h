@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QFont>
 #include <QString>
@@ -25,5 +26,14 @@ QFont ledFont(std::string_view gbkName, int pixelSize, bool bold, bool italic, b
 // True when the family is installed and, at this pixel size, "9" advances
 // pixelSize / 2 and "年" advances pixelSize. Otherwise *why says what failed.
 bool passesMetricTest(const QString& family, int pixelSize, std::string* why);
+
+} // namespace qm
+
+namespace qm {
+
+// The fonts the text lists offer (GBK): the names LED fonts are stored
+// under ("宋体", "楷体", "黑体"), then every installed family whose name
+// holds no "@".
+std::vector<std::string> screenFontNames();
 
 } // namespace qm
