@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -239,7 +240,9 @@ void TForm6::buildControls(const qm::TImageList* images)
 
     WB_M_WB = new qm::TMemo("WB_M_WB", WB_Panel);
     WB_M_WB->setFixedWidth(360);
-    WB_M_WB->setStyleSheet(QStringLiteral("background: black;"));
+    QPalette memoColours = WB_M_WB->palette();
+    memoColours.setColor(QPalette::Base, Qt::black);
+    WB_M_WB->setPalette(memoColours);
     WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255));
     WB_M_WB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     WB_M_WB->setPlainText(QString::fromUtf8("你好我的朋友你的初相"));
