@@ -4,6 +4,7 @@
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/gui/jpeg.h"
 
 namespace qm::canvas {
 namespace {
@@ -12,6 +13,25 @@ constexpr TColor kBlack = 0x000000;
 constexpr TColor kRed = 0x0000FF;
 
 } // namespace
+
+bool areaCellIsCurrent(TMAINForm& f)
+{
+    TCellBmp* cell = CurCell.data();
+    if (!cell || !f.MainPanel)
+        return false;
+    if (cell == f.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+        return false;
+    return f.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+}
+
+bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
+{
+    std::string bytes;
+    if (!qm::jpeg::encode(picture, 100, &bytes, error) || !cell.Picture().setJpeg(std::move(bytes), error))
+        return false;
+    cell.setdataflag(1);
+    return true;
+}
 
 void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded)
 {

@@ -3,9 +3,12 @@
 // and the PN_ generation chain (series 1 and 2), and the frame settings the
 // canvas gives its cells.
 
+#include <string>
+
 #include "canvas/cell_geometry.h"
 #include "platform/gui/colors.h"
 
+class QImage;
 class QWidget;
 class TCellBmp;
 class TMAINForm;
@@ -29,6 +32,16 @@ void setLines(TCellBmp* cell, int width);
 // Places a cell at geometry that may come straight from a record: bounded
 // first, so the widget never adds its sides to an extreme position.
 void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded);
+
+// CurCell is an area's cell on the screen panel: set, not the design cell
+// CellBmp1, and MainPanel holds more than one control. Only then do the
+// renderers give the cell a thumbnail and store into the area's record.
+bool areaCellIsCurrent(TMAINForm& f);
+
+// The cell's thumbnail: the picture as JPEG (quality 100), dataflag 1.
+// False with the reason when the picture cannot be encoded (the cell is
+// then unchanged).
+bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error);
 
 // Whatever way an area's store ends, EditMode is left out of "Programmode",
 // so the operator's next edit of a panel is not ignored.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "canvas/area_cells.h"
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/clock_colors.h"
@@ -216,13 +217,8 @@ void finishCell(TMAINForm& form)
         return;
     TCellBmp* cell = CurCell.data();
     cell->setStretch(false);
-    std::string bytes;
-    std::string error;
-    if (!qm::jpeg::encode(form.Image1->Picture(), 100, &bytes, &error))
+    if (std::string error; !qm::canvas::setCellThumbnail(*cell, form.Image1->Picture(), &error))
         throw std::runtime_error(error);
-    if (!cell->Picture().setJpeg(std::move(bytes), &error))
-        throw std::runtime_error(error);
-    cell->setdataflag(1);
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
         form.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);

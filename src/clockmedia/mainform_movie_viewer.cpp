@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "canvas/area_cells.h"
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/avi_conversion.h"
@@ -457,18 +458,10 @@ void TMAINForm::CloseZoomForm(qm::Sender sender)
 
 bool TMAINForm::PutCellThumbnail(const qm::TImage* source)
 {
-    TCellBmp* cell = CurCell.data();
-    if (!cell || !source || source->Picture().isNull() || !MainPanel)
+    if (!source || source->Picture().isNull() || !qm::canvas::areaCellIsCurrent(*this))
         return false;
-    if (cell == CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() <= 1)
-        return false;
-    std::string bytes;
-    std::string error;
-    if (!qm::jpeg::encode(source->Picture(), 100, &bytes, &error) || !cell->Picture().setJpeg(std::move(bytes), &error))
+    if (std::string error; !qm::canvas::setCellThumbnail(*CurCell, source->Picture(), &error))
         throw std::runtime_error(error);
-    cell->setdataflag(1);
     return true;
 }
 

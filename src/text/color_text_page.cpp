@@ -8,12 +8,6 @@
 namespace colortext {
 namespace {
 
-std::int32_t toInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 ColorTextPageInput fromTextInput(const textarea::TextAreaInput& t, const TjiemuProp& j, int a)
 {
     ColorTextPageInput in;
@@ -80,16 +74,10 @@ ColorTextPage renderColorTextPage(const ColorTextPageInput& in)
         out.pageLines = static_cast<int>(std::min<std::int64_t>(width / in.areaWidth, 1 << 30));
     }
     out.stripLength = textarea::isScrollEffect(in.effect)
-                          ? toInt32(out.imageWidth)
-                          : toInt32(static_cast<std::int64_t>(out.pages) * in.areaHeight);
+                          ? textarea::clampToInt32(out.imageWidth)
+                          : textarea::clampToInt32(static_cast<std::int64_t>(out.pages) * in.areaHeight);
 
-    out.lineStarts.clear();
-    if (out.tooLong)
-        out.lineStarts.push_back(1);
-    else
-        for (std::size_t start : layout.lineStarts)
-            out.lineStarts.push_back(
-                toInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, std::size_t{1} << 31)) + 1));
+    out.lineStarts = textarea::storedLineStarts(layout);
     return out;
 }
 

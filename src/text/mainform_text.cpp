@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "canvas/area_cells.h"
 #include "canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
@@ -60,26 +61,10 @@ TextPanelValues readTextPanel(TMAINForm& form)
 
 namespace {
 
-// A real area cell is current: not the design cell, and the screen panel
-// holds cells besides its background picture.
-bool cellReady(TMAINForm& form)
-{
-    TCellBmp* cell = CurCell.data();
-    if (!cell || !form.MainPanel)
-        return false;
-    if (cell == form.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
-        return false;
-    return form.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
-}
-
 void putThumbnail(TCellBmp& cell, const QImage& picture)
 {
-    std::string bytes;
     std::string error;
-    if (!picture.isNull() && qm::jpeg::encode(picture, 100, &bytes, &error)
-        && cell.Picture().setJpeg(std::move(bytes), &error)) {
-        cell.setdataflag(1);
-    } else {
+    if (picture.isNull() || !qm::canvas::setCellThumbnail(cell, picture, &error)) {
         // Nothing to show (an empty text): the cell shows its caption.
         cell.Picture().clear();
         cell.setdataflag(0);
@@ -192,7 +177,7 @@ void render(TMAINForm& form, RenderChain chain)
     if (!out.strip)
         EditMode = kKeymode;
 
-    if (!cellReady(form))
+    if (!qm::canvas::areaCellIsCurrent(form))
         return;
     putThumbnail(*CurCell, out.rendered.picture);
     // The border is drawn round the picture before the record is stored.

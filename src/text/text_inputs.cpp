@@ -11,13 +11,25 @@
 #include "platform/memo_text.h"
 
 namespace textarea {
-namespace {
 
-std::int32_t toInt32(std::int64_t v)
+std::int32_t clampToInt32(std::int64_t v)
 {
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
+
+std::vector<std::int32_t> storedLineStarts(const TextLayout& layout)
+{
+    if (layout.tooLong)
+        return {1};
+    std::vector<std::int32_t> starts;
+    starts.reserve(layout.lineStarts.size());
+    for (std::size_t start : layout.lineStarts)
+        starts.push_back(clampToInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, std::size_t{1} << 31)) + 1));
+    return starts;
+}
+
+namespace {
 
 // The drawing colour. A colour per character never draws in the memo's
 // colour (every character takes its colour from the cycle, couplets too), so
@@ -152,14 +164,8 @@ TextAreaOutput renderTextArea(const TextAreaInput& in)
     out.imageHeight = layout.imageHeight;
     out.pages = pagesForImage(in.areaWidth, out.innerWidth, out.imageWidth);
     out.pageLines = pageLineCount(out.innerWidth, out.imageWidth);
-    out.stripLength = toInt32(stripLengthFor(isScrollEffect(in.effect), out.imageWidth, out.pages, out.innerHeight));
-    out.lineStarts.clear();
-    if (out.tooLong)
-        out.lineStarts.push_back(1);
-    else
-        for (std::size_t start : layout.lineStarts)
-            out.lineStarts.push_back(
-                toInt32(static_cast<std::int64_t>(std::min<std::size_t>(start, std::size_t{1} << 31)) + 1));
+    out.stripLength = clampToInt32(stripLengthFor(isScrollEffect(in.effect), out.imageWidth, out.pages, out.innerHeight));
+    out.lineStarts = storedLineStarts(layout);
     out.blockOffsetX = layout.blockOffsetX;
     return out;
 }

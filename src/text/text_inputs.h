@@ -110,6 +110,12 @@ struct TextAreaOutput {
 // Lays the text out and draws it. Writes no global.
 TextAreaOutput renderTextArea(const TextAreaInput& in);
 
+// A count or size as the records hold it: clamped to the int32 range.
+std::int32_t clampToInt32(std::int64_t v);
+// A layout's line starts as LineStarts holds them: 1-based starts plus one
+// past the end; {1} for a text too long to lay out.
+std::vector<std::int32_t> storedLineStarts(const TextLayout& layout);
+
 // The refusal of a text too long for the card, naming the area: its label
 // ("显示屏1 节目1 分区1") and its name.
 std::string tooLongMessage(const std::string& areaLabel, const std::string& areaName);
