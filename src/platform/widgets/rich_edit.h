@@ -1,0 +1,118 @@
+#pragma once
+// The rich-text editing control (the class library's TRichViewEdit) over
+// QTextEdit: the document it edits, the formatting commands the word
+// editors run on the selection (or on the caret's style when nothing is
+// selected), the caret's style, paragraph style conversion for line
+// spacing, the top margin, and painting the formatted document onto a
+// bitmap for the LED pages.
+//
+// Events follow the class library: OnChange fires on edits (the
+// operator's, or a formatting command's), never while code loads or
+// clears the document; OnCurTextStyleChanged fires when the caret's text
+// or paragraph style may have changed. Margins are 0 and the document is
+// formatted to the width set by setFormatWidth (the control's client width
+// until then).
+
+#include <functional>
+#include <string>
+
+#include <QImage>
+#include <QTextEdit>
+
+#include "platform/richtext/rich_items.h"
+#include "platform/widgets/controls.h"
+
+namespace qm {
+
+// A new table's settings.
+struct TableSpec {
+    int rows = 2;
+    int columns = 2;
+    int outerBorderWidth = 1;
+    int innerBorderWidth = 1;
+    TColor outerBorderColor = 0x0000FF;   // 0x00BBGGRR
+    TColor innerBorderColor = 0x0000FF;
+    int cellPadding = 0;
+    int firstCellWidth = 45;              // preferred width of cell (0, 0) in pixels
+};
+
+class TRichViewEdit : public TControl<QTextEdit> {
+public:
+    explicit TRichViewEdit(std::string name = {}, QWidget* parent = nullptr);
+
+    // The style of new text in an empty document: "宋体" 12 points red.
+    static rich::TextStyle defaultTextStyle();
+
+    // An empty document with the default style; fires no OnChange and
+    // leaves Modified as it was.
+    void Clear();
+    // Replaces the document with a copy of `source` (a document read from a
+    // file); fires no OnChange.
+    void setContent(const QTextDocument& source);
+    bool Modified() const { return modified_; }
+    void setModified(bool on) { modified_ = on; }
+
+    // The text width the document is formatted to (pixels, at least 1); 0
+    // follows the control's client width.
+    void setFormatWidth(int width);
+    int formatWidth() const;
+    // The formatted document's width and height in pixels; the height does
+    // not include the top margin.
+    int DocumentWidth() const;
+    int DocumentHeight() const;
+    int TopMargin() const;
+    void setTopMargin(int pixels);
+
+    // The caret's text and paragraph style.
+    rich::TextStyle CurTextStyle() const;
+    rich::ParaStyle CurParaStyle() const;
+
+    // Formatting commands on the selection, or on the style of text typed
+    // at the caret when nothing is selected.
+    void applyFontName(const std::string& nameGbk);
+    void applyFontSize(int points);
+    void applyFontColor(TColor color);
+    void applyCharSpacing(int pixels);
+    void applyBold(bool on);
+    void applyItalic(bool on);
+    void applyUnderline(bool on);
+    void applyStrikeOut(bool on);
+    void applyAlignment(rich::Alignment alignment);
+    // Indent of the selected paragraphs by whole steps (never below 0).
+    void changeIndent(int steps);
+    // Converts the paragraph styles of the selected paragraphs: for each
+    // one, OnParaStyleConversion changes a copy of its style (userValue is
+    // passed on), and the paragraph takes the changed copy.
+    void ApplyParaStyleConversion(int userValue);
+
+    void insertPicture(const QImage& picture);
+    void insertTable(const TableSpec& table);
+
+    // The formatted document painted from its top (top margin included) on
+    // black into a width x height bitmap, without antialiasing.
+    QImage paintDocument(int width, int height) const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnCurTextStyleChanged;
+    std::function<void(Sender, rich::ParaStyle& style, int userValue)> OnParaStyleConversion;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void mergeFormat(const QTextCharFormat& format);
+    void contentsChanged();
+    void applyWidth();
+
+    bool modified_ = false;
+    int quiet_ = 0;
+    int formatWidth_ = 0;
+};
+
+// The rich-text styles of Qt's formats, and back.
+rich::TextStyle textStyleOf(const QTextCharFormat& format);
+rich::ParaStyle paraStyleOf(const QTextBlockFormat& format);
+QTextCharFormat charFormatOf(const rich::TextStyle& style);
+void applyParaStyle(QTextBlockFormat& format, const rich::ParaStyle& style);
+
+} // namespace qm
