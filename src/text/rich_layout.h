@@ -69,7 +69,7 @@ struct RichLayout {
     bool mixed = false;        // the items' styles differ (colour, font, size, style, spacing)
     bool empty = false;        // no inner width: nothing is laid out
     bool tooLong = false;      // wider than textarea::kMaxStripLength: nothing is laid out
-    std::int64_t width = 0;    // picture width (0 when empty or too long)
+    std::int64_t width = 0;    // picture width (0 when empty; when too long, the width refused)
     int height = 0;            // picture height (the inner height, at least 0)
     std::int64_t stripEstimate = 0;  // sum of the items' widths with spacing
     std::int64_t rightmost = 0;      // rightmost point the measuring pass reached
