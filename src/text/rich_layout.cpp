@@ -1,6 +1,7 @@
 #include "text/rich_layout.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "model/vocabulary.h"
@@ -54,7 +55,7 @@ private:
         FontInfo info;
     };
     const MetricsFactory& factory_;
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;   // a deque: references handed out stay valid
 };
 
 std::int64_t roundUpTo(std::int64_t v, std::int64_t unit)
@@ -358,7 +359,7 @@ private:
         cx_ = x_ % iw_ == 0 ? iw_ - 1 : x_ % iw_ - 1;
         xc_ = x_;
         if (couplet() && lastSingle_)
-            y_ += lastLift_;
+            y_ += th / 2;
         const std::int64_t gapHeight = measuring() ? aa : th;
         if (!couplet())
             ys_ = y_ + aa + ls - (ih_ - lpp * (gapHeight + ls - 1)) / (lpp + 1);
@@ -388,7 +389,6 @@ private:
             placeRun(item, text, at, len, x, base - th / 2 + (aa / 2) / 2, true);
             y_ = base - lift;
             lastSingle_ = true;
-            lastLift_ = lift;
         }
     }
 
@@ -406,7 +406,6 @@ private:
     std::int64_t px_ = 0, cx_ = 0, xc_ = 0, ys_ = 0, fh_ = 0, fl_ = 0, pc_ = 0, mx_ = 0;
     std::int64_t x_ = 0, y_ = 0;
     bool lastSingle_ = false;
-    std::int64_t lastLift_ = 0;
     bool joinable_ = false;   // the last run is on the line being placed
     std::int64_t lastCell_ = 0;
 };

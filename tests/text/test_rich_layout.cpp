@@ -93,6 +93,30 @@ TEST(RichPages, SecondItemContinuesOnTheLineAndMixedStylesGoLeft)
     EXPECT_EQ(l.width, 64);
 }
 
+TEST(RichPages, ItemsContinuingOnThePreviousLine)
+{
+    struct Case {
+        const char* name;
+        qm::rich::RichItems doc;
+        RichAreaGeometry area;
+        std::vector<Spot> runs;
+    };
+    const std::vector<Case> cases = {
+        // Turned characters carry on one cell after the previous item's.
+        {"couplet", DocBuilder().text(gao).text(gao, styleOf(16, true)).doc(), areaOf(64, 16, true, 1, true),
+         {{0, 0, 2, 0, 16}, {1, 0, 2, 16, 16}}},
+        // A smaller font after a larger one: its line is given the smaller
+        // height back and stands one pixel lower.
+        {"smaller cell", DocBuilder().text(gao, styleOf(32)).text(gao, styleOf(16)).doc(), areaOf(64, 32),
+         {{0, 0, 2, 0, 0}, {1, 0, 2, 32, 17}}},
+    };
+    for (const Case& c : cases) {
+        const RichLayout l = layoutRich(c.doc, c.area, roundMetrics());
+        EXPECT_EQ(spots(l), c.runs) << c.name;
+        EXPECT_EQ(l.width, 64) << c.name;
+    }
+}
+
 TEST(RichPages, AlignmentOfALine)
 {
     struct Case {
@@ -128,6 +152,7 @@ TEST(RichPages, LinesPerPageFollowHeightAndSpacing)
         // A spacing that would make the pitch zero or negative is kept at a
         // pitch of one pixel.
         {"spacing far below the cell", 32, true, -2000, {{0, 0, 4, 0, 0}, {0, 4, 2, 0, 1}}, 32},
+        {"spacing making the pitch zero", 32, true, -12, {{0, 0, 4, 0, 0}, {0, 4, 2, 0, 1}}, 32},
     };
     for (const Case& c : cases) {
         const auto doc = DocBuilder().text(times(gao, 3), styleOf(16), paraOf(Alignment::Left, c.lineSpacing)).doc();
