@@ -161,218 +161,265 @@ private:
         return 0;
     }
 
+    // What one item is laid out with.
+    struct ItemPlan {
+        int item = 0;
+        std::string_view text;
+        qm::rich::Alignment align = qm::rich::Alignment::Left;
+        std::int64_t s = 0;        // character spacing
+        std::int64_t ls = 0;       // line spacing
+        std::int64_t aa = 0;       // TextWidth("AA"): the advances
+        std::int64_t c = 0;        // the cell of the pass
+        std::int64_t cellAlt = 0;  // the other cell, for couplet alignment
+        std::int64_t th = 0;       // line height
+        std::int64_t lpp = 1;      // lines per page
+        std::vector<std::int32_t> starts;
+        std::int64_t lc = 0;       // lines
+        std::int64_t np = 0;       // new pages
+        std::int64_t col = 0;      // page offset being drawn
+
+        std::string_view line(std::int64_t k) const
+        {
+            const auto b = static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]);
+            const auto e = static_cast<std::size_t>(starts[static_cast<std::size_t>(k) + 1]);
+            return text.substr(b, e - b);
+        }
+        std::size_t lineBegin(std::int64_t k) const
+        {
+            return static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]);
+        }
+    };
+
     void layItem(int i)
     {
-        const std::string& text = doc_.items[static_cast<std::size_t>(i)].text;
         const TextStyle& style = doc_.itemTextStyle(i);
         const qm::rich::ParaStyle& para = doc_.itemParaStyle(i);
         font_ = &fonts_.get(style);
         const FontInfo& f = *font_;
 
-        const std::int64_t s = style.charSpacing;
-        const std::int64_t ls = keptLineSpacing(para.lineSpacing, f);
-        const std::int64_t aa = f.cellAA;
-        // The cell of the pass, and the other one for couplet alignment.
-        const std::int64_t c = measuring() ? f.cellGao : f.cellAA;
-        const std::int64_t cellAlt = measuring() ? f.cellAA : f.cellGao;
-        const std::int64_t th = f.height;
-        std::int64_t lpp = ih_ / (c + ls);
-        if (lpp < 2 || single())
-            lpp = 1;
+        ItemPlan it;
+        it.item = i;
+        it.text = doc_.items[static_cast<std::size_t>(i)].text;
+        it.align = para.alignment;
+        it.s = style.charSpacing;
+        it.ls = keptLineSpacing(para.lineSpacing, f);
+        it.aa = f.cellAA;
+        it.c = measuring() ? f.cellGao : f.cellAA;
+        it.cellAlt = measuring() ? f.cellAA : f.cellGao;
+        it.th = f.height;
+        it.lpp = ih_ / (it.c + it.ls);
+        if (it.lpp < 2 || single())
+            it.lpp = 1;
 
-        // Where the item starts: a fresh line, or the line the previous item
-        // ended on.
-        if (c + s + cx_ >= iw_) {
+        startItem(it);
+        breakLines(it);
+        it.np = std::max<std::int64_t>((it.lc + it.lpp - 1 - fl_) / it.lpp, 0);
+        if (fl_ > 0)
+            placeOnPageInUse(it);
+        placeOnNewPages(it);
+        endItem(it);
+        if (!measuring())
+            out_.lines.push_back(ItemLines{i, std::move(it.starts)});
+    }
+
+    // Where the item starts: a fresh line, or the line the previous item
+    // ended on.
+    void startItem(const ItemPlan& it)
+    {
+        const std::int64_t c = it.c;
+        const std::int64_t pitch = c + it.ls;
+        if (c + it.s + cx_ >= iw_) {
             cx_ = 0;
-            fl_ = freeLines(fh_, c + ls);
+            fl_ = freeLines(fh_, pitch);
             if (single()) {
                 fl_ = 1;
                 fh_ = ih_;
-                px_ += c + s;
+                px_ += c + it.s;
             }
             xc_ = 0;
             if (fl_ > 0) {
                 px_ = px_ / iw_ * iw_;
             } else {
-                px_ = (px_ + c + s) / iw_ * iw_;
+                px_ = (px_ + c + it.s) / iw_ * iw_;
                 ys_ = 0;
             }
-        } else if (cx_ > 0) {
-            // The shared line's height is given back to the page.
-            if (c >= pc_) {
-                fh_ += pc_ + ls;
-                fl_ = freeLines(fh_, c + ls);
-                if (single()) {
-                    fl_ = 1;
-                    fh_ = ih_;
-                }
-                if (fl_ != 0) {
-                    ys_ = ih_ - fh_;
-                } else {
-                    ys_ = 0;
-                    xc_ = 0;
-                    px_ = (px_ + iw_) / iw_ * iw_;
-                    cx_ = 0;
-                }
-            } else {
-                fh_ += c + ls;
-                fl_ = freeLines(fh_, c + ls);
-                if (single()) {
-                    fl_ = 1;
-                    fh_ = ih_;
-                }
-                ys_ = ih_ - fh_ + 1;
-            }
+            return;
         }
+        if (cx_ <= 0)
+            return;
+        // The shared line's height is given back to the page.
+        if (c >= pc_) {
+            fh_ += pc_ + it.ls;
+            fl_ = freeLines(fh_, pitch);
+            if (single()) {
+                fl_ = 1;
+                fh_ = ih_;
+            }
+            if (fl_ != 0) {
+                ys_ = ih_ - fh_;
+            } else {
+                ys_ = 0;
+                xc_ = 0;
+                px_ = (px_ + iw_) / iw_ * iw_;
+                cx_ = 0;
+            }
+        } else {
+            fh_ += c + it.ls;
+            fl_ = freeLines(fh_, pitch);
+            if (single()) {
+                fl_ = 1;
+                fh_ = ih_;
+            }
+            ys_ = ih_ - fh_ + 1;
+        }
+    }
 
-        // Line breaking. starts[k] is the byte count before line k; the
-        // entry after the last line is the end of the text.
-        std::vector<std::int32_t> starts{0, 0};
-        std::int64_t lc = 1;
+    // Breaks the item into lines of the inner width, the first one going on
+    // from the carried line width. starts[k] is the byte count before line
+    // k; the entry after the last line is the end of the text.
+    void breakLines(ItemPlan& it) const
+    {
+        const std::string_view text = it.text;
+        it.starts = {0, 0};
+        it.lc = 1;
         std::size_t p = 0;
         std::int64_t w = cx_;
         while (p < text.size()) {
             if (w >= iw_) {
                 w = 0;
-                ++lc;
-                starts.push_back(static_cast<std::int32_t>(p));
+                ++it.lc;
+                it.starts.push_back(static_cast<std::int32_t>(p));
                 continue;
             }
             const std::size_t len = qm::gbk::charLength(text, p);
             const std::int64_t before = w;
-            w += (len == 2 || couplet() ? aa : aa / 2) + s;
+            w += (len == 2 || couplet() ? it.aa : it.aa / 2) + it.s;
             // A line that holds nothing yet takes its first character
             // whatever its width (it is clipped when drawn), so every line
             // holds at least one character and the walk ends.
-            const bool emptyLine = starts.back() == static_cast<std::int32_t>(p) && before <= 0;
-            if (c > iw_ || w <= iw_ || emptyLine) {
+            const bool emptyLine = it.starts.back() == static_cast<std::int32_t>(p) && before <= 0;
+            if (it.c > iw_ || w <= iw_ || emptyLine) {
                 p += len;
-                starts.back() = static_cast<std::int32_t>(p);
+                it.starts.back() = static_cast<std::int32_t>(p);
             }
         }
-        const auto lineText = [&](std::int64_t k) -> std::string_view {
-            const auto b = static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]);
-            const auto e = static_cast<std::size_t>(starts[static_cast<std::size_t>(k) + 1]);
-            return std::string_view(text).substr(b, e - b);
-        };
+    }
 
-        std::int64_t np = (lc + lpp - 1 - fl_) / lpp;
-        if (np < 0)
-            np = 0;
-
-        std::int64_t col = 0;
-        // Lines on the page in use.
-        if (fl_ > 0) {
-            col = px_ / iw_ * iw_;
-            // The measuring pass pitches these lines by the cell.
-            const std::int64_t pitch = measuring() ? c : th;
-            const std::int64_t turnedHeight = measuring() ? aa : th;
-            const std::int64_t lift = measuring() ? (aa / 2) / 2 : th / 2;
-            for (std::int64_t j = 0; j < fl_ && j < lc; ++j) {
-                if (j > 0)
-                    xc_ = 0;
-                const std::string_view line = lineText(j);
-                joinable_ = false;
-                const std::size_t base0 = static_cast<std::size_t>(starts[static_cast<std::size_t>(j)]);
-                x_ = xc_ != 0 ? xc_ : alignedStart(para.alignment, line, s, cellAlt, lpp);
-                if (!couplet()) {
-                    const std::int64_t gap = (fh_ - fl_ * (pitch + ls - 1)) / (fl_ + 1);
-                    y_ = (j + 1) * gap + ys_ + j * (pitch + ls);
-                    for (std::size_t q = 0; q < line.size();) {
-                        const std::size_t len = qm::gbk::charLength(line, q);
-                        placeRun(i, text, base0 + q, len, col + x_, y_, false);
-                        x_ += (len == 2 ? aa : aa / 2) + s;
-                        q += len;
-                    }
-                } else {
-                    for (std::size_t q = 0; q < line.size();) {
-                        const std::size_t len = qm::gbk::charLength(line, q);
-                        const std::int64_t gap = (fh_ - (turnedHeight + ls) * fl_) / (fl_ + 1);
-                        const std::int64_t base = (j + 1) * (gap + turnedHeight) + ys_ + j * ls;
-                        placeTurned(i, text, base0 + q, len, col + x_, base, th, lift);
-                        x_ += aa + s;
-                        q += len;
-                    }
+    // The first lines go on the lines still free on the page in use.
+    void placeOnPageInUse(ItemPlan& it)
+    {
+        it.col = px_ / iw_ * iw_;
+        // The measuring pass pitches these lines by the cell.
+        const std::int64_t pitch = measuring() ? it.c : it.th;
+        const std::int64_t turnedHeight = measuring() ? it.aa : it.th;
+        const std::int64_t lift = measuring() ? (it.aa / 2) / 2 : it.th / 2;
+        for (std::int64_t j = 0; j < fl_ && j < it.lc; ++j) {
+            if (j > 0)
+                xc_ = 0;
+            const std::string_view line = it.line(j);
+            const std::size_t first = it.lineBegin(j);
+            joinable_ = false;
+            x_ = xc_ != 0 ? xc_ : alignedStart(it.align, line, it.s, it.cellAlt, it.lpp);
+            if (!couplet()) {
+                const std::int64_t gap = (fh_ - fl_ * (pitch + it.ls - 1)) / (fl_ + 1);
+                y_ = (j + 1) * gap + ys_ + j * (pitch + it.ls);
+                for (std::size_t q = 0; q < line.size();) {
+                    const std::size_t len = qm::gbk::charLength(line, q);
+                    placeRun(it.item, it.text, first + q, len, it.col + x_, y_, false);
+                    x_ += (len == 2 ? it.aa : it.aa / 2) + it.s;
+                    q += len;
+                }
+            } else {
+                const std::int64_t gap = (fh_ - (turnedHeight + it.ls) * fl_) / (fl_ + 1);
+                const std::int64_t base = (j + 1) * (gap + turnedHeight) + ys_ + j * it.ls;
+                for (std::size_t q = 0; q < line.size();) {
+                    const std::size_t len = qm::gbk::charLength(line, q);
+                    placeTurned(it.item, it.text, first + q, len, it.col + x_, base, it.th, lift);
+                    x_ += it.aa + it.s;
+                    q += len;
                 }
             }
-            if (fl_ < lc) {
-                px_ += iw_;
-                lc -= fl_;
-            }
-            if (single() || np == 0)
-                col = 0;
-            if (fl_ > lc && !single() && np == 0 && x_ >= iw_)
-                x_ = 0;
         }
+        if (fl_ < it.lc) {
+            px_ += iw_;
+            it.lc -= fl_;
+        }
+        if (single() || it.np == 0)
+            it.col = 0;
+        if (fl_ > it.lc && !single() && it.np == 0 && x_ >= iw_)
+            x_ = 0;
+    }
 
-        // Lines on new pages.
+    // The remaining lines fill new pages from the page in use on.
+    void placeOnNewPages(ItemPlan& it)
+    {
         px_ = px_ / iw_ * iw_;
-        const std::int64_t first = fl_;
-        for (std::int64_t k = 0; k < np; ++k) {
-            col = c > iw_ ? k * c : k * iw_;
-            for (std::int64_t j = 0; j < lpp; ++j) {
-                const std::int64_t l = k * lpp + j;
-                if (l >= lc || l + first + 1 >= static_cast<std::int64_t>(starts.size()))
+        const std::int64_t taken = fl_;
+        const std::int64_t gap = (ih_ - (it.th + it.ls) * it.lpp) / (it.lpp + 1);
+        for (std::int64_t k = 0; k < it.np; ++k) {
+            it.col = it.c > iw_ ? k * it.c : k * iw_;
+            for (std::int64_t j = 0; j < it.lpp; ++j) {
+                const std::int64_t l = k * it.lpp + j + taken;
+                if (l >= it.lc + taken || l + 1 >= static_cast<std::int64_t>(it.starts.size()))
                     break;
-                const std::string_view line = lineText(l + first);
+                const std::string_view line = it.line(l);
+                const std::size_t first = it.lineBegin(l);
                 joinable_ = false;
-                const std::size_t base0 = static_cast<std::size_t>(starts[static_cast<std::size_t>(l + first)]);
-                x_ = alignedStart(para.alignment, line, s, cellAlt, lpp);
-                const std::int64_t gap = (ih_ - (th + ls) * lpp) / (lpp + 1);
+                x_ = alignedStart(it.align, line, it.s, it.cellAlt, it.lpp);
                 if (!couplet()) {
-                    y_ = (j + 1) * gap + j * (th + ls);
+                    y_ = (j + 1) * gap + j * (it.th + it.ls);
                     for (std::size_t q = 0; q < line.size();) {
                         const std::size_t len = qm::gbk::charLength(line, q);
-                        placeRun(i, text, base0 + q, len, px_ + col + x_, y_, false);
-                        x_ += f.metrics->textWidth(line.substr(q, len)) + s;
+                        placeRun(it.item, it.text, first + q, len, px_ + it.col + x_, y_, false);
+                        x_ += font_->metrics->textWidth(line.substr(q, len)) + it.s;
                         q += len;
                     }
                 } else {
-                    const std::int64_t base = (j + 1) * (gap + th) + j * ls;
+                    const std::int64_t base = (j + 1) * (gap + it.th) + j * it.ls;
                     for (std::size_t q = 0; q < line.size();) {
                         const std::size_t len = qm::gbk::charLength(line, q);
-                        placeTurned(i, text, base0 + q, len, px_ + col + x_, base, th, th / 2);
-                        x_ += aa + s;
+                        placeTurned(it.item, it.text, first + q, len, px_ + it.col + x_, base, it.th, it.th / 2);
+                        x_ += it.aa + it.s;
                         q += len;
                     }
                 }
             }
         }
+    }
 
-        // Where the item ended.
-        if (lc % lpp > 0 && x_ >= iw_) {
-            px_ += col;
+    // Where the item ended, and what the next item continues from.
+    void endItem(const ItemPlan& it)
+    {
+        if (it.lc % it.lpp > 0 && x_ >= iw_) {
+            px_ += it.col;
             if (couplet())
                 x_ = iw_ - 1;
-            if (fl_ == lc)
+            if (fl_ == it.lc)
                 px_ += x_;
             if (!couplet())
                 x_ = iw_ - 1;
         } else {
-            px_ += col + x_;
+            px_ += it.col + x_;
             if (x_ >= iw_)
                 x_ = iw_ - 1;
         }
         mx_ = std::max(mx_, px_);
 
-        // What the next item continues from.
         cx_ = x_ % iw_ == 0 ? iw_ - 1 : x_ % iw_ - 1;
         xc_ = x_;
         if (couplet() && lastSingle_)
-            y_ += th / 2;
-        const std::int64_t gapHeight = measuring() ? aa : th;
+            y_ += it.th / 2;
+        // The measuring pass takes the cell for the line height here.
+        const std::int64_t height = measuring() ? it.aa : it.th;
         if (!couplet())
-            ys_ = y_ + aa + ls - (ih_ - lpp * (gapHeight + ls - 1)) / (lpp + 1);
+            ys_ = y_ + it.aa + it.ls - (ih_ - it.lpp * (height + it.ls - 1)) / (it.lpp + 1);
         else
-            ys_ = y_ + ls - (ih_ - (gapHeight + ls) * lpp) / (lpp + 1);
+            ys_ = y_ + it.ls - (ih_ - (height + it.ls) * it.lpp) / (it.lpp + 1);
         if (single())
             ys_ = 0;
         fh_ = ih_ - ys_;
-        pc_ = aa;
-        lastCell_ = aa;
-
-        if (!measuring())
-            out_.lines.push_back(ItemLines{i, std::move(starts)});
+        pc_ = it.aa;
+        lastCell_ = it.aa;
     }
 
     // A turned character standing on `base`; one-byte characters sit higher,
