@@ -229,18 +229,23 @@ private:
         const std::int64_t c = it.c;
         const std::int64_t pitch = c + it.ls;
         if (c + it.s + cx_ >= iw_) {
+            // A cell that fills the inner width by itself goes to the next
+            // page still empty: stepping a whole cell on from the end of the
+            // previous item would leave a blank page (before the first item,
+            // too).
+            const bool fillsLine = c + it.s >= iw_;
             cx_ = 0;
             fl_ = freeLines(fh_, pitch);
             if (single()) {
                 fl_ = 1;
                 fh_ = ih_;
-                px_ += c + it.s;
+                px_ = fillsLine ? roundUpTo(px_, iw_) : px_ + c + it.s;
             }
             xc_ = 0;
             if (fl_ > 0) {
                 px_ = px_ / iw_ * iw_;
             } else {
-                px_ = (px_ + c + it.s) / iw_ * iw_;
+                px_ = fillsLine ? roundUpTo(px_, iw_) : (px_ + c + it.s) / iw_ * iw_;
                 ys_ = 0;
             }
             return;

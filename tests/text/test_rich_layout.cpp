@@ -179,15 +179,37 @@ TEST(RichPages, SingleLineItemAfterAFullLineGoesToTheNextPage)
 
 TEST(RichPages, CellWiderThanTheAreaTakesEveryCharacterAndPagesAreCellsApart)
 {
-    // 8-wide area, 16-wide cell: one character per line, pages 16 apart;
-    // the picture is the strip estimate (48) as the cell exceeds the area.
+    // 8-wide area, 16-wide cell: one character per line, pages 16 apart
+    // from the left edge; the picture is the strip estimate (48) as the cell
+    // exceeds the area.
     const auto doc = DocBuilder().text(times(gao, 3)).doc();
     const RichLayout l = layoutRich(doc, areaOf(8, 16), roundMetrics());
     ASSERT_EQ(l.lines.size(), 1u);
     EXPECT_EQ(l.lines[0].starts, (std::vector<std::int32_t>{0, 2, 4, 6}));
     EXPECT_EQ(l.width, 48);
-    ASSERT_GE(l.runs.size(), 2u);
-    EXPECT_EQ(l.runs[1].x - l.runs[0].x, 16);
+    EXPECT_EQ(spots(l), (std::vector<Spot>{{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}, {0, 4, 2, 32, 0}}));
+}
+
+TEST(RichPages, FirstItemStartsOnTheFirstPageWhenItsCellFillsTheArea)
+{
+    // One cell wide: the first character is on page 0, not after a blank
+    // page; a later item that finds its line full still moves on.
+    struct Case {
+        const char* name;
+        RichAreaGeometry area;
+        std::vector<Spot> runs;
+        std::int64_t width;
+    };
+    const std::vector<Case> cases = {
+        {"multi-line", areaOf(16, 16), {{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}, {1, 0, 2, 32, 0}}, 48},
+        {"single-line", areaOf(16, 16, false), {{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}, {1, 0, 2, 32, 0}}, 48},
+    };
+    for (const Case& c : cases) {
+        const auto doc = DocBuilder().text(times(gao, 2)).text(gao, styleOf(16, true)).doc();
+        const RichLayout l = layoutRich(doc, c.area, roundMetrics());
+        EXPECT_EQ(spots(l), c.runs) << c.name;
+        EXPECT_EQ(l.width, c.width) << c.name;
+    }
 }
 
 TEST(RichPages, EmptyItemEndsTheWalk)
@@ -332,7 +354,7 @@ TEST(RichLimits, LayoutEndsOnHostileInput)
     const RichLayout h = layoutRich(huge, areaOf(16, 16), roundMetrics());
     ASSERT_EQ(h.lines.size(), 1u);
     EXPECT_EQ(h.lines[0].starts, (std::vector<std::int32_t>{0, 2, 4}));
-    EXPECT_EQ(h.runs.size(), 2u);
+    EXPECT_EQ(spots(h), (std::vector<Spot>{{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}}));
 
     // A zero-width font: no division by a zero pitch.
     const RichLayout zero = layoutRich(DocBuilder().text(times(gao, 5) + "AB", styleOf(0)).doc(), areaOf(32, 16),
