@@ -58,6 +58,12 @@ private:
     std::deque<Entry> entries_;   // a deque: references handed out stay valid
 };
 
+// A run's row as the canvas takes it; rows this far out draw nothing anyway.
+int runRow(std::int64_t y)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(y, -(std::int64_t{1} << 30), std::int64_t{1} << 30));
+}
+
 std::int64_t roundUpTo(std::int64_t v, std::int64_t unit)
 {
     return (v + unit - 1) / unit * unit;
@@ -126,14 +132,14 @@ private:
             RichRun& last = out_.runs.back();
             // A character that follows the previous one on its line exactly
             // joins its run: drawn together or apart, the pixels are the same.
-            if (!last.turned && last.item == item && last.y == y && last.begin + last.length == at &&
+            if (!last.turned && last.item == item && last.y == runRow(y) && last.begin + last.length == at &&
                 last.x + last.width == x) {
                 last.length += len;
                 last.width += w;
                 return;
             }
         }
-        out_.runs.push_back(RichRun{item, at, len, x, static_cast<int>(y), turned, w});
+        out_.runs.push_back(RichRun{item, at, len, x, runRow(y), turned, w});
         joinable_ = true;
     }
 
@@ -504,7 +510,7 @@ void layoutStrip(const RichItems& doc, const RichAreaGeometry& area, FontCache& 
         std::int64_t x = 0;
         const auto add = [&](std::size_t at, std::size_t len, std::int64_t atX, std::int64_t y, bool turned, int w) {
             if (column + atX < out.width)
-                out.runs.push_back(RichRun{i, at, len, column + atX, static_cast<int>(y), turned, w});
+                out.runs.push_back(RichRun{i, at, len, column + atX, runRow(y), turned, w});
         };
         if (!area.couplet) {
             const std::int64_t y = (ih - f.height - ls) / 2;

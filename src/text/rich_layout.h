@@ -42,8 +42,8 @@ struct RichAreaGeometry {
 
 // A piece of text drawn with one TextOut: the bytes begin..begin+length of
 // item `item`, the top-left of its cell at (x, y). Turned runs are one
-// character each, drawn with the font turned 90 degrees anticlockwise, so
-// that (x, y) is the bottom-left of the upright character.
+// character each, drawn with the font turned 90 degrees anticlockwise: the
+// cell then lies right of x and above y.
 struct RichRun {
     int item = 0;
     std::size_t begin = 0;
