@@ -100,20 +100,25 @@ TEST(RichPages, ItemsContinuingOnThePreviousLine)
         qm::rich::RichItems doc;
         RichAreaGeometry area;
         std::vector<Spot> runs;
+        std::int64_t width;
     };
     const std::vector<Case> cases = {
         // Turned characters carry on one cell after the previous item's.
         {"couplet", DocBuilder().text(gao).text(gao, styleOf(16, true)).doc(), areaOf(64, 16, true, 1, true),
-         {{0, 0, 2, 0, 16}, {1, 0, 2, 16, 16}}},
+         {{0, 0, 2, 0, 16}, {1, 0, 2, 16, 16}}, 64},
         // A smaller font after a larger one: its line is given the smaller
         // height back and stands one pixel lower.
         {"smaller cell", DocBuilder().text(gao, styleOf(32)).text(gao, styleOf(16)).doc(), areaOf(64, 32),
-         {{0, 0, 2, 0, 0}, {1, 0, 2, 32, 17}}},
+         {{0, 0, 2, 0, 0}, {1, 0, 2, 32, 17}}, 64},
+        // The second item fills the rest of the first line, then the line
+        // still free below it on the same page.
+        {"free line on the page in use", DocBuilder().text(gao).text(times(gao, 3), styleOf(16, true)).doc(),
+         areaOf(32, 32), {{0, 0, 2, 0, 0}, {1, 0, 2, 16, 0}, {1, 2, 4, 0, 16}}, 32},
     };
     for (const Case& c : cases) {
         const RichLayout l = layoutRich(c.doc, c.area, roundMetrics());
         EXPECT_EQ(spots(l), c.runs) << c.name;
-        EXPECT_EQ(l.width, 64) << c.name;
+        EXPECT_EQ(l.width, c.width) << c.name;
     }
 }
 
