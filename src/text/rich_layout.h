@@ -40,7 +40,7 @@ struct RichAreaGeometry {
     bool operator==(const RichAreaGeometry&) const = default;
 };
 
-// A piece of text drawn with one TextOut: the bytes begin..begin+length of
+// A run of text drawn with one TextOut: the bytes begin..begin+length of
 // item `item`, the top-left of its cell at (x, y). Turned runs are one
 // character each, drawn with the font turned 90 degrees anticlockwise: the
 // cell then lies right of x and above y.
