@@ -21,6 +21,8 @@ std::int32_t GifFrameIndex = 0;
 std::int32_t SpacingEditArmed = 9;
 std::int32_t AboutClickCount = 0;
 std::int32_t CurAreaKind = 0;
+std::int32_t TableRows = 0, TableColumns = 0, TableOuterBorderWidth = 0, TableInnerBorderWidth = 0;
+std::uint32_t TableOuterBorderColor = 0, TableInnerBorderColor = 0;
 std::int32_t ZoomBaseWidth = 0, ZoomBaseHeight = 0;
 std::string ChosenBorderName;
 std::int32_t SaveAsMode = 0;
@@ -107,6 +109,8 @@ void resetGlobals()
     SpacingEditArmed = 9;
     AboutClickCount = 0;
     CurAreaKind = 0;
+    TableRows = TableColumns = TableOuterBorderWidth = TableInnerBorderWidth = 0;
+    TableOuterBorderColor = TableInnerBorderColor = 0;
     ZoomBaseWidth = ZoomBaseHeight = 0;
     ChosenBorderName.clear();
     SaveAsMode = 0;

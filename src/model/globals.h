@@ -30,6 +30,9 @@ extern std::int32_t GifFrameCount;
 extern std::int32_t GifFrameIndex;
 extern std::int32_t SpacingEditArmed;
 extern std::int32_t AboutClickCount;
+// The last confirmed choice of the insert-table dialog.
+extern std::int32_t TableRows, TableColumns, TableOuterBorderWidth, TableInnerBorderWidth;
+extern std::uint32_t TableOuterBorderColor, TableInnerBorderColor;   // 0x00BBGGRR
 // The kind of area an editor window works on (8: the colourful-text editor).
 extern std::int32_t CurAreaKind;
 extern std::int32_t ZoomBaseWidth, ZoomBaseHeight;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -304,6 +305,23 @@ ModalResult RealDialogs::showModal(QDialog& form)
     return result == QDialog::Rejected ? ModalResult::Cancel : static_cast<ModalResult>(result);
 }
 
+std::optional<TColor> RealDialogs::colorDialog(TColor initial)
+{
+    const QColor chosen = QColorDialog::getColor(toQColor(initial), boxOwner(parent_));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return fromQColor(chosen);
+}
+
+std::optional<TColor> ScriptedDialogs::colorDialog(TColor)
+{
+    if (colorAnswers_.empty())
+        return std::nullopt;
+    const std::optional<TColor> answer = colorAnswers_.front();
+    colorAnswers_.pop_front();
+    return answer;
+}
+
 void ScriptedDialogs::answerForm(ModalResult result)
 {
     answerForm([result](QDialog&) { return result; });
@@ -363,6 +381,7 @@ void ScriptedDialogs::clear()
     boxAnswers_.clear();
     fileAnswers_.clear();
     formAnswers_.clear();
+    colorAnswers_.clear();
     boxes_.clear();
     files_.clear();
     forms_.clear();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/colors.h"
+
 class QDialog;
 class QString;
 class QWidget;
@@ -72,6 +74,8 @@ public:
     virtual std::optional<FileChoice> fileDialog(const FileDialogRequest& request) = 0;
     // Shows a form modally; returns its modal result (Cancel when it was closed).
     virtual ModalResult showModal(QDialog& form) = 0;
+    // Shows the colour dialog starting on `initial`; nothing when cancelled.
+    virtual std::optional<TColor> colorDialog(TColor initial) = 0;
 };
 
 // The service in force: the real one unless a test installed another.
@@ -134,6 +138,7 @@ public:
     ModalResult messageBox(const MessageBoxRequest& request) override;
     std::optional<FileChoice> fileDialog(const FileDialogRequest& request) override;
     ModalResult showModal(QDialog& form) override;
+    std::optional<TColor> colorDialog(TColor initial) override;
 
 private:
     QWidget* parent_;
@@ -166,10 +171,14 @@ public:
     void answerFile(const std::string& path, int filterIndex = 1) { answerFile(FileChoice{path, filterIndex}); }
     void answerForm(FormAction action) { formAnswers_.push_back(std::move(action)); }
     void answerForm(ModalResult result);
+    // Colour dialogs: the next queued colour; an empty queue (or a queued
+    // nullopt) is a cancel.
+    void answerColor(std::optional<TColor> color) { colorAnswers_.push_back(color); }
 
     ModalResult messageBox(const MessageBoxRequest& request) override;
     std::optional<FileChoice> fileDialog(const FileDialogRequest& request) override;
     ModalResult showModal(QDialog& form) override;
+    std::optional<TColor> colorDialog(TColor initial) override;
 
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     const std::vector<FileDialogRequest>& fileDialogs() const { return files_; }
@@ -181,13 +190,17 @@ public:
     // Misuse of the script (answers a box did not offer).
     const std::vector<std::string>& problems() const { return problems_; }
     // Answers queued but not used.
-    std::size_t pendingAnswers() const { return boxAnswers_.size() + fileAnswers_.size() + formAnswers_.size(); }
+    std::size_t pendingAnswers() const
+    {
+        return boxAnswers_.size() + fileAnswers_.size() + formAnswers_.size() + colorAnswers_.size();
+    }
     void clear();
 
 private:
     std::deque<ModalResult> boxAnswers_;
     std::deque<std::optional<FileChoice>> fileAnswers_;
     std::deque<FormAction> formAnswers_;
+    std::deque<std::optional<TColor>> colorAnswers_;
     std::vector<ShownBox> boxes_;
     std::vector<FileDialogRequest> files_;
     std::vector<ShownForm> forms_;
