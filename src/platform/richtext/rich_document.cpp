@@ -152,6 +152,8 @@ TextStyle textStyleOf(const QTextCharFormat& format)
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty() && !families.front().isEmpty())
         style.fontName = gbk::fromQString(families.front());
+    else if (format.hasProperty(QTextFormat::FontFamily))
+        style.fontName = gbk::fromQString(format.stringProperty(QTextFormat::FontFamily));
     if (format.hasProperty(QTextFormat::FontPointSize))
         style.size = roundToInt(format.fontPointSize());
     if (format.hasProperty(QTextFormat::ForegroundBrush))
@@ -378,13 +380,6 @@ RichDocument::RichDocument() : doc_(std::make_unique<QTextDocument>())
 }
 
 RichDocument::~RichDocument() = default;
-
-void RichDocument::swap(RichDocument& other) noexcept
-{
-    doc_.swap(other.doc_);
-    pictures_.swap(other.pictures_);
-    std::swap(nextPicture_, other.nextPicture_);
-}
 
 void RichDocument::clear()
 {

@@ -140,10 +140,12 @@ public:
     RichDocument(const RichDocument&) = delete;
     RichDocument& operator=(const RichDocument&) = delete;
 
-    // The Qt document an editor control shows (QTextEdit::setDocument).
+    // The Qt document an editor control shows (QTextEdit::setDocument); it
+    // stays the same object for the life of the RichDocument, loads
+    // included. Text that sets no colour, font or size has those of
+    // normalTextStyle(); an editor starts its typing format with
+    // charFormatOf(normalTextStyle()) to show it so.
     QTextDocument* textDocument() const { return doc_.get(); }
-    // Exchanges the whole document with another (a load that succeeded).
-    void swap(RichDocument& other) noexcept;
 
     // Empties the document: no text, top margin 0, no background, not
     // modified.

@@ -245,6 +245,7 @@ int RtfReader::currentStyle()
     if (lastStyle_ >= 0 && c == lastChars_)
         return lastStyle_;
     TextStyle style;
+    style.fontName = normalTextStyle().fontName;   // text in no known font
     const int fontNo = c.font >= 0 ? c.font : defaultFont_;
     if (const auto it = fonts_.find(fontNo); it != fonts_.end() && !it->second.name.isEmpty())
         style.fontName = gbk::fromQString(it->second.name);
@@ -601,7 +602,7 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
         return;
     }
     if (w == "pict") {
-        if (g.dest == Dest::Skip)
+        if (g.dest == Dest::Skip || g.dest == Dest::Picture)
             return;
         g.dest = Dest::Picture;
         pictures_.emplace_back();
