@@ -208,6 +208,47 @@ TEST_F(RtfTest, OurWriteThenReadKeepsTheItems)
     EXPECT_EQ(rtf::write(read), written);
 }
 
+// Merged cells are written as RTF merge marks and read back as spans.
+TEST_F(RtfTest, MergedCellsKeepTheirSpans)
+{
+    RichContent content;
+    content.textStyles = {style("宋体", 12, qm::rgbColor(255, 0, 0))};
+    content.paraStyles = {ParaStyle{}};
+    auto cellWith = [](int rows, int columns, const char* text) {
+        Cell cell{rows, columns, {}};
+        if (text) {
+            Block b;
+            qm::rich::Run r;
+            r.text = QString::fromUtf8(text);
+            b.runs = {r};
+            cell.blocks = {b};
+        }
+        return cell;
+    };
+    auto table = std::make_shared<Table>();
+    table->rows = 3;
+    table->columns = 3;
+    table->cells = {cellWith(2, 2, "左上"), cellWith(0, 0, nullptr), cellWith(1, 1, "c"),
+                    cellWith(0, 0, nullptr), cellWith(0, 0, nullptr), cellWith(1, 1, nullptr),
+                    cellWith(1, 3, "底行"),  cellWith(0, 0, nullptr), cellWith(0, 0, nullptr)};
+    Block block;
+    block.table = table;
+    content.blocks = {block};
+    ASSERT_TRUE(validateContent(content, nullptr));
+
+    const RichContent read = readOk(rtf::write(content));
+    ASSERT_EQ(read.blocks.size(), 1u);
+    ASSERT_TRUE(read.blocks[0].table);
+    const Table& back = *read.blocks[0].table;
+    ASSERT_EQ(back.cells.size(), table->cells.size());
+    for (std::size_t i = 0; i < back.cells.size(); ++i) {
+        EXPECT_EQ(back.cells[i].rowSpan, table->cells[i].rowSpan) << i;
+        EXPECT_EQ(back.cells[i].columnSpan, table->cells[i].columnSpan) << i;
+        EXPECT_EQ(back.cells[i].blocks.size(), table->cells[i].blocks.size()) << i;
+    }
+    EXPECT_EQ(back.cells[6].blocks[0].runs[0].text, QStringLiteral("底行"));
+}
+
 TEST_F(RtfTest, HostileInputIsRefusedOrReadWithinBounds)
 {
     const std::string head = "{\\rtf1\\ansi ";

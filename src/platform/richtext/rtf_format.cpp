@@ -127,15 +127,73 @@ struct PictureState {
     bool tooLarge = false;
 };
 
+// Merge marks of a cell in a row definition.
+constexpr std::uint8_t kMergeFirst = 1;    // \clmgf: first of cells merged across
+constexpr std::uint8_t kMergeNext = 2;     // \clmrg: merged into the cell before it
+constexpr std::uint8_t kVMergeFirst = 4;   // \clvmgf: first of cells merged down
+constexpr std::uint8_t kVMergeNext = 8;    // \clvmrg: merged into the cell above it
+
 struct TableState {
     std::vector<std::vector<Cell>> rows;
+    std::vector<std::vector<std::uint8_t>> merges;   // per row, per cell
     std::vector<Cell> rowCells;
     Cell cell;
-    int cellxCount = 0;        // \cellx of the row definition
-    int firstCellx = -1;
     TableLook look;
     bool lookTaken = false;
 };
+
+// Turns the merge marks of a table read from RTF into cell spans. A mark
+// that does not fit (a continuation without its first cell, a merge that
+// would overlap another) leaves an ordinary cell.
+void applyMerges(Table& table, const std::vector<std::vector<std::uint8_t>>& merges)
+{
+    const int rows = table.rows;
+    const int columns = table.columns;
+    auto mark = [&](int r, int c) -> std::uint8_t {
+        if (r >= static_cast<int>(merges.size()) || c >= static_cast<int>(merges[static_cast<std::size_t>(r)].size()))
+            return 0;
+        return merges[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    };
+    auto at = [&](int r, int c) { return static_cast<std::size_t>(r * columns + c); };
+    std::vector<char> covered(table.cells.size(), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (covered[at(r, c)])
+                continue;
+            const std::uint8_t m = mark(r, c);
+            if (m & (kMergeNext | kVMergeNext))
+                continue;
+            int across = 1;
+            while (c + across < columns && (mark(r, c + across) & kMergeNext) && !covered[at(r, c + across)])
+                ++across;
+            int down = 1;
+            if (m & kVMergeFirst) {
+                auto rowFree = [&](int rr) {
+                    for (int cc = c; cc < c + across; ++cc)
+                        if (covered[at(rr, cc)] || !(mark(rr, cc) & kVMergeNext))
+                            return false;
+                    return true;
+                };
+                while (r + down < rows && rowFree(r + down))
+                    ++down;
+            }
+            if (across == 1 && down == 1)
+                continue;
+            Cell& anchor = table.cells[at(r, c)];
+            anchor.rowSpan = down;
+            anchor.columnSpan = across;
+            for (int rr = r; rr < r + down; ++rr)
+                for (int cc = c; cc < c + across; ++cc) {
+                    if (rr == r && cc == c)
+                        continue;
+                    covered[at(rr, cc)] = 1;
+                    Cell& gone = table.cells[at(rr, cc)];
+                    gone.rowSpan = gone.columnSpan = 0;
+                    gone.blocks.clear();
+                }
+        }
+    }
+}
 
 class RtfReader {
 public:
@@ -198,6 +256,8 @@ private:
     std::vector<int> pictureDepth_;
     std::optional<TableState> table_;
     std::vector<int> rowCellx_;
+    std::vector<std::uint8_t> rowMerges_;
+    std::uint8_t nextCellMerge_ = 0;
     BorderTarget borderTarget_ = BorderTarget::None;
     int rowPaddingTwips_ = -1, rowGapTwips_ = -1;
     int borderWidthTwips_ = -1, borderColor_ = -1, cellBorderWidthTwips_ = -1, cellBorderColor_ = -1;
@@ -364,8 +424,10 @@ void RtfReader::endRow()
     }
     const std::size_t wanted = std::max(t.rowCells.size(), rowCellx_.size());
     t.rowCells.resize(std::min<std::size_t>(std::max<std::size_t>(wanted, 1), kMaxTableColumns));
-    if (static_cast<int>(t.rows.size()) < kMaxTableRows)
+    if (static_cast<int>(t.rows.size()) < kMaxTableRows) {
         t.rows.push_back(std::move(t.rowCells));
+        t.merges.push_back(rowMerges_);
+    }
     t.rowCells.clear();
 }
 
@@ -400,6 +462,7 @@ void RtfReader::closeTable()
         for (Cell& cell : row)
             table->cells.push_back(std::move(cell));
     }
+    applyMerges(*table, t.merges);
     Block block;
     block.para = 0;
     if (content_.paraStyles.empty())
@@ -765,10 +828,23 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
     // Tables.
     else if (w == "trowd") {
         rowCellx_.clear();
+        rowMerges_.clear();
+        nextCellMerge_ = 0;
         borderTarget_ = BorderTarget::None;
+    } else if (w == "clmgf") {
+        nextCellMerge_ |= kMergeFirst;
+    } else if (w == "clmrg") {
+        nextCellMerge_ |= kMergeNext;
+    } else if (w == "clvmgf") {
+        nextCellMerge_ |= kVMergeFirst;
+    } else if (w == "clvmrg") {
+        nextCellMerge_ |= kVMergeNext;
     } else if (w == "cellx") {
-        if (rowCellx_.size() < static_cast<std::size_t>(kMaxTableColumns))
+        if (rowCellx_.size() < static_cast<std::size_t>(kMaxTableColumns)) {
             rowCellx_.push_back(std::clamp(param, 0, 1000000));
+            rowMerges_.push_back(nextCellMerge_);
+        }
+        nextCellMerge_ = 0;
     } else if (w == "trgaph") {
         rowGapTwips_ = std::max(param, 0);
     } else if (w == "trpaddl") {
@@ -1110,6 +1186,17 @@ void RtfWriter::table(const Table& t)
     const TableLook& look = t.look;
     const int padding = look.cellPadding * kTwipsPerPixel;
     const int firstWidth = (look.firstColumnWidth > 0 ? look.firstColumnWidth : 96) * kTwipsPerPixel;
+    // The merged cell each grid position belongs to (itself when not merged).
+    std::vector<int> owner(t.cells.size());
+    for (std::size_t i = 0; i < owner.size(); ++i)
+        owner[i] = static_cast<int>(i);
+    for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.columns; ++c) {
+            const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+            for (int rr = r; rr < r + cell.rowSpan; ++rr)
+                for (int cc = c; cc < c + cell.columnSpan; ++cc)
+                    owner[static_cast<std::size_t>(rr * t.columns + cc)] = r * t.columns + c;
+        }
     for (int r = 0; r < t.rows; ++r) {
         out_ += "\\trowd";
         number("trgaph", padding);
@@ -1124,6 +1211,12 @@ void RtfWriter::table(const Table& t)
             number("brdrcf", colorIndex(look.borderColor));
         }
         for (int c = 0; c < t.columns; ++c) {
+            const int o = owner[static_cast<std::size_t>(r * t.columns + c)];
+            const Cell& anchor = t.cells[static_cast<std::size_t>(o)];
+            if (anchor.columnSpan > 1)
+                out_ += o % t.columns == c ? "\\clmgf" : "\\clmrg";
+            if (anchor.rowSpan > 1)
+                out_ += o / t.columns == r ? "\\clvmgf" : "\\clvmrg";
             out_ += "\\clvertalc";
             for (const char* side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}) {
                 out_ += '\\';
