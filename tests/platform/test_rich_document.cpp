@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include <QUrl>
 
 #include "rich_test_util.h"
 
@@ -229,6 +232,39 @@ TEST_F(RichDocumentTest, InsertedTableCarriesItsLook)
     const auto* table = qobject_cast<QTextTable*>(doc.textDocument()->rootFrame()->childFrames().value(0));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+}
+
+// An editor control works on a copy of the document; pictures keep their
+// bytes there, and a picture it puts in as an image is saved as PNG.
+TEST_F(RichDocumentTest, PicturesKeepTheirBytesInACopyOfTheDocument)
+{
+    RichDocument doc;
+    QTextCursor at = doc.endCursor();
+    const QByteArray jpeg = qmtest::pictureBytes(7, 5, "JPEG");
+    ASSERT_TRUE(doc.insertPictureBytes(at, Picture{PictureFormat::Jpeg, jpeg, 0, 0}));
+    std::unique_ptr<QTextDocument> copy(doc.textDocument()->clone());
+
+    QImage bare(3, 2, QImage::Format_RGB32);
+    bare.fill(Qt::green);
+    copy->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted")), bare);
+    QTextCursor inCopy(copy.get());
+    inCopy.movePosition(QTextCursor::End);
+    QTextImageFormat pasted;
+    pasted.setName(QStringLiteral("pasted"));
+    inCopy.insertImage(pasted);
+
+    const RichContent content = contentOf(*copy);
+    ASSERT_EQ(content.blocks.size(), 1u);
+    ASSERT_EQ(content.blocks[0].runs.size(), 2u);
+    EXPECT_EQ(content.blocks[0].runs[0].picture.format, PictureFormat::Jpeg);
+    EXPECT_EQ(content.blocks[0].runs[0].picture.bytes, jpeg);
+    const Picture& png = content.blocks[0].runs[1].picture;
+    EXPECT_EQ(png.format, PictureFormat::Png);
+    EXPECT_EQ(QImage::fromData(png.bytes, "PNG").size(), QSize(3, 2));
+    EXPECT_EQ(itemsOf(*copy).itemCount(), 2);
+
+    // Bytes that are no picture are refused.
+    EXPECT_FALSE(doc.insertPictureBytes(at, Picture{PictureFormat::Png, QByteArray("not a picture"), 0, 0}));
 }
 
 TEST_F(RichDocumentTest, ValidationRefusesNumbersOutOfRange)

@@ -70,7 +70,11 @@ bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::str
 
 bool saveDocument(const std::filesystem::path& path, const RichDocument& doc, std::string* error)
 {
-    const RichContent content = doc.content();
+    return saveContent(path, doc.content(), error);
+}
+
+bool saveContent(const std::filesystem::path& path, const RichContent& content, std::string* error)
+{
     const std::string bytes =
         formatForPath(path) == DocumentFormat::Vmf ? vmf::write(content) : rtf::write(content);
     return paths::writeFileAtomically(path, bytes, error);

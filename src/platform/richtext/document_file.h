@@ -30,5 +30,8 @@ bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::str
 // Saves the document: the native format for ".vmf" (any case), RTF
 // otherwise. False with the reason when the file could not be written.
 bool saveDocument(const std::filesystem::path& path, const RichDocument& doc, std::string* error);
+// The same for a content tree (an editor control's document through
+// contentOf).
+bool saveContent(const std::filesystem::path& path, const RichContent& content, std::string* error);
 
 } // namespace qm::rich

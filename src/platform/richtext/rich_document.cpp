@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include <QBrush>
 #include <QBuffer>
@@ -384,7 +383,6 @@ RichDocument::~RichDocument() = default;
 void RichDocument::clear()
 {
     doc_->clear();
-    pictures_.clear();
     doc_->setDocumentMargin(0);
     const TextStyle normal = normalTextStyle();
     QFont font(gbk::toQString(normal.fontName));
@@ -422,22 +420,18 @@ void RichDocument::appendText(const QString& text, const TextStyle& style, const
     }
 }
 
-QString RichDocument::pictureName(const Picture& picture, const QImage& image)
-{
-    const QString name = QStringLiteral("qm-picture:%1").arg(++nextPicture_);
-    doc_->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    pictures_[name] = picture;
-    return name;
-}
-
 bool RichDocument::insertPictureBytes(QTextCursor& at, const Picture& picture)
 {
     const QImage image =
         QImage::fromData(picture.bytes, picture.format == PictureFormat::Jpeg ? "JPEG" : "PNG");
     if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
         return false;
+    // The picture is held as its encoded bytes: Qt decodes them to paint,
+    // and a save finds them unchanged.
+    const QString name = QStringLiteral("qm-picture:%1").arg(++nextPicture_);
+    doc_->addResource(QTextDocument::ImageResource, QUrl(name), picture.bytes);
     QTextImageFormat format;
-    format.setName(pictureName(picture, image));
+    format.setName(name);
     if (picture.width > 0)
         format.setWidth(picture.width);
     if (picture.height > 0)
@@ -509,26 +503,28 @@ namespace {
 
 struct ContentReader {
     const QTextDocument* doc;
-    const std::map<QString, Picture>& pictures;
     RichContent& out;
 
     std::optional<Picture> picture(const QTextImageFormat& format) const
     {
         Picture picture;
-        if (const auto it = pictures.find(format.name()); it != pictures.end()) {
-            picture = it->second;
+        const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        const QByteArray bytes = resource.userType() == QMetaType::QByteArray ? resource.toByteArray() : QByteArray();
+        if (bytes.startsWith("\x89PNG")) {
+            picture.bytes = bytes;
+        } else if (bytes.startsWith("\xFF\xD8")) {
+            picture.format = PictureFormat::Jpeg;
+            picture.bytes = bytes;
         } else {
-            // A picture an editor put in without going through the document
-            // layer (pasted, dropped): saved as PNG.
-            const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+            // A picture put in as an image (pasted, dropped, inserted by an
+            // editor) or in another encoding: saved as PNG.
             QImage image;
-            if (resource.canConvert<QImage>())
+            if (resource.userType() == QMetaType::QImage)
                 image = resource.value<QImage>();
-            else if (resource.userType() == QMetaType::QByteArray)
-                image = QImage::fromData(resource.toByteArray());
+            else if (!bytes.isEmpty())
+                image = QImage::fromData(bytes);
             if (image.isNull())
                 return std::nullopt;
-            picture.format = PictureFormat::Png;
             picture.bytes = pngBytes(image);
         }
         picture.width = format.hasProperty(QTextFormat::ImageWidth) ? roundToInt(format.width()) : 0;
@@ -615,24 +611,29 @@ struct ContentReader {
 
 } // namespace
 
-RichContent RichDocument::content() const
+RichContent contentOf(const QTextDocument& doc)
 {
     RichContent content;
-    ContentReader reader{doc_.get(), pictures_, content};
-    QTextFrame* root = doc_->rootFrame();
+    ContentReader reader{&doc, content};
+    QTextFrame* root = doc.rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it)
         reader.element(it, content.blocks);
     dropStructuralParagraphs(content.blocks);
-    const qreal width = doc_->textWidth();
+    const qreal width = doc.textWidth();
     content.layout.textWidth = width < 0 ? -1 : roundToInt(width);
     const QTextFrameFormat format = root->frameFormat();
     content.layout.leftMargin = roundToInt(format.leftMargin());
     content.layout.rightMargin = roundToInt(format.rightMargin());
     content.layout.bottomMargin = roundToInt(format.bottomMargin());
-    content.topMargin = topMargin();
-    content.background = background();
+    content.topMargin = roundToInt(format.topMargin());
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        content.background = fromQColor(format.background().color());
     return content;
 }
+
+RichItems itemsOf(const QTextDocument& doc) { return itemsOf(contentOf(doc)); }
+
+RichContent RichDocument::content() const { return contentOf(*doc_); }
 
 // ---- Content -> document ----
 

@@ -9,7 +9,6 @@
 // Layout (formatToWidth, documentHeight) needs a QGuiApplication for fonts.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,16 +193,18 @@ public:
     void setContent(const RichContent& content);
 
 private:
-    QString pictureName(const Picture& picture, const QImage& image);
-
     std::unique_ptr<QTextDocument> doc_;
-    // The stored bytes of the pictures by resource name, so a picture is
-    // saved as it was read.
-    std::map<QString, Picture> pictures_;
     int nextPicture_ = 0;
 };
 
 // The item snapshot of a content tree (what RichDocument::items gives).
 RichItems itemsOf(const RichContent& content);
+
+// The content tree and the item snapshot of any Qt document, an editor
+// control's own or a copy of one included. A picture keeps the bytes it
+// was inserted with (it is held as its encoded bytes, which copies of the
+// document share); a picture put in as a bare image is saved as PNG.
+RichContent contentOf(const QTextDocument& doc);
+RichItems itemsOf(const QTextDocument& doc);
 
 } // namespace qm::rich
