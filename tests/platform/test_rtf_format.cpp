@@ -208,7 +208,8 @@ TEST_F(RtfTest, OurWriteThenReadKeepsTheItems)
     EXPECT_EQ(rtf::write(read), written);
 }
 
-// Merged cells are written as RTF merge marks and read back as spans.
+// Merged cells are written as RTF merge marks and read back as spans;
+// every cell keeps its paragraphs.
 TEST_F(RtfTest, MergedCellsKeepTheirSpans)
 {
     RichContent content;
@@ -231,6 +232,7 @@ TEST_F(RtfTest, MergedCellsKeepTheirSpans)
     table->cells = {cellWith(2, 2, "左上"), cellWith(0, 0, nullptr), cellWith(1, 1, "c"),
                     cellWith(0, 0, nullptr), cellWith(0, 0, nullptr), cellWith(1, 1, nullptr),
                     cellWith(1, 3, "底行"),  cellWith(0, 0, nullptr), cellWith(0, 0, nullptr)};
+    table->cells[2].blocks.push_back(Block{});   // a cell ending in an empty paragraph
     Block block;
     block.table = table;
     content.blocks = {block};
@@ -247,6 +249,27 @@ TEST_F(RtfTest, MergedCellsKeepTheirSpans)
         EXPECT_EQ(back.cells[i].blocks.size(), table->cells[i].blocks.size()) << i;
     }
     EXPECT_EQ(back.cells[6].blocks[0].runs[0].text, QStringLiteral("底行"));
+}
+
+// A table inside a cell (as word processors write it) keeps its text in
+// the outer cell, one paragraph per inner cell; the outer row keeps its
+// own cells.
+TEST_F(RtfTest, TableInsideACellStaysInThatCell)
+{
+    const RichContent content = readOk(
+        "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000 "
+        "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1\\cell c\\cell\\row}");
+    ASSERT_EQ(content.blocks.size(), 1u);
+    ASSERT_TRUE(content.blocks[0].table);
+    const Table& t = *content.blocks[0].table;
+    EXPECT_EQ(t.columns, 2);
+    ASSERT_EQ(t.cells[0].blocks.size(), 2u);
+    EXPECT_EQ(t.cells[0].blocks[0].runs[0].text, QStringLiteral("a"));
+    EXPECT_EQ(t.cells[0].blocks[1].runs[0].text, QStringLiteral("b"));
+    ASSERT_EQ(t.cells[1].blocks.size(), 1u);
+    EXPECT_EQ(t.cells[1].blocks[0].runs[0].text, QStringLiteral("c"));
 }
 
 TEST_F(RtfTest, HostileInputIsRefusedOrReadWithinBounds)

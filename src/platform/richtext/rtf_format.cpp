@@ -257,6 +257,7 @@ private:
     std::optional<TableState> table_;
     std::vector<int> rowCellx_;
     std::vector<std::uint8_t> rowMerges_;
+    bool lastBreakWasPar_ = false;   // the last paragraph in a cell ended with \par
     std::uint8_t nextCellMerge_ = 0;
     BorderTarget borderTarget_ = BorderTarget::None;
     int rowPaddingTwips_ = -1, rowGapTwips_ = -1;
@@ -265,11 +266,11 @@ private:
 
 bool isSkippedDestination(std::string_view word)
 {
-    static constexpr std::array<std::string_view, 33> kWords = {
+    static constexpr std::array<std::string_view, 34> kWords = {
         "stylesheet", "info",      "header",   "headerl",     "headerr",     "headerf",  "footer",
         "footerl",    "footerr",   "footerf",  "footnote",    "annotation",  "pntext",   "pntxta",
         "pntxtb",     "listtext",  "filetbl",  "revtbl",      "rsidtbl",     "listtable", "listoverridetable",
-        "nonshppict", "template",  "userprops", "ftnsep",     "ftnsepc",     "ftncn",    "aftnsep",
+        "nonshppict", "nonesttables", "template",  "userprops", "ftnsep",     "ftnsepc",     "ftncn",    "aftnsep",
         "aftnsepc",   "aftncn",    "fldinst",  "xe",          "tc"};
     return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
@@ -382,8 +383,9 @@ void RtfReader::endCell()
     flushBytes();
     if (!table_)
         table_.emplace();
-    // The cell's last paragraph ends with \cell rather than \par.
-    if (!runs_.empty() || !table_->cell.blocks.empty()) {
+    // The cell's last paragraph ends with \cell rather than \par; it is
+    // empty when \par came just before.
+    if (!runs_.empty() || lastBreakWasPar_) {
         const bool inTable = state().para.inTable;
         state().para.inTable = true;
         endParagraph();
@@ -392,6 +394,7 @@ void RtfReader::endCell()
     if (static_cast<int>(table_->rowCells.size()) < kMaxTableColumns)
         table_->rowCells.push_back(std::move(table_->cell));
     table_->cell = Cell{};
+    lastBreakWasPar_ = false;
 }
 
 void RtfReader::endRow()
@@ -401,6 +404,7 @@ void RtfReader::endRow()
         table_.emplace();
     if (!runs_.empty() || !table_->cell.blocks.empty())
         endCell();
+    lastBreakWasPar_ = false;
     TableState& t = *table_;
     if (!t.lookTaken) {
         // The look of the table is taken from its first row.
@@ -806,6 +810,7 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
         para.inTable = true;
     } else if (w == "par") {
         endParagraph();
+        lastBreakWasPar_ = true;
     } else if (w == "line") {
         appendText(QString(QChar(QChar::LineSeparator)));
     } else if (w == "tab") {
@@ -860,8 +865,18 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
             (width ? borderWidthTwips_ : borderColor_) = value;
         if (borderTarget_ == BorderTarget::Cell && (width ? cellBorderWidthTwips_ : cellBorderColor_) < 0)
             (width ? cellBorderWidthTwips_ : cellBorderColor_) = value;
-    } else if (w == "cell" || w == "nestcell") {
+    } else if (w == "cell") {
         endCell();
+    } else if (w == "nestcell") {
+        // A cell of a table inside a cell: its text stays in the outer
+        // cell as a paragraph of its own.
+        if (!runs_.empty()) {
+            const bool inTable = para.inTable;
+            para.inTable = true;
+            endParagraph();
+            para.inTable = inTable;
+        }
+        lastBreakWasPar_ = false;
     } else if (w == "row") {
         endRow();
     }
