@@ -1,0 +1,738 @@
+#include "platform/richtext/rich_document.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBrush>
+#include <QBuffer>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include "platform/gbk.h"
+
+namespace qm::rich {
+
+namespace {
+
+const QChar kLineBreak(QChar::LineSeparator);
+
+int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+// Finds an equal style in a table or appends it; the number either way.
+template <class Style>
+int styleNumber(std::vector<Style>& table, const Style& style)
+{
+    const auto it = std::find(table.begin(), table.end(), style);
+    if (it != table.end())
+        return static_cast<int>(it - table.begin());
+    table.push_back(style);
+    return static_cast<int>(table.size() - 1);
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QTextTableFormat tableFormatOf(const TableLook& look, int columns)
+{
+    QTextTableFormat format;
+    format.setBorder(look.borderWidth);
+    format.setBorderBrush(QBrush(toQColor(look.borderColor)));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(look.cellPadding);
+    format.setCellSpacing(0);
+    format.setMargin(0);
+    if (look.firstColumnWidth > 0 && columns > 0) {
+        QList<QTextLength> widths(columns, QTextLength());
+        widths[0] = QTextLength(QTextLength::FixedLength, look.firstColumnWidth);
+        format.setColumnWidthConstraints(widths);
+    }
+    return format;
+}
+
+void setCellLook(QTextTableCell cell, const TableLook& look)
+{
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    format.setBorder(look.cellBorderWidth);
+    format.setBorderBrush(QBrush(toQColor(look.cellBorderColor)));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    cell.setFormat(format);
+}
+
+TableLook lookOf(const QTextTable* table)
+{
+    const QTextTableFormat format = table->format();
+    TableLook look;
+    look.cellPadding = roundToInt(format.cellPadding());
+    look.borderWidth = roundToInt(format.border());
+    look.borderColor = fromQColor(format.borderBrush().color());
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    look.firstColumnWidth = !widths.isEmpty() && widths[0].type() == QTextLength::FixedLength
+                                ? roundToInt(widths[0].rawValue())
+                                : 0;
+    const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+    look.cellBorderWidth = roundToInt(cell.topBorder());
+    look.cellBorderColor = fromQColor(cell.topBorderBrush().color());
+    return look;
+}
+
+bool isEmptyParagraph(const Block& block) { return !block.table && block.runs.empty(); }
+
+// Qt keeps a paragraph before every table and after a table that ends its
+// frame, and an empty frame holds one empty paragraph. Those carry nothing
+// of the document and are left out of the content tree.
+void dropStructuralParagraphs(std::vector<Block>& blocks)
+{
+    std::vector<char> drop(blocks.size(), 0);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const bool beforeTable = i + 1 < blocks.size() && blocks[i + 1].table;
+        const bool lastAfterTable = i + 1 == blocks.size() && i > 0 && blocks[i - 1].table;
+        drop[i] = isEmptyParagraph(blocks[i]) && (beforeTable || lastAfterTable);
+    }
+    std::vector<Block> kept;
+    kept.reserve(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (!drop[i])
+            kept.push_back(std::move(blocks[i]));
+    if (kept.size() == 1 && isEmptyParagraph(kept[0]))
+        kept.clear();
+    blocks = std::move(kept);
+}
+
+} // namespace
+
+bool Block::operator==(const Block& other) const
+{
+    if (para != other.para || runs != other.runs || bool(table) != bool(other.table))
+        return false;
+    return !table || *table == *other.table;
+}
+
+TextStyle normalTextStyle()
+{
+    TextStyle style;
+    style.fontName = G("宋体");
+    style.size = 12;
+    style.color = rgbColor(255, 0, 0);
+    return style;
+}
+
+QTextCharFormat charFormatOf(const TextStyle& style)
+{
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{gbk::toQString(style.fontName)});
+    format.setFontPointSize(style.size);
+    format.setForeground(QBrush(toQColor(style.color)));
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.italic);
+    format.setFontUnderline(style.underline);
+    format.setFontStrikeOut(style.strikeOut);
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(style.charSpacing);
+    return format;
+}
+
+TextStyle textStyleOf(const QTextCharFormat& format)
+{
+    // A property the text does not set comes from the normal style.
+    TextStyle style = normalTextStyle();
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.front().isEmpty())
+        style.fontName = gbk::fromQString(families.front());
+    else if (format.hasProperty(QTextFormat::FontFamily))
+        style.fontName = gbk::fromQString(format.stringProperty(QTextFormat::FontFamily));
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        style.size = roundToInt(format.fontPointSize());
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        style.color = fromQColor(format.foreground().color());
+    style.bold = format.fontWeight() > QFont::Medium;
+    style.italic = format.fontItalic();
+    style.underline = format.fontUnderline();
+    style.strikeOut = format.fontStrikeOut();
+    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+        style.charSpacing = roundToInt(format.fontLetterSpacing());
+    return style;
+}
+
+QTextBlockFormat blockFormatOf(const ParaStyle& style)
+{
+    QTextBlockFormat format;
+    format.setLineHeight(style.lineSpacing, QTextBlockFormat::ProportionalHeight);
+    switch (style.alignment) {
+    case Alignment::Right: format.setAlignment(Qt::AlignRight); break;
+    case Alignment::Center: format.setAlignment(Qt::AlignHCenter); break;
+    case Alignment::Justify: format.setAlignment(Qt::AlignJustify); break;
+    case Alignment::Left: format.setAlignment(Qt::AlignLeft); break;
+    }
+    return format;
+}
+
+ParaStyle paraStyleOf(const QTextBlockFormat& format)
+{
+    ParaStyle style;
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        style.lineSpacing = roundToInt(format.lineHeight());
+    const Qt::Alignment align = format.alignment();
+    if (align & Qt::AlignHCenter)
+        style.alignment = Alignment::Center;
+    else if (align & Qt::AlignJustify)
+        style.alignment = Alignment::Justify;
+    else if (align & Qt::AlignRight)
+        style.alignment = Alignment::Right;
+    return style;
+}
+
+// ---- Checking a content tree ----
+
+namespace {
+
+struct Checker {
+    const RichContent& content;
+    std::string* error;
+
+    bool fail(const std::string& why)
+    {
+        if (error)
+            *error = why;
+        return false;
+    }
+
+    bool blocks(const std::vector<Block>& list, int depth)
+    {
+        if (depth > kMaxNesting)
+            return fail("tables nested too deeply");
+        for (const Block& block : list) {
+            if (block.para < 0 || block.para >= static_cast<int>(content.paraStyles.size()))
+                return fail("paragraph style number out of range");
+            if (block.table && !table(*block.table, depth + 1))
+                return false;
+            for (const Run& run : block.runs) {
+                if (run.isPicture) {
+                    if (run.picture.bytes.size() > static_cast<qsizetype>(kMaxPictureBytes))
+                        return fail("picture too large");
+                    if (run.picture.width < 0 || run.picture.height < 0 || run.picture.width > kMaxPictureSide
+                        || run.picture.height > kMaxPictureSide)
+                        return fail("picture size out of range");
+                } else if (run.style < 0 || run.style >= static_cast<int>(content.textStyles.size())) {
+                    return fail("text style number out of range");
+                }
+            }
+        }
+        return true;
+    }
+
+    bool table(const Table& t, int depth)
+    {
+        if (t.rows < 1 || t.columns < 1 || t.rows > kMaxTableRows || t.columns > kMaxTableColumns
+            || t.rows * t.columns > kMaxTableCells)
+            return fail("table size out of range");
+        if (t.cells.size() != static_cast<std::size_t>(t.rows * t.columns))
+            return fail("table cell count does not match its size");
+        const TableLook& look = t.look;
+        for (int v : {look.cellPadding, look.borderWidth, look.cellBorderWidth, look.firstColumnWidth})
+            if (v < 0 || v > 10000)
+                return fail("table border or padding out of range");
+        // Every grid position belongs to exactly one cell: its own or the
+        // merged cell that covers it.
+        std::vector<char> owned(t.cells.size(), 0);
+        for (int r = 0; r < t.rows; ++r) {
+            for (int c = 0; c < t.columns; ++c) {
+                const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+                if (cell.rowSpan == 0 && cell.columnSpan == 0)
+                    continue;
+                if (cell.rowSpan < 1 || cell.columnSpan < 1 || cell.rowSpan > t.rows - r
+                    || cell.columnSpan > t.columns - c)
+                    return fail("merged cell out of the table");
+                for (int rr = r; rr < r + cell.rowSpan; ++rr)
+                    for (int cc = c; cc < c + cell.columnSpan; ++cc) {
+                        char& mark = owned[static_cast<std::size_t>(rr * t.columns + cc)];
+                        if (mark)
+                            return fail("merged cells overlap");
+                        mark = 1;
+                    }
+            }
+        }
+        for (std::size_t i = 0; i < t.cells.size(); ++i) {
+            const Cell& cell = t.cells[i];
+            const bool covered = cell.rowSpan == 0 && cell.columnSpan == 0;
+            if (!owned[i] || (covered && !cell.blocks.empty()))
+                return fail("merged cells do not cover the table");
+            if (!blocks(cell.blocks, depth))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool validateContent(const RichContent& content, std::string* error)
+{
+    Checker check{content, error};
+    if (content.textStyles.size() > static_cast<std::size_t>(kMaxStyles)
+        || content.paraStyles.size() > static_cast<std::size_t>(kMaxStyles))
+        return check.fail("too many styles");
+    for (const TextStyle& s : content.textStyles)
+        if (s.size < 1 || s.size > 2000 || s.charSpacing < -1000 || s.charSpacing > 1000)
+            return check.fail("text style out of range");
+    for (const ParaStyle& p : content.paraStyles) {
+        const int align = static_cast<int>(p.alignment);
+        if (p.lineSpacing < 1 || p.lineSpacing > 10000 || align < 0 || align > 3)
+            return check.fail("paragraph style out of range");
+    }
+    const Layout& l = content.layout;
+    for (int v : {content.topMargin, l.leftMargin, l.rightMargin, l.bottomMargin})
+        if (v < -10000 || v > 100000)
+            return check.fail("margin out of range");
+    if (l.textWidth < -1 || l.textWidth > 1000000)
+        return check.fail("text width out of range");
+    return check.blocks(content.blocks, 0);
+}
+
+// ---- The item snapshot ----
+
+namespace {
+
+struct ItemMaker {
+    const RichContent& content;
+    RichItems out;
+    std::vector<int> textMap, paraMap;   // content number -> snapshot number
+
+    int text(int n)
+    {
+        if (n < 0 || n >= static_cast<int>(content.textStyles.size()))
+            return kNoStyle;
+        int& m = textMap[static_cast<std::size_t>(n)];
+        if (m < 0)
+            m = styleNumber(out.textStyles, content.textStyles[static_cast<std::size_t>(n)]);
+        return m;
+    }
+    int para(int n)
+    {
+        if (n < 0 || n >= static_cast<int>(content.paraStyles.size()))
+            return kNoStyle;
+        int& m = paraMap[static_cast<std::size_t>(n)];
+        if (m < 0)
+            m = styleNumber(out.paraStyles, content.paraStyles[static_cast<std::size_t>(n)]);
+        return m;
+    }
+    void add(ItemKind kind, std::string textBytes, int style, int paraNo, bool newParagraph)
+    {
+        out.items.push_back(Item{kind, std::move(textBytes), style, paraNo, newParagraph});
+    }
+};
+
+} // namespace
+
+RichItems itemsOf(const RichContent& content)
+{
+    ItemMaker maker{content, {}, std::vector<int>(content.textStyles.size(), -1),
+                    std::vector<int>(content.paraStyles.size(), -1)};
+    for (const Block& block : content.blocks) {
+        if (block.table) {
+            maker.add(ItemKind::Table, {}, kNoStyle, kNoStyle, true);
+            continue;
+        }
+        const int para = maker.para(block.para);
+        if (block.runs.empty()) {
+            maker.add(ItemKind::EmptyParagraph, {}, kNoStyle, para, true);
+            continue;
+        }
+        bool first = true;
+        for (const Run& run : block.runs) {
+            if (run.isPicture) {
+                maker.add(ItemKind::Picture, {}, kNoStyle, para, first);
+                first = false;
+                continue;
+            }
+            // A line break inside the paragraph starts the text after it on
+            // a line of its own, which the snapshot marks as a new start.
+            const QStringList lines = run.text.split(kLineBreak);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (!lines[i].isEmpty())
+                    maker.add(ItemKind::Text, gbk::fromQString(lines[i]), maker.text(run.style), para, first || i > 0);
+                if (!lines[i].isEmpty() || i > 0)
+                    first = false;
+            }
+        }
+    }
+    return std::move(maker.out);
+}
+
+// ---- The document ----
+
+RichDocument::RichDocument() : doc_(std::make_unique<QTextDocument>())
+{
+    clear();
+}
+
+RichDocument::~RichDocument() = default;
+
+void RichDocument::clear()
+{
+    doc_->clear();
+    doc_->setDocumentMargin(0);
+    const TextStyle normal = normalTextStyle();
+    QFont font(gbk::toQString(normal.fontName));
+    font.setPointSize(normal.size);
+    doc_->setDefaultFont(font);
+    QTextFrameFormat root = doc_->rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setTopMargin(0);
+    root.clearBackground();
+    doc_->rootFrame()->setFrameFormat(root);
+    doc_->setModified(false);
+}
+
+bool RichDocument::isEmpty() const { return doc_->isEmpty(); }
+
+QTextCursor RichDocument::endCursor() const
+{
+    QTextCursor cursor(doc_.get());
+    cursor.movePosition(QTextCursor::End);
+    return cursor;
+}
+
+void RichDocument::appendText(const QString& text, const TextStyle& style, const ParaStyle& para)
+{
+    QTextCursor cursor = endCursor();
+    const QTextCharFormat chars = charFormatOf(style);
+    const QTextBlockFormat block = blockFormatOf(para);
+    cursor.setBlockFormat(block);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(block, chars);
+        if (!paragraphs[i].isEmpty())
+            cursor.insertText(paragraphs[i], chars);
+    }
+}
+
+bool RichDocument::insertPictureBytes(QTextCursor& at, const Picture& picture)
+{
+    const QImage image =
+        QImage::fromData(picture.bytes, picture.format == PictureFormat::Jpeg ? "JPEG" : "PNG");
+    if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
+        return false;
+    // The picture is held as its encoded bytes: Qt decodes them to paint,
+    // and a save finds them unchanged.
+    const QString name = QStringLiteral("qm-picture:%1").arg(++nextPicture_);
+    doc_->addResource(QTextDocument::ImageResource, QUrl(name), picture.bytes);
+    QTextImageFormat format;
+    format.setName(name);
+    if (picture.width > 0)
+        format.setWidth(picture.width);
+    if (picture.height > 0)
+        format.setHeight(picture.height);
+    at.insertImage(format);
+    return true;
+}
+
+void RichDocument::insertPicture(QTextCursor& at, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    insertPictureBytes(at, Picture{PictureFormat::Png, pngBytes(image), 0, 0});
+}
+
+void RichDocument::insertTable(QTextCursor& at, int rows, int columns, const TableLook& look)
+{
+    rows = std::clamp(rows, 1, kMaxTableRows);
+    columns = std::clamp(columns, 1, kMaxTableColumns);
+    QTextTable* table = at.insertTable(rows, columns, tableFormatOf(look, columns));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            setCellLook(table->cellAt(r, c), look);
+}
+
+int RichDocument::topMargin() const { return roundToInt(doc_->rootFrame()->frameFormat().topMargin()); }
+
+void RichDocument::setTopMargin(int pixels)
+{
+    QTextFrameFormat root = doc_->rootFrame()->frameFormat();
+    root.setTopMargin(pixels);
+    doc_->rootFrame()->setFrameFormat(root);
+}
+
+std::optional<TColor> RichDocument::background() const
+{
+    const QTextFrameFormat root = doc_->rootFrame()->frameFormat();
+    if (!root.hasProperty(QTextFormat::BackgroundBrush) || root.background().style() == Qt::NoBrush)
+        return std::nullopt;
+    return fromQColor(root.background().color());
+}
+
+void RichDocument::setBackground(std::optional<TColor> color)
+{
+    QTextFrameFormat root = doc_->rootFrame()->frameFormat();
+    if (color)
+        root.setBackground(QBrush(toQColor(*color)));
+    else
+        root.clearBackground();
+    doc_->rootFrame()->setFrameFormat(root);
+}
+
+bool RichDocument::isModified() const { return doc_->isModified(); }
+void RichDocument::setModified(bool modified) { doc_->setModified(modified); }
+
+void RichDocument::formatToWidth(int pixels)
+{
+    doc_->setTextWidth(pixels);
+}
+
+int RichDocument::documentHeight() const { return static_cast<int>(std::ceil(doc_->size().height())); }
+int RichDocument::documentWidth() const { return static_cast<int>(std::ceil(doc_->size().width())); }
+
+RichItems RichDocument::items() const { return itemsOf(content()); }
+
+// ---- Document -> content ----
+
+namespace {
+
+struct ContentReader {
+    const QTextDocument* doc;
+    RichContent& out;
+
+    std::optional<Picture> picture(const QTextImageFormat& format) const
+    {
+        Picture picture;
+        const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        const QByteArray bytes = resource.userType() == QMetaType::QByteArray ? resource.toByteArray() : QByteArray();
+        if (bytes.startsWith("\x89PNG")) {
+            picture.bytes = bytes;
+        } else if (bytes.startsWith("\xFF\xD8")) {
+            picture.format = PictureFormat::Jpeg;
+            picture.bytes = bytes;
+        } else {
+            // A picture put in as an image (pasted, dropped, inserted by an
+            // editor) or in another encoding: saved as PNG.
+            QImage image;
+            if (resource.userType() == QMetaType::QImage)
+                image = resource.value<QImage>();
+            else if (!bytes.isEmpty())
+                image = QImage::fromData(bytes);
+            if (image.isNull())
+                return std::nullopt;
+            picture.bytes = pngBytes(image);
+        }
+        picture.width = format.hasProperty(QTextFormat::ImageWidth) ? roundToInt(format.width()) : 0;
+        picture.height = format.hasProperty(QTextFormat::ImageHeight) ? roundToInt(format.height()) : 0;
+        return picture;
+    }
+
+    Block paragraph(const QTextBlock& block)
+    {
+        Block out_;
+        out_.para = styleNumber(out.paraStyles, paraStyleOf(block.blockFormat()));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const auto pic = picture(format.toImageFormat());
+                if (!pic)
+                    continue;
+                for (qsizetype i = 0; i < fragment.length(); ++i) {
+                    Run run;
+                    run.isPicture = true;
+                    run.picture = *pic;
+                    out_.runs.push_back(std::move(run));
+                }
+                continue;
+            }
+            const int style = styleNumber(out.textStyles, textStyleOf(format));
+            if (!out_.runs.empty() && !out_.runs.back().isPicture && out_.runs.back().style == style) {
+                out_.runs.back().text += fragment.text();
+            } else {
+                Run run;
+                run.text = fragment.text();
+                run.style = style;
+                out_.runs.push_back(std::move(run));
+            }
+        }
+        return out_;
+    }
+
+    Block table(QTextTable* t)
+    {
+        auto table = std::make_shared<Table>();
+        table->rows = t->rows();
+        table->columns = t->columns();
+        table->look = lookOf(t);
+        table->cells.resize(static_cast<std::size_t>(table->rows * table->columns));
+        for (int r = 0; r < table->rows; ++r) {
+            for (int c = 0; c < table->columns; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                Cell& into = table->cells[static_cast<std::size_t>(r * table->columns + c)];
+                if (cell.row() != r || cell.column() != c) {
+                    into.rowSpan = into.columnSpan = 0;
+                    continue;
+                }
+                into.rowSpan = cell.rowSpan();
+                into.columnSpan = cell.columnSpan();
+                for (auto it = cell.begin(); !it.atEnd(); ++it)
+                    element(it, into.blocks);
+                dropStructuralParagraphs(into.blocks);
+            }
+        }
+        Block block;
+        block.para = styleNumber(out.paraStyles, ParaStyle{});
+        block.table = std::move(table);
+        return block;
+    }
+
+    void element(const QTextFrame::iterator& it, std::vector<Block>& into)
+    {
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (auto* t = qobject_cast<QTextTable*>(frame)) {
+                into.push_back(table(t));
+            } else {
+                for (auto inner = frame->begin(); !inner.atEnd(); ++inner)
+                    element(inner, into);
+            }
+        } else if (it.currentBlock().isValid()) {
+            into.push_back(paragraph(it.currentBlock()));
+        }
+    }
+};
+
+} // namespace
+
+RichContent contentOf(const QTextDocument& doc)
+{
+    RichContent content;
+    ContentReader reader{&doc, content};
+    QTextFrame* root = doc.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it)
+        reader.element(it, content.blocks);
+    dropStructuralParagraphs(content.blocks);
+    const qreal width = doc.textWidth();
+    content.layout.textWidth = width < 0 ? -1 : roundToInt(width);
+    const QTextFrameFormat format = root->frameFormat();
+    content.layout.leftMargin = roundToInt(format.leftMargin());
+    content.layout.rightMargin = roundToInt(format.rightMargin());
+    content.layout.bottomMargin = roundToInt(format.bottomMargin());
+    content.topMargin = roundToInt(format.topMargin());
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        content.background = fromQColor(format.background().color());
+    return content;
+}
+
+RichItems itemsOf(const QTextDocument& doc) { return itemsOf(contentOf(doc)); }
+
+RichContent RichDocument::content() const { return contentOf(*doc_); }
+
+// ---- Content -> document ----
+
+namespace {
+
+struct DocumentBuilder {
+    RichDocument& doc;
+    const RichContent& content;
+
+    // Text from a file holds no paragraph breaks of Qt's own: a break in
+    // it would split a paragraph the file does not split.
+    static QString lineText(const QString& text)
+    {
+        QString out = text;
+        for (QChar& ch : out)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator)
+                ch = kLineBreak;
+        return out;
+    }
+
+    // Writes blocks starting in the (empty) block the cursor is in.
+    void blocks(QTextCursor& cursor, const std::vector<Block>& list)
+    {
+        // fresh: the cursor's block is the empty one Qt made (start of a
+        // frame, after a table) and holds nothing of the content yet.
+        bool fresh = true;
+        bool hasContent = false;    // the current block holds text or pictures
+        for (const Block& block : list) {
+            const QTextBlockFormat format = blockFormatOf(content.paraStyles[static_cast<std::size_t>(block.para)]);
+            if (block.table) {
+                // A table follows the block the cursor is in; an empty
+                // paragraph of the content gets a block of its own first.
+                if (!fresh && !hasContent)
+                    cursor.insertBlock();
+                table(cursor, *block.table);
+                fresh = true;
+                hasContent = false;
+                continue;
+            }
+            if (fresh)
+                cursor.setBlockFormat(format);
+            else
+                cursor.insertBlock(format);
+            fresh = false;
+            hasContent = !block.runs.empty();
+            for (const Run& run : block.runs) {
+                if (run.isPicture)
+                    doc.insertPictureBytes(cursor, run.picture);
+                else
+                    cursor.insertText(lineText(run.text),
+                                      charFormatOf(content.textStyles[static_cast<std::size_t>(run.style)]));
+            }
+        }
+    }
+
+    void table(QTextCursor& cursor, const Table& t)
+    {
+        QTextTable* table = cursor.insertTable(t.rows, t.columns, tableFormatOf(t.look, t.columns));
+        for (int r = 0; r < t.rows; ++r)
+            for (int c = 0; c < t.columns; ++c) {
+                const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+                if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                    table->mergeCells(r, c, cell.rowSpan, cell.columnSpan);
+            }
+        for (int r = 0; r < t.rows; ++r)
+            for (int c = 0; c < t.columns; ++c) {
+                const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+                if (cell.rowSpan == 0)
+                    continue;
+                QTextTableCell qcell = table->cellAt(r, c);
+                setCellLook(qcell, t.look);
+                QTextCursor inCell = qcell.firstCursorPosition();
+                blocks(inCell, cell.blocks);
+            }
+        cursor = table->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
+};
+
+} // namespace
+
+void RichDocument::setContent(const RichContent& content)
+{
+    clear();
+    doc_->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc_.get());
+    DocumentBuilder builder{*this, content};
+    builder.blocks(cursor, content.blocks);
+    if (content.layout.textWidth >= 0)
+        doc_->setTextWidth(content.layout.textWidth);
+    QTextFrameFormat root = doc_->rootFrame()->frameFormat();
+    root.setLeftMargin(content.layout.leftMargin);
+    root.setRightMargin(content.layout.rightMargin);
+    root.setBottomMargin(content.layout.bottomMargin);
+    doc_->rootFrame()->setFrameFormat(root);
+    setTopMargin(content.topMargin);
+    setBackground(content.background);
+    doc_->setUndoRedoEnabled(true);
+    doc_->setModified(false);
+}
+
+} // namespace qm::rich

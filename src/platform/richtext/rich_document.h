@@ -1,0 +1,210 @@
+#pragma once
+// The rich-text document of subtitle, image-text and picture-text-table
+// areas: a QTextDocument (Qt Gui, no widgets) with the few operations the
+// word editors and the renderers use, and a plain content tree (RichContent)
+// that the file formats read and write. Readers fill a RichContent; a
+// document is built from it only when the whole file was read, so a failed
+// load never touches the document it was meant for.
+//
+// Layout (formatToWidth, documentHeight) needs a QGuiApplication for fonts.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "platform/gui/colors.h"
+#include "platform/richtext/rich_items.h"
+
+class QTextCharFormat;
+class QTextBlockFormat;
+class QTextCursor;
+class QTextDocument;
+
+namespace qm::rich {
+
+// The style new text takes when nothing else is said: 宋体, 12 points, red.
+TextStyle normalTextStyle();
+
+// Conversions between the snapshot styles and Qt's formats. The character
+// spacing is kept as absolute letter spacing in pixels, the line spacing as
+// a proportional line height in percent.
+QTextCharFormat charFormatOf(const TextStyle& style);
+TextStyle textStyleOf(const QTextCharFormat& format);
+QTextBlockFormat blockFormatOf(const ParaStyle& style);
+ParaStyle paraStyleOf(const QTextBlockFormat& format);
+
+// How a table looks: border widths in pixels, colours 0x00BBGGRR. Adjacent
+// cells share their borders; every cell is centred vertically.
+struct TableLook {
+    int cellPadding = 0;
+    int borderWidth = 1;
+    TColor borderColor = rgbColor(255, 0, 0);
+    int cellBorderWidth = 1;
+    TColor cellBorderColor = rgbColor(255, 0, 0);
+    int firstColumnWidth = 45;        // pixels; 0 leaves the column free
+    bool operator==(const TableLook&) const = default;
+};
+
+// ---- The content tree the formats read and write ----
+
+enum class PictureFormat : std::uint8_t { Png = 0, Jpeg = 1 };
+
+struct Picture {
+    PictureFormat format = PictureFormat::Png;
+    QByteArray bytes;                 // the encoded picture as stored
+    int width = 0;                    // display size in pixels; 0 = natural
+    int height = 0;
+    bool operator==(const Picture&) const = default;
+};
+
+// A piece of a paragraph: text of one style (a line break inside the
+// paragraph is U+2028 in the text) or one picture.
+struct Run {
+    bool isPicture = false;
+    QString text;
+    int style = 0;                    // index into RichContent::textStyles
+    Picture picture;
+    bool operator==(const Run&) const = default;
+};
+
+struct Table;
+
+// A paragraph (runs; none for an empty paragraph) or a table.
+struct Block {
+    int para = 0;                     // index into RichContent::paraStyles
+    std::vector<Run> runs;
+    std::shared_ptr<Table> table;     // set: the block is a table
+    bool operator==(const Block& other) const;
+};
+
+struct Cell {
+    int rowSpan = 1;                  // 0 and 0: covered by a merged cell
+    int columnSpan = 1;
+    std::vector<Block> blocks;
+    bool operator==(const Cell&) const = default;
+};
+
+struct Table {
+    int rows = 0;
+    int columns = 0;
+    TableLook look;
+    std::vector<Cell> cells;          // rows x columns, row by row
+    bool operator==(const Table&) const = default;
+};
+
+struct Layout {
+    int textWidth = -1;               // pixels; -1: not fixed
+    int leftMargin = 0;
+    int rightMargin = 0;
+    int bottomMargin = 0;
+    bool operator==(const Layout&) const = default;
+};
+
+struct RichContent {
+    std::vector<TextStyle> textStyles;
+    std::vector<ParaStyle> paraStyles;
+    std::vector<Block> blocks;
+    Layout layout;
+    int topMargin = 0;
+    std::optional<TColor> background;
+    bool operator==(const RichContent&) const = default;
+};
+
+// Limits every reader keeps to, so that a damaged file cannot ask for
+// unbounded memory or recursion.
+inline constexpr int kMaxNesting = 8;           // tables inside table cells
+inline constexpr int kMaxTableRows = 4096;
+inline constexpr int kMaxTableColumns = 256;
+inline constexpr int kMaxTableCells = 65536;
+inline constexpr int kMaxStyles = 65536;
+inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
+inline constexpr int kMaxPictureSide = 16384;
+
+// Checks the numbers of a content tree (style numbers in range, table
+// shapes, nesting); readers call it before a document is built.
+bool validateContent(const RichContent& content, std::string* error);
+
+// ---- The document ----
+
+class RichDocument {
+public:
+    RichDocument();
+    ~RichDocument();
+    RichDocument(const RichDocument&) = delete;
+    RichDocument& operator=(const RichDocument&) = delete;
+
+    // The Qt document an editor control shows (QTextEdit::setDocument); it
+    // stays the same object for the life of the RichDocument, loads
+    // included. Text that sets no colour, font or size has those of
+    // normalTextStyle(); an editor starts its typing format with
+    // charFormatOf(normalTextStyle()) to show it so.
+    QTextDocument* textDocument() const { return doc_.get(); }
+
+    // Empties the document: no text, top margin 0, no background, not
+    // modified.
+    void clear();
+    bool isEmpty() const;
+
+    // Appends text to the last paragraph; '\n' ends the paragraph and
+    // starts the next one. The paragraph style applies to every paragraph
+    // the text touches.
+    void appendText(const QString& text, const TextStyle& style, const ParaStyle& para = {});
+    // A cursor at the end of the document, for the inserts below.
+    QTextCursor endCursor() const;
+    // Inserts a picture at the cursor. With encoded bytes (PNG or JPEG) the
+    // picture is saved as those bytes; otherwise as PNG.
+    void insertPicture(QTextCursor& at, const QImage& image);
+    bool insertPictureBytes(QTextCursor& at, const Picture& picture);
+    // Inserts a table of empty cells at the cursor.
+    void insertTable(QTextCursor& at, int rows, int columns, const TableLook& look);
+
+    // The top margin (the document's top offset, pixels).
+    int topMargin() const;
+    void setTopMargin(int pixels);
+    // The background colour; none by default.
+    std::optional<TColor> background() const;
+    void setBackground(std::optional<TColor> color);
+
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // Lays the document out to a width in pixels; the height and the width
+    // of the formatted document in pixels after that.
+    void formatToWidth(int pixels);
+    int documentHeight() const;
+    int documentWidth() const;
+
+    // What the renderers read: one Text item per run of one text style in a
+    // paragraph, an EmptyParagraph item per paragraph without content, a
+    // Picture item per picture, one Table item per table; text in GBK;
+    // equal styles share one number.
+    RichItems items() const;
+
+    // The content tree of the document, and a document made from one (the
+    // document is replaced and left not modified). setContent expects a
+    // tree validateContent accepts.
+    RichContent content() const;
+    void setContent(const RichContent& content);
+
+private:
+    std::unique_ptr<QTextDocument> doc_;
+    int nextPicture_ = 0;
+};
+
+// The item snapshot of a content tree (what RichDocument::items gives).
+RichItems itemsOf(const RichContent& content);
+
+// The content tree and the item snapshot of any Qt document, an editor
+// control's own or a copy of one included. A picture keeps the bytes it
+// was inserted with (it is held as its encoded bytes, which copies of the
+// document share); a picture put in as a bare image is saved as PNG.
+RichContent contentOf(const QTextDocument& doc);
+RichItems itemsOf(const QTextDocument& doc);
+
+} // namespace qm::rich

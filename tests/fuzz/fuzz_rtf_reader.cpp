@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to the RTF reader. What it accepts must build a
+// document and be written as RTF that reads again.
+#include "platform/richtext/rtf_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <QGuiApplication>
+
+namespace {
+
+void ensureApp()
+{
+    static const bool made = [] {
+        static int argc = 1;
+        static char name[] = "fuzz_rtf_reader";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+        return true;
+    }();
+    (void)made;
+}
+
+} // namespace
+
+// Fontconfig keeps the patterns of font queries it has answered without a
+// reference LeakSanitizer can follow; that is the system library's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ensureApp();
+    using namespace qm::rich;
+    RichContent content;
+    std::string error;
+    if (!rtf::read(std::string_view(reinterpret_cast<const char*>(data), size), &content, &error))
+        return 0;
+    RichDocument doc;
+    doc.setContent(content);
+    (void)doc.items();
+    RichContent again;
+    if (!rtf::read(rtf::write(content), &again, &error))
+        std::abort();
+    return 0;
+}
