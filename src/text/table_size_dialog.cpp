@@ -146,15 +146,14 @@ bool insertTableFromDialog(TF_TABLE_SIZE& dialog, qm::TRichViewEdit& editor, int
     dialog.FormShow();
     if (dialog.showModal() != qm::ModalResult::Ok)
         return false;
-    qm::TableSpec table;
-    table.rows = TableRows;
-    table.columns = TableColumns;
-    table.outerBorderWidth = TableOuterBorderWidth;
-    table.innerBorderWidth = TableInnerBorderWidth;
-    table.outerBorderColor = TableOuterBorderColor;
-    table.innerBorderColor = TableInnerBorderColor;
-    table.cellPadding = cellPadding;
-    editor.insertTable(table);
+    qm::rich::TableLook look;
+    look.borderWidth = TableOuterBorderWidth;
+    look.borderColor = TableOuterBorderColor;
+    look.cellBorderWidth = TableInnerBorderWidth;
+    look.cellBorderColor = TableInnerBorderColor;
+    look.cellPadding = cellPadding;
+    look.firstColumnWidth = 45;
+    editor.insertTable(TableRows, TableColumns, look);
     return true;
 }
 

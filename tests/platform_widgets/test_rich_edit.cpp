@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
@@ -47,16 +48,19 @@ TEST_F(RichEdit, EditsFireChangeAndSetModifiedButLoadingDoesNot)
 
     changes = 0;
     edit->setModified(false);
-    QTextDocument other;
-    other.setPlainText(QStringLiteral("loaded"));
-    edit->setContent(other);
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "doc.vmf";
+    std::string error;
+    ASSERT_TRUE(edit->SaveFile(file, &error)) << error;
+    ASSERT_TRUE(edit->LoadFile(file, &error)) << error;
     edit->Clear();
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(edit->Modified());
-    // The document the control holds now is still watched.
-    edit->setContent(other);
+    // A failed load leaves the document.
     type("x");
     EXPECT_GT(changes, 0);
+    EXPECT_FALSE(edit->LoadFile(file.parent_path() / "missing.vmf", &error));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("x"));
 }
 
 TEST_F(RichEdit, NewTextHasTheDefaultStyleAndCommandsChangeTheSelection)
@@ -140,12 +144,10 @@ TEST_F(RichEdit, InsertedTableHasTheAskedShape)
 {
     edit->Clear();
     for (const int padding : {0, 4}) {
-        TableSpec spec;
-        spec.rows = 3;
-        spec.columns = 2;
-        spec.cellPadding = padding;
-        spec.outerBorderWidth = 0;
-        edit->insertTable(spec);
+        rich::TableLook look;
+        look.cellPadding = padding;
+        look.borderWidth = 0;
+        edit->insertTable(3, 2, look);
         QTextTable* table = edit->textCursor().currentTable();
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->rows(), 3);

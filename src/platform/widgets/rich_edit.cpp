@@ -14,6 +14,7 @@
 
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
+#include "platform/richtext/document_file.h"
 
 namespace qm {
 namespace {
@@ -37,72 +38,23 @@ int roundToInt(double v)
     return static_cast<int>(std::lround(v));
 }
 
-} // namespace
-
-rich::TextStyle textStyleOf(const QTextCharFormat& format)
-{
-    rich::TextStyle style;
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty())
-        style.fontName = gbk::fromQString(families.front());
-    if (format.hasProperty(QTextFormat::FontPointSize))
-        style.size = roundToInt(format.fontPointSize());
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        style.color = fromQColor(format.foreground().color());
-    style.bold = format.fontWeight() >= QFont::Bold;
-    style.italic = format.fontItalic();
-    style.underline = format.fontUnderline();
-    style.strikeOut = format.fontStrikeOut();
-    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
-        style.charSpacing = roundToInt(format.fontLetterSpacing());
-    return style;
-}
-
-QTextCharFormat charFormatOf(const rich::TextStyle& style)
-{
-    QTextCharFormat format;
-    format.setFontFamilies(QStringList{gbk::toQString(style.fontName)});
-    format.setFontPointSize(std::max(style.size, 1));
-    format.setForeground(toQColor(style.color));
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(style.italic);
-    format.setFontUnderline(style.underline);
-    format.setFontStrikeOut(style.strikeOut);
-    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    format.setFontLetterSpacing(style.charSpacing);
-    return format;
-}
-
-rich::ParaStyle paraStyleOf(const QTextBlockFormat& format)
-{
-    rich::ParaStyle style;
-    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-        style.lineSpacing = roundToInt(format.lineHeight());
-    const Qt::Alignment a = format.alignment() & Qt::AlignHorizontal_Mask;
-    style.alignment = a & Qt::AlignRight     ? rich::Alignment::Right
-                      : a & Qt::AlignHCenter ? rich::Alignment::Center
-                      : a & Qt::AlignJustify ? rich::Alignment::Justify
-                                             : rich::Alignment::Left;
-    return style;
-}
-
+// A paragraph's format with a style's line spacing and alignment; other
+// properties (indent, margins) kept.
 void applyParaStyle(QTextBlockFormat& format, const rich::ParaStyle& style)
 {
-    format.setLineHeight(std::max(style.lineSpacing, 1), QTextBlockFormat::ProportionalHeight);
-    switch (style.alignment) {
-    case rich::Alignment::Right: format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
-    case rich::Alignment::Center: format.setAlignment(Qt::AlignHCenter); break;
-    case rich::Alignment::Justify: format.setAlignment(Qt::AlignJustify); break;
-    case rich::Alignment::Left: format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
-    }
+    const QTextBlockFormat styled = rich::blockFormatOf(style);
+    format.setLineHeight(styled.lineHeight(), styled.lineHeightType());
+    format.setAlignment(styled.alignment());
 }
+
+} // namespace
 
 TRichViewEdit::TRichViewEdit(std::string name, QWidget* parent) : TControl(std::move(name), parent)
 {
     registerLedSubstitutions();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(true);
-    document()->setDocumentMargin(0);
+    setDocument(doc_.textDocument());
     Clear();
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] { contentsChanged(); });
     QObject::connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -111,39 +63,35 @@ TRichViewEdit::TRichViewEdit(std::string name, QWidget* parent) : TControl(std::
     });
 }
 
-rich::TextStyle TRichViewEdit::defaultTextStyle()
-{
-    rich::TextStyle style;
-    style.fontName = gbk::fromUtf8("宋体");
-    style.size = 12;
-    style.color = rgbColor(255, 0, 0);
-    return style;
-}
-
 void TRichViewEdit::Clear()
 {
     ++quiet_;
     const int top = TopMargin();
-    document()->clear();
-    document()->setDocumentMargin(0);
+    const bool modified = Modified();
+    doc_.clear();
     setTopMargin(top);
-    const QTextCharFormat format = charFormatOf(defaultTextStyle());
-    document()->setDefaultFont(format.font());
-    setCurrentCharFormat(format);
+    setCurrentCharFormat(rich::charFormatOf(defaultTextStyle()));
+    doc_.setModified(modified);
     applyWidth();
     --quiet_;
 }
 
-void TRichViewEdit::setContent(const QTextDocument& source)
+bool TRichViewEdit::LoadFile(const std::filesystem::path& path, std::string* error)
 {
     ++quiet_;
-    std::unique_ptr<QTextDocument> copy(source.clone());
-    setDocument(copy.release());
-    document()->setParent(this);
-    document()->setDocumentMargin(0);
-    QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] { contentsChanged(); });
+    const bool ok = rich::loadDocument(path, &doc_, error);
+    if (ok) {
+        setCurrentCharFormat(rich::charFormatOf(defaultTextStyle()));
+        moveCursor(QTextCursor::Start);
+    }
     applyWidth();
     --quiet_;
+    return ok;
+}
+
+bool TRichViewEdit::SaveFile(const std::filesystem::path& path, std::string* error) const
+{
+    return rich::saveDocument(path, doc_, error);
 }
 
 void TRichViewEdit::setFormatWidth(int width)
@@ -188,19 +136,17 @@ int TRichViewEdit::DocumentHeight() const
 
 int TRichViewEdit::TopMargin() const
 {
-    return roundToInt(document()->rootFrame()->frameFormat().topMargin());
+    return doc_.topMargin();
 }
 
 void TRichViewEdit::setTopMargin(int pixels)
 {
-    QTextFrameFormat format = document()->rootFrame()->frameFormat();
-    format.setTopMargin(std::max(pixels, 0));
-    document()->rootFrame()->setFrameFormat(format);
+    doc_.setTopMargin(std::max(pixels, 0));
 }
 
 rich::TextStyle TRichViewEdit::CurTextStyle() const
 {
-    rich::TextStyle style = textStyleOf(currentCharFormat());
+    rich::TextStyle style = rich::textStyleOf(currentCharFormat());
     if (currentCharFormat().fontFamilies().toStringList().isEmpty())
         style.fontName = defaultTextStyle().fontName;
     return style;
@@ -208,7 +154,7 @@ rich::TextStyle TRichViewEdit::CurTextStyle() const
 
 rich::ParaStyle TRichViewEdit::CurParaStyle() const
 {
-    return paraStyleOf(textCursor().blockFormat());
+    return rich::paraStyleOf(textCursor().blockFormat());
 }
 
 void TRichViewEdit::mergeFormat(const QTextCharFormat& format)
@@ -279,13 +225,10 @@ void TRichViewEdit::applyStrikeOut(bool on)
 
 void TRichViewEdit::applyAlignment(rich::Alignment alignment)
 {
-    QTextBlockFormat format = textCursor().blockFormat();
-    rich::ParaStyle style = paraStyleOf(format);
+    rich::ParaStyle style;
     style.alignment = alignment;
     QTextBlockFormat changed;
-    applyParaStyle(changed, style);
-    changed.clearProperty(QTextFormat::LineHeight);
-    changed.clearProperty(QTextFormat::LineHeightType);
+    changed.setAlignment(rich::blockFormatOf(style).alignment());
     textCursor().mergeBlockFormat(changed);
 }
 
@@ -308,7 +251,7 @@ void TRichViewEdit::ApplyParaStyleConversion(int userValue)
     QTextCursor edit(document());
     edit.beginEditBlock();
     while (block.isValid()) {
-        rich::ParaStyle style = paraStyleOf(block.blockFormat());
+        rich::ParaStyle style = rich::paraStyleOf(block.blockFormat());
         if (OnParaStyleConversion)
             OnParaStyleConversion(self(), style, userValue);
         QTextBlockFormat format = block.blockFormat();
@@ -326,44 +269,18 @@ void TRichViewEdit::insertPicture(const QImage& picture)
 {
     if (picture.isNull())
         return;
-    static int counter = 0;
-    const QString name = QStringLiteral("picture-%1").arg(++counter);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(picture.width());
-    format.setHeight(picture.height());
-    textCursor().insertImage(format);
+    QTextCursor cursor = textCursor();
+    doc_.insertPicture(cursor, picture);
+    setTextCursor(cursor);
 }
 
-void TRichViewEdit::insertTable(const TableSpec& spec)
+void TRichViewEdit::insertTable(int rows, int columns, const rich::TableLook& look)
 {
-    const int rows = std::clamp(spec.rows, 1, 63);
-    const int columns = std::clamp(spec.columns, 1, 63);
-    QTextTableFormat format;
-    format.setBorder(std::max(spec.outerBorderWidth, 0));
-    format.setBorderBrush(toQColor(spec.outerBorderColor));
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setCellPadding(std::max(spec.cellPadding, 0));
-    format.setCellSpacing(0);
-    format.setBorderCollapse(true);   // adjacent cells share their borders
     QTextCursor cursor = textCursor();
-    QTextTable* table = cursor.insertTable(rows, columns, format);
-    QTextTableCellFormat cellFormat;
-    cellFormat.setBorder(std::max(spec.innerBorderWidth, 0));
-    cellFormat.setBorderBrush(toQColor(spec.innerBorderColor));
-    cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            table->cellAt(r, c).setFormat(cellFormat);
-    QList<QTextLength> widths;
-    widths.append(QTextLength(QTextLength::FixedLength, spec.firstCellWidth));
-    for (int c = 1; c < columns; ++c)
-        widths.append(QTextLength(QTextLength::VariableLength, 0));
-    format.setColumnWidthConstraints(widths);
-    table->setFormat(format);
+    const int at = cursor.position();
+    doc_.insertTable(cursor, rows, columns, look);
     // The caret goes into the first cell.
+    cursor.setPosition(at + 1);
     setTextCursor(cursor);
 }
 
@@ -396,7 +313,6 @@ void TRichViewEdit::contentsChanged()
 {
     if (quiet_ > 0)
         return;
-    modified_ = true;
     if (OnChange)
         guardedDispatch([this] { OnChange(self()); });
 }

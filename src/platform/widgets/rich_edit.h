@@ -13,44 +13,43 @@
 // formatted to the width set by setFormatWidth (the control's client width
 // until then).
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include <QImage>
 #include <QTextEdit>
 
+#include "platform/richtext/rich_document.h"
 #include "platform/richtext/rich_items.h"
 #include "platform/widgets/controls.h"
 
 namespace qm {
-
-// A new table's settings.
-struct TableSpec {
-    int rows = 2;
-    int columns = 2;
-    int outerBorderWidth = 1;
-    int innerBorderWidth = 1;
-    TColor outerBorderColor = 0x0000FF;   // 0x00BBGGRR
-    TColor innerBorderColor = 0x0000FF;
-    int cellPadding = 0;
-    int firstCellWidth = 45;              // preferred width of cell (0, 0) in pixels
-};
 
 class TRichViewEdit : public TControl<QTextEdit> {
 public:
     explicit TRichViewEdit(std::string name = {}, QWidget* parent = nullptr);
 
     // The style of new text in an empty document: "宋体" 12 points red.
-    static rich::TextStyle defaultTextStyle();
+    static rich::TextStyle defaultTextStyle() { return rich::normalTextStyle(); }
 
-    // An empty document with the default style; fires no OnChange and
-    // leaves Modified as it was.
+    // The document edited (the control shows its Qt document).
+    rich::RichDocument& richDocument() { return doc_; }
+    const rich::RichDocument& richDocument() const { return doc_; }
+    // What the LED renderers read of it.
+    rich::RichItems items() const { return rich::itemsOf(*doc_.textDocument()); }
+
+    // An empty document with the default style; the editor's top margin
+    // stays. Fires no OnChange and leaves Modified as it was.
     void Clear();
-    // Replaces the document with a copy of `source` (a document read from a
-    // file); fires no OnChange.
-    void setContent(const QTextDocument& source);
-    bool Modified() const { return modified_; }
-    void setModified(bool on) { modified_ = on; }
+    // Loads a document file (native or RTF, see document_file.h); fires no
+    // OnChange and leaves the document not modified. On failure the
+    // document is unchanged and *error says why.
+    bool LoadFile(const std::filesystem::path& path, std::string* error);
+    // Writes the document (native format for ".vmf", RTF otherwise).
+    bool SaveFile(const std::filesystem::path& path, std::string* error) const;
+    bool Modified() const { return doc_.isModified(); }
+    void setModified(bool on) { doc_.setModified(on); }
 
     // The text width the document is formatted to (pixels, at least 1); 0
     // follows the control's client width.
@@ -86,7 +85,8 @@ public:
     void ApplyParaStyleConversion(int userValue);
 
     void insertPicture(const QImage& picture);
-    void insertTable(const TableSpec& table);
+    // A table of empty cells at the caret; the caret goes into its first cell.
+    void insertTable(int rows, int columns, const rich::TableLook& look);
 
     // The formatted document painted from its top (top margin included) on
     // black into a width x height bitmap, without antialiasing.
@@ -104,15 +104,9 @@ private:
     void contentsChanged();
     void applyWidth();
 
-    bool modified_ = false;
+    rich::RichDocument doc_;
     int quiet_ = 0;
     int formatWidth_ = 0;
 };
-
-// The rich-text styles of Qt's formats, and back.
-rich::TextStyle textStyleOf(const QTextCharFormat& format);
-rich::ParaStyle paraStyleOf(const QTextBlockFormat& format);
-QTextCharFormat charFormatOf(const rich::TextStyle& style);
-void applyParaStyle(QTextBlockFormat& format, const rich::ParaStyle& style);
 
 } // namespace qm
