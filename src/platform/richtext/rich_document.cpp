@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QBuffer>
 #include <QFont>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +17,7 @@
 #include <QUrl>
 
 #include "platform/gbk.h"
+#include "platform/gui/fonts.h"
 
 namespace qm::rich {
 
@@ -733,6 +737,42 @@ void RichDocument::setContent(const RichContent& content)
     setBackground(content.background);
     doc_->setUndoRedoEnabled(true);
     doc_->setModified(false);
+}
+
+QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height)
+{
+    QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::black);
+    registerLedFontSubstitutions();
+    std::unique_ptr<QTextDocument> copy(doc.clone());
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(std::max(formatWidth, 1));
+    // LED content has no antialiasing.
+    QTextCursor all(copy.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontStyleStrategy(QFont::NoAntialias);
+    all.mergeCharFormat(plain);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, toQColor(normalTextStyle().color));
+    context.clip = QRectF(0, 0, width, height);
+    copy->documentLayout()->draw(&painter, context);
+    return picture;
+}
+
+void registerLedFontSubstitutions()
+{
+    static const bool done = [] {
+        for (const char* name : {"宋体", "楷体", "黑体"})
+            QFont::insertSubstitution(QString::fromUtf8(name), ledFamily(gbk::fromUtf8(name)));
+        return true;
+    }();
+    (void)done;
 }
 
 } // namespace qm::rich

@@ -197,6 +197,16 @@ private:
     int nextPicture_ = 0;
 };
 
+// The document formatted to formatWidth pixels and painted from its top
+// (top margin included) on black into a width x height bitmap, without
+// antialiasing; text without a colour is red. The document is not changed.
+// A size of 0 gives a null picture.
+QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height);
+
+// The stored LED font names ("宋体", "楷体", "黑体") stand for the installed
+// families LED text is drawn with, in every Qt text document too.
+void registerLedFontSubstitutions();
+
 // The item snapshot of a content tree (what RichDocument::items gives).
 RichItems itemsOf(const RichContent& content);
 

@@ -21,18 +21,6 @@ namespace {
 
 constexpr int kIndentStep = 24;   // pixels per indent step
 
-// The stored LED font names stand for the installed families that LED text
-// is drawn with; the editor shows them the same way.
-void registerLedSubstitutions()
-{
-    static const bool done = [] {
-        for (const char* name : {"宋体", "楷体", "黑体"})
-            QFont::insertSubstitution(QString::fromUtf8(name), ledFamily(gbk::fromUtf8(name)));
-        return true;
-    }();
-    (void)done;
-}
-
 int roundToInt(double v)
 {
     return static_cast<int>(std::lround(v));
@@ -51,7 +39,7 @@ void applyParaStyle(QTextBlockFormat& format, const rich::ParaStyle& style)
 
 TRichViewEdit::TRichViewEdit(std::string name, QWidget* parent) : TControl(std::move(name), parent)
 {
-    registerLedSubstitutions();
+    rich::registerLedFontSubstitutions();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(true);
     setDocument(doc_.textDocument());
@@ -286,27 +274,7 @@ void TRichViewEdit::insertTable(int rows, int columns, const rich::TableLook& lo
 
 QImage TRichViewEdit::paintDocument(int width, int height) const
 {
-    QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::black);
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->setDocumentMargin(0);
-    copy->setTextWidth(formatWidth());
-    // LED content has no antialiasing.
-    QTextCursor all(copy.get());
-    all.select(QTextCursor::Document);
-    QTextCharFormat plain;
-    plain.setFontStyleStrategy(QFont::NoAntialias);
-    all.mergeCharFormat(plain);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, toQColor(defaultTextStyle().color));
-    context.clip = QRectF(0, 0, width, height);
-    copy->documentLayout()->draw(&painter, context);
-    return picture;
+    return rich::paintDocument(*document(), formatWidth(), width, height);
 }
 
 void TRichViewEdit::contentsChanged()
