@@ -15,6 +15,11 @@ void EditorRenderers::text_bmp_out(TMAINForm& form, int unused)
     textarea::text_bmp_out(form, unused);
 }
 
+void EditorRenderers::wordedit_toolbar(TMAINForm& form, int kind)
+{
+    form.wordedit_toolbar(kind);
+}
+
 void EditorRenderers::shizhonggonggongchuli(TMAINForm& form)
 {
     clockarea::shizhonggonggongchuli(form);

@@ -1,7 +1,7 @@
 #pragma once
-// The renderers the editor installs: text and clock areas through their
-// subsystems, pictures, animations and the program background through the
-// media steps; rich text stays missing until it is built.
+// The renderers the editor installs: text, rich-text and clock areas
+// through their subsystems, pictures, animations and the program background
+// through the media steps.
 
 #include "mainwindow/area_renderers.h"
 
@@ -9,6 +9,7 @@ class EditorRenderers : public AreaRenderers {
 public:
     void attach(TMAINForm& form) override;
     void text_bmp_out(TMAINForm& form, int unused) override;
+    void wordedit_toolbar(TMAINForm& form, int kind) override;
     void shizhonggonggongchuli(TMAINForm& form) override;
     void jmbj_jmbj(TMAINForm& form, int mode) override;
     bool mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain) override;

@@ -47,6 +47,11 @@ class QMenu;
 class QScrollArea;
 class TCellBmp;
 class AreaRenderers;
+class TF_TABLE_SIZE;
+namespace qm {
+class TColorPalette;
+class TRichViewEdit;
+}
 namespace textarea {
 struct TextPanelState;
 }
@@ -723,6 +728,59 @@ public:
     void connectBackgroundHandlers();
     // The built-in background patterns (16 x 16, lit pixels red).
     qm::TImageList ImageList7;
+
+    // ---- additions: rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
+    // The word panel for a picture-text-table (0), image-text (1) or
+    // subtitle (2) area, then the area's document loaded and rendered.
+    void wordedit_toolbar(int mode);
+    void pn_wordedit_toolbar(int mode);
+    // Loads the current area's document: target 1 into the hidden
+    // RichViewEdit1 and painted page by page (yuelan); any other target into
+    // RichViewEdit2 and rendered in LED cells (word_bmp_out).
+    void ShowFilename(int target, int variant);
+    void pn_ShowFilename(int target, int variant);
+    void yuelan();
+    // The LED-cell rendering of RichViewEdit2's document for the current
+    // area; the work bitmap is written whatever NoSave says, so it never
+    // lags behind the document.
+    void word_bmp_out(int NoSave);
+    void pn_word_bmp_out(int NoSave);
+    void len_word_bmp_out(int unused);
+    bool Save();
+    bool SaveIfNeeded();
+    void New();
+    void Open();
+    void ToolButton11Click(qm::Sender sender);   // new
+    void ToolButton1Click(qm::Sender sender);    // open
+    void ToolButton2Click(qm::Sender sender);    // save
+    void cmbFontClick(qm::Sender sender);
+    void cmbFontSizeClick(qm::Sender sender);
+    void SpinEdit5Change(qm::Sender sender);     // character spacing
+    void SpinEdit3Change(qm::Sender sender);     // line spacing
+    void TBXItem181Click(qm::Sender sender);     // the seven text colours (the Sender tells which)
+    void TBXColorPalette19CellClick(int column, int row);
+    void CheckBox2Click(qm::Sender sender);
+    void CheckBox9Click(qm::Sender sender);
+    void RichViewEdit2Change(qm::Sender sender);
+    void RichViewEdit2CurTextStyleChanged(qm::Sender sender);
+    void BitBtn1Click(qm::Sender sender);        // the basic image-text editor
+    void Button7Click(qm::Sender sender);        // the advanced image-text editor
+    void connectRichTextHandlers();
+    // RICH-TEXT-ANCHOR
+    qm::TRichViewEdit* RichViewEdit2 = nullptr;   // the subtitle editor of the panel
+    qm::TRichViewEdit* RichViewEdit1 = nullptr;   // hidden: image-text documents for yuelan
+    qm::TButton* ToolButton11 = nullptr, *ToolButton1 = nullptr, *ToolButton2 = nullptr;
+    qm::TComboBox* cmbFontSize = nullptr;
+    qm::TSpinEdit* SpinEdit5 = nullptr;
+    qm::TTBXToolbar* RichFormatBar = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem55 = nullptr, *TBXSubmenuItem74 = nullptr;
+    qm::TTBXItem* TBXItem181 = nullptr, *TBXItem182 = nullptr, *TBXItem183 = nullptr, *TBXItem275 = nullptr,
+                  *TBXItem276 = nullptr, *TBXItem277 = nullptr, *TBXItem278 = nullptr;
+    qm::TColorPalette* TBXColorPalette19 = nullptr;
+    bool IgnoreFontChange = false;
+    // The insert-table dialog of the image-text editors, kept for the
+    // program's life so that it remembers its values.
+    std::unique_ptr<TF_TABLE_SIZE> F_TABLE_SIZE;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

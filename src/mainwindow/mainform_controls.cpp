@@ -1,4 +1,5 @@
 #include "mainwindow/mainform.h"
+#include "text/table_size_dialog.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -105,6 +106,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
+    connectRichTextHandlers();
 }
 
 TMAINForm::~TMAINForm()
@@ -1056,11 +1058,9 @@ void arrangePropertyPanels(TMAINForm& f)
 
     // Rich text.
     f.Panel33->setFrameShape(QFrame::NoFrame);
+    // The subtitle editor's controls are laid out inside Panel33 with it.
     Rows(f.TW_Panel)
-        .row("字体", {f.cmbFont})
-        .row(static_cast<QWidget*>(nullptr), {f.CheckBox2, f.CheckBox9})
         .span(f.Panel33)
-        .row("行距", {f.SpinEdit3})
         .row(static_cast<QWidget*>(nullptr), {f.BitBtn1, f.Button7});
 
     // Animation and colourful text.

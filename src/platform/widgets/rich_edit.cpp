@@ -112,7 +112,9 @@ void TRichViewEdit::resizeEvent(QResizeEvent* event)
 
 int TRichViewEdit::DocumentWidth() const
 {
-    return formatWidth();
+    QTextDocument* doc = document();
+    doc->setTextWidth(formatWidth());
+    return std::max(formatWidth(), static_cast<int>(std::ceil(doc->size().width())));
 }
 
 int TRichViewEdit::DocumentHeight() const

@@ -1,0 +1,221 @@
+// The word panel of rich-text areas in a real window: the document file an
+// area gets, the subtitle editor's saves and renderings, its formatting
+// commands and what the record and the work bitmap keep.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+
+#include "canvas/cellbmp.h"
+#include "canvas_window.h"
+#include "clockmedia/media_area_rules.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/richtext/document_file.h"
+#include "platform/richtext/rich_document.h"
+#include "platform/widgets/rich_edit.h"
+#include "platform/work_bitmaps.h"
+#include "support/model_fixture.h"
+#include "text/rich_render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSubtitleType = 3;
+constexpr int kImageTextType = 5;
+
+class WordPanel : public qm::test::CanvasWindow {
+protected:
+    void SetUp() override
+    {
+        CanvasWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        f().setRenderers(std::make_unique<EditorRenderers>());
+        BrowseMode = 0;
+        fs::create_directories(DocumentsDir);
+    }
+
+    void TearDown() override
+    {
+        CurCell = nullptr;
+        CanvasWindow::TearDown();
+    }
+
+    // One area of the kind, 64 x 32, shown and current.
+    TCellBmp* makeArea(int type, const std::string& name = "area-1")
+    {
+        screens(1, 128, 32);
+        area(1, type, name, 0, 0, 64, 32);
+        show(1);
+        TCellBmp* c = cell(name);
+        EXPECT_NE(c, nullptr);
+        CurCell = c;
+        CurAreaName = name;
+        CurAreaNo = 1;
+        return c;
+    }
+
+    static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
+    static fs::path documents() { return fs::path(DocumentsDir); }
+    static QImage workBitmap()
+    {
+        std::string error;
+        return qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 1)), &error);
+    }
+
+    // A template document holding one red "AB".
+    static void writeTemplate()
+    {
+        qm::rich::RichDocument doc;
+        doc.appendText(QStringLiteral("AB"), qm::rich::normalTextStyle());
+        std::string error;
+        ASSERT_TRUE(qm::rich::saveDocument(documents() / "VMUntitled.vmf", doc, &error)) << error;
+    }
+
+    void type(const char* text)
+    {
+        f().RichViewEdit2->setFocus();
+        f().RichViewEdit2->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f().RichViewEdit2, QString::fromUtf8(text));
+    }
+};
+
+TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
+{
+    writeTemplate();
+    makeArea(kSubtitleType, "Sub/1");
+    // The area's name is cleaned before it becomes a file name.
+    const fs::path expected = documents() / "Sub_1-0-1-1.vmf";
+    EXPECT_EQ(qm::media::hostPath(program().AreaFile[1]), expected);
+    EXPECT_TRUE(fs::exists(expected));
+    EXPECT_TRUE(f().Panel33->isVisibleTo(f().TW_Panel));
+    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+    EXPECT_GT(program().AreaPages[1], 0);
+}
+
+TEST_F(WordPanel, AnImageTextAreaIsPaintedWithoutWritingADocument)
+{
+    writeTemplate();
+    makeArea(kImageTextType);
+    EXPECT_TRUE(qm::paths::isPlaceholder(program().AreaFile[1]));
+    EXPECT_FALSE(f().Panel33->isVisibleTo(f().TW_Panel));
+    EXPECT_TRUE(f().BitBtn1->isVisibleTo(f().TW_Panel));
+    const QImage page = workBitmap();
+    EXPECT_EQ(page.width(), 64);
+    EXPECT_EQ(page.height() % 32, 0);
+    EXPECT_EQ(program().AreaPages[1], page.height() / 32);
+}
+
+TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
+{
+    makeArea(kSubtitleType);
+    ASSERT_TRUE(qm::paths::isPlaceholder(program().AreaFile[1]));   // no template
+    type("HELLO");
+    const fs::path file = qm::media::hostPath(program().AreaFile[1]);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(f().RichViewEdit2->Modified());
+
+    // The work bitmap is the renderer's picture of the saved document.
+    qm::rich::RichDocument saved;
+    std::string error;
+    ASSERT_TRUE(qm::rich::loadDocument(file, &saved, &error)) << error;
+    const richarea::RichAreaOutput expected =
+        richarea::renderRichArea(richarea::richInputFromRecord(program(), 1, saved.items()));
+    const QImage page = workBitmap();
+    ASSERT_FALSE(expected.picture.isNull());
+    EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(program().AreaPages[1], expected.pages);
+}
+
+TEST_F(WordPanel, LineSpacingAndItsDisplay)
+{
+    makeArea(kSubtitleType);
+    type("AB");
+    f().RichViewEdit2->selectAll();
+    f().SpinEdit3->setValue(3);
+    EXPECT_EQ(f().RichViewEdit2->CurParaStyle().lineSpacing, 121);
+    EXPECT_EQ(f().RichViewEdit2->TopMargin(), 9);
+
+    // A paragraph of 150 shows 7 and keeps its 150; 90 shows -1.
+    for (const auto& [spacing, shown] : {std::pair{150, 7}, std::pair{90, -1}}) {
+        QTextBlockFormat format = f().RichViewEdit2->textCursor().blockFormat();
+        format.setLineHeight(spacing, QTextBlockFormat::ProportionalHeight);
+        f().RichViewEdit2->textCursor().setBlockFormat(format);
+        f().RichViewEdit2->moveCursor(QTextCursor::Start);
+        f().RichViewEdit2->moveCursor(QTextCursor::Right);
+        EXPECT_EQ(f().SpinEdit3->Value(), shown);
+        EXPECT_EQ(f().RichViewEdit2->CurParaStyle().lineSpacing, spacing);
+        f().RichViewEdit2->selectAll();
+    }
+}
+
+TEST_F(WordPanel, ColourCommandsAndTheirDisplay)
+{
+    makeArea(kSubtitleType);
+    type("AB");
+    f().RichViewEdit2->selectAll();
+    f().TBXItem275->click();   // "蓝色"
+    EXPECT_EQ(f().TBXSubmenuItem55->ImageIndex(), 104);
+    f().RichViewEdit2->moveCursor(QTextCursor::Start);
+    f().RichViewEdit2->moveCursor(QTextCursor::Right);
+    EXPECT_EQ(f().RichViewEdit2->CurTextStyle().color, 0xFF0000u);
+    EXPECT_EQ(f().TBXSubmenuItem55->Caption(), G("蓝色"));
+
+    f().RichViewEdit2->selectAll();
+    f().RichViewEdit2->applyFontColor(0x123456);
+    f().RichViewEdit2->moveCursor(QTextCursor::Start);
+    f().RichViewEdit2->moveCursor(QTextCursor::Right);
+    EXPECT_EQ(f().TBXSubmenuItem55->ImageIndex(), 107);
+    EXPECT_EQ(f().TBXSubmenuItem55->Caption(), G("高级"));
+}
+
+TEST_F(WordPanel, AreaFlagsActOnlyOnTheOperatorsClick)
+{
+    makeArea(kSubtitleType);
+    program().AreaMultiLine[1] = 0;
+    f().wordedit_toolbar(2);
+    EXPECT_TRUE(f().CheckBox2->Checked());
+    EXPECT_EQ(program().AreaMultiLine[1], 0);
+    f().CheckBox2->click();
+    EXPECT_EQ(program().AreaMultiLine[1], 1);
+    f().CheckBox9->click();
+    EXPECT_EQ(program().AreaHalfWidth[1], 1);
+}
+
+TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
+{
+    makeArea(kSubtitleType);
+    type("AB");
+    const std::string own = program().AreaFile[1];
+
+    // A document that cannot be written stays marked as changed.
+    const fs::path blocker = root() / "not-a-folder";
+    qm::test::writeFile(blocker, "x");
+    program().AreaFile[1] = qm::media::storedName(blocker / "doc.vmf");
+    f().RichViewEdit2->setModified(true);
+    dialogs.clear();
+    EXPECT_FALSE(f().Save());
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_TRUE(f().RichViewEdit2->Modified());
+
+    // A file that cannot be read leaves the editor and the area's file.
+    program().AreaFile[1] = own;
+    f().RichViewEdit2->setModified(false);
+    const fs::path bad = documents() / "bad.rtf";
+    qm::test::writeFile(bad, "not a document");
+    dialogs.answerFile(bad.string(), 2);
+    f().Open();
+    EXPECT_EQ(program().AreaFile[1], own);
+    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+}
+
+} // namespace
