@@ -158,6 +158,8 @@ void TMAINForm::connectRichTextHandlers()
     ToolButton1->setCaption(G("打开"));
     ToolButton2 = new qm::TButton("ToolButton2", Panel33);
     ToolButton2->setCaption(G("保存"));
+    for (qm::TButton* b : {ToolButton11, ToolButton1, ToolButton2})
+        b->setFixedWidth(44);
     const auto small = [this](const char* name, const char* caption, const char* hint, std::function<void()> run) {
         auto* button = new qm::TButton(name, Panel33);
         button->setCaption(G(caption));
@@ -171,8 +173,8 @@ void TMAINForm::connectRichTextHandlers()
         small("rvCut", "剪", "剪切", [e] { e->cut(); }),
         small("rvCopy", "复", "复制", [e] { e->copy(); }),
         small("rvPaste", "贴", "粘贴", [e] { e->paste(); }),
-        small("rvUndo", "↶", "撤消", [e] { e->undo(); }),
-        small("rvRedo", "↷", "重做", [e] { e->redo(); }),
+        small("rvUndo", "撤", "撤消", [e] { e->undo(); }),
+        small("rvRedo", "重", "重做", [e] { e->redo(); }),
         small("rvLeft", "左", "居左", [e] { e->applyAlignment(qm::rich::Alignment::Left); }),
         small("rvCenter", "中", "居中", [e] { e->applyAlignment(qm::rich::Alignment::Center); }),
         small("rvRight", "右", "居右", [e] { e->applyAlignment(qm::rich::Alignment::Right); }),
@@ -242,14 +244,16 @@ void TMAINForm::connectRichTextHandlers()
         return line;
     };
     auto* fileRow = row({ToolButton11, ToolButton1, ToolButton2});
+    auto* editRow = row({});
     for (qm::TButton* b : mainBar)
-        fileRow->insertWidget(fileRow->count() - 1, b);
+        editRow->insertWidget(editRow->count() - 1, b);
     auto* styleRow = row({cmbFontSize});
     for (qm::TButton* b : styleBar)
         styleRow->insertWidget(styleRow->count() - 1, b);
     auto* column = new QVBoxLayout(Panel33);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(fileRow);
+    column->addLayout(editRow);
     column->addLayout(row({cmbFont}));
     column->addLayout(styleRow);
     auto* spacingLabel = new qm::TLabel("LabelSpacing", Panel33);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,6 +44,10 @@ TRichViewEdit::TRichViewEdit(std::string name, QWidget* parent) : TControl(std::
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(true);
     setDocument(doc_.textDocument());
+    // Text that names no colour is red, in the editor as on the sign.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, toQColor(defaultTextStyle().color));
+    setPalette(colours);
     Clear();
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] { contentsChanged(); });
     QObject::connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
