@@ -33,6 +33,16 @@ bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
     return true;
 }
 
+void showTextThumbnail(TCellBmp& cell, const QImage& picture)
+{
+    std::string error;
+    if (picture.isNull() || !setCellThumbnail(cell, picture, &error)) {
+        cell.Picture().clear();
+        cell.setdataflag(0);
+    }
+    cell.setStretch(false);
+}
+
 void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded)
 {
     const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);

@@ -42,6 +42,10 @@ bool areaCellIsCurrent(TMAINForm& f);
 // False with the reason when the picture cannot be encoded (the cell is
 // then unchanged).
 bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error);
+// The thumbnail of a rendered text: the picture, or, when there is nothing
+// to show (an empty text), no picture and dataflag 0 so that the cell shows
+// its caption. The cell does not stretch it.
+void showTextThumbnail(TCellBmp& cell, const QImage& picture);
 
 // Whatever way an area's store ends, EditMode is left out of "Programmode",
 // so the operator's next edit of a panel is not ignored.

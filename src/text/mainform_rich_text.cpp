@@ -98,17 +98,6 @@ void writeWorkBitmaps(const QImage& picture)
         throw std::runtime_error(error);
 }
 
-void putThumbnail(TCellBmp& cell, const QImage& picture)
-{
-    std::string error;
-    if (picture.isNull() || !qm::canvas::setCellThumbnail(cell, picture, &error)) {
-        // Nothing to show (an empty document): the cell shows its caption.
-        cell.Picture().clear();
-        cell.setdataflag(0);
-    }
-    cell.setStretch(false);
-}
-
 // Page separators on screen only: blue, 3 pixels wide, one inner width apart.
 QImage withSeparators(const QImage& picture, int innerWidth, int count)
 {
@@ -395,7 +384,7 @@ void TMAINForm::yuelan()
     writeWorkBitmaps(picture);
     if (!qm::canvas::areaCellIsCurrent(*this))
         return;
-    putThumbnail(*CurCell, picture);
+    qm::canvas::showTextThumbnail(*CurCell, picture);
     if (b > 0)
         fenqu_lsbk_hy(j.AreaBorderName[a]);
 }
@@ -439,7 +428,7 @@ void TMAINForm::word_bmp_out(int)
 
     if (!qm::canvas::areaCellIsCurrent(*this))
         return;
-    putThumbnail(*CurCell, out.picture);
+    qm::canvas::showTextThumbnail(*CurCell, out.picture);
     if (j.AreaBorderHeight[a] > 0)
         fenqu_lsbk_hy(j.AreaBorderName[a]);
     richarea::storeRichArea(j, a, out);

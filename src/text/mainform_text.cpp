@@ -61,17 +61,6 @@ TextPanelValues readTextPanel(TMAINForm& form)
 
 namespace {
 
-void putThumbnail(TCellBmp& cell, const QImage& picture)
-{
-    std::string error;
-    if (picture.isNull() || !qm::canvas::setCellThumbnail(cell, picture, &error)) {
-        // Nothing to show (an empty text): the cell shows its caption.
-        cell.Picture().clear();
-        cell.setdataflag(0);
-    }
-    cell.setStretch(false);
-}
-
 // Work bitmaps are scratch files rewritten at every keystroke; the shared
 // work-file writer overwrites them in place (see canvas/strip_reset.h).
 void saveBitmap(const std::filesystem::path& path, const QImage& picture)
@@ -179,7 +168,7 @@ void render(TMAINForm& form, RenderChain chain)
 
     if (!qm::canvas::areaCellIsCurrent(form))
         return;
-    putThumbnail(*CurCell, out.rendered.picture);
+    qm::canvas::showTextThumbnail(*CurCell, out.rendered.picture);
     // The border is drawn round the picture before the record is stored.
     if (program.AreaBorderHeight[a] > 0)
         form.fenqu_lsbk_hy(program.AreaBorderName[a]);
