@@ -418,11 +418,8 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         fs::create_directories(outRoot / "media");
         for (const char* name : {"five.gif", "g.bmp"})
             fs::copy_file(media_ / name, outRoot / "media" / name);
-        QProcess tool;
-        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
-                   {QString::fromStdString(project.string()), out.path()});
-        ASSERT_TRUE(tool.waitForFinished(120000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        std::string said;
+        ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
         const std::string image = qm::test::readFile(outRoot / "image.bin");
         EXPECT_EQ(image, std::string(g.image.begin(), g.image.end()));
         EXPECT_EQ(qm::test::readFile(outRoot / "table.bin"), std::string(g.table.begin(), g.table.end()));
@@ -432,11 +429,7 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         // Without the picture it refuses, naming the area, and writes nothing.
         fs::remove(outRoot / "media" / "g.bmp");
         fs::remove(outRoot / "frames.hex");
-        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
-                   {QString::fromStdString(project.string()), out.path()});
-        ASSERT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 1);
-        const std::string said = tool.readAllStandardError().toStdString();
+        EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 1);
         EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1))), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(outRoot / "frames.hex"));
     }
