@@ -32,22 +32,26 @@ std::string areaName(const TjiemuProp& j, const RichAreaJob& job)
            G("”");
 }
 
-// The image-text pages of a formatted document: its height without the top
-// offset, which the page count adds on its own.
+// The image-text pages of a document formatted to the area's inner width.
 QImage paintImageText(TjiemuProp& j, int a, qm::rich::RichDocument& doc)
 {
     // The inner sides as the painter takes them: they may fall below 1.
     const int w = j.AreaWidth[a] - 2 * j.AreaBorderHeight[a];
     const int h = j.AreaHeight[a] - 2 * j.AreaBorderHeight[a];
-    // The LED font names are measured in the fonts they are painted with.
-    qm::rich::registerLedFontSubstitutions();
-    doc.formatToWidth(std::max(w, 1));
-    const int top = std::max(doc.topMargin(), 0);
-    richarea::DocumentPages pages =
-        richarea::documentPages(doc.documentWidth(), doc.documentHeight() - top, top, w, h, j.AreaEffect[a]);
-    // An area with no inner width shows nothing.
-    if (w < 1)
+    richarea::DocumentPages pages;
+    if (w < 1) {
+        // No inner width: one page, nothing painted on it.
+        pages = richarea::documentPages(0, h, 0, w, h, j.AreaEffect[a]);
         pages.pageWidth = 0;
+    } else {
+        // The LED font names are measured in the fonts they are painted with.
+        qm::rich::registerLedFontSubstitutions();
+        doc.formatToWidth(w);
+        // The formatted height holds the top offset, which the page count
+        // adds on its own.
+        const int top = std::max(doc.topMargin(), 0);
+        pages = richarea::documentPages(doc.documentWidth(), doc.documentHeight() - top, top, w, h, j.AreaEffect[a]);
+    }
     j.AreaPages[a] = pages.areaPages;
     j.AreaStripLength[a] = pages.stripLength;
     return richarea::paintPages(*doc.textDocument(), pages);
@@ -89,10 +93,9 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
                         G(")，下载已取消。"),
                     {}};
     } else if (const fs::path model = documentTemplate(); isFile(model)) {
-        // A template that cannot be read leaves the new document empty, as
-        // the editor shows it.
-        if (!qm::rich::loadDocument(model, &doc, &why))
-            doc.clear();
+        // A template that cannot be read leaves the new document empty (a
+        // failed load does not touch it), as the editor shows it.
+        (void)qm::rich::loadDocument(model, &doc, &why);
     }
 
     RichAreaOutcome out;

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "generate/generation.h"
 #include "generate/rich_areas.h"
+#include "generate/screen_fixture.h"
 #include "image/classic_build.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -36,15 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using qm::generate::RichRoad;
 using qmtest::anyLit;
-
-void guiApp()
-{
-    static int argc = 1;
-    static char name[] = "qingmu-tests-generate";
-    static char* argv[] = {name, nullptr};
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        new QGuiApplication(argc, argv);
-}
 
 QImage rgb32(const QImage& image) { return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32); }
 
@@ -78,60 +68,23 @@ Expected expectedFor(const TjiemuProp& j, int a, qm::rich::RichDocument& doc)
     return e;
 }
 
-class RichGeneration : public qm::test::ModelFixture {
+class RichGeneration : public qmtest::OneScreenGeneration {
 protected:
     void SetUp() override
     {
-        guiApp();
-        ModelFixture::SetUp();
+        OneScreenGeneration::SetUp();
         docs_ = root() / "docs";
         ASSERT_TRUE(qmtest::makeRichDocuments(docs_));
-        screen(0);
     }
 
-    // Screen 1, 128 x 64, one program without areas.
-    void screen(int series)
-    {
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 64;
-        x.CardFamily = series;
-        x.ProgramCount = 1;
-        prog().AreaCount = 0;
-        prog().BorderHeight = 0;
-    }
-
-    TjiemuProp& prog() { return ScreenProps[0].Programs[1]; }
-
+    // A rich-text area of 64 x 32, two to a row.
     int area(const std::string& type, const std::string& file, int border = 0)
     {
-        TjiemuProp& j = prog();
-        const int a = ++j.AreaCount;
-        initAreaForType(1, 1, a, type);
-        j.AreaType[a] = type;
-        j.AreaName[a] = G("文档") + std::to_string(a);
-        j.AreaFile[a] = file;
-        j.AreaX[a] = 64 * ((a - 1) % 2);
-        j.AreaY[a] = 32 * ((a - 1) / 2);
-        j.AreaWidth[a] = 64;
-        j.AreaHeight[a] = 32;
-        j.AreaBorderHeight[a] = border;
-        j.AreaBorderName[a] = border == 1 ? "Y1-01" : SNoBorder;
-        return a;
+        const int a = prog().AreaCount + 1;
+        return OneScreenGeneration::area(type, file, 64 * ((a - 1) % 2), 32 * ((a - 1) / 2), 64, 32, border);
     }
 
     std::string doc(const char* name) const { return (docs_ / name).string(); }
-
-    qm::generate::ScreenPictures generate(int series, int browseMode = 0)
-    {
-        qm::generate::RenderContext context = qm::generate::RenderContext::download(series);
-        context.browseMode = browseMode;
-        return qm::generate::generateScreenPictures(ScreenProps, 0, context);
-    }
 
     static QImage workBitmap(int a, bool browse = false)
     {
@@ -216,6 +169,23 @@ TEST_F(RichGeneration, TheTopOffsetOfAnImageTextDocumentIsPaintedAndCountedOnce)
         ASSERT_EQ(page.size(), QSize(64, 32));
         EXPECT_FALSE(anyLit(page.copy(0, 0, 64, 12)));
         EXPECT_TRUE(anyLit(page));
+    }
+}
+
+TEST_F(RichGeneration, AnAreaWithNoInnerWidthShowsNothingOnOnePage)
+{
+    // 16 dots wide inside a border of 8 on either side.
+    for (const int series : {0, 1}) {
+        for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
+            SCOPED_TRACE(qm::gbk::toUtf8(type) + " series " + std::to_string(series));
+            screen(series);
+            const std::string file = doc(type == STypeImageText ? "pages.vmf" : "subtitle.vmf");
+            const int a = OneScreenGeneration::area(type, file, 0, 0, 16, 32, 8);
+            const auto made = generate(series);
+            ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+            EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 1);
+            EXPECT_FALSE(anyLit(workBitmap(a)));
+        }
     }
 }
 
@@ -320,11 +290,7 @@ TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
         ASSERT_TRUE(out.isValid());
         const fs::path outRoot = out.path().toStdString();
         const fs::path project = outRoot / "rich.vmp";
-        // Written where it is asked to be, as Save As does.
-        SaveAsMode = 9;
-        const SaveResult saved = SaveProjectfile(project.string());
-        SaveAsMode = 0;
-        ASSERT_TRUE(saved.ok) << saved.message;
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
         fs::create_directories(outRoot / "docs");
         fs::create_directories(outRoot / "Documents");
         for (const char* name : {"subtitle.vmf", "pages.vmf"})
