@@ -272,6 +272,24 @@ TEST_F(RichGeneration, ADocumentThatCannotBeReadRefusesTheGenerationNamingTheAre
     }
 }
 
+TEST_F(RichGeneration, AStripTooLongForTheCardIsRefusedNamingTheArea)
+{
+    // A single-line subtitle moving left holds all its text in one strip:
+    // 4200 half cells of 8 dots are more than a strip of 16384 may hold.
+    const std::string text(4200, 'M');
+    ASSERT_TRUE(qmtest::writeDocument(docs_ / "long.vmf", {{text.c_str(), 0x0000FF}}));
+    screen(0);
+    const int a = area(STypeSubtitle, doc("long.vmf"));
+    prog().AreaMultiLine[a] = 0;
+    prog().AreaEffect[a] = 2;
+    const auto made = generate(0);
+    ASSERT_FALSE(made.ok());
+    const std::string said = qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+    EXPECT_NE(said.find("太长"), std::string::npos) << said;
+}
+
 TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
 {
     const fs::path model = fs::path(DocumentsDir) / "VMUntitled.vmf";
