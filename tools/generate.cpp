@@ -4,9 +4,12 @@
 // controller series (0 or 1), the generation the download runs, without
 // sending anything and without a window. OUT is the data root, so the work
 // bitmaps (the media areas' frames among them) stay there. The files of
-// picture, animation and colourful-text areas are read where the project
-// says: a stored Windows path ("C:\\media\\a.gif") has its drive stand for
-// the data root OUT (OUT/media/a.gif), a native path is taken as it is.
+// picture, animation and colourful-text areas and the documents of
+// subtitle, image-text and picture-text-table areas are read where the
+// project says: a stored Windows path ("C:\\media\\a.gif") has its drive
+// stand for the data root OUT (OUT/media/a.gif), a native path is taken as
+// it is. An area without a document shows OUT/Documents/VMUntitled.vmf when
+// there is one.
 // Writes:
 //   OUT/image.bin    the data pages (DataPages x 4096 bytes) as the data-page frames carry them
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)

@@ -1,5 +1,6 @@
 #include "generate/generation.h"
 #include "generate/media_areas.h"
+#include "generate/rich_areas.h"
 
 #include <algorithm>
 #include <exception>
@@ -80,24 +81,6 @@ struct Job {
 std::string dots(int v) { return std::to_string(v) + G("点"); }
 
 std::string screenLabel(int s) { return G("显示屏") + std::to_string(s + 1); }
-
-// The first area whose content cannot be generated yet: the rich-text areas.
-std::string unbuiltAreaRefusal(const TxianshipingProp& screen, int s)
-{
-    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
-    for (int p = 1; p <= programs; ++p) {
-        const TjiemuProp& j = screen.Programs[p];
-        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
-        for (int a = 1; a <= areas; ++a) {
-            const std::string& type = j.AreaType[a];
-            const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
-            if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable))
-                return qm::image::areaLabel(s, p, a) + G("：分区“") + j.AreaName[a] + G("”(") + type +
-                       G(")的内容还不能生成控制卡数据，下载已取消。");
-        }
-    }
-    return {};
-}
 
 // Geometry read from a project file is checked before anything is drawn:
 // the editor would only move an area that lies off its screen into it, and
@@ -202,6 +185,15 @@ void renderClockArea(Job& job, TjiemuProp& j, int p, int a, int kind)
     job.save(qm::workbmp::areaPage(job.s, p, a), r.saved, r.browseCopy);
 }
 
+// A subtitle, image-text or picture-text-table area's work bitmap.
+void renderRich(Job& job, TjiemuProp& j, int p, int a, RichRoad road)
+{
+    const RichAreaOutcome out = renderRichAreaForCard(j, {job.s, p, a}, road);
+    if (!out.ok())
+        throw Refusal(out.refusal);
+    job.save(qm::workbmp::areaPage(job.s, p, a), out.picture);
+}
+
 // A picture, animation or colourful-text area's frames; false when the
 // area ends without the tail.
 bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
@@ -251,6 +243,8 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
     } else if (is(STypeTimer)) {
         renderClockArea(job, j, p, a, 3);
         stripFromHeight = true;
+    } else if (const RichRoad road = richRoadFor(type); road != RichRoad::None) {
+        renderRich(job, j, p, a, road);
     } else if (is(STypePicture) || is(STypeAnimation) || is(STypeColorText)) {
         // The media steps draw no border of their own; the older series'
         // chain ends an area with no file before the tail.
@@ -400,8 +394,6 @@ qm::link::GeneratedDownload generateClassicDownload(const std::vector<Txianshipi
     const TxianshipingProp& given = screens[static_cast<std::size_t>(screenIndex)];
     if (BuildStatus st = qm::image::checkClassicAreaLimit(given, screenIndex); !st.ok())
         return refused(st.message);
-    if (std::string why = unbuiltAreaRefusal(given, screenIndex); !why.empty())
-        return refused(why);
 
     const ScopedRenderFlags flags(context);
     ScreenPictures made = generateScreenPictures(screens, screenIndex, context);

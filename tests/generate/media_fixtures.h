@@ -54,6 +54,21 @@ inline ::testing::AssertionResult makeGif(const std::filesystem::path& path, int
     return convert(args);
 }
 
+// Runs qingmu-generate on a project with out as its data root; the exit
+// code, or -1 when it did not finish. *said gets what it wrote on stderr.
+inline int runGenerateTool(const std::filesystem::path& project, const std::filesystem::path& out,
+                           std::string* said = nullptr)
+{
+    QProcess tool;
+    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+               {QString::fromStdString(project.string()), QString::fromStdString(out.string())});
+    if (!tool.waitForFinished(120000))
+        return -1;
+    if (said)
+        *said = tool.readAllStandardError().toStdString();
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
 // The page bits of one area as the card holds them.
 struct CardArea {
     const std::vector<std::uint8_t>* image = nullptr;

@@ -21,6 +21,7 @@
 #include "generate/generation.h"
 #include "generate/media_areas.h"
 #include "generate/media_fixtures.h"
+#include "generate/screen_fixture.h"
 #include "image/classic_build.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -39,19 +40,6 @@ namespace fs = std::filesystem;
 using qm::generate::MediaRoad;
 using qmtest::frameColour;
 
-QGuiApplication& guiApp()
-{
-    static int argc = 1;
-    static char name[] = "qingmu-tests-generate";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        if (auto* existing = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            return existing;
-        return new QGuiApplication(argc, argv);
-    }();
-    return *app;
-}
-
 QImage solid(int w, int h, QColor colour)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -59,60 +47,16 @@ QImage solid(int w, int h, QColor colour)
     return image;
 }
 
-class MediaGeneration : public qm::test::ModelFixture {
+class MediaGeneration : public qmtest::OneScreenGeneration {
 protected:
     void SetUp() override
     {
-        guiApp();
-        ModelFixture::SetUp();
+        OneScreenGeneration::SetUp();
         media_ = root() / "media";
         fs::create_directories(media_);
-        screen(0);
-    }
-
-    // Screen 1, 128 x 64, one program without areas.
-    void screen(int series)
-    {
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 64;
-        x.CardFamily = series;
-        x.ProgramCount = 1;
-        prog().AreaCount = 0;
-        prog().BorderHeight = 0;
-    }
-
-    TjiemuProp& prog() { return ScreenProps[0].Programs[1]; }
-
-    int area(const std::string& type, const std::string& file, int x, int y, int w, int h, int border = 0)
-    {
-        TjiemuProp& j = prog();
-        const int a = ++j.AreaCount;
-        initAreaForType(1, 1, a, type);
-        j.AreaType[a] = type;
-        j.AreaName[a] = G("媒体") + std::to_string(a);
-        j.AreaFile[a] = file;
-        j.AreaX[a] = x;
-        j.AreaY[a] = y;
-        j.AreaWidth[a] = w;
-        j.AreaHeight[a] = h;
-        j.AreaBorderHeight[a] = border;
-        j.AreaBorderName[a] = border == 1 ? "Y1-01" : SNoBorder;
-        return a;
     }
 
     std::string path(const char* name) const { return (media_ / name).string(); }
-
-    qm::generate::ScreenPictures generate(int series, int browseMode = 0)
-    {
-        qm::generate::RenderContext context = qm::generate::RenderContext::download(series);
-        context.browseMode = browseMode;
-        return qm::generate::generateScreenPictures(ScreenProps, 0, context);
-    }
 
     // The frame files of area a in the work folder.
     static std::set<std::string> framesOf(int a)
@@ -410,19 +354,12 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         ASSERT_TRUE(out.isValid());
         const fs::path outRoot = out.path().toStdString();
         const fs::path project = outRoot / "media.vmp";
-        // Written where it is asked to be, as Save As does.
-        SaveAsMode = 9;
-        const SaveResult saved = SaveProjectfile(project.string());
-        SaveAsMode = 0;
-        ASSERT_TRUE(saved.ok) << saved.message;
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
         fs::create_directories(outRoot / "media");
         for (const char* name : {"five.gif", "g.bmp"})
             fs::copy_file(media_ / name, outRoot / "media" / name);
-        QProcess tool;
-        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
-                   {QString::fromStdString(project.string()), out.path()});
-        ASSERT_TRUE(tool.waitForFinished(120000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        std::string said;
+        ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
         const std::string image = qm::test::readFile(outRoot / "image.bin");
         EXPECT_EQ(image, std::string(g.image.begin(), g.image.end()));
         EXPECT_EQ(qm::test::readFile(outRoot / "table.bin"), std::string(g.table.begin(), g.table.end()));
@@ -432,11 +369,7 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         // Without the picture it refuses, naming the area, and writes nothing.
         fs::remove(outRoot / "media" / "g.bmp");
         fs::remove(outRoot / "frames.hex");
-        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
-                   {QString::fromStdString(project.string()), out.path()});
-        ASSERT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 1);
-        const std::string said = tool.readAllStandardError().toStdString();
+        EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 1);
         EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1))), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(outRoot / "frames.hex"));
     }

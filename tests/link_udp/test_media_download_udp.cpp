@@ -1,8 +1,8 @@
-// A program with a picture area and an animation area downloaded over UDP
-// to the simulated card, series 0 and 1: every page of each media area that
-// the card rebuilt shows its frame bitmap as the image code lights the
-// colour planes. Runs only inside the private network namespace of
-// scripts/netns-run.
+// A program with a picture area and an animation area, and one with a
+// subtitle area and an image-text area, downloaded over UDP to the
+// simulated card, series 0 and 1: every page of each area that the card
+// rebuilt shows its work bitmap as the image code lights the colour planes.
+// Runs only inside the private network namespace of scripts/netns-run.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 
 #include "generate/media_fixtures.h"
 #include "support/media_programs.h"
+#include "support/rich_programs.h"
 #include "link/window_link.h"
 #include "mainwindow/mainform.h"
 #include "model/defaults.h"
@@ -47,22 +48,41 @@ protected:
     std::vector<VirtualCard> cards() const override { return {qm::test::lanCard(0x62, G("媒体屏"))}; }
 
     // Screen 1 on the LAN, 128 x 32, three colours: program 1 with a
-    // gradient picture and a five-frame GIF animation, program 2 with a
-    // text area, which the operator looks at.
-    void project()
+    // gradient picture and a five-frame GIF animation (rich: a subtitle and
+    // an image-text area), program 2 with a text area, which the operator
+    // looks at.
+    void project(bool rich = false)
     {
         const fs::path media = root() / "media";
-        ASSERT_TRUE(qmtest::makeMediaFiles(media));
+        ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
         TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
-        const qmtest::MediaPrograms made = qmtest::fillMediaPrograms(x, f().RzCheckTree1->Items(), media, "LAN");
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        made = rich ? qmtest::fillRichPrograms(x, items, media, "LAN") : qmtest::fillMediaPrograms(x, items, media, "LAN");
         picture = made.picture;
         animation = made.animation;
         f().RzCheckTree1->setSelected(made.programNodes[1]);
         f().RzCheckTree1MouseDown(f().self());
     }
 
+    // Downloads with the toolbar's command; card is the card's rebuild of
+    // what was generated.
+    void download()
+    {
+        f().TBXItem7->click();
+        const TMAINForm::GeneratedDownload& g = f().generated;
+        ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+        ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
+        EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+        EXPECT_TRUE(f().lastDownload.done);
+        card = &sim.card(0).rebuilt;
+        ASSERT_TRUE(card->complete());
+        ASSERT_EQ(card->image(), g.image);
+    }
+
+    qmtest::MediaPrograms made;
     int picture = 0, animation = 0;
+    const qm::test::CardRebuild* card = nullptr;
 };
 
 TEST_P(MediaDownloadUdp, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
@@ -70,26 +90,31 @@ TEST_P(MediaDownloadUdp, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
     project();
     if (HasFatalFailure())
         return;
-    f().TBXItem7->click();
-    const TMAINForm::GeneratedDownload& g = f().generated;
-    ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
-    ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
-    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
-    EXPECT_TRUE(f().lastDownload.done);
-    const qm::test::CardRebuild& card = sim.card(0).rebuilt;
-    ASSERT_TRUE(card.complete());
-    ASSERT_EQ(card.image(), g.image);
+    download();
+    if (HasFatalFailure())
+        return;
 
     // Both areas are 64 x 32 without borders: 8 bytes a plane row, 32 rows;
     // the older series counts frames from 0, series 1 from 1.
     const int first = series() == 0 ? 0 : 1;
-    const qmtest::CardArea pictureArea{&card.image(), qmtest::areaStart(card.table(), picture), 8, 32, 3};
+    const qmtest::CardArea pictureArea{&card->image(), qmtest::areaStart(card->table(), picture), 8, 32, 3};
     EXPECT_TRUE(qmtest::pageShows(pictureArea, 1, frameFile(picture, first), 64, 32));
-    const qmtest::CardArea animationArea{&card.image(), qmtest::areaStart(card.table(), animation), 8, 32, 3};
+    const qmtest::CardArea animationArea{&card->image(), qmtest::areaStart(card->table(), animation), 8, 32, 3};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_TRUE(qmtest::pageShows(animationArea, k, frameFile(animation, first + k - 1), 64, 32));
         EXPECT_EQ(animationArea.lit(k, 40, 20), qmtest::thresholded(qmtest::frameColour(k - 1), 3)) << k;
     }
+}
+
+TEST_P(MediaDownloadUdp, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
+{
+    project(true);
+    if (HasFatalFailure())
+        return;
+    download();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(qmtest::richAreasShow(card->image(), card->table(), made));
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, MediaDownloadUdp, ::testing::Values(0, 1),

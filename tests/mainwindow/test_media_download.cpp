@@ -1,7 +1,8 @@
-// A program with a picture area and an animation area downloaded end to end
-// over the serial line (the simulated card on a pseudo-terminal), series 0
-// and 1: every page of each media area that the card rebuilt shows its
-// frame bitmap as the image code lights the colour planes.
+// A program with a picture area and an animation area, and one with a
+// subtitle area and an image-text area, downloaded end to end over the
+// serial line (the simulated card on a pseudo-terminal), series 0 and 1:
+// every page of each area that the card rebuilt shows its work bitmap as
+// the image code lights the colour planes.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "generate/media_fixtures.h"
 #include "support/media_programs.h"
+#include "support/rich_programs.h"
 #include "link/window_link.h"
 #include "mainform_fixture.h"
 #include "mainwindow/editor_renderers.h"
@@ -69,11 +71,12 @@ protected:
 
     // Screen 1 (address 2, 128 x 32, three colours) on the serial port:
     // program 1 with a two-colour gradient picture and a five-frame GIF
-    // animation, program 2 with a text area, which the operator looks at.
-    void project()
+    // animation (rich: a subtitle and an image-text area), program 2 with a
+    // text area, which the operator looks at.
+    void project(bool rich = false)
     {
         const fs::path media = root() / "media";
-        ASSERT_TRUE(qmtest::makeMediaFiles(media));
+        ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
 
         qm::TTreeModel& items = f().RzCheckTree1->Items();
         f().ClearXianshiping();
@@ -90,16 +93,33 @@ protected:
         x.CardFamily = series();
         CardSeries = series();
         x.ComPort = path.toStdString();
-        const qmtest::MediaPrograms made = qmtest::fillMediaPrograms(x, items, media, "TEXT");
+        made = rich ? qmtest::fillRichPrograms(x, items, media, "TEXT") : qmtest::fillMediaPrograms(x, items, media, "TEXT");
         picture = made.picture;
         animation = made.animation;
         f().RzCheckTree1->setSelected(made.programNodes[1]);
         f().RzCheckTree1MouseDown(f().self());
     }
 
+    // Downloads with the toolbar's command; card is the card's rebuild of
+    // what was generated.
+    void download()
+    {
+        f().TBXItem7->click();
+        const TMAINForm::GeneratedDownload& g = f().generated;
+        ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+        ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
+        EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+        EXPECT_TRUE(f().lastDownload.done);
+        card = &sim.card(0).rebuilt;
+        ASSERT_TRUE(card->complete());
+        ASSERT_EQ(card->image(), g.image);
+    }
+
     SimCard sim;
     QString path;
+    qmtest::MediaPrograms made;
     int picture = 0, animation = 0;
+    const qm::test::CardRebuild* card = nullptr;
 };
 
 TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
@@ -107,19 +127,13 @@ TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
     project();
     if (HasFatalFailure())
         return;
-    f().TBXItem7->click();
-    const TMAINForm::GeneratedDownload& g = f().generated;
-    ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
-    ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
-    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
-    EXPECT_TRUE(f().lastDownload.done);
-    const qm::test::CardRebuild& card = sim.card(0).rebuilt;
-    ASSERT_TRUE(card.complete());
-    ASSERT_EQ(card.image(), g.image);
+    download();
+    if (HasFatalFailure())
+        return;
 
     // Both areas are 64 x 32 without borders: 8 bytes a plane row, 32 rows.
     const auto onCard = [&](int a) {
-        return qmtest::CardArea{&card.image(), qmtest::areaStart(card.table(), a), 8, 32, 3};
+        return qmtest::CardArea{&card->image(), qmtest::areaStart(card->table(), a), 8, 32, 3};
     };
     // The older series counts frames from 0 (each stretched to the area
     // when the program picture was made), series 1 from 1.
@@ -144,6 +158,17 @@ TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
         EXPECT_EQ(animationArea.lit(k, 40, 20), qmtest::thresholded(qmtest::frameColour(k - 1), 3))
             << k;
     }
+}
+
+TEST_P(MediaDownload, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
+{
+    project(true);
+    if (HasFatalFailure())
+        return;
+    download();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(qmtest::richAreasShow(card->image(), card->table(), made));
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, MediaDownload, ::testing::Values(0, 1),

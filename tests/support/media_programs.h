@@ -20,8 +20,8 @@
 namespace qmtest {
 
 struct MediaPrograms {
-    int picture = 0;     // area numbers in program 1
-    int animation = 0;
+    int picture = 0;     // area numbers in program 1: the left one
+    int animation = 0;   // and the right one
     std::vector<qm::TTreeNode*> programNodes;
 };
 
@@ -36,10 +36,18 @@ inline ::testing::AssertionResult makeMediaFiles(const std::filesystem::path& fo
     return makeGif(folder / "five.gif", 5, 32, 16);
 }
 
-// Fills the two programs of screen x (its size set) and their tree nodes
-// under a new screen node of items; the media files come from folder.
-inline MediaPrograms fillMediaPrograms(TxianshipingProp& x, qm::TTreeModel& items,
-                                       const std::filesystem::path& folder, const std::string& text)
+// One area of a test program.
+struct AreaSpec {
+    std::string type;
+    std::string file;
+};
+
+// Fills screen x (its size set) with two programs and their tree nodes
+// under a new screen node of items: program 1 with the two given areas
+// side by side, each 64 x 32 from the left edge, program 2 with one
+// single-line text area of 128 x 32. Gives the area numbers in program 1.
+inline MediaPrograms fillTwoPrograms(TxianshipingProp& x, qm::TTreeModel& items, const AreaSpec& left,
+                                     const AreaSpec& right, const std::string& text)
 {
     MediaPrograms made;
     x.ProgramCount = 2;
@@ -64,10 +72,19 @@ inline MediaPrograms fillMediaPrograms(TxianshipingProp& x, qm::TTreeModel& item
         items.addChild(made.programNodes[static_cast<std::size_t>(p - 1)], j.AreaName[a]);
         return a;
     };
-    made.picture = area(1, STypePicture, 0, 64, (folder / "gradient.bmp").string());
-    made.animation = area(1, STypeAnimation, 64, 64, (folder / "five.gif").string());
+    made.picture = area(1, left.type, 0, 64, left.file);
+    made.animation = area(1, right.type, 64, 64, right.file);
     x.Programs[2].AreaText[area(2, STypeSingleLine, 0, 128, "")] = text;
     return made;
+}
+
+// The media programs: the picture on the left, the animation on the right;
+// the media files come from folder.
+inline MediaPrograms fillMediaPrograms(TxianshipingProp& x, qm::TTreeModel& items,
+                                       const std::filesystem::path& folder, const std::string& text)
+{
+    return fillTwoPrograms(x, items, {STypePicture, (folder / "gradient.bmp").string()},
+                           {STypeAnimation, (folder / "five.gif").string()}, text);
 }
 
 } // namespace qmtest

@@ -748,6 +748,11 @@ QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int h
     registerLedFontSubstitutions();
     std::unique_ptr<QTextDocument> copy(doc.clone());
     copy->setDocumentMargin(0);
+    // A clone does not keep the root frame's format: the top offset is
+    // carried over, so the text lies under it as in the document.
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setTopMargin(doc.rootFrame()->frameFormat().topMargin());
+    copy->rootFrame()->setFrameFormat(root);
     copy->setTextWidth(std::max(formatWidth, 1));
     // LED content has no antialiasing.
     QTextCursor all(copy.get());

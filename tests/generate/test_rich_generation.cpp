@@ -1,0 +1,329 @@
+// Subtitle, image-text and picture-text-table areas in the download's
+// generation: the work bitmap each kind gets is what its renderer draws of
+// the area's document, the page count and strip length go into the
+// generation's copy of the records, an area without a document shows the
+// template or nothing, and a document that cannot be read refuses the
+// generation naming the area.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+
+#include "generate/generation.h"
+#include "generate/rich_areas.h"
+#include "generate/screen_fixture.h"
+#include "image/classic_build.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/project_file.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/richtext/document_file.h"
+#include "platform/richtext/rich_document.h"
+#include "platform/work_bitmaps.h"
+#include "support/model_fixture.h"
+#include "support/rich_programs.h"
+#include "text/rich_pages.h"
+#include "text/rich_render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::generate::RichRoad;
+using qmtest::anyLit;
+
+QImage rgb32(const QImage& image) { return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32); }
+
+// The document a file holds, as the editor loads it.
+void load(const fs::path& file, qm::rich::RichDocument& doc)
+{
+    std::string error;
+    ASSERT_TRUE(qm::rich::loadDocument(file, &doc, &error)) << error;
+}
+
+// What the renderers draw of a document for area a of j.
+struct Expected {
+    QImage picture;
+    int pages = 0;
+    std::int32_t strip = 0;
+};
+
+Expected expectedFor(const TjiemuProp& j, int a, qm::rich::RichDocument& doc)
+{
+    Expected e;
+    if (qm::generate::richRoadFor(j.AreaType[a]) == RichRoad::LedCells) {
+        const richarea::RichAreaOutput r = richarea::renderRichArea(richarea::richInputFromRecord(j, a, doc.items()));
+        e = {r.picture, r.pages, r.stripLength};
+        return e;
+    }
+    const int w = j.AreaWidth[a] - 2 * j.AreaBorderHeight[a], h = j.AreaHeight[a] - 2 * j.AreaBorderHeight[a];
+    doc.formatToWidth(w);
+    const richarea::DocumentPages pages = richarea::documentPages(
+        doc.documentWidth(), doc.documentHeight() - doc.topMargin(), doc.topMargin(), w, h, j.AreaEffect[a]);
+    e = {richarea::paintPages(*doc.textDocument(), pages), pages.areaPages, pages.stripLength};
+    return e;
+}
+
+class RichGeneration : public qmtest::OneScreenGeneration {
+protected:
+    void SetUp() override
+    {
+        OneScreenGeneration::SetUp();
+        docs_ = root() / "docs";
+        ASSERT_TRUE(qmtest::makeRichDocuments(docs_));
+    }
+
+    // A rich-text area of 64 x 32, two to a row.
+    int area(const std::string& type, const std::string& file, int border = 0)
+    {
+        const int a = prog().AreaCount + 1;
+        return OneScreenGeneration::area(type, file, 64 * ((a - 1) % 2), 32 * ((a - 1) / 2), 64, 32, border);
+    }
+
+    std::string doc(const char* name) const { return (docs_ / name).string(); }
+
+    static QImage workBitmap(int a, bool browse = false)
+    {
+        const std::string name = qm::workbmp::areaPage(0, 1, a);
+        std::string error;
+        // A bitmap without pixels reads as a null picture.
+        return rgb32(qm::bmp::read(browse ? qm::workbmp::inBrowseDir(name) : qm::workbmp::inWorkDir(name), &error));
+    }
+
+    fs::path docs_;
+};
+
+TEST_F(RichGeneration, EveryKindGetsWhatItsRendererDrawsOfTheDocument)
+{
+    // A copy of the pages document stored as the Windows program wrote it:
+    // the drive stands for the data root.
+    fs::copy_file(docs_ / "pages.vmf", root() / "Pages.VMF");
+    const struct {
+        const char* name;
+        std::string type;
+        std::string file;
+        int border;
+        int multiLine;
+        int effect;
+        int leastPages;
+    } cases[] = {
+        {"subtitle in pages", STypeSubtitle, doc("subtitle.vmf"), 0, 1, 1, 2},
+        {"subtitle strip", STypeSubtitle, doc("subtitle.vmf"), 0, 0, 2, 3},
+        {"picture-text-table", STypePicTextTable, doc("subtitle.vmf"), 1, 1, 1, 2},
+        {"image-text", STypeImageText, doc("pages.vmf"), 0, 1, 1, 3},
+        {"image-text with border and Windows path", STypeImageText, "E:\\pages.vmf", 1, 1, 2, 3},
+    };
+    for (const int series : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " series " + std::to_string(series));
+            screen(series);
+            const int a = area(c.type, c.file, c.border);
+            prog().AreaMultiLine[a] = c.multiLine;
+            prog().AreaEffect[a] = c.effect;
+            const auto made = generate(series, 1);
+            ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+
+            qm::rich::RichDocument document;
+            load(qm::generate::areaDocumentFile(c.file), document);
+            const Expected e = expectedFor(prog(), a, document);
+            ASSERT_FALSE(e.picture.isNull());
+            EXPECT_TRUE(anyLit(e.picture));
+            EXPECT_EQ(workBitmap(a), rgb32(e.picture));
+            EXPECT_EQ(workBitmap(a, true), rgb32(e.picture));
+            const TjiemuProp& j = made.records[0].Programs[1];
+            EXPECT_EQ(j.AreaPages[a], e.pages);
+            EXPECT_GE(j.AreaPages[a], c.leastPages);
+            EXPECT_EQ(j.AreaStripLength[a], e.strip);
+            // The records given are not changed.
+            EXPECT_EQ(prog().AreaPages[a], 0);
+            EXPECT_EQ(prog().AreaFile[a], c.file);
+            // The whole download is made.
+            const auto download =
+                qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+            EXPECT_TRUE(download.ok()) << qm::gbk::toUtf8(download.refusal);
+            EXPECT_FALSE(download.frames.empty());
+        }
+    }
+}
+
+TEST_F(RichGeneration, TheTopOffsetOfAnImageTextDocumentIsPaintedAndCountedOnce)
+{
+    // One line under a top offset of 12 fits one page of 32 rows.
+    qm::rich::RichDocument document;
+    document.appendText(QStringLiteral("TOP"), qmtest::songStyle(0xFFFFFF));
+    document.setTopMargin(12);
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveDocument(docs_ / "top.vmf", document, &error)) << error;
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeImageText, doc("top.vmf"));
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 1);
+        const QImage page = workBitmap(a);
+        ASSERT_EQ(page.size(), QSize(64, 32));
+        EXPECT_FALSE(anyLit(page.copy(0, 0, 64, 12)));
+        EXPECT_TRUE(anyLit(page));
+    }
+}
+
+TEST_F(RichGeneration, AnAreaWithNoInnerWidthShowsNothingOnOnePage)
+{
+    // 16 dots wide inside a border of 8 on either side.
+    for (const int series : {0, 1}) {
+        for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
+            SCOPED_TRACE(qm::gbk::toUtf8(type) + " series " + std::to_string(series));
+            screen(series);
+            const std::string file = doc(type == STypeImageText ? "pages.vmf" : "subtitle.vmf");
+            const int a = OneScreenGeneration::area(type, file, 0, 0, 16, 32, 8);
+            const auto made = generate(series);
+            ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+            EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 1);
+            EXPECT_FALSE(anyLit(workBitmap(a)));
+        }
+    }
+}
+
+TEST_F(RichGeneration, AnAreaWithoutADocumentShowsTheTemplateOrNothing)
+{
+    const fs::path model = fs::path(DocumentsDir) / "VMUntitled.vmf";
+    const std::string placeholder = "C:\\Program Files\\321123.bmp";
+    for (const bool withTemplate : {false, true}) {
+        if (withTemplate) {
+            ASSERT_TRUE(qmtest::writeDocument(model, {{"模板", 0x0000FF}}));
+        }
+        for (const int series : {0, 1}) {
+            for (const std::string& file : {placeholder, std::string(), doc("gone.vmf")}) {
+                SCOPED_TRACE((withTemplate ? "template, series " : "no template, series ") + std::to_string(series) +
+                             " file \"" + file + "\"");
+                screen(series);
+                const int cells = area(STypeSubtitle, file);
+                const int pages = area(STypeImageText, file, 1);
+                const auto made = generate(series);
+                ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+                const TjiemuProp& j = made.records[0].Programs[1];
+                if (withTemplate) {
+                    for (const int a : {cells, pages}) {
+                        qm::rich::RichDocument document;
+                        load(model, document);
+                        const Expected e = expectedFor(prog(), a, document);
+                        EXPECT_TRUE(anyLit(e.picture)) << a;
+                        EXPECT_EQ(workBitmap(a), rgb32(e.picture)) << a;
+                        EXPECT_EQ(j.AreaPages[a], e.pages) << a;
+                    }
+                } else {
+                    // Nothing to draw in LED cells: no pixels and no page,
+                    // as an empty text area.
+                    EXPECT_TRUE(fs::exists(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, cells))));
+                    EXPECT_TRUE(workBitmap(cells).isNull());
+                    EXPECT_EQ(j.AreaPages[cells], 0);
+                    // An empty page of the inner size.
+                    const QImage page = workBitmap(pages);
+                    EXPECT_EQ(page.size(), QSize(62, 30));
+                    EXPECT_FALSE(anyLit(page));
+                    EXPECT_EQ(j.AreaPages[pages], 1);
+                }
+                // No document is made for the area.
+                EXPECT_EQ(j.AreaFile[cells], file);
+                EXPECT_FALSE(fs::exists(docs_ / "gone.vmf"));
+                const auto download =
+                    qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+                EXPECT_TRUE(download.ok()) << qm::gbk::toUtf8(download.refusal);
+            }
+        }
+    }
+    // Only the template is in the documents folder.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(DocumentsDir))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(RichGeneration, ADocumentThatCannotBeReadRefusesTheGenerationNamingTheArea)
+{
+    qm::test::writeFile(docs_ / "broken.vmf", "not a document at all");
+    qm::test::writeFile(docs_ / "broken.rtf", "no rich text in here");
+    qm::test::writeFile(docs_ / "notes.txt", "plain words");
+    for (const int series : {0, 1}) {
+        for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
+            for (const char* name : {"broken.vmf", "broken.rtf", "notes.txt"}) {
+                SCOPED_TRACE(qm::gbk::toUtf8(type) + " " + name + " series " + std::to_string(series));
+                screen(series);
+                area(STypeMultiLine, "");
+                const int a = area(type, doc(name));
+                const auto made = generate(series);
+                ASSERT_FALSE(made.ok());
+                const std::string said = qm::gbk::toUtf8(made.refusal);
+                EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+                EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+                EXPECT_NE(said.find(name), std::string::npos) << said;
+                EXPECT_NE(said.find("无法打开"), std::string::npos) << said;
+                const auto download =
+                    qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+                EXPECT_EQ(download.refusal, made.refusal);
+                EXPECT_TRUE(download.frames.empty());
+            }
+        }
+    }
+}
+
+TEST_F(RichGeneration, AStripTooLongForTheCardIsRefusedNamingTheArea)
+{
+    // A single-line subtitle moving left holds all its text in one strip:
+    // 4200 half cells of 8 dots are more than a strip of 16384 may hold.
+    const std::string text(4200, 'M');
+    ASSERT_TRUE(qmtest::writeDocument(docs_ / "long.vmf", {{text.c_str(), 0x0000FF}}));
+    screen(0);
+    const int a = area(STypeSubtitle, doc("long.vmf"));
+    prog().AreaMultiLine[a] = 0;
+    prog().AreaEffect[a] = 2;
+    const auto made = generate(0);
+    ASSERT_FALSE(made.ok());
+    const std::string said = qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+    EXPECT_NE(said.find("太长"), std::string::npos) << said;
+}
+
+TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
+{
+    const fs::path model = fs::path(DocumentsDir) / "VMUntitled.vmf";
+    ASSERT_TRUE(qmtest::writeDocument(model, {{"模板", 0x00FF00}}));
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        // Windows paths: on the tool's side the drive is its data root.
+        area(STypeSubtitle, "C:\\docs\\subtitle.vmf");
+        area(STypeImageText, "E:\\docs\\pages.vmf");
+        area(STypePicTextTable, "C:\\Program Files\\321123.bmp");
+        const auto g = qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+        ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const fs::path outRoot = out.path().toStdString();
+        const fs::path project = outRoot / "rich.vmp";
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
+        fs::create_directories(outRoot / "docs");
+        fs::create_directories(outRoot / "Documents");
+        for (const char* name : {"subtitle.vmf", "pages.vmf"})
+            fs::copy_file(docs_ / name, outRoot / "docs" / name);
+        fs::copy_file(model, outRoot / "Documents" / "VMUntitled.vmf");
+        std::string said;
+        ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
+        EXPECT_TRUE(qm::test::readFile(outRoot / "image.bin") == std::string(g.image.begin(), g.image.end()));
+        EXPECT_TRUE(qm::test::readFile(outRoot / "table.bin") == std::string(g.table.begin(), g.table.end()));
+
+        // A document it cannot read refuses, naming the area.
+        qm::test::writeFile(outRoot / "docs" / "pages.vmf", "damaged");
+        EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 1);
+        EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 2))), std::string::npos) << said;
+    }
+}
+
+} // namespace
