@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
@@ -217,7 +219,9 @@ void TImageTextEditor::buildControls()
     // operator leaves the typed text (or presses Enter), not on each key.
     for (qm::TComboBox* box : {cmbFont, cmbFontSize}) {
         const bool font = box == cmbFont;
-        const auto run = [this, font] { qm::guardedDispatch([this, font] { font ? cmbFontClick() : cmbFontSize1Click(); }); };
+        const auto run = [this, font] {
+            qm::guardedDispatch([this, font] { font ? cmbFontClick() : cmbFontSize1Click(); });
+        };
         QObject::connect(box, &QComboBox::activated, this, run);
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, this, run);
     }
@@ -238,6 +242,11 @@ void TImageTextEditor::buildControls()
     SpinEdit2->OnChange = [this](qm::Sender) { SpinEdit2Change(); };
     for (QWidget* w : std::initializer_list<QWidget*>{cmbFont, cmbFontSize, Label1, SpinEdit1, Label2, SpinEdit2})
         fontToolbar->addWidget(w);
+    for (qm::TSpinEdit* spin : {SpinEdit1, SpinEdit2}) {
+        spin->installEventFilter(this);
+        for (QLineEdit* edit : spin->findChildren<QLineEdit*>())
+            edit->installEventFilter(this);
+    }
 
     // The main toolbar.
     ToolButton11 = command(mainToolbar, G("新建"), [this] { ToolButton11Click(); });
@@ -755,6 +764,18 @@ void TImageTextEditor::done(int result)
 {
     FormCloseQuery();
     TForm::done(result);
+}
+
+bool TImageTextEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const bool spinBox = watched == SpinEdit1 || watched == SpinEdit2 || watched->parent() == SpinEdit1
+                             || watched->parent() == SpinEdit2;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (spinBox && !text.isEmpty() && text.front().isPrint())
+            return true;
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 // ---- tables ----

@@ -110,6 +110,9 @@ public:
     void FormCloseQuery();
     bool closed() const { return closed_; }
     void done(int result) override;
+    // Keys typed into the line-spacing and top-offset boxes are discarded:
+    // their values change through the spin buttons and arrow keys only.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // ---- handlers ----
     void ToolButton11Click();   // New

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -334,6 +335,51 @@ TEST_F(ImageTextEditor, LineSpacingStaysWhenTheTopOffsetChanges)
     form->RichViewEdit1CurTextStyleChanged();
     EXPECT_EQ(form->SpinEdit1->Value(), 600);
     EXPECT_EQ(form->SpinEdit2->Value(), 5);
+}
+
+TEST_F(ImageTextEditor, TheBoxesTakeSizesOnEnterAndTheSpinBoxesNoTypedKeys)
+{
+    auto form = open();
+    type(*form, "abc");
+    form->RichViewEdit1->selectAll();
+    for (const char* text : {"20", "big"}) {
+        form->cmbFontSize->setText(text);
+        QTest::keyClick(form->cmbFontSize->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(form->RichViewEdit1->CurTextStyle().size, 20) << text;
+    }
+    for (qm::TSpinEdit* spin : {form->SpinEdit1, form->SpinEdit2}) {
+        const int before = spin->Value();
+        spin->selectAll();
+        QTest::keyClicks(spin, "60");
+        EXPECT_EQ(spin->Value(), before);
+        QTest::keyClick(spin, Qt::Key_Up);
+        EXPECT_EQ(spin->Value(), before + spin->singleStep());
+    }
+}
+
+TEST_F(ImageTextEditor, PicturesAndColoursComeThroughTheDialogs)
+{
+    auto form = open();
+    const fs::path png = fs::path(DocumentsDir) / "p.png";
+    QImage picture(10, 40, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(png.string())));
+    dialogs.answerFile(png.string());
+    form->insertPictureClick();
+    EXPECT_GE(form->RichViewEdit1->DocumentHeight(), 40);
+
+    // A file that is no picture is reported and inserts nothing.
+    const fs::path notPicture = fs::path(DocumentsDir) / "n.png";
+    writeFile(notPicture, "text");
+    dialogs.answerFile(notPicture.string());
+    const int height = form->RichViewEdit1->DocumentHeight();
+    form->insertPictureClick();
+    EXPECT_EQ(form->RichViewEdit1->DocumentHeight(), height);
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+
+    dialogs.answerColor(0x00FF00);
+    form->textColourClick();
+    EXPECT_EQ(form->RichViewEdit1->CurTextStyle().color, 0x00FF00u);
 }
 
 TEST_F(ImageTextEditor, WindowsDifferInMenusSizesAndCaptions)
