@@ -35,26 +35,11 @@ std::string areaName(const TjiemuProp& j, const RichAreaJob& job)
 // The image-text pages of a document formatted to the area's inner width.
 QImage paintImageText(TjiemuProp& j, int a, qm::rich::RichDocument& doc)
 {
-    // The inner sides as the painter takes them: they may fall below 1.
-    const int w = j.AreaWidth[a] - 2 * j.AreaBorderHeight[a];
-    const int h = j.AreaHeight[a] - 2 * j.AreaBorderHeight[a];
-    richarea::DocumentPages pages;
-    if (w < 1) {
-        // No inner width: one page, nothing painted on it.
-        pages = richarea::documentPages(0, h, 0, w, h, j.AreaEffect[a]);
-        pages.pageWidth = 0;
-    } else {
-        // The LED font names are measured in the fonts they are painted with.
-        qm::rich::registerLedFontSubstitutions();
-        doc.formatToWidth(w);
-        // The formatted height holds the top offset, which the page count
-        // adds on its own.
-        const int top = std::max(doc.topMargin(), 0);
-        pages = richarea::documentPages(doc.documentWidth(), doc.documentHeight() - top, top, w, h, j.AreaEffect[a]);
-    }
-    j.AreaPages[a] = pages.areaPages;
-    j.AreaStripLength[a] = pages.stripLength;
-    return richarea::paintPages(*doc.textDocument(), pages);
+    const richarea::PaintedPages painted = richarea::paintAreaPages(
+        doc, j.AreaWidth[a] - 2 * j.AreaBorderHeight[a], j.AreaHeight[a] - 2 * j.AreaBorderHeight[a], j.AreaEffect[a]);
+    j.AreaPages[a] = painted.pages.areaPages;
+    j.AreaStripLength[a] = painted.pages.stripLength;
+    return painted.picture;
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/rich_edit.h"
 #include "platform/work_bitmaps.h"
+#include "text/image_text_editor.h"
 #include "text/rich_pages.h"
 #include "text/rich_render.h"
 #include "text/table_size_dialog.h"
@@ -362,15 +363,13 @@ void TMAINForm::yuelan()
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const int b = j.AreaBorderHeight[a];
-    const int w = textarea::innerSize(j.AreaWidth[a], b);
-    const int h = textarea::innerSize(j.AreaHeight[a], b);
     RichViewEdit1->moveCursor(QTextCursor::Start);
-    RichViewEdit1->setFormatWidth(std::max(w, 1));
-    const richarea::DocumentPages pages = richarea::documentPages(
-        RichViewEdit1->DocumentWidth(), RichViewEdit1->DocumentHeight(), RichViewEdit1->TopMargin(), w, h, j.AreaEffect[a]);
+    const richarea::PaintedPages painted = richarea::paintAreaPages(
+        RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
+    const richarea::DocumentPages& pages = painted.pages;
+    const QImage& picture = painted.picture;
     j.AreaStripLength[a] = pages.stripLength;
     j.AreaPages[a] = pages.areaPages;
-    const QImage picture = richarea::paintPages(*RichViewEdit1->document(), pages);
 
     Image1->setAutoSize(false);
     Image1->setStretch(false);
@@ -669,6 +668,14 @@ void TMAINForm::CheckBox9Click(qm::Sender)
     word_bmp_out(0);
 }
 
-void TMAINForm::BitBtn1Click(qm::Sender) {}
+void TMAINForm::BitBtn1Click(qm::Sender)
+{
+    if (areaInRange())
+        richtext::openImageTextEditor(false, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+}
 
-void TMAINForm::Button7Click(qm::Sender) {}
+void TMAINForm::Button7Click(qm::Sender)
+{
+    if (areaInRange())
+        richtext::openImageTextEditor(true, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+}

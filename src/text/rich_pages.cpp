@@ -54,4 +54,23 @@ QImage paintPages(const QTextDocument& doc, const DocumentPages& pages)
     return qm::rich::paintDocument(doc, pages.pageWidth, pages.pageWidth, pages.imageHeight);
 }
 
+PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int innerHeight, int effect)
+{
+    PaintedPages out;
+    if (innerWidth < 1) {
+        out.pages = documentPages(0, innerHeight, 0, innerWidth, innerHeight, effect);
+        out.pages.pageWidth = 0;
+    } else {
+        // The LED font names are measured in the fonts they are painted with.
+        qm::rich::registerLedFontSubstitutions();
+        doc.formatToWidth(innerWidth);
+        // The formatted height holds the top offset, which the page count
+        // adds on its own.
+        const int top = std::max(doc.topMargin(), 0);
+        out.pages = documentPages(doc.documentWidth(), doc.documentHeight() - top, top, innerWidth, innerHeight, effect);
+    }
+    out.picture = paintPages(*doc.textDocument(), out.pages);
+    return out;
+}
+
 } // namespace richarea

@@ -9,6 +9,9 @@
 #include <QImage>
 
 class QTextDocument;
+namespace qm::rich {
+class RichDocument;
+}
 
 namespace richarea {
 
@@ -33,5 +36,14 @@ DocumentPages previewPages(int documentWidth, int documentHeight, int topMargin,
 // The pages' picture: the document formatted to the page width and painted
 // from its top on black (no page lines). Null when the pages have no pixels.
 QImage paintPages(const QTextDocument& doc, const DocumentPages& pages);
+
+// An image-text area's pages: the document formatted to the inner width w
+// (the sides may fall below 1) and painted. Without an inner width there is
+// one page with nothing painted on it.
+struct PaintedPages {
+    DocumentPages pages;
+    QImage picture;
+};
+PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int innerHeight, int effect);
 
 } // namespace richarea
