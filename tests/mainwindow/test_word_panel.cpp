@@ -23,6 +23,7 @@
 #include "platform/widgets/rich_edit.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
+#include "text/image_text_editor.h"
 #include "text/rich_render.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +217,29 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     f().Open();
     EXPECT_EQ(program().AreaFile[1], own);
     EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+}
+
+TEST_F(WordPanel, TheImageTextEditorsHandTheirDocumentBackToBePainted)
+{
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced);
+        makeArea(kImageTextType, advanced ? "advanced" : "basic");
+        dialogs.answerForm([](QDialog& d) {
+            auto& editor = dynamic_cast<TImageTextEditor&>(d);
+            editor.RichViewEdit1->setFocus();
+            QTest::keyClicks(editor.RichViewEdit1, QStringLiteral("HI"));
+            editor.done(1);
+            return qm::ModalResult::Ok;
+        });
+        if (advanced)
+            f().Button7->click();
+        else
+            f().BitBtn1->click();
+        const fs::path file = qm::media::hostPath(program().AreaFile[1]);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(f().RichViewEdit1->toPlainText(), QStringLiteral("HI"));
+        EXPECT_EQ(workBitmap().height(), 32);
+    }
 }
 
 } // namespace
