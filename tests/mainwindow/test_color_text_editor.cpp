@@ -15,7 +15,7 @@
 #include "platform/gui/gif.h"
 #include "platform/locale_formats.h"
 #include "platform/widgets/dialogs.h"
-#include "mainform_fixture.h"
+#include "editor_window_fixture.h"
 #include "support/model_fixture.h"
 #include "text/color_text_backgrounds.h"
 #include "text/color_text_editor.h"
@@ -27,33 +27,20 @@ namespace {
 
 constexpr char kPlaceholder[] = "321123.bmp";
 
-class ColourTextEditor : public qm::test::ModelFixture {
+class ColourTextEditor : public qm::test::EditorWindowFixture {
 protected:
     void SetUp() override
     {
-        qm::test::widgetApp();
-        ModelFixture::SetUp();
+        EditorWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        initstring();
-        ASSERT_TRUE(qm::paths::ensureDataFolders());
         std::string error;
         ASSERT_TRUE(colortext::installEditorData(&error)) << error;
-        scoped_ = std::make_unique<qm::ScopedDialogs>(dialogs);
-        CurScreenNo = 1;
-        CurProgramNo = 1;
         CurAreaNo = 1;
-        EditMode = kKeymode;
         area(64, 32, 0);
         qm::LocaleFormats::instance().now = [] {
             return qm::CivilDateTime{qm::CivilDate{2009, 3, 7}, 8, 5, 9};
         };
-    }
-
-    void TearDown() override
-    {
-        scoped_.reset();
-        ModelFixture::TearDown();
     }
 
     static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
@@ -89,10 +76,6 @@ protected:
         return gif;
     }
 
-    qm::ScriptedDialogs dialogs;
-
-private:
-    std::unique_ptr<qm::ScopedDialogs> scoped_;
 };
 
 TEST_F(ColourTextEditor, NewAreaShowsTheTemplateAndClosingWritesItUnderANewName)

@@ -13,7 +13,7 @@
 #include <QTextTable>
 
 #include "clockmedia/media_area_rules.h"
-#include "mainform_fixture.h"
+#include "editor_window_fixture.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -34,31 +34,18 @@ namespace {
 constexpr char kPlaceholder[] = "C:\\321123.bmp";
 constexpr QRgb kBlue = 0xFF0000FF;
 
-class ImageTextEditor : public qm::test::ModelFixture {
+class ImageTextEditor : public qm::test::EditorWindowFixture {
 protected:
     void SetUp() override
     {
-        qm::test::widgetApp();
-        ModelFixture::SetUp();
+        EditorWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        initstring();
-        ASSERT_TRUE(qm::paths::ensureDataFolders());
         fs::create_directories(DocumentsDir);
-        scoped_ = std::make_unique<qm::ScopedDialogs>(dialogs);
-        CurScreenNo = 1;
-        CurProgramNo = 1;
         CurAreaNo = 2;
         CurAreaName = G("图文/1");
-        EditMode = kKeymode;
         UILanguage = 1;
         area(64, 32, 1);
-    }
-
-    void TearDown() override
-    {
-        scoped_.reset();
-        ModelFixture::TearDown();
     }
 
     static TjiemuProp& program() { return currentProgram(); }
@@ -112,15 +99,8 @@ protected:
         ASSERT_EQ(textOf(filePath()), utf8);
     }
 
-    struct AppFirst {
-        AppFirst() { qm::test::widgetApp(); }
-    } app_;
-    qm::ScriptedDialogs dialogs;
     TF_TABLE_SIZE tableDialog;
     int handBacks = 0;
-
-private:
-    std::unique_ptr<qm::ScopedDialogs> scoped_;
 };
 
 TEST(ImageTextEditorRules, PageLinesZoomExtensionsAndCaptions)
