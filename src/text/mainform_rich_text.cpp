@@ -504,7 +504,6 @@ void TMAINForm::Open()
     request.kind = qm::FileDialogKind::Open;
     request.filter = kDocumentFilter;
     request.filterIndex = 1;
-    request.defaultExt = "vmf";
     request.initialDir = DocumentsDir;
     request.fileMustExist = true;
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(request);
@@ -512,12 +511,14 @@ void TMAINForm::Open()
         return;
     // A document that cannot be read leaves the editor and the area's file
     // as they were.
+    // A bare name takes the extension of the filter chosen.
+    const std::string path = richtext::withFilterExtension(chosen->path, chosen->filterIndex);
     std::string error;
-    if (!RichViewEdit2->LoadFile(chosen->path, &error)) {
+    if (!RichViewEdit2->LoadFile(path, &error)) {
         qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, G("错误"), SFileReadError});
         return;
     }
-    CurFileName = qm::media::storedName(chosen->path);
+    CurFileName = qm::media::storedName(path);
     currentProgram().AreaFile[CurAreaNo] = CurFileName;
     RichViewEdit2->setFocus();
 }
