@@ -219,6 +219,36 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
 }
 
+TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)
+{
+    // Two subtitle areas with documents of different widths, rebuilt on the
+    // screen panel one after the other (EditMode "Programmode" in between):
+    // each work bitmap is the picture of its own document.
+    screens(1, 256, 32);
+    const std::string texts[] = {"A", "BBBBBBBBBBBBBBBBBBBB"};
+    for (int a = 1; a <= 2; ++a) {
+        area(1, kSubtitleType, "area-" + std::to_string(a), (a - 1) * 64, 0, 64, 32);
+        qm::rich::RichDocument doc;
+        doc.appendText(QString::fromStdString(texts[a - 1]), qm::rich::normalTextStyle());
+        const fs::path file = documents() / ("doc" + std::to_string(a) + ".vmf");
+        std::string error;
+        ASSERT_TRUE(qm::rich::saveDocument(file, doc, &error)) << error;
+        program().AreaFile[a] = qm::media::storedName(file);
+    }
+    show(1);
+    for (int a = 1; a <= 2; ++a) {
+        SCOPED_TRACE(a);
+        qm::rich::RichDocument own;
+        std::string error;
+        ASSERT_TRUE(qm::rich::loadDocument(qm::media::hostPath(program().AreaFile[a]), &own, &error)) << error;
+        const richarea::RichAreaOutput expected =
+            richarea::renderRichArea(richarea::richInputFromRecord(program(), a, own.items()));
+        const QImage page = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, a)), &error);
+        EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(program().AreaPages[a], expected.pages);
+    }
+}
+
 TEST_F(WordPanel, TheImageTextEditorsHandTheirDocumentBackToBePainted)
 {
     for (const bool advanced : {false, true}) {
