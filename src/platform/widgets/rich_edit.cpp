@@ -1,20 +1,15 @@
 #include "platform/widgets/rich_edit.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QPainter>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "platform/gbk.h"
-#include "platform/gui/fonts.h"
 #include "platform/richtext/document_file.h"
 
 namespace qm {
