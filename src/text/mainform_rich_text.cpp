@@ -21,7 +21,6 @@
 #include "image/classic_build.h"
 #include "mainwindow/mainform.h"
 #include "model/globals.h"
-#include "model/stored_names.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -59,23 +58,9 @@ constexpr FixedColour kFixedColours[] = {
     {"TBXItem278", "白色", 0xFFFFFF, 98},
 };
 
-bool noDocument(const std::string& areaFile)
-{
-    return areaFile.empty() || qm::paths::isPlaceholder(areaFile);
-}
-
 bool areaInRange()
 {
     return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
-}
-
-// The default document of the current area: its tree name (cleaned for a
-// file name), the 0-based screen and the program and area numbers.
-std::string defaultDocumentName()
-{
-    const std::string stem = qm::cleanStoredName(CurAreaName) + "-" + std::to_string(CurScreenNo - 1) + "-"
-                             + std::to_string(CurProgramNo) + "-" + std::to_string(CurAreaNo) + ".vmf";
-    return qm::media::storedName(fs::path(DocumentsDir) / qm::gbk::toUtf8(stem));
 }
 
 fs::path templatePath()
@@ -320,14 +305,14 @@ void TMAINForm::ShowFilename(int target, int)
         if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error))
             return;
         if (target != 1) {
-            CurFileName = defaultDocumentName();
+            CurFileName = richtext::defaultDocumentName();
             j.AreaFile[a] = CurFileName;
             if (!editor->SaveFile(qm::media::hostPath(CurFileName), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         }
     };
 
-    if (noDocument(j.AreaFile[a])) {
+    if (richtext::hasNoDocument(j.AreaFile[a])) {
         newDocument();
     } else {
         CurFileName = j.AreaFile[a];
@@ -463,8 +448,8 @@ bool TMAINForm::Save()
         return false;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    if (noDocument(j.AreaFile[a]))
-        j.AreaFile[a] = defaultDocumentName();
+    if (richtext::hasNoDocument(j.AreaFile[a]))
+        j.AreaFile[a] = richtext::defaultDocumentName();
     CurFileName = j.AreaFile[a];
     std::string error;
     if (!RichViewEdit2->SaveFile(qm::media::hostPath(CurFileName), &error)) {
