@@ -149,10 +149,7 @@ rich::ParaStyle TRichViewEdit::CurParaStyle() const
 
 void TRichViewEdit::mergeFormat(const QTextCharFormat& format)
 {
-    QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        cursor.mergeCharFormat(format);
-    // Text typed next takes the style too.
+    // The selection when there is one; always the style typed next.
     mergeCurrentCharFormat(format);
 }
 
