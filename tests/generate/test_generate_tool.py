@@ -23,7 +23,7 @@ class GenerateTool(unittest.TestCase):
         self.assertIn("Qt6Gui", out)
 
     def test_runs_without_display_or_platform(self):
-        project = os.path.join(HERE, "golden", "case00.vmp")
+        project = os.path.join(HERE, "golden", "series0-rgb-128x64-1prog-oneline-multiline-countdown-digital-borders.vmp")
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         with tempfile.TemporaryDirectory(prefix="qingmu-generate-") as out:
