@@ -183,10 +183,14 @@ void TMAINForm::connectBorderMenus()
         {parts.TBXToolPalette5, &TMAINForm::TBXToolPalette5CellClick},
         {parts.TBXToolPalette6, &TMAINForm::TBXToolPalette6CellClick},
     };
-    for (const auto& [palette, handler] : handlers)
+    // Named copies, not structured bindings: clang before 16 cannot capture those.
+    for (const auto& entry : handlers) {
+        qm::TToolPalette* palette = entry.first;
+        const auto handler = entry.second;
         palette->OnCellClick = [this, palette, handler](int column, int row) {
             (this->*handler)(qm::Sender::of(static_cast<qm::Component&>(*palette)), column, row);
         };
+    }
 
     prepend(TBXSubmenuItem8, {TBXItem45, parts.programSmall, parts.programMedium, parts.programLarge, TBXItem135});
     prepend(TBXSubmenuItem58, {TBXItem157, parts.areaSmall, parts.areaMedium, parts.areaLarge, TBXItem196});
