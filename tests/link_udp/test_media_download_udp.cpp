@@ -1,5 +1,6 @@
 // A program with a picture area and an animation area, and one with a
-// subtitle area and an image-text area, downloaded over UDP to the
+// subtitle area and an image-text area, their files in Chinese folders
+// under Chinese names, downloaded over UDP to the
 // simulated card, series 0 and 1: every page of each area that the card
 // rebuilt shows its work bitmap as the image code lights the colour planes.
 // Runs only inside the private network namespace of scripts/netns-run.
@@ -53,7 +54,8 @@ protected:
     // looks at.
     void project(bool rich = false)
     {
-        const fs::path media = root() / "media";
+        // The operator's folders and names (GBK in the records).
+        const fs::path media = root() / "桌面" / (rich ? "文档" : "图片");
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
         TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
