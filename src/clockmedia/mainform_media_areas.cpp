@@ -207,7 +207,8 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     // PN_ chain keeps the last frame alone, stretched, as frame file 1.
     const QSize inner = innerSize(j, a);
     const bool pn = chain == Chain::Pn;
-    const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
+    const std::int32_t n =
+        f.splitPictureFrames(f.CurFileName, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
     sizeToInner(f, j, a);
     setPictureSize(f.PImage, f.Image1->size());
     fitPanel7(f);
