@@ -9,6 +9,7 @@
 #include "mainwindow/mainform.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include <QMenu>
@@ -280,7 +281,12 @@ void TMAINForm::SpeedButton6Click(qm::Sender)
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
     if (!chosen)
         return;
-    const std::string stored = chosen->path;
+    const std::optional<std::string> name = qm::paths::toStored(chosen->path);
+    if (!name) {
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
+        return;
+    }
+    const std::string& stored = *name;
     // The type code follows the file chosen, so the record never pairs a
     // file with another kind's code.
     program->BackgroundStyle = bg::fileTypeCode(stored);
@@ -351,8 +357,13 @@ void TMAINForm::SpeedButton7Click(qm::Sender)
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
     if (!chosen)
         return;
-    Edit9->setText(chosen->path);
-    program->SoundFile = chosen->path;
+    const std::optional<std::string> stored = qm::paths::toStored(chosen->path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
+        return;
+    }
+    Edit9->setText(*stored);
+    program->SoundFile = *stored;
 }
 
 void TMAINForm::Edit10Change(qm::Sender)

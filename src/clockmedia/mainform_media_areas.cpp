@@ -206,9 +206,9 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     // The editor writes every frame and shows the second of several; the
     // PN_ chain keeps the last frame alone, stretched, as frame file 1.
     const QSize inner = innerSize(j, a);
-    const std::string file = qm::media::hostPath(f.CurFileName).string();
     const bool pn = chain == Chain::Pn;
-    const std::int32_t n = f.splitPictureFrames(file, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
+    const std::int32_t n =
+        f.splitPictureFrames(f.CurFileName, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
     sizeToInner(f, j, a);
     setPictureSize(f.PImage, f.Image1->size());
     fitPanel7(f);
@@ -251,7 +251,7 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     f.Panel2->setVisible(true);
     f.AviView->setVisible(false);
 
-    const std::string file = qm::media::hostPath(f.CurFileName).string();
+    const std::string& file = f.CurFileName;
     const bool generating = InteractiveView <= 0;
     std::int32_t n = 0;
     int shown = -1;
@@ -305,7 +305,7 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     const QSize inner = innerSize(j, a);
     f.GroupBox19->setVisible(true);
     const std::string name = f.DH_E_WJM->Text();
-    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Animation, qm::media::hostPath(name).string()))
+    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Animation, name))
         return false;
     f.DH_E_WJM->setText(name);
 
@@ -426,7 +426,7 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
     open.filter = OpenDialogFilter;
     open.fileMustExist = true;
     if (!DH_E_WJM->Text().empty()) {
-        open.fileName = qm::media::hostPath(DH_E_WJM->Text()).string();
+        open.fileName = qm::paths::fromStored(DH_E_WJM->Text()).string();
         open.filterIndex = qm::media::animationFilterIndex(CurFileName);
     }
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
@@ -434,7 +434,13 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         mediaBorderStep();
         return;
     }
-    CurFileName = qm::media::storedName(chosen->path);
+    const std::optional<std::string> stored = qm::paths::toStored(chosen->path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
+        mediaBorderStep();
+        return;
+    }
+    CurFileName = *stored;
     DH_E_WJM->setText(CurFileName);
     const QSize area(j.AreaWidth[a], j.AreaHeight[a]);
 
@@ -442,7 +448,7 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         GroupBox16->setVisible(true);
         Panel2->setVisible(true);
         AviView->setVisible(false);
-        const std::int32_t n = splitPictureFrames(chosen->path, areaRule(), qm::media::splitModeFor(InteractiveView));
+        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), qm::media::splitModeFor(InteractiveView));
         DH_E_ZZS->setText(std::to_string(n));
         layAreaPicture(*this, DH_CK_BCYT->Checked(), j, a);
         j.AreaKeepSize[a] = DH_CK_BCYT->Checked() ? 1 : 0;
@@ -463,7 +469,7 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
 
     // Every other file, ".AVI" included, is a video.
     GroupBox19->setVisible(true);
-    if (!OpenMovieInViewer(Viewer::Animation, chosen->path))
+    if (!OpenMovieInViewer(Viewer::Animation, CurFileName))
         return;
     DH_E_WJM->setText(CurFileName);
     const int max = TrackBar1->Max();
@@ -493,14 +499,18 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
     open.filter = kPictureFilter;
     open.fileMustExist = true;
     if (!Edit1->Text().empty())
-        open.fileName = qm::media::hostPath(Edit1->Text()).string();
+        open.fileName = qm::paths::fromStored(Edit1->Text()).string();
     else
         open.initialDir = (fs::path(TemplateFilesDir) / "BMP").string();
-    if (const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open)) {
-        CurFileName = qm::media::storedName(chosen->path);
+    const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
+    std::optional<std::string> stored;
+    if (chosen && !(stored = qm::paths::toStored(chosen->path)))
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));   // as if cancelled
+    if (stored) {
+        CurFileName = *stored;
         Edit1->setText(CurFileName);
         Panel35->setVisible(true);
-        const std::int32_t n = splitPictureFrames(chosen->path, areaRule(), SplitMode::AllFrames);
+        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::AllFrames);
         if (const int shown = qm::media::shownPictureFrame(n); shown >= 0)
             Image1->setPicture(readPicture(frameFile(shown)));
         const QImage preview = n > 0 ? readPicture(frameFile(0)) : QImage();
@@ -552,8 +562,7 @@ void TMAINForm::Button6Click(qm::Sender)
     CurFileName = j.AreaFile[a];
     Panel2->setVisible(true);
     AviView->setVisible(false);
-    const std::int32_t n = splitPictureFrames(qm::media::hostPath(CurFileName).string(), areaRule(),
-                                              qm::media::splitModeFor(InteractiveView));
+    const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), qm::media::splitModeFor(InteractiveView));
     DH_E_ZZS->setText(std::to_string(n));
     if (n > 0) {
         const QImage picture = readPicture(frameFile(n - 1));

@@ -234,6 +234,7 @@ void resetViewer(TMAINForm& f, const ViewerUi& ui)
     fitTrack(f, ui);
 }
 
+// file: the stored name (GBK), shown as it is and opened at its host path.
 bool openInViewer(TMAINForm& f, const ViewerUi& ui, const std::string& file)
 {
     resetViewer(f, ui);
@@ -477,6 +478,7 @@ void TMAINForm::mediaBorderStep()
 std::int32_t TMAINForm::splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
                                            qm::media::SplitMode mode)
 {
+    // file is a stored name (GBK), as records and edits hold it.
     const std::filesystem::path path = qm::paths::fromStored(file);
     std::string error;
     const std::int32_t count = qm::media::SplitPictureFrames(path, qm::paths::bmpWorkDir(), rule, mode, &error);

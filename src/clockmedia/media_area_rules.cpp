@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/vocabulary.h"
-#include "platform/data_root.h"
 #include "platform/gbk.h"
 
 namespace qm::media {
@@ -23,17 +22,6 @@ std::string upperExtension(const std::string& name)
 
 bool isGifName(const std::string& name) { return upperExtension(name) == ".GIF"; }
 bool isAviName(const std::string& name) { return upperExtension(name) == ".AVI"; }
-
-std::filesystem::path hostPath(const std::string& storedGbk)
-{
-    const bool windows = storedGbk.find('\\') != std::string::npos
-                         || (storedGbk.size() >= 2 && storedGbk[1] == ':' && storedGbk.front() != '/');
-    if (windows)
-        return qm::paths::fromStored(storedGbk);
-    return std::filesystem::path(qm::gbk::toUtf8(storedGbk));
-}
-
-std::string storedName(const std::filesystem::path& path) { return qm::gbk::fromUtf8(path.string()); }
 
 int shownPictureFrame(std::int32_t frameCount)
 {

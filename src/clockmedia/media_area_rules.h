@@ -18,12 +18,6 @@ std::string upperExtension(const std::string& name);
 bool isGifName(const std::string& name);
 bool isAviName(const std::string& name);
 
-// The host path of a file name as records and edits hold it (GBK): a
-// Windows path through the data root's drive, a native path as it is.
-std::filesystem::path hostPath(const std::string& storedGbk);
-// The text records and edits hold for a host path (GBK).
-std::string storedName(const std::filesystem::path& path);
-
 // The frame file a picture area shows in the editor picture: frame 0 of a
 // single-frame picture, frame 1 (the second) of a multi-frame one, none (-1)
 // when the file gave no frame.

@@ -72,11 +72,16 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
     const int a = job.area;
     qm::rich::RichDocument doc;
     std::string why;
-    if (const fs::path file = areaDocumentFile(j.AreaFile[a]); !file.empty()) {
+    const std::string& stored = j.AreaFile[a];
+    const bool hasDocument = !stored.empty() && !qm::paths::isPlaceholder(stored);
+    if (const fs::path file = areaDocumentFile(stored); !file.empty()) {
         if (!qm::rich::loadDocument(file, &doc, &why))
             return {areaName(j, job) + G("的文档“") + j.AreaFile[a] + G("”无法打开(") + qm::gbk::fromUtf8(why) +
                         G(")，下载已取消。"),
                     {}};
+    } else if (hasDocument) {
+        // Its own document is gone: no blank area passes for it.
+        return {areaName(j, job) + G("的文档“") + stored + G("”不存在，下载已取消。"), {}};
     } else if (const fs::path model = documentTemplate(); isFile(model)) {
         // A template that cannot be read leaves the new document empty (a
         // failed load does not touch it), as the editor shows it.

@@ -51,9 +51,10 @@ std::filesystem::path areaDocumentFile(const std::string& stored);
 std::filesystem::path documentTemplate();
 
 // Renders rich-text area job.area of program record j along `road` and
-// stores TjiemuProp.AreaPages and TjiemuProp.AreaStripLength into j. A
-// document that exists but cannot be read, and a strip too long for the
-// card, refuse the generation naming the area; j is then unchanged.
+// stores TjiemuProp.AreaPages and TjiemuProp.AreaStripLength into j. An
+// area that never had a document draws the template, as the editor shows
+// it. A document that is missing or cannot be read, and a strip too long
+// for the card, refuse the generation naming the area; j is then unchanged.
 RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, RichRoad road);
 
 } // namespace qm::generate

@@ -20,6 +20,7 @@
 #include "model/globals.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
@@ -540,10 +541,17 @@ void TF_SET1::Button3Click(qm::Sender)
     request.kind = qm::FileDialogKind::Open;
     request.filter = "VmLedScan Files (*.Vms)|*.Vms";
     request.defaultExt = "VMF";
-    request.fileName = screen->ScanFile;
+    if (!screen->ScanFile.empty())
+        request.fileName = qm::paths::fromStored(screen->ScanFile).string();
     request.fileMustExist = true;
-    if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request))
-        screen->ScanFile = choice->path;
+    const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
+    if (!choice)
+        return;
+    // The project file holds the name in GBK.
+    if (const std::optional<std::string> stored = qm::paths::toStored(choice->path))
+        screen->ScanFile = *stored;
+    else
+        qm::errorBox(qm::paths::unstorableNameMessage(choice->path));
 }
 
 void TF_SET1::CheckBox1Click(qm::Sender)

@@ -363,8 +363,12 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
         for (QWidget* w : {static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit11),
                            static_cast<QWidget*>(Button222), static_cast<QWidget*>(Button8)})
             w->show();
-        qm::IniFile(SystemFilesDir + "/LedGroup.ini")
-            .writeString(qm::cleanStoredName(CurGroupName), "GroupFile", qm::gbk::fromUtf8(GroupFileName));
+        // The ini file holds the name in GBK, never a mangled one.
+        if (const std::optional<std::string> stored = qm::paths::toStored(GroupFileName))
+            qm::IniFile(SystemFilesDir + "/LedGroup.ini")
+                .writeString(qm::cleanStoredName(CurGroupName), "GroupFile", *stored);
+        else
+            qm::errorBox(qm::paths::unstorableNameMessage(GroupFileName));
     }
     Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
 

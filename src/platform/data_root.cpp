@@ -121,16 +121,17 @@ bool ensureDataFolders(std::string* failed)
 
 fs::path fromStored(std::string_view stored)
 {
-    const bool drive = stored.size() >= 2 && isDriveLetter(stored[0]) && stored[1] == ':';
-    // A native path: absolute, or relative without a backslash.
-    if (!drive && (stored.empty() || stored.front() == '/' || stored.find('\\') == std::string_view::npos))
-        return fs::path(std::string(stored));
+    if (stored.empty())
+        return {};
+    // An absolute native path, as a file dialog gives it.
+    if (stored.front() == '/')
+        return fs::path(gbk::toUtf8(stored));
 
-    // A Windows path, its text GBK as in the project file. Split only at
-    // single-byte separators: the trail byte of a two-byte character may
-    // be 0x5C, the backslash.
-    std::string_view rest = drive ? stored.substr(2) : stored;
-    const bool rooted = drive || (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'));
+    // A Windows path or a relative one. Split only at single-byte
+    // separators: the trail byte of a two-byte character may be 0x5C, the
+    // backslash. ".." stops at the data root.
+    const bool drive = stored.size() >= 2 && isDriveLetter(stored[0]) && stored[1] == ':';
+    const std::string_view rest = drive ? stored.substr(2) : stored;
     std::vector<std::string> parts;
     std::size_t start = 0;
     auto flush = [&](std::size_t end) {
@@ -138,11 +139,8 @@ fs::path fromStored(std::string_view stored)
         if (part.empty() || part == ".")
             return;
         if (part == "..") {
-            // Never climb above the drive (the data root).
-            if (!parts.empty() && parts.back() != "..")
+            if (!parts.empty())
                 parts.pop_back();
-            else if (!rooted)
-                parts.emplace_back(part);
             return;
         }
         parts.push_back(gbk::toUtf8(part));
@@ -157,10 +155,26 @@ fs::path fromStored(std::string_view stored)
     }
     flush(rest.size());
 
-    fs::path result = rooted ? dataRoot() : fs::path();
+    fs::path result = dataRoot();
     for (const std::string& part : parts)
         result /= part;
     return result;
+}
+
+std::optional<std::string> toStored(const fs::path& host)
+{
+    const std::string& utf8 = host.native();
+    std::string stored = gbk::fromUtf8(utf8);
+    // A character GBK lacks (or bytes that are no UTF-8) comes back changed.
+    if (gbk::toUtf8(stored) != utf8)
+        return std::nullopt;
+    return stored;
+}
+
+std::string unstorableNameMessage(const fs::path& host)
+{
+    return gbk::fromUtf8("文件“") + gbk::fromUtf8(host.native())
+           + gbk::fromUtf8("”的名称含有无法保存的字符，请改名后再选择。");
 }
 
 bool isPlaceholder(std::string_view stored)

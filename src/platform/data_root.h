@@ -4,6 +4,7 @@
 // ~/.local/share/qingmu. Paths in memory are native.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,19 @@ std::filesystem::path browseDir();           // root/Program Files/browse
 // be created, naming it in *failed.
 bool ensureDataFolders(std::string* failed = nullptr);
 
-// Maps a stored Windows path (drive letter, backslashes) to the host: the
-// drive stands for the data root. A native path is returned as it is.
+// Stored names (records, project files) are GBK; host paths are UTF-8.
+// Every reader and writer of a stored file name goes through this pair.
+//
+// fromStored maps a stored name to the host path: the text becomes UTF-8; a
+// Windows path's drive stands for the data root; an absolute native path
+// ("/...") stays where it points; every relative path (native or Windows)
+// resolves under the data root and never climbs above it. Empty stays empty.
 std::filesystem::path fromStored(std::string_view stored);
+// The stored (GBK) form of a host path; nothing when the path holds a
+// character GBK cannot carry, so such a name is never stored mangled.
+std::optional<std::string> toStored(const std::filesystem::path& host);
+// The message (GBK) refusing a chosen file whose name GBK cannot carry.
+std::string unstorableNameMessage(const std::filesystem::path& host);
 
 // A stored file name containing "321123.bmp" means "no file".
 bool isPlaceholder(std::string_view stored);

@@ -354,7 +354,7 @@ void TForm6::FormShow()
     std::string error;
     bool shown = false;
     if (!qm::paths::isPlaceholder(j.AreaFile[a])) {
-        const fs::path own = qm::paths::findCaseInsensitive(qm::media::hostPath(j.AreaFile[a]));
+        const fs::path own = qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a]));
         std::error_code ec;
         shown = fs::is_regular_file(own, ec) && gif_.load(own, &error);
         if (!shown)
@@ -479,11 +479,12 @@ bool TForm6::FormClose()
     const int a = CurAreaNo;
     if (colortext::needsNewGifName(j.AreaFile[a])) {
         const fs::path name = colortext::newGifName(fs::path(DocumentsDir), STypeColorText, now());
-        j.AreaFile[a] = qm::media::storedName(name);
+        // Stored relative to the data root, as "Documents/<name>".
+        j.AreaFile[a] = "Documents/" + qm::gbk::fromUtf8(name.filename().string());
         j.AreaBackground[a] = 0;
     }
     std::string error;
-    if (!gif_.save(qm::media::hostPath(j.AreaFile[a]), &error)) {
+    if (!gif_.save(qm::paths::fromStored(j.AreaFile[a]), &error)) {
         qm::errorBox(error);
         if (gif_.frameCount() > 1)
             previewTimer_.start();

@@ -49,7 +49,26 @@ std::string defaultDocumentName()
 {
     const std::string nameGbk = qm::cleanStoredName(CurAreaName) + "-" + std::to_string(CurScreenNo - 1) + "-"
                                 + std::to_string(CurProgramNo) + "-" + std::to_string(CurAreaNo) + ".vmf";
-    return qm::media::storedName(fs::path(DocumentsDir) / qm::gbk::toUtf8(nameGbk));
+    return "Documents/" + nameGbk;
+}
+
+bool canHoldDocument(const fs::path& host)
+{
+    const auto documentName = [](const fs::path& p) {
+        std::string ext = p.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        return ext == ".vmf" || ext == ".rtf";
+    };
+    if (host.empty() || !documentName(host))
+        return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(host, ec);
+    if (status.type() == fs::file_type::not_found)
+        return documentName(fs::weakly_canonical(host, ec));
+    if (ec || !fs::is_regular_file(status))
+        return false;
+    return documentName(fs::canonical(host, ec)) && !ec;
 }
 
 std::string areaSizeText(int areaWidth, int areaHeight)
@@ -105,7 +124,7 @@ std::string& areaFile()
     return currentProgram().AreaFile[CurAreaNo];
 }
 
-fs::path hostOf(const std::string& storedGbk) { return qm::media::hostPath(storedGbk); }
+fs::path hostOf(const std::string& storedGbk) { return qm::paths::fromStored(storedGbk); }
 
 } // namespace
 
@@ -510,7 +529,9 @@ bool TImageTextEditor::Save()
     setStatus(1, {});
     setStatus(2, {});
     std::string& file = areaFile();
-    if (richtext::hasNoDocument(file))
+    // A name that is no document file (a stray path in a project file) is
+    // never written over: the document goes to its default name.
+    if (richtext::hasNoDocument(file) || !richtext::canHoldDocument(hostOf(file)))
         DocFileName = file = richtext::defaultDocumentName();
     if (!writeTo(file))
         return false;   // still modified: nothing claims it was saved
@@ -551,6 +572,11 @@ bool TImageTextEditor::Open()
         return false;
     setStatus(1, {});
     const std::string path = richtext::withFilterExtension(choice->path, choice->filterIndex);
+    const std::optional<std::string> stored = qm::paths::toStored(path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(path));
+        return false;
+    }
     std::string error;
     if (!RichViewEdit1->LoadFile(path, &error)) {
         // The document and the area's file stay as they were.
@@ -565,7 +591,7 @@ bool TImageTextEditor::Open()
         return false;
     }
     RichViewEdit1->setFocus();
-    adopt(qm::media::storedName(fs::path(path)));
+    adopt(*stored);
     return true;
 }
 
@@ -581,14 +607,18 @@ bool TImageTextEditor::SaveAs()
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
         return false;
-    const std::string stored =
-        qm::media::storedName(fs::path(richtext::withFilterExtension(choice->path, choice->filterIndex)));
+    const std::string path = richtext::withFilterExtension(choice->path, choice->filterIndex);
+    const std::optional<std::string> stored = qm::paths::toStored(path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(path));
+        return false;
+    }
     // The chosen file becomes the area's document only once it is written.
-    if (!writeTo(stored))
+    if (!writeTo(*stored))
         return false;
     PageImagePending = 100;
     RichViewEdit1->setModified(false);
-    adopt(stored);
+    adopt(*stored);
     return true;
 }
 

@@ -37,9 +37,14 @@ namespace richtext {
 // the placeholder of new areas.
 bool hasNoDocument(const std::string& areaFileGbk);
 // The name a document of the current area gets (stored form, GBK):
-// DocumentsDir / "<area name>-<screen-1>-<program>-<area>.vmf", the area's
-// name cleaned so it stays a plain file name inside the folder.
+// "Documents/<area name>-<screen-1>-<program>-<area>.vmf", relative to the
+// data root (DocumentsDir), the area's name cleaned so it stays a plain
+// file name inside the folder.
 std::string defaultDocumentName();
+// True when the editor may write a document to this host path: its name
+// (and the name a link leads to) ends in ".vmf" or ".rtf", any letter case,
+// and it is no folder, device, pipe or socket. A missing file may be made.
+bool canHoldDocument(const std::filesystem::path& host);
 // Status panel 0: "分区大小:" height "*" width (GBK).
 std::string areaSizeText(int areaWidth, int areaHeight);
 // The rows of the blue lines under the pages of a preview imageHeight rows

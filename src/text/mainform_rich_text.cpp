@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "canvas/area_cells.h"
 #include "canvas/cellbmp.h"
@@ -307,7 +309,7 @@ void TMAINForm::ShowFilename(int target, int)
         if (target != 1) {
             CurFileName = richtext::defaultDocumentName();
             j.AreaFile[a] = CurFileName;
-            if (!editor->SaveFile(qm::media::hostPath(CurFileName), &error))
+            if (!editor->SaveFile(qm::paths::fromStored(CurFileName), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         }
     };
@@ -316,7 +318,7 @@ void TMAINForm::ShowFilename(int target, int)
         newDocument();
     } else {
         CurFileName = j.AreaFile[a];
-        const fs::path file = qm::paths::findCaseInsensitive(qm::media::hostPath(CurFileName));
+        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(CurFileName));
         std::error_code ec;
         if (fs::is_regular_file(file, ec)) {
             // Another area's document never stays in the editor: a document
@@ -448,11 +450,21 @@ bool TMAINForm::Save()
         return false;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    if (richtext::hasNoDocument(j.AreaFile[a]))
+    if (richtext::hasNoDocument(j.AreaFile[a])) {
         j.AreaFile[a] = richtext::defaultDocumentName();
+    } else if (!richtext::canHoldDocument(qm::paths::fromStored(j.AreaFile[a]))) {
+        // Never write a document over a file that is none (a stray path
+        // from a project file): it goes to the default name instead.
+        const std::string stray = j.AreaFile[a];
+        j.AreaFile[a] = richtext::defaultDocumentName();
+        std::vector<std::string> lines = Memo1->Lines();
+        lines.push_back(G("分区“") + j.AreaName[a] + G("”的文档“") + stray + G("”不是文档文件，已改存为“")
+                        + j.AreaFile[a] + G("”。"));
+        Memo1->setLines(lines);
+    }
     CurFileName = j.AreaFile[a];
     std::string error;
-    if (!RichViewEdit2->SaveFile(qm::media::hostPath(CurFileName), &error)) {
+    if (!RichViewEdit2->SaveFile(qm::paths::fromStored(CurFileName), &error)) {
         // Not saved: the document stays marked as changed.
         qm::errorBox(SFileReadError + "\n" + error);
         return false;
@@ -498,12 +510,17 @@ void TMAINForm::Open()
     // as they were.
     // A bare name takes the extension of the filter chosen.
     const std::string path = richtext::withFilterExtension(chosen->path, chosen->filterIndex);
+    const std::optional<std::string> stored = qm::paths::toStored(path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(path));
+        return;
+    }
     std::string error;
     if (!RichViewEdit2->LoadFile(path, &error)) {
         qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, G("错误"), SFileReadError});
         return;
     }
-    CurFileName = qm::media::storedName(path);
+    CurFileName = *stored;
     currentProgram().AreaFile[CurAreaNo] = CurFileName;
     RichViewEdit2->setFocus();
 }

@@ -75,16 +75,6 @@ TEST(MediaAreaRules, AnimationDialogStartsOnEntryTwoAfterAGif)
     EXPECT_EQ(qm::media::animationFilterIndex(""), 1);
 }
 
-TEST(MediaAreaRules, StoredNamesMapToHostPaths)
-{
-    const std::string chinese = qm::gbk::fromUtf8("/媒体/动画.gif");
-    EXPECT_EQ(qm::media::hostPath(chinese), std::filesystem::path("/媒体/动画.gif"));
-    EXPECT_EQ(qm::media::storedName("/媒体/动画.gif"), chinese);
-    // A Windows name goes through the data root's drive.
-    const std::string windows = "C:\\Media\\clip.gif";
-    EXPECT_EQ(qm::media::hostPath(windows), qm::paths::fromStored(windows));
-}
-
 TEST(MediaAreaRules, KeepSizeScratchFilesStayInTheWorkFolder)
 {
     const std::filesystem::path work = "/data/Program Files/DocFuments";

@@ -27,6 +27,7 @@
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/video_decoder.h"
@@ -52,11 +53,14 @@ protected:
     void SetUp() override
     {
         OneScreenGeneration::SetUp();
-        media_ = root() / "media";
+        media_ = root() / "桌面" / "图片";
         fs::create_directories(media_);
     }
 
-    std::string path(const char* name) const { return (media_ / name).string(); }
+    // A media file where an operator keeps it, and the name a record holds
+    // for it (GBK).
+    fs::path host(const char* name) const { return media_ / name; }
+    std::string path(const char* name) const { return G(host(name).string()); }
 
     // The frame files of area a in the work folder.
     static std::set<std::string> framesOf(int a)
@@ -129,9 +133,9 @@ TEST(MediaRoads, VideoFramesAreTheViewersCount)
 TEST_F(MediaGeneration, APictureOnSeries1IsItsLastFrameStretchedToTheInnerSize)
 {
     // Red on the left half, blue on the right.
-    ASSERT_TRUE(qmtest::convert({"-size", "50x50", "xc:red", "xc:blue", "+append", "BMP3:" + QString::fromStdString(path("wide.bmp"))}));
+    ASSERT_TRUE(qmtest::convert({"-size", "50x50", "xc:red", "xc:blue", "+append", "BMP3:" + QString::fromStdString(host("宽图.bmp").string())}));
     screen(1);
-    const int a = area(STypePicture, path("wide.bmp"), 0, 0, 64, 32, 1);
+    const int a = area(STypePicture, path("宽图.bmp"), 0, 0, 64, 32, 1);
     // An earlier rendering's frames are not left to pass for this file's.
     ASSERT_TRUE(qm::bmp::write24(qm::workbmp::inWorkDir(qm::workbmp::areaFrame(0, 1, a, 4)), solid(4, 4, Qt::green), nullptr));
     const auto made = generate(1);
@@ -150,11 +154,11 @@ TEST_F(MediaGeneration, APictureOnSeries1IsItsLastFrameStretchedToTheInnerSize)
 
 TEST_F(MediaGeneration, AGifUsedAsAPictureCountsItsFrames)
 {
-    ASSERT_TRUE(qmtest::makeGif(path("three.gif"), 3, 20, 10));
+    ASSERT_TRUE(qmtest::makeGif(host("三帧.gif"), 3, 20, 10));
     for (const int series : {0, 1}) {
         SCOPED_TRACE(series);
         screen(series);
-        const int a = area(STypePicture, path("three.gif"), 0, 0, 40, 20);
+        const int a = area(STypePicture, path("三帧.gif"), 0, 0, 40, 20);
         const auto made = generate(series);
         ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
         EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 3);
@@ -174,9 +178,10 @@ TEST_F(MediaGeneration, AGifUsedAsAPictureCountsItsFrames)
 
 TEST_F(MediaGeneration, AnimationsAndColourfulTextOnSeries1WriteEveryFrameAtTheInnerSize)
 {
-    ASSERT_TRUE(qmtest::makeGif(path("five.gif"), 5, 30, 12));
-    // Stored as the Windows program wrote it: the drive is the data root.
-    const std::string stored = "D:\\media\\FIVE.gif";
+    ASSERT_TRUE(qmtest::makeGif(host("five.gif"), 5, 30, 12));
+    // Stored as the Windows program wrote it: the drive is the data root,
+    // the name found whatever its letter case.
+    const std::string stored = "D:\\" + G("桌面\\图片\\") + "FIVE.gif";
     for (const std::string& type : {STypeAnimation, STypeColorText}) {
         SCOPED_TRACE(qm::gbk::toUtf8(type));
         screen(1);
@@ -201,8 +206,8 @@ TEST_F(MediaGeneration, AnimationsAndColourfulTextOnSeries1WriteEveryFrameAtTheI
 
 TEST_F(MediaGeneration, TheOlderSeriesWritesEveryGifFrameFromZero)
 {
-    ASSERT_TRUE(qmtest::makeGif(path("twelve.gif"), 12, 32, 16));
-    const int a = area(STypeAnimation, path("twelve.gif"), 0, 0, 32, 16);
+    ASSERT_TRUE(qmtest::makeGif(host("十二帧.gif"), 12, 32, 16));
+    const int a = area(STypeAnimation, path("十二帧.gif"), 0, 0, 32, 16);
     const auto made = generate(0);
     ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
     EXPECT_EQ(framesOf(a), frameNames(a, 0, 11));
@@ -244,20 +249,21 @@ TEST_F(MediaGeneration, AVideoGivesEveryFrameFfprobeFinds)
 
 TEST_F(MediaGeneration, FilesThatGiveNothingRefuseTheGenerationNamingTheArea)
 {
-    qm::test::writeFile(media_ / "broken.gif", "GIF89a this is not a picture");
-    qm::test::writeFile(media_ / "broken.avi", std::string(4096, 'x'));
-    qm::test::writeFile(media_ / "broken.bmp", "BM\x10\x00");
+    qm::test::writeFile(host("坏动画.gif"), "GIF89a this is not a picture");
+    qm::test::writeFile(host("坏视频.avi"), std::string(4096, 'x'));
+    qm::test::writeFile(host("坏图片.bmp"), "BM\x10\x00");
     const struct {
         const char* name;
         std::string type;
         std::string file;
     } cases[] = {
-        {"missing picture", STypePicture, path("nothing-here.bmp")},
-        {"missing video", STypeAnimation, path("nothing-here.avi")},
+        {"missing picture", STypePicture, path("不存在.bmp")},
+        {"missing video", STypeAnimation, path("不存在.avi")},
+        {"missing colourful text", STypeColorText, "Documents/" + G("炫彩字26-12-13_6_36_41.gif")},
         {"empty file name", STypeColorText, ""},
-        {"damaged GIF", STypeAnimation, path("broken.gif")},
-        {"damaged picture", STypePicture, path("broken.bmp")},
-        {"undecodable video", STypeAnimation, path("broken.avi")},
+        {"damaged GIF", STypeAnimation, path("坏动画.gif")},
+        {"damaged picture", STypePicture, path("坏图片.bmp")},
+        {"undecodable video", STypeAnimation, path("坏视频.avi")},
     };
     for (const int series : {0, 1}) {
         for (const auto& c : cases) {
@@ -335,29 +341,35 @@ TEST_F(MediaGeneration, AnAreaWithNoFileHasNoPagesAndNoOldFrameReachesTheCard)
 
 TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
 {
-    ASSERT_TRUE(qmtest::makeGif(path("five.gif"), 5, 32, 16));
-    ASSERT_TRUE(qmtest::convert({"-size", "30x20", "gradient:red-blue", "BMP3:" + QString::fromStdString(path("g.bmp"))}));
+    // The names an operator's project holds: a picture chosen in a Chinese
+    // folder (Windows path), a colourful-text GIF under the name the editor
+    // gives it (relative to the data root), and the same GIF as an animation.
+    const std::string colourGif = "Documents/" + G("炫彩字26-12-13_6_36_41.gif");
+    fs::create_directories(root() / "Documents");
+    ASSERT_TRUE(qmtest::makeGif(qm::paths::fromStored(colourGif), 5, 32, 16));
+    ASSERT_TRUE(qmtest::convert({"-size", "30x20", "gradient:red-blue", "PNG24:" + QString::fromStdString(host("渐变.png").string())}));
     const fs::path clip = qmtest::makeClip({"media-tool.avi", 1, 5, "32x16", "mpeg4"});
     ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
     for (const int series : {0, 1}) {
         SCOPED_TRACE(series);
         screen(series);
         // Windows paths: on the tool's side the drive is its data root.
-        area(STypePicture, "C:\\media\\g.bmp", 0, 0, 32, 32);
-        area(STypeAnimation, "C:\\media\\five.gif", 32, 0, 32, 32);
-        area(STypeColorText, "E:\\media\\five.gif", 64, 0, 32, 32);
-        area(STypeAnimation, clip.string(), 96, 0, 32, 32);
+        area(STypePicture, "C:\\" + G("桌面\\图片\\渐变.png"), 0, 0, 32, 32);
+        area(STypeAnimation, "C:\\" + G("Documents\\炫彩字26-12-13_6_36_41.gif"), 32, 0, 32, 32);
+        area(STypeColorText, colourGif, 64, 0, 32, 32);
+        area(STypeAnimation, clip.string(), 96, 0, 32, 32);   // an absolute host path (ASCII)
         const auto g = qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
 
         QTemporaryDir out;
         ASSERT_TRUE(out.isValid());
         const fs::path outRoot = out.path().toStdString();
-        const fs::path project = outRoot / "media.vmp";
+        const fs::path project = outRoot / "媒体.vmp";
         ASSERT_TRUE(qmtest::saveProjectAs(project));
-        fs::create_directories(outRoot / "media");
-        for (const char* name : {"five.gif", "g.bmp"})
-            fs::copy_file(media_ / name, outRoot / "media" / name);
+        fs::create_directories(outRoot / "桌面" / "图片");
+        fs::create_directories(outRoot / "Documents");
+        fs::copy_file(host("渐变.png"), outRoot / "桌面" / "图片" / "渐变.png");
+        fs::copy_file(qm::paths::fromStored(colourGif), outRoot / "Documents" / "炫彩字26-12-13_6_36_41.gif");
         std::string said;
         ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
         const std::string image = qm::test::readFile(outRoot / "image.bin");
@@ -367,7 +379,7 @@ TEST_F(MediaGeneration, TheGenerateToolFindsTheMediaOfASavedProject)
         EXPECT_TRUE(fs::exists(outRoot / "Program Files" / "DocFuments" / qm::workbmp::areaFrame(0, 1, 2, series == 0 ? 4 : 5)));
 
         // Without the picture it refuses, naming the area, and writes nothing.
-        fs::remove(outRoot / "media" / "g.bmp");
+        fs::remove(outRoot / "桌面" / "图片" / "渐变.png");
         fs::remove(outRoot / "frames.hex");
         EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 1);
         EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1))), std::string::npos) << said;

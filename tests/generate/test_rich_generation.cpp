@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         OneScreenGeneration::SetUp();
-        docs_ = root() / "docs";
+        docs_ = root() / "桌面" / "文档";
         ASSERT_TRUE(qmtest::makeRichDocuments(docs_));
     }
 
@@ -84,7 +84,16 @@ protected:
         return OneScreenGeneration::area(type, file, 64 * ((a - 1) % 2), 32 * ((a - 1) / 2), 64, 32, border);
     }
 
-    std::string doc(const char* name) const { return (docs_ / name).string(); }
+    // The subtitle also under the name the editor gives an area's document;
+    // the record holds it relative to the data root.
+    void copySubtitleToItsDefaultName() const
+    {
+        fs::create_directories(root() / "Documents");
+        fs::copy_file(docs_ / "字幕.vmf", root() / "Documents" / "字幕-1-0-1-1.vmf");
+    }
+
+    // The name a record holds (GBK) for a document in the operator's folder.
+    std::string doc(const char* name) const { return G((docs_ / name).string()); }
 
     static QImage workBitmap(int a, bool browse = false)
     {
@@ -101,7 +110,8 @@ TEST_F(RichGeneration, EveryKindGetsWhatItsRendererDrawsOfTheDocument)
 {
     // A copy of the pages document stored as the Windows program wrote it:
     // the drive stands for the data root.
-    fs::copy_file(docs_ / "pages.vmf", root() / "Pages.VMF");
+    fs::copy_file(docs_ / "图文.vmf", root() / "Pages.VMF");
+    copySubtitleToItsDefaultName();
     const struct {
         const char* name;
         std::string type;
@@ -111,11 +121,13 @@ TEST_F(RichGeneration, EveryKindGetsWhatItsRendererDrawsOfTheDocument)
         int effect;
         int leastPages;
     } cases[] = {
-        {"subtitle in pages", STypeSubtitle, doc("subtitle.vmf"), 0, 1, 1, 2},
-        {"subtitle strip", STypeSubtitle, doc("subtitle.vmf"), 0, 0, 2, 3},
-        {"picture-text-table", STypePicTextTable, doc("subtitle.vmf"), 1, 1, 1, 2},
-        {"image-text", STypeImageText, doc("pages.vmf"), 0, 1, 1, 3},
+        {"subtitle in pages", STypeSubtitle, doc("字幕.vmf"), 0, 1, 1, 2},
+        {"subtitle strip", STypeSubtitle, doc("字幕.vmf"), 0, 0, 2, 3},
+        {"picture-text-table", STypePicTextTable, doc("字幕.vmf"), 1, 1, 1, 2},
+        {"image-text", STypeImageText, doc("图文.vmf"), 0, 1, 1, 3},
         {"image-text with border and Windows path", STypeImageText, "E:\\pages.vmf", 1, 1, 2, 3},
+        {"subtitle under its default name", STypeSubtitle, "Documents/" + G("字幕-1-0-1-1.vmf"), 0, 1, 1, 2},
+        {"image-text in a Windows path of Chinese folders", STypeImageText, "C:\\" + G("桌面\\文档\\图文.vmf"), 0, 1, 1, 3},
     };
     for (const int series : {0, 1}) {
         for (const auto& c : cases) {
@@ -179,7 +191,7 @@ TEST_F(RichGeneration, AnAreaWithNoInnerWidthShowsNothingOnOnePage)
         for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
             SCOPED_TRACE(qm::gbk::toUtf8(type) + " series " + std::to_string(series));
             screen(series);
-            const std::string file = doc(type == STypeImageText ? "pages.vmf" : "subtitle.vmf");
+            const std::string file = doc(type == STypeImageText ? "图文.vmf" : "字幕.vmf");
             const int a = OneScreenGeneration::area(type, file, 0, 0, 16, 32, 8);
             const auto made = generate(series);
             ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
@@ -198,7 +210,7 @@ TEST_F(RichGeneration, AnAreaWithoutADocumentShowsTheTemplateOrNothing)
             ASSERT_TRUE(qmtest::writeDocument(model, {{"模板", 0x0000FF}}));
         }
         for (const int series : {0, 1}) {
-            for (const std::string& file : {placeholder, std::string(), doc("gone.vmf")}) {
+            for (const std::string& file : {placeholder, std::string()}) {
                 SCOPED_TRACE((withTemplate ? "template, series " : "no template, series ") + std::to_string(series) +
                              " file \"" + file + "\"");
                 screen(series);
@@ -230,7 +242,6 @@ TEST_F(RichGeneration, AnAreaWithoutADocumentShowsTheTemplateOrNothing)
                 }
                 // No document is made for the area.
                 EXPECT_EQ(j.AreaFile[cells], file);
-                EXPECT_FALSE(fs::exists(docs_ / "gone.vmf"));
                 const auto download =
                     qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
                 EXPECT_TRUE(download.ok()) << qm::gbk::toUtf8(download.refusal);
@@ -244,14 +255,43 @@ TEST_F(RichGeneration, AnAreaWithoutADocumentShowsTheTemplateOrNothing)
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(RichGeneration, ADocumentThatCannotBeReadRefusesTheGenerationNamingTheArea)
+TEST_F(RichGeneration, AnAreaWhoseDocumentIsGoneIsRefusedNotLeftBlank)
 {
-    qm::test::writeFile(docs_ / "broken.vmf", "not a document at all");
-    qm::test::writeFile(docs_ / "broken.rtf", "no rich text in here");
-    qm::test::writeFile(docs_ / "notes.txt", "plain words");
+    // Even with a template at hand: the area's own document is what the
+    // card must show.
+    ASSERT_TRUE(qmtest::writeDocument(fs::path(DocumentsDir) / "VMUntitled.vmf", {{"模板", 0x0000FF}}));
+    const std::string gone[] = {doc("已删除.vmf"), "Documents/" + G("字幕-1-0-1-2.vmf"), "C:\\" + G("文档\\没有.rtf"),
+                                G((root() / "桌面").string())};   // a folder is no document
     for (const int series : {0, 1}) {
         for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
-            for (const char* name : {"broken.vmf", "broken.rtf", "notes.txt"}) {
+            for (const std::string& file : gone) {
+                SCOPED_TRACE(qm::gbk::toUtf8(type) + " " + qm::gbk::toUtf8(file) + " series " + std::to_string(series));
+                screen(series);
+                area(STypeSubtitle, doc("字幕.vmf"));
+                const int a = area(type, file);
+                const auto made = generate(series);
+                ASSERT_FALSE(made.ok());
+                const std::string said = qm::gbk::toUtf8(made.refusal);
+                EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+                EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+                EXPECT_NE(said.find(qm::gbk::toUtf8(file)), std::string::npos) << said;
+                const auto download =
+                    qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+                EXPECT_EQ(download.refusal, made.refusal);
+                EXPECT_TRUE(download.frames.empty());
+            }
+        }
+    }
+}
+
+TEST_F(RichGeneration, ADocumentThatCannotBeReadRefusesTheGenerationNamingTheArea)
+{
+    qm::test::writeFile(docs_ / "坏文档.vmf", "not a document at all");
+    qm::test::writeFile(docs_ / "坏文档.rtf", "no rich text in here");
+    qm::test::writeFile(docs_ / "说明.txt", "plain words");
+    for (const int series : {0, 1}) {
+        for (const std::string& type : {STypeSubtitle, STypeImageText, STypePicTextTable}) {
+            for (const char* name : {"坏文档.vmf", "坏文档.rtf", "说明.txt"}) {
                 SCOPED_TRACE(qm::gbk::toUtf8(type) + " " + name + " series " + std::to_string(series));
                 screen(series);
                 area(STypeMultiLine, "");
@@ -294,12 +334,13 @@ TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
 {
     const fs::path model = fs::path(DocumentsDir) / "VMUntitled.vmf";
     ASSERT_TRUE(qmtest::writeDocument(model, {{"模板", 0x00FF00}}));
+    copySubtitleToItsDefaultName();
     for (const int series : {0, 1}) {
         SCOPED_TRACE(series);
         screen(series);
         // Windows paths: on the tool's side the drive is its data root.
-        area(STypeSubtitle, "C:\\docs\\subtitle.vmf");
-        area(STypeImageText, "E:\\docs\\pages.vmf");
+        area(STypeSubtitle, "Documents/" + G("字幕-1-0-1-1.vmf"));
+        area(STypeImageText, "E:\\" + G("桌面\\文档\\图文.vmf"));
         area(STypePicTextTable, "C:\\Program Files\\321123.bmp");
         const auto g = qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
@@ -307,12 +348,13 @@ TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
         QTemporaryDir out;
         ASSERT_TRUE(out.isValid());
         const fs::path outRoot = out.path().toStdString();
-        const fs::path project = outRoot / "rich.vmp";
+        const fs::path project = outRoot / "字幕工程.vmp";
         ASSERT_TRUE(qmtest::saveProjectAs(project));
-        fs::create_directories(outRoot / "docs");
+        const fs::path docs = outRoot / "桌面" / "文档";
+        fs::create_directories(docs);
         fs::create_directories(outRoot / "Documents");
-        for (const char* name : {"subtitle.vmf", "pages.vmf"})
-            fs::copy_file(docs_ / name, outRoot / "docs" / name);
+        fs::copy_file(docs_ / "图文.vmf", docs / "图文.vmf");
+        fs::copy_file(docs_ / "字幕.vmf", outRoot / "Documents" / "字幕-1-0-1-1.vmf");
         fs::copy_file(model, outRoot / "Documents" / "VMUntitled.vmf");
         std::string said;
         ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
@@ -320,7 +362,7 @@ TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)
         EXPECT_TRUE(qm::test::readFile(outRoot / "table.bin") == std::string(g.table.begin(), g.table.end()));
 
         // A document it cannot read refuses, naming the area.
-        qm::test::writeFile(outRoot / "docs" / "pages.vmf", "damaged");
+        qm::test::writeFile(docs / "图文.vmf", "damaged");
         EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 1);
         EXPECT_NE(said.find(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 2))), std::string::npos) << said;
     }

@@ -1,13 +1,17 @@
 // A program with a picture area and an animation area, and one with a
-// subtitle area and an image-text area, downloaded over UDP to the
+// subtitle area and an image-text area, their files in Chinese folders
+// under Chinese names, downloaded over UDP to the
 // simulated card, series 0 and 1: every page of each area that the card
-// rebuilt shows its work bitmap as the image code lights the colour planes.
+// rebuilt shows its work bitmap as the image code lights the colour planes,
+// and qingmu-generate makes the same bytes of the saved project.
 // Runs only inside the private network namespace of scripts/netns-run.
 
 #include <gtest/gtest.h>
 
 // This binary needs the main window's library (qm_mainform) linked in.
 #if defined(QINGMU_WINDOW_TESTS)
+
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "generate/media_fixtures.h"
+#include "generate/screen_fixture.h"
 #include "support/media_programs.h"
 #include "support/rich_programs.h"
 #include "link/window_link.h"
@@ -53,7 +58,8 @@ protected:
     // looks at.
     void project(bool rich = false)
     {
-        const fs::path media = root() / "media";
+        // The operator's folders and names (GBK in the records).
+        const fs::path media = root() / "桌面" / (rich ? "文档" : "图片");
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
         TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
@@ -80,6 +86,20 @@ protected:
         ASSERT_EQ(card->image(), g.image);
     }
 
+    // qingmu-generate, given the saved project, makes the image the card
+    // rebuilt.
+    void toolMakesTheSameImage()
+    {
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const fs::path outRoot = out.path().toStdString();
+        const fs::path project = outRoot / "局域网工程.vmp";
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
+        std::string said;
+        ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
+        EXPECT_TRUE(qm::test::readFile(outRoot / "image.bin") == std::string(card->image().begin(), card->image().end()));
+    }
+
     qmtest::MediaPrograms made;
     int picture = 0, animation = 0;
     const qm::test::CardRebuild* card = nullptr;
@@ -104,6 +124,7 @@ TEST_P(MediaDownloadUdp, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
         EXPECT_TRUE(qmtest::pageShows(animationArea, k, frameFile(animation, first + k - 1), 64, 32));
         EXPECT_EQ(animationArea.lit(k, 40, 20), qmtest::thresholded(qmtest::frameColour(k - 1), 3)) << k;
     }
+    toolMakesTheSameImage();
 }
 
 TEST_P(MediaDownloadUdp, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
@@ -115,6 +136,7 @@ TEST_P(MediaDownloadUdp, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(qmtest::richAreasShow(card->image(), card->table(), made));
+    toolMakesTheSameImage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, MediaDownloadUdp, ::testing::Values(0, 1),

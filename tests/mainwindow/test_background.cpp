@@ -83,12 +83,15 @@ protected:
     }
     TjiemuProp& record() { return ScreenProps[0].Programs[1]; }
     fs::path work(const std::string& name) { return paths::bmpWorkDir() / name; }
+    // Where an operator keeps pictures: a Chinese folder, Chinese names.
     fs::path media(const std::string& name)
     {
-        const fs::path folder = root() / "media";
+        const fs::path folder = root() / "桌面" / "图片";
         fs::create_directories(folder);
         return folder / name;
     }
+    // The record and the edits hold the GBK name of a host path.
+    static std::string stored(const fs::path& host) { return G(host.string()); }
     QImage strip()
     {
         std::string error;
@@ -211,11 +214,11 @@ TEST_F(Background, StylesAndColoursThatNameNothing)
 
 TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
 {
-    const fs::path jpg = media("blue.jpg");
+    const fs::path jpg = media("蓝色.jpg");
     QImage blue(8, 8, QImage::Format_RGB32);
     blue.fill(qRgb(0, 0, 255));
     ASSERT_TRUE(blue.save(QString::fromStdString(jpg.string()), "JPG"));
-    record().BackgroundFile = jpg.string();
+    record().BackgroundFile = stored(jpg);
     record().BackgroundStyle = "0";
     InteractiveView = 0;
     f().jmbj_jmbj();
@@ -223,15 +226,15 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     EXPECT_EQ(InteractiveView, 1);
     EXPECT_EQ(record().BackgroundFrames, 1);
     EXPECT_TRUE(fs::exists(work("0-1-0-JMBJ.bmp")));
-    EXPECT_EQ(f().Edit17->Text(), jpg.string());
+    EXPECT_EQ(f().Edit17->Text(), stored(jpg));
     const QImage picture = screen();
     ASSERT_EQ(picture.size(), QSize(128, 64));
     EXPECT_GT(qBlue(picture.pixel(100, 50)), 200);
     EXPECT_LT(qRed(picture.pixel(100, 50)), 50);
 
     // A GIF of one frame: no track bar, no frame group, no play button.
-    const fs::path gif = writeGif(media("one.gif"), {qRgb(255, 255, 0)});
-    record().BackgroundFile = gif.string();
+    const fs::path gif = writeGif(media("单帧.gif"), {qRgb(255, 255, 0)});
+    record().BackgroundFile = stored(gif);
     f().jmbj_jmbj();
     EXPECT_EQ(record().BackgroundStyle, "42");
     EXPECT_FALSE(f().TrackBar2->Visible());
@@ -260,7 +263,7 @@ TEST_F(Background, SpeedListStoresItsNumberExceptInProgrammode)
 
 TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
 {
-    const fs::path gif = writeGif(media("three.gif"), {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+    const fs::path gif = writeGif(media("渐变.gif"), {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
     // A frame file of an earlier background must not survive the new one.
     std::ofstream(work("0-1-7-JMBJ.bmp")) << "old";
     // Cancelled: nothing changes.
@@ -274,7 +277,8 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
     f().SpeedButton6->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
     EXPECT_EQ(dialogs.fileDialogs().back().title, "Open GIF file");
-    EXPECT_EQ(record().BackgroundFile, gif.string());
+    EXPECT_EQ(record().BackgroundFile, stored(gif));
+    EXPECT_EQ(f().Edit17->Text(), stored(gif));
     EXPECT_EQ(record().BackgroundStyle, "42");
     EXPECT_EQ(record().BackgroundFrames, 3);
     EXPECT_EQ(record().BackgroundSpeed, "300");
@@ -308,8 +312,10 @@ TEST_F(Background, StoredNumericSpeedBecomesMediumWhenShownAgain)
 
 TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
 {
-    const fs::path clip = qmtest::makeClip({"background25.mp4", 2, 25});
-    ASSERT_FALSE(clip.empty());
+    const fs::path made = qmtest::makeClip({"background25.mp4", 2, 25});
+    ASSERT_FALSE(made.empty());
+    const fs::path clip = media("片头.mp4");
+    fs::copy_file(made, clip);
     BrowseMode = 1;
     fs::create_directories(paths::browseDir());
     std::ofstream(work("0-1-60-JMBJ.bmp")) << "old";
@@ -317,7 +323,7 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     f().TBXItem224->click();
     ASSERT_TRUE(dialogs.boxes().empty()) << u8(dialogs.boxTexts().front());
     EXPECT_TRUE(f().JM_Panel->Visible());
-    EXPECT_EQ(record().BackgroundFile, clip.string());
+    EXPECT_EQ(record().BackgroundFile, stored(clip));
     EXPECT_EQ(record().BackgroundStyle, "43");
     EXPECT_EQ(record().BackgroundSpeed, "40");
     const int max = f().TrackBar2->Max();
@@ -331,7 +337,7 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     EXPECT_EQ(f().BitBtn2->Visible(), f().TrackBar2->Visible());
 
     // A file the decoder cannot open: its box, and the record keeps its file.
-    const fs::path broken = media("broken.avi");
+    const fs::path broken = media("坏了.avi");
     std::ofstream(broken) << "not a video";
     const bool playButton = f().BitBtn2->Visible();
     dialogs.answerBox(ModalResult::Ok);
@@ -339,27 +345,42 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     f().SpeedButton6->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes().front().request.text, G("File error 01。"));
-    EXPECT_EQ(record().BackgroundFile, clip.string());
+    EXPECT_EQ(record().BackgroundFile, stored(clip));
     EXPECT_EQ(f().BitBtn2->Visible(), playButton);
 }
 
 TEST_F(Background, SoundFileAndDisplayName)
 {
-    const fs::path sound = media("voice.mp3");
+    const fs::path sound = media("早间音乐.mp3");
     std::ofstream(sound) << "id3";
     dialogs.answerFile(sound.string());
     f().SpeedButton7->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs().front().title, "Open Sound file");
-    EXPECT_EQ(record().SoundFile, sound.string());
-    EXPECT_EQ(f().Edit9->Text(), sound.string());
+    EXPECT_EQ(record().SoundFile, stored(sound));
+    EXPECT_EQ(f().Edit9->Text(), stored(sound));
     // The next choice starts on it with the MP3 entry; whatever EditMode holds.
     EditMode = kProgrammode;
     dialogs.answerFile(std::nullopt);
     f().SpeedButton7->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, sound.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
-    EXPECT_EQ(record().SoundFile, sound.string());
+    EXPECT_EQ(record().SoundFile, stored(sound));
+    ASSERT_TRUE(dialogs.boxes().empty());
+
+    // A name GBK cannot carry is refused at choice, naming the file; the
+    // record keeps its file rather than a mangled name.
+    const std::string background = record().BackgroundFile;
+    for (const char* name : {"🎵.mp3", "🎬.gif"}) {
+        const fs::path odd = media(name);
+        std::ofstream(odd) << "x";
+        dialogs.answerFile(odd.string());
+        (std::string(name).ends_with(".gif") ? f().SpeedButton6 : f().SpeedButton7)->click();
+        ASSERT_FALSE(dialogs.boxes().empty()) << name;
+        EXPECT_NE(dialogs.boxes().back().request.text.find(G(media("").string())), std::string::npos);
+        EXPECT_EQ(record().SoundFile, stored(sound));
+        EXPECT_EQ(record().BackgroundFile, background);
+    }
 
     f().Edit10->setText(G("早间节目"));
     EXPECT_EQ(record().DisplayName, G("早间节目"));

@@ -89,7 +89,9 @@ TEST_F(ColourTextEditor, NewAreaShowsTheTemplateAndClosingWritesItUnderANewName)
     form->done(0);
     EXPECT_TRUE(form->closed());
     const fs::path expected = fs::path(DocumentsDir) / qm::gbk::toUtf8(G("炫彩字9-3-7_8_5_9.gif"));
-    EXPECT_EQ(qm::media::hostPath(program().AreaFile[1]), expected);
+    // Stored relative to the data root, in GBK.
+    EXPECT_EQ(program().AreaFile[1], "Documents/" + G("炫彩字9-3-7_8_5_9.gif"));
+    EXPECT_EQ(qm::paths::fromStored(program().AreaFile[1]), expected);
     EXPECT_EQ(program().AreaBackground[1], 0);
     EXPECT_EQ(readGif(expected).frames.size(), 2u);
 
@@ -97,7 +99,7 @@ TEST_F(ColourTextEditor, NewAreaShowsTheTemplateAndClosingWritesItUnderANewName)
     auto again = open();
     again->effectClick(0);
     again->done(0);
-    EXPECT_EQ(qm::media::hostPath(program().AreaFile[1]), expected);
+    EXPECT_EQ(qm::paths::fromStored(program().AreaFile[1]), expected);
     EXPECT_EQ(readGif(expected).frames.size(), 13u);
 }
 
@@ -177,7 +179,7 @@ TEST_F(ColourTextEditor, AFailedSaveKeepsTheWindowOpen)
     form->effectClick(0);
     const fs::path blocker = root() / "not-a-folder";
     qm::test::writeFile(blocker, "x");
-    program().AreaFile[1] = qm::media::storedName(blocker / "area.gif");
+    program().AreaFile[1] = qm::paths::toStored(blocker / "area.gif").value();
     form->done(0);
     EXPECT_FALSE(form->closed());
     EXPECT_EQ(dialogs.boxes().size(), 1u);

@@ -50,7 +50,7 @@ protected:
 
     static TjiemuProp& program() { return currentProgram(); }
     static std::string& file() { return program().AreaFile[2]; }
-    static fs::path filePath() { return qm::media::hostPath(file()); }
+    static fs::path filePath() { return qm::paths::fromStored(file()); }
 
     static void area(int width, int height, int border)
     {
@@ -203,7 +203,7 @@ TEST_F(ImageTextEditor, SaveAsWritesAndAdoptsTheChosenFileWithTheFiltersExtensio
         }
         EXPECT_EQ(readFile(old), oldBytes);
         form->done(0);
-        file() = qm::media::storedName(old);
+        file() = qm::paths::toStored(old).value();
     }
     EXPECT_TRUE(dialogs.boxes().empty());
 }
@@ -236,7 +236,7 @@ TEST_F(ImageTextEditor, AFailedOpenKeepsTheDocumentAndTheAreasFile)
 
 TEST_F(ImageTextEditor, AnUnreadableAreaDocumentIsNotOverwrittenUntilTheOperatorEdits)
 {
-    file() = qm::media::storedName(fs::path(DocumentsDir) / "broken.RTF");
+    file() = qm::paths::toStored(fs::path(DocumentsDir) / "broken.RTF").value();
     writeFile(filePath(), "plain words");
     auto form = open();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(ImageTextEditor, AFailedWriteIsReportedAndTheDocumentStaysModified)
     const fs::path blocker = fs::path(DocumentsDir) / "plain-file";
     writeFile(blocker, "x");
     auto form = open();
-    file() = qm::media::storedName(blocker / "doc.vmf");
+    file() = qm::paths::toStored(blocker / "doc.vmf").value();
     form->PageImagePending = 0;
     type(*form, "text");
     EXPECT_FALSE(form->Save());

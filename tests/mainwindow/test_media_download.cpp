@@ -1,12 +1,15 @@
-// A program with a picture area and an animation area, and one with a
-// subtitle area and an image-text area, downloaded end to end over the
-// serial line (the simulated card on a pseudo-terminal), series 0 and 1:
-// every page of each area that the card rebuilt shows its work bitmap as
-// the image code lights the colour planes.
+// A program with a picture area and a colourful-text area, and one with a
+// subtitle area and an image-text area, their files in Chinese folders
+// under Chinese names, downloaded end to end over the serial line (the
+// simulated card on a pseudo-terminal), series 0 and 1: every page of each
+// area that the card rebuilt shows its work bitmap as the image code lights
+// the colour planes, and qingmu-generate makes the same bytes of the saved
+// project. An area whose own file is gone stops the download.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "generate/media_fixtures.h"
+#include "generate/screen_fixture.h"
 #include "support/media_programs.h"
 #include "support/rich_programs.h"
 #include "link/window_link.h"
@@ -70,12 +74,12 @@ protected:
     int series() const { return GetParam(); }
 
     // Screen 1 (address 2, 128 x 32, three colours) on the serial port:
-    // program 1 with a two-colour gradient picture and a five-frame GIF
-    // animation (rich: a subtitle and an image-text area), program 2 with a
-    // text area, which the operator looks at.
+    // program 1 with a two-colour gradient picture and a five-frame
+    // colourful-text GIF (rich: a subtitle and an image-text area), program
+    // 2 with a text area, which the operator looks at.
     void project(bool rich = false)
     {
-        const fs::path media = root() / "media";
+        media = root() / "桌面" / (rich ? "文档" : "图片");
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
 
         qm::TTreeModel& items = f().RzCheckTree1->Items();
@@ -93,7 +97,8 @@ protected:
         x.CardFamily = series();
         CardSeries = series();
         x.ComPort = path.toStdString();
-        made = rich ? qmtest::fillRichPrograms(x, items, media, "TEXT") : qmtest::fillMediaPrograms(x, items, media, "TEXT");
+        made = rich ? qmtest::fillRichPrograms(x, items, media, "TEXT")
+                    : qmtest::fillMediaPrograms(x, items, media, "TEXT", STypeColorText);
         picture = made.picture;
         animation = made.animation;
         f().RzCheckTree1->setSelected(made.programNodes[1]);
@@ -115,14 +120,29 @@ protected:
         ASSERT_EQ(card->image(), g.image);
     }
 
+    // qingmu-generate, given the saved project, makes the image the card
+    // rebuilt.
+    void toolMakesTheSameImage()
+    {
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const fs::path outRoot = out.path().toStdString();
+        const fs::path project = outRoot / "媒体工程.vmp";
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
+        std::string said;
+        ASSERT_EQ(qmtest::runGenerateTool(project, outRoot, &said), 0) << said;
+        EXPECT_TRUE(qm::test::readFile(outRoot / "image.bin") == std::string(card->image().begin(), card->image().end()));
+    }
+
     SimCard sim;
     QString path;
+    fs::path media;
     qmtest::MediaPrograms made;
     int picture = 0, animation = 0;
     const qm::test::CardRebuild* card = nullptr;
 };
 
-TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
+TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheColourfulText)
 {
     project();
     if (HasFatalFailure())
@@ -158,6 +178,7 @@ TEST_P(MediaDownload, TheCardShowsEveryFrameOfThePictureAndTheAnimation)
         EXPECT_EQ(animationArea.lit(k, 40, 20), qmtest::thresholded(qmtest::frameColour(k - 1), 3))
             << k;
     }
+    toolMakesTheSameImage();
 }
 
 TEST_P(MediaDownload, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
@@ -169,6 +190,30 @@ TEST_P(MediaDownload, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(qmtest::richAreasShow(card->image(), card->table(), made));
+    toolMakesTheSameImage();
+}
+
+TEST_P(MediaDownload, AnAreaWhoseFileIsGoneStopsTheDownloadNamingIt)
+{
+    for (const bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "subtitle" : "picture");
+        project(rich);
+        if (HasFatalFailure())
+            return;
+        const fs::path gone = media / (rich ? "字幕.vmf" : "渐变.png");
+        fs::remove(gone);
+        dialogs.clear();
+        f().TBXItem7->click();
+        const TMAINForm::GeneratedDownload& g = f().generated;
+        ASSERT_FALSE(g.ok());
+        const std::string said = qm::gbk::toUtf8(g.refusal);
+        EXPECT_NE(said.find(qm::gbk::toUtf8(ScreenProps[0].Programs[1].AreaName[made.picture])), std::string::npos)
+            << said;
+        EXPECT_NE(said.find(gone.string()), std::string::npos) << said;
+        EXPECT_FALSE(dialogs.boxes().empty());
+        EXPECT_FALSE(f().lastDownload.done);
+        EXPECT_FALSE(sim.card(0).rebuilt.complete());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, MediaDownload, ::testing::Values(0, 1),

@@ -42,7 +42,7 @@ QRgb frameColour(int k) { return qRgb((k * 40 + 20) % 256, (k * 90 + 60) % 256, 
 // An animated GIF of n frames of one colour each (ImageMagick).
 fs::path makeGif(const fs::path& folder, int frames, int width = 16, int height = 8)
 {
-    const fs::path path = folder / ("clip" + std::to_string(frames) + ".gif");
+    const fs::path path = folder / ("动画" + std::to_string(frames) + ".gif");
     QStringList args{"-delay", "10"};
     for (int k = 0; k < frames; ++k) {
         const QRgb c = frameColour(k);
@@ -99,7 +99,8 @@ protected:
 
     static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
     static fs::path work() { return qm::paths::bmpWorkDir(); }
-    fs::path media() const { return root() / "media"; }
+    // Where an operator keeps pictures: Chinese folders and names.
+    fs::path media() const { return root() / "桌面" / "图片"; }
     fs::path mediaDir()
     {
         fs::create_directories(media());
@@ -153,7 +154,7 @@ TEST_F(MediaPanels, GifImportWritesTheLastFrameWhileEditingAndEveryFrameForGener
         f().SpeedButton14Click(qm::Sender{});
         EXPECT_EQ(frames(), view > 0 ? std::set<int>{11} : range(0, 11));
         EXPECT_EQ(program().AreaPages[1], 12);
-        EXPECT_EQ(program().AreaFile[1], qm::media::storedName(gif));
+        EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(gif).value());
         EXPECT_EQ(f().DH_E_ZZS->Text(), "12");
         EXPECT_EQ(f().TrackBar1->Max(), 12);
         EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(11));
@@ -232,6 +233,29 @@ TEST_F(MediaPanels, CancelledAnimationDialogLeavesTheArea)
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
+TEST_F(MediaPanels, AFileWhoseNameGbkCannotCarryIsRefusedAtChoice)
+{
+    // Copies of a good GIF under names with characters GBK lacks.
+    const fs::path gif = makeGif(mediaDir(), 3);
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "picture" : "animation");
+        makeArea(picture ? kPictureType : kAnimationType);
+        const std::string before = program().AreaFile[1];
+        const fs::path odd = mediaDir() / (picture ? "🌄.gif" : "🎞.gif");
+        fs::copy_file(gif, odd, fs::copy_options::overwrite_existing);
+        dialogs.clear();
+        chooseFile(odd);
+        if (picture)
+            f().SpeedButton5Click(qm::Sender{});
+        else
+            f().SpeedButton14Click(qm::Sender{});
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_NE(dialogs.boxes()[0].request.text.find(G(mediaDir().string())), std::string::npos);
+        EXPECT_EQ(program().AreaFile[1], before);
+        EXPECT_TRUE(frames().empty());
+    }
+}
+
 TEST_F(MediaPanels, UnreadableGifGivesNoFrameAndNoStaleContent)
 {
     makeArea(kAnimationType);
@@ -240,13 +264,13 @@ TEST_F(MediaPanels, UnreadableGifGivesNoFrameAndNoStaleContent)
     QImage old(4, 4, QImage::Format_RGB32);
     old.fill(Qt::red);
     ASSERT_TRUE(qm::bmp::write24(work() / qm::media::FrameFileRule::forArea(0, 1, 1).name(0), old, &error));
-    const fs::path bad = mediaDir() / "broken.gif";
+    const fs::path bad = mediaDir() / "坏图.gif";
     std::ofstream(bad, std::ios::binary) << "GIF89a not really";
     f().Image1->newBitmap(5, 5, 0);
     chooseFile(bad);
     f().SpeedButton14Click(qm::Sender{});
     EXPECT_EQ(program().AreaPages[1], 0);
-    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(bad));
+    EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(bad).value());
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(f().Image1->Picture().size(), QSize(5, 5));
     EXPECT_EQ(dialogs.boxes().size(), 1u);
@@ -346,7 +370,7 @@ TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
     fs::path offered;
     f().showColourTextEditor = [&](const fs::path& templateGif) {
         offered = templateGif;
-        program().AreaFile[1] = qm::media::storedName(gif);
+        program().AreaFile[1] = qm::paths::toStored(gif).value();
     };
     f().Button6Click(qm::Sender{});
     EXPECT_EQ(offered.filename(), "WORDEDIT.GIF");
@@ -372,7 +396,7 @@ TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
     f().Button6Click(qm::Sender{});
     EXPECT_EQ(made, 13);
     EXPECT_FALSE(qm::paths::isPlaceholder(program().AreaFile[1]));
-    EXPECT_TRUE(fs::exists(qm::media::hostPath(program().AreaFile[1])));
+    EXPECT_TRUE(fs::exists(qm::paths::fromStored(program().AreaFile[1])));
     EXPECT_EQ(program().AreaPages[1], 13);
     EXPECT_EQ(frames(), std::set<int>{12});
 }
@@ -397,7 +421,7 @@ TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
     for (const int border : {0, 1}) {
         SCOPED_TRACE(border);
         TCellBmp* c = makeArea(kPictureType, border);
-        program().AreaFile[1] = qm::media::storedName(makeGif(mediaDir(), 3));
+        program().AreaFile[1] = qm::paths::toStored(makeGif(mediaDir(), 3)).value();
         store(c, false);
         EXPECT_EQ(frames(), range(0, 2));
         EXPECT_EQ(program().AreaPages[1], 3);
@@ -413,7 +437,7 @@ TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
     // The picture: its last frame stretched to the inner size as frame 1.
     {
         TCellBmp* c = makeArea(kPictureType, 1);
-        program().AreaFile[1] = qm::media::storedName(makeGif(mediaDir(), 3));
+        program().AreaFile[1] = qm::paths::toStored(makeGif(mediaDir(), 3)).value();
         store(c, true);
         EXPECT_EQ(frames(), std::set<int>{1});
         EXPECT_EQ(frame(1).size(), QSize(62, 30));
@@ -426,7 +450,7 @@ TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
     {
         TCellBmp* c = makeArea(kAnimationType, 1);
         CardSeries = 1;
-        program().AreaFile[1] = qm::media::storedName(gif);
+        program().AreaFile[1] = qm::paths::toStored(gif).value();
         store(c, true);
         EXPECT_EQ(frames(), range(1, 5));
         for (int k = 1; k <= 5; ++k) {
@@ -440,7 +464,7 @@ TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
     {
         TCellBmp* c = makeArea(kAnimationType, 1);
         CardSeries = 2;
-        program().AreaFile[1] = qm::media::storedName(gif);
+        program().AreaFile[1] = qm::paths::toStored(gif).value();
         store(c, true);
         EXPECT_EQ(frames(), std::set<int>{1});
         EXPECT_EQ(frame(1).size(), QSize(16, 8));
@@ -453,11 +477,17 @@ TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
 
 class MediaVideo : public MediaPanels {
 protected:
+    // The clip in the folder "视频" under a Chinese name.
     fs::path clip()
     {
-        const fs::path path = qmtest::makeClip({"panel_clip.avi", 1, 10, "32x16", "mpeg4"});
-        if (path.empty())
+        const fs::path made = qmtest::makeClip({"panel_clip.avi", 1, 10, "32x16", "mpeg4"});
+        if (made.empty()) {
             ADD_FAILURE() << "ffmpeg could not make the clip";
+            return made;
+        }
+        const fs::path path = root() / "视频" / "片头.avi";
+        fs::create_directories(path.parent_path());
+        fs::copy_file(made, path, fs::copy_options::overwrite_existing);
         return path;
     }
 };
@@ -473,7 +503,7 @@ TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_EQ(program().AreaPages[1], f().VideoFrameCount);
     EXPECT_EQ(program().AreaPages[1], qmtest::probeFrameCount(avi));
-    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(avi));
+    EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(avi).value());
     EXPECT_EQ(frames(), std::set<int>{program().AreaPages[1] - 1});
     EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{program().AreaPages[1] - 1});
     EXPECT_TRUE(f().GroupBox19->isVisibleTo(f().DH_Panel));
@@ -487,13 +517,13 @@ TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
     makeArea(kAnimationType);
     const std::string before = program().AreaFile[1];
     program().AreaPages[1] = 4;
-    const fs::path bad = mediaDir() / "bad.avi";
+    const fs::path bad = mediaDir() / "坏视频.avi";
     std::ofstream(bad, std::ios::binary) << "RIFF but nothing else";
     chooseFile(bad);
     f().SpeedButton14Click(qm::Sender{});
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。"));
-    EXPECT_EQ(f().DH_E_WJM->Text(), qm::media::storedName(bad));
+    EXPECT_EQ(f().DH_E_WJM->Text(), qm::paths::toStored(bad).value());
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_EQ(program().AreaPages[1], 4);
 }
@@ -508,7 +538,7 @@ TEST_F(MediaVideo, GenerationWritesEveryVideoFrame)
     {
         TCellBmp* c = makeArea(kAnimationType);
         f().blankAreaView();   // what an area's selection shows
-        program().AreaFile[1] = qm::media::storedName(avi);
+        program().AreaFile[1] = qm::paths::toStored(avi).value();
         store(c, false);
         EXPECT_EQ(program().AreaPages[1], count);
         EXPECT_EQ(frames(), range(0, static_cast<int>(count) - 1));
@@ -521,7 +551,7 @@ TEST_F(MediaVideo, GenerationWritesEveryVideoFrame)
         TCellBmp* c = makeArea(kAnimationType, 1);
         CardSeries = 1;
         f().blankAreaView();
-        program().AreaFile[1] = qm::media::storedName(avi);
+        program().AreaFile[1] = qm::paths::toStored(avi).value();
         store(c, true);
         EXPECT_EQ(program().AreaPages[1], count);
         EXPECT_EQ(frames(), range(1, static_cast<int>(count)));

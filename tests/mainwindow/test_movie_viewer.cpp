@@ -380,14 +380,19 @@ TEST_F(FrameViewers, SplittingThroughTheWindow)
 
 TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
 {
-    const fs::path path = clip({"five-frames.avi", 1, 5, "32x24", "mpeg4"});
-    ASSERT_FALSE(path.empty());
+    const fs::path made = clip({"five-frames.avi", 1, 5, "32x24", "mpeg4"});
+    ASSERT_FALSE(made.empty());
+    // The video where an operator keeps it: the folder "视频", a Chinese
+    // name, and the window holds its stored (GBK) name.
+    const fs::path path = root() / "视频" / "五帧.avi";
+    fs::create_directories(path.parent_path());
+    fs::copy_file(made, path);
     TjiemuProp& j = program();
     j.AreaCount = 2;
     j.AreaWidth[2] = 16;
     j.AreaHeight[2] = 16;
     j.AreaPages[2] = 1;
-    f().CurFileName = path.string();
+    f().CurFileName = G(path.string());
     // The window stays live while the conversion runs: another area is
     // chosen meanwhile, and the progress can be read.
     std::string progress;

@@ -96,7 +96,7 @@ TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
     makeArea(kSubtitleType, "Sub/1");
     // The area's name is cleaned before it becomes a file name.
     const fs::path expected = documents() / "Sub_1-0-1-1.vmf";
-    EXPECT_EQ(qm::media::hostPath(program().AreaFile[1]), expected);
+    EXPECT_EQ(qm::paths::fromStored(program().AreaFile[1]), expected);
     EXPECT_TRUE(fs::exists(expected));
     EXPECT_TRUE(f().Panel33->isVisibleTo(f().TW_Panel));
     EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
@@ -121,7 +121,7 @@ TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     makeArea(kSubtitleType);
     ASSERT_TRUE(qm::paths::isPlaceholder(program().AreaFile[1]));   // no template
     type("HELLO");
-    const fs::path file = qm::media::hostPath(program().AreaFile[1]);
+    const fs::path file = qm::paths::fromStored(program().AreaFile[1]);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(f().RichViewEdit2->Modified());
 
@@ -135,6 +135,49 @@ TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     ASSERT_FALSE(expected.picture.isNull());
     EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(program().AreaPages[1], expected.pages);
+}
+
+TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)
+{
+    // A project file may name any file as a subtitle's document: a text
+    // file, a folder named like a document. Typing writes the document to
+    // the area's default name instead, stores that name and says so.
+    const fs::path desk = root() / "桌面";
+    fs::create_directories(desk / "文件夹.vmf");
+    const fs::path notes = desk / "说明.txt";
+    qm::test::writeFile(notes, "原来的文字");
+    for (const fs::path& stray : {notes, desk / "文件夹.vmf"}) {
+        SCOPED_TRACE(stray.string());
+        screens(1, 128, 32);
+        area(1, kSubtitleType, G("字幕"), 0, 0, 64, 32);
+        program().AreaFile[1] = G(stray.string());
+        show(1);
+        CurCell = cell(G("字幕"));
+        CurAreaName = G("字幕");
+        CurAreaNo = 1;
+        EditMode = kKeymode;
+        f().Memo1->setLines({});
+        type("X");
+        const std::string given = "Documents/" + G("字幕-0-1-1.vmf");
+        EXPECT_EQ(program().AreaFile[1], given);
+        EXPECT_TRUE(fs::is_regular_file(documents() / "字幕-0-1-1.vmf"));
+        EXPECT_EQ(qm::test::readFile(notes), "原来的文字");
+        EXPECT_TRUE(fs::is_directory(desk / "文件夹.vmf"));
+        const std::vector<std::string> log = f().Memo1->Lines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.back().find(G(stray.string())), std::string::npos);
+        EXPECT_NE(log.back().find(given), std::string::npos);
+        fs::remove(documents() / "字幕-0-1-1.vmf");
+    }
+    // A document file stays the area's document, whatever its letter case.
+    const fs::path own = desk / "通知.RTF";
+    program().AreaFile[1] = G(own.string());
+    f().Memo1->setLines({});
+    f().RichViewEdit2->setModified(true);
+    EXPECT_TRUE(f().Save());
+    EXPECT_EQ(program().AreaFile[1], G(own.string()));
+    EXPECT_TRUE(fs::is_regular_file(own));
+    EXPECT_TRUE(f().Memo1->Lines().empty());
 }
 
 TEST_F(WordPanel, LineSpacingAndItsDisplay)
@@ -201,7 +244,7 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     // A document that cannot be written stays marked as changed.
     const fs::path blocker = root() / "not-a-folder";
     qm::test::writeFile(blocker, "x");
-    program().AreaFile[1] = qm::media::storedName(blocker / "doc.vmf");
+    program().AreaFile[1] = qm::paths::toStored(blocker / "doc.vmf").value();
     f().RichViewEdit2->setModified(true);
     dialogs.clear();
     EXPECT_FALSE(f().Save());
@@ -233,14 +276,14 @@ TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)
         const fs::path file = documents() / ("doc" + std::to_string(a) + ".vmf");
         std::string error;
         ASSERT_TRUE(qm::rich::saveDocument(file, doc, &error)) << error;
-        program().AreaFile[a] = qm::media::storedName(file);
+        program().AreaFile[a] = qm::paths::toStored(file).value();
     }
     show(1);
     for (int a = 1; a <= 2; ++a) {
         SCOPED_TRACE(a);
         qm::rich::RichDocument own;
         std::string error;
-        ASSERT_TRUE(qm::rich::loadDocument(qm::media::hostPath(program().AreaFile[a]), &own, &error)) << error;
+        ASSERT_TRUE(qm::rich::loadDocument(qm::paths::fromStored(program().AreaFile[a]), &own, &error)) << error;
         const richarea::RichAreaOutput expected =
             richarea::renderRichArea(richarea::richInputFromRecord(program(), a, own.items()));
         const QImage page = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, a)), &error);
@@ -265,7 +308,7 @@ TEST_F(WordPanel, TheImageTextEditorsHandTheirDocumentBackToBePainted)
             f().Button7->click();
         else
             f().BitBtn1->click();
-        const fs::path file = qm::media::hostPath(program().AreaFile[1]);
+        const fs::path file = qm::paths::fromStored(program().AreaFile[1]);
         EXPECT_TRUE(fs::exists(file));
         EXPECT_EQ(f().RichViewEdit1->toPlainText(), QStringLiteral("HI"));
         EXPECT_EQ(workBitmap().height(), 32);

@@ -114,15 +114,35 @@ TEST_F(DataRootTest, StoredPathsMapToTheDataRoot)
         {"C:a\\b", root / "a" / "b"},
         {"\\a\\.\\b", root / "a" / "b"},
         {"C:\\a\\..\\..\\..\\etc\\passwd", root / "etc" / "passwd"},   // never above the root
-        {"a\\b.bmp", fs::path("a") / "b.bmp"},
+        // Relative names, Windows or native, resolve under the root, never
+        // under the working folder, and never climb above the root.
+        {"a\\b.bmp", root / "a" / "b.bmp"},
+        {"rel/x.bmp", root / "rel" / "x.bmp"},
+        {"..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd", root / "etc" / "passwd"},
+        {"../../etc/passwd", root / "etc" / "passwd"},
+        {"Documents/" + G("字幕-1-0-1-1.vmf"), root / "Documents" / "字幕-1-0-1-1.vmf"},
         {"/tmp/x.bmp", "/tmp/x.bmp"},
-        {"rel/x.bmp", "rel/x.bmp"},
+        {G("/桌面/图片/渐变.png"), "/桌面/图片/渐变.png"},
         {"", ""},
         // GBK names become host (UTF-8) names; 0x5C inside 昞 is no separator.
         {"C:\\" + G("昞") + "\\" + G("节目") + ".bmp", root / "昞" / "节目.bmp"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(paths::fromStored(c.stored), c.expected) << c.stored;
+}
+
+TEST(DataRoot, HostPathsBecomeStoredNamesWhenGbkCarriesThem)
+{
+    for (const char* host : {"/桌面/图片/渐变.png", "/home/u/视频/片头.avi", "/tmp/a?b.bmp"}) {
+        const std::optional<std::string> stored = paths::toStored(host);
+        ASSERT_TRUE(stored) << host;
+        EXPECT_EQ(*stored, G(host));
+        EXPECT_EQ(paths::fromStored(*stored), fs::path(host));
+    }
+    // Refused rather than stored with "?" in place of what GBK lacks.
+    for (const char* host : {"/桌面/图片/😀.png", "/home/u/\xff\xfe.bmp"})
+        EXPECT_FALSE(paths::toStored(host)) << host;
+    EXPECT_NE(paths::unstorableNameMessage("/桌面/a.png").find(G("/桌面/a.png")), std::string::npos);
 }
 
 TEST(DataRoot, Placeholder)

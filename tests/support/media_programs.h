@@ -1,8 +1,9 @@
 #pragma once
 // The media project of the end-to-end download tests: a 48 x 24 gradient
-// picture and a five-frame GIF made with ImageMagick, and screen 1 holding
-// program 1 with the picture (left half) and the animation (right half),
-// each 64 x 32, and program 2 with one single-line text area.
+// picture "渐变.png" and a five-frame GIF under the name the colourful-text
+// editor gives, made with ImageMagick, and screen 1 holding program 1 with
+// the picture (left half) and the GIF as an animation or colourful text
+// (right half), each 64 x 32, and program 2 with one single-line text area.
 
 #include <filesystem>
 #include <string>
@@ -25,15 +26,18 @@ struct MediaPrograms {
     std::vector<qm::TTreeNode*> programNodes;
 };
 
-// Writes gradient.bmp and five.gif into folder.
+// The GIF's name, as the colourful-text editor names the GIFs it makes.
+inline const char* const kColourGif = "炫彩字26-12-13_6_36_41.gif";
+
+// Writes "渐变.png" and the GIF into folder.
 inline ::testing::AssertionResult makeMediaFiles(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     if (auto made = convert({"-size", "48x24", "gradient:rgb(0,40,255)-rgb(40,0,0)",
-                             "BMP3:" + QString::fromStdString((folder / "gradient.bmp").string())});
+                             "PNG24:" + QString::fromStdString((folder / "渐变.png").string())});
         !made)
         return made;
-    return makeGif(folder / "five.gif", 5, 32, 16);
+    return makeGif(folder / kColourGif, 5, 32, 16);
 }
 
 // One area of a test program.
@@ -78,13 +82,15 @@ inline MediaPrograms fillTwoPrograms(TxianshipingProp& x, qm::TTreeModel& items,
     return made;
 }
 
-// The media programs: the picture on the left, the animation on the right;
-// the media files come from folder.
+// The media programs: the picture on the left, the GIF on the right as an
+// area of rightType (an animation or colourful text); the media files come
+// from folder, the records hold their GBK names.
 inline MediaPrograms fillMediaPrograms(TxianshipingProp& x, qm::TTreeModel& items,
-                                       const std::filesystem::path& folder, const std::string& text)
+                                       const std::filesystem::path& folder, const std::string& text,
+                                       const std::string& rightType = STypeAnimation)
 {
-    return fillTwoPrograms(x, items, {STypePicture, (folder / "gradient.bmp").string()},
-                           {STypeAnimation, (folder / "five.gif").string()}, text);
+    return fillTwoPrograms(x, items, {STypePicture, G((folder / "渐变.png").string())},
+                           {rightType, G((folder / kColourGif).string())}, text);
 }
 
 } // namespace qmtest

@@ -52,16 +52,16 @@ inline ::testing::AssertionResult writeDocument(const std::filesystem::path& fil
     return ::testing::AssertionSuccess();
 }
 
-// subtitle.vmf: red and green text, more than two pages of a 64 x 32 area;
-// pages.vmf: five lines of an image-text area.
+// "字幕.vmf": red and green text, more than two pages of a 64 x 32 area;
+// "图文.vmf": five lines of an image-text area.
 inline ::testing::AssertionResult makeRichDocuments(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    if (auto made = writeDocument(folder / "subtitle.vmf",
+    if (auto made = writeDocument(folder / "字幕.vmf",
                                   {{"晴幕LED字幕显示屏", 0x0000FF}, {"绿色的字ABCD显示屏节目", 0x00FF00}});
         !made)
         return made;
-    return writeDocument(folder / "pages.vmf", {{"第一行\n第二行\n", 0x00FFFF}, {"第三行\n第四行\n第五行", 0xFFFFFF}});
+    return writeDocument(folder / "图文.vmf", {{"第一行\n第二行\n", 0x00FFFF}, {"第三行\n第四行\n第五行", 0xFFFFFF}});
 }
 
 // The rich-text programs: the subtitle on the left, the image-text area on
@@ -70,8 +70,9 @@ inline ::testing::AssertionResult makeRichDocuments(const std::filesystem::path&
 inline MediaPrograms fillRichPrograms(TxianshipingProp& x, qm::TTreeModel& items,
                                       const std::filesystem::path& folder, const std::string& text)
 {
-    return fillTwoPrograms(x, items, {STypeSubtitle, (folder / "subtitle.vmf").string()},
-                           {STypeImageText, (folder / "pages.vmf").string()}, text);
+    // The records hold GBK names.
+    return fillTwoPrograms(x, items, {STypeSubtitle, G((folder / "字幕.vmf").string())},
+                           {STypeImageText, G((folder / "图文.vmf").string())}, text);
 }
 
 // Page k (from 1) of w x h cut from a rich-text area's work bitmap: pages
