@@ -15,8 +15,9 @@
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)
 //   OUT/frames.hex   every frame the download would send, in order, one per
 //                    line as 530 upper-case hexadecimal digits
-// Exit status: 0 when generated, 1 when the generation was refused or a
-// file could not be read or written (the reason on stderr), 2 for wrong usage.
+// Exit status: 0 when generated, 1 when the generation was refused (a card
+// address the download refuses among the reasons) or a file could not be
+// read or written (the reason on stderr), 2 for wrong usage.
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 
 #include "generate/generation.h"
+#include "link/classic_senders.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -104,6 +106,9 @@ int main(int argc, char** argv)
             return fail(qm::gbk::toUtf8(loaded.message) + (loaded.detail.empty() ? "" : ": " + loaded.detail));
         if (ScreenProps.empty())
             return fail("the project holds no screen");
+        // A card address the download refuses is refused here with its words.
+        if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
+            return fail(qm::gbk::toUtf8(refusal));
         const int series = ScreenProps[0].CardFamily;
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =

@@ -195,11 +195,17 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
 void TMAINForm::connectGeometryHandlers()
 {
     // Positions and sizes reach the largest screen: 4096 wide in steps of 8,
-    // 512 high in steps of 1.
-    for (qm::TSpinEdit* x : {SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X})
+    // 512 high in steps of 1. X and width snap down to a multiple of 8, so
+    // they take a typed value when the edit is finished (Enter, focus
+    // leaving, an arrow): snapping every keystroke turns a typed "40" into 0.
+    for (qm::TSpinEdit* x : {SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X}) {
         setSpinRange(x, 0, kMaxX, 8);
-    for (qm::TSpinEdit* w : {SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W})
+        x->setKeyboardTracking(false);
+    }
+    for (qm::TSpinEdit* w : {SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W}) {
         setSpinRange(w, kMinW, kMaxW, 8);
+        w->setKeyboardTracking(false);
+    }
     for (qm::TSpinEdit* y : {SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
         setSpinRange(y, 0, kMaxY, 1);
     for (qm::TSpinEdit* h : {SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})

@@ -581,6 +581,7 @@ void TMAINForm::connectPlacementHandlers()
         spin->setMinValue(model->MinValue());
         spin->setMaxValue(model->MaxValue());
         spin->setSingleStep(model->singleStep());
+        spin->setKeyboardTracking(model->keyboardTracking());
         spin->setMaximumWidth(90);
     }
     if (auto* grid = qobject_cast<QGridLayout*>(DH_Panel->layout())) {

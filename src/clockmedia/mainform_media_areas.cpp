@@ -5,6 +5,7 @@
 
 #include "mainwindow/mainform.h"
 
+#include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "canvas/cellbmp.h"
 #include "canvas/panel_fill.h"
@@ -35,8 +37,24 @@ namespace {
 
 enum class Chain { Editor, Pn };
 
-constexpr char kPictureFilter[] = "All (*.jpg;*.jpeg;*.bmp;*.ico)|*.jpg;*.jpeg;*.bmp;*.ico|JPEG Image File (*.jpg)|*.jpg|"
-                                  "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico";
+// The picture dialog's filter: every format a picture area reads (BMP and
+// JPEG by our own readers, GIF by giflib, the rest by Qt's image readers)
+// under "All", then an entry for the common ones.
+std::string pictureFilter()
+{
+    std::vector<std::string> patterns{"*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.png", "*.gif"};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const std::string pattern = "*." + format.toLower().toStdString();
+        if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+            patterns.push_back(pattern);
+    }
+    std::string all;
+    for (const std::string& pattern : patterns)
+        all += (all.empty() ? "" : ";") + pattern;
+    return "All (" + all + ")|" + all +
+           "|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico"
+           "|PNG Image File (*.png)|*.png|GIF Image File (*.gif)|*.gif";
+}
 constexpr char kAnimationDialogTitle[] = "Open GIF file";
 constexpr char kColourTextTemplate[] = "WORDEDIT.GIF";
 constexpr char kNoFilePicture[] = "nofile.bmp";
@@ -496,7 +514,7 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
 
     qm::FileDialogRequest open;
     open.kind = qm::FileDialogKind::Open;
-    open.filter = kPictureFilter;
+    open.filter = pictureFilter();
     open.fileMustExist = true;
     if (!Edit1->Text().empty())
         open.fileName = qm::paths::fromStored(Edit1->Text()).string();

@@ -214,6 +214,13 @@ void FoundScreenList::addCard(const std::string& cardName)
     selected_ = 0;
 }
 
+void FoundScreenList::renameCard(int cardIndex, const std::string& cardName)
+{
+    const std::size_t item = static_cast<std::size_t>(cardIndex) + 1;
+    if (cardIndex >= 0 && cardIndex < cardCount_ && item < items_.size())
+        items_[item] = cardName;
+}
+
 void FoundScreenList::select(int index)
 {
     selected_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
@@ -249,6 +256,19 @@ LanReceiver::Effect LanReceiver::receive(std::span<const std::uint8_t> datagram)
     case LanReplyKind::SearchReplyNoGroup: {
         const auto fields = parseSearchReply(d);
         if (!fields)
+            break;
+        const std::size_t known = static_cast<std::size_t>(std::clamp<std::int32_t>(
+            count_, 0, static_cast<std::int32_t>(cards_.size())));
+        for (std::size_t i = 0; i < known; ++i) {
+            Tit& card = cards_[i];
+            if (card.CardId == fields->cardId && card.Address == fields->address) {
+                fillFoundCard(card, *fields);
+                list_.renameCard(static_cast<int>(i), card.CardName);
+                e.foundIndex = static_cast<int>(i);
+                break;
+            }
+        }
+        if (e.foundIndex >= 0)
             break;
         if (count_ < 0 || static_cast<std::size_t>(count_) >= cards_.size()) {
             e.listFull = true;

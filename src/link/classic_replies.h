@@ -132,6 +132,8 @@ public:
 
     void reset();   // back to the single "not connected" entry, selected
     void addCard(const std::string& cardName);
+    // The name of found card `cardIndex` (0-based) when it answers again.
+    void renameCard(int cardIndex, const std::string& cardName);
     bool noneFound() const { return cardCount_ == 0; }
 
     const std::vector<std::string>& items() const { return items_; }
@@ -148,7 +150,9 @@ private:
 
 // The UDP receive logic without a socket: classifies one datagram, counts
 // acknowledgements, keeps the read-back data and appends search replies to
-// the found cards (never more than the slots hold).
+// the found cards (never more than the slots hold). A card that answers
+// again (same id and address, as when searches overlap) keeps its one entry,
+// refreshed.
 class LanReceiver {
 public:
     LanReceiver(std::span<Tit> foundCards, std::int32_t& foundCardCount, FoundScreenList& list);

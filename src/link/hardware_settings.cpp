@@ -239,7 +239,7 @@ std::optional<int> screenNumberOf(const std::string& text)
     return n;
 }
 
-std::string addedScreenName(const std::vector<std::string>& rootTexts)
+std::string addedScreenName(const std::vector<std::string>& rootTexts, const std::vector<std::string>& recordNames)
 {
     int n = 1;
     for (auto it = rootTexts.rbegin(); it != rootTexts.rend(); ++it) {
@@ -250,7 +250,8 @@ std::string addedScreenName(const std::vector<std::string>& rootTexts)
     }
     const std::string suffix = G("-显示屏");
     auto taken = [&](const std::string& name) {
-        return std::find(rootTexts.begin(), rootTexts.end(), name) != rootTexts.end();
+        return std::find(rootTexts.begin(), rootTexts.end(), name) != rootTexts.end() ||
+               std::find(recordNames.begin(), recordNames.end(), name) != recordNames.end();
     };
     while (taken(std::to_string(n) + suffix))
         ++n;

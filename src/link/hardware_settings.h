@@ -81,8 +81,10 @@ BoardPolarity boardPolarity(int moduleType);
 std::optional<int> screenNumberOf(const std::string& text);
 // The name of a screen added after the screen nodes `rootTexts`: one more
 // than the number of the last numbered screen node; 1 when there is none.
-// A name already taken moves on to the next number.
-std::string addedScreenName(const std::vector<std::string>& rootTexts);
+// A name already taken (by a node or by a name in `recordNames`, the
+// screen records) moves on to the next number.
+std::string addedScreenName(const std::vector<std::string>& rootTexts,
+                            const std::vector<std::string>& recordNames = {});
 
 // Removes screen k (1-based) from ScreenProps: the later screens move down
 // one slot, whole; ScreenCount follows. False (nothing changed) when k is

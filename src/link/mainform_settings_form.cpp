@@ -33,6 +33,7 @@ constexpr int kClosedHeight = 361;
 constexpr int kOpenHeight = 493;
 constexpr int kPasswordPanelHeight = 81;
 constexpr int kScreenImage = 20;
+constexpr int kProgramImage = 21;
 constexpr int kRegisteredUserPanel = 7;
 
 TxianshipingProp* screenOrNull()
@@ -71,6 +72,8 @@ TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), ma
     };
     Image1 = new qm::TPanel("Image1", this);
     Image1->setMinimumHeight(8);
+    Image2 = new qm::TPanel("Image2", this);
+    Image2->setFixedSize(16, 8);
     Label2 = label("Label2");
     Label51 = label("Label51");
     Label6 = label("Label6");
@@ -188,8 +191,11 @@ TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), ma
     for (qm::TButton* b : {Button2, BitBtn1, BitBtn5, BitBtn4, BitBtn8, BitBtn13})
         buttons->addWidget(b);
 
+    auto* pictures = new QHBoxLayout;
+    pictures->addWidget(Image1, 1);
+    pictures->addWidget(Image2);
     auto* right = new QVBoxLayout;
-    right->addWidget(Image1);
+    right->addLayout(pictures);
     right->addLayout(grid);
     right->addLayout(buttons);
     right->addWidget(Panel2);
@@ -235,6 +241,8 @@ TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), ma
     BitBtn61->OnClick = [this](qm::Sender s) { BitBtn61Click(s); };
     BitBtn13->OnClick = [this](qm::Sender s) { BitBtn13Click(s); };
     Image1->OnMouseDown = [this](qm::Sender s, qm::MouseButton, qm::ShiftState, int, int) { Image1Click(s); };
+    Image1->OnDblClick = [this](qm::Sender s) { Image1DblClick(s); };
+    Image2->OnMouseDown = [this](qm::Sender s, qm::MouseButton, qm::ShiftState, int, int) { Image2Click(s); };
 }
 
 void TF_SET1::FormCreate()
@@ -591,12 +599,32 @@ void TF_SET1::CheckBox4Click(qm::Sender)
     const bool lan = screen && screen->CommMode == SLan;
     if (!lan) {
         if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
-            first->setText(SDefaultScreenName);
+            renameFirstScreen(*first);
     } else if (on && main_.RzCheckTree->Items().count() > 0) {
         for (QWidget* w : groupControls)
             w->show();
     }
     BitBtn5->setEnabled(!on);
+}
+
+void TF_SET1::renameFirstScreen(qm::TTreeNode& first)
+{
+    // The node and its screen's record take the default name together, and
+    // only while no other screen holds it: a tree name the records do not
+    // share sends the edits made under it to another screen.
+    const std::string old = first.Text();
+    if (old == SDefaultScreenName)
+        return;
+    const int owner = screenNamed(old);
+    const int holder = screenNamed(SDefaultScreenName);
+    if (owner == 0 || holder != 0)
+        return;
+    first.setText(SDefaultScreenName);
+    ScreenProps[static_cast<std::size_t>(owner - 1)].ScreenName = SDefaultScreenName;
+    if (CurScreenName == old)
+        CurScreenName = SDefaultScreenName;
+    if (owner == CurScreenNo)
+        Edit1->setText(SDefaultScreenName);
 }
 
 void TF_SET1::ComboBox2Change(qm::Sender)
@@ -613,8 +641,18 @@ void TF_SET1::ComboBox7Change(qm::Sender)
 
 void TF_SET1::Edit1Change(qm::Sender)
 {
-    if (TxianshipingProp* screen = screenOrNull())
-        screen->ScreenName = Edit1->Text();
+    TxianshipingProp* screen = screenOrNull();
+    if (!screen)
+        return;
+    // The screen's node keeps the record's name.
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    if (SettingsTreeNode && tree.contains(SettingsTreeNode) && SettingsTreeNode->Level() == 0 &&
+        SettingsTreeNode->Text() == screen->ScreenName) {
+        SettingsTreeNode->setText(Edit1->Text());
+        if (CurScreenName == screen->ScreenName)
+            CurScreenName = Edit1->Text();
+    }
+    screen->ScreenName = Edit1->Text();
 }
 
 void TF_SET1::ComboBox6Change(qm::Sender)
@@ -639,7 +677,10 @@ void TF_SET1::BitBtn2Click(qm::Sender sender)
     std::vector<std::string> roots;
     for (int i = 0; i < tree.rootCount(); ++i)
         roots.push_back(tree.root(i)->Text());
-    CurScreenName = hw::addedScreenName(roots);
+    std::vector<std::string> records;
+    for (const TxianshipingProp& screen : ScreenProps)
+        records.push_back(screen.ScreenName);
+    CurScreenName = hw::addedScreenName(roots, records);
     qm::TTreeNode* node = tree.addChild(nullptr, CurScreenName);
     node->setImageIndex(kScreenImage);
     node->setSelectedIndex(kScreenImage);
@@ -647,6 +688,13 @@ void TF_SET1::BitBtn2Click(qm::Sender sender)
     resizeScreens(ScreenCount + 1);
     chushihuaxianshiping(ScreenCount);
     ScreenProps.back().ScreenName = CurScreenName;
+    // The new record starts with one program: its node comes with it, so a
+    // program added later is numbered after it.
+    for (int p = 1; p <= ScreenProps.back().ProgramCount; ++p) {
+        qm::TTreeNode* program = tree.addChild(node, ScreenProps.back().Programs[p].ProgramName);
+        program->setImageIndex(kProgramImage);
+        program->setSelectedIndex(kProgramImage);
+    }
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     tree.select(node);
     SettingsTreeNode = node;
@@ -875,4 +923,9 @@ void TF_SET1::Image2Click(qm::Sender)
 {
     Label7->show();
     ComboBox6->show();
+}
+
+void TF_SET1::Image1DblClick(qm::Sender sender)
+{
+    Image2Click(sender);
 }

@@ -60,6 +60,7 @@ public:
     void BitBtn13Click(qm::Sender sender);      // close
     void Image1Click(qm::Sender sender);        // the window grows
     void Image2Click(qm::Sender sender);        // reveals the row shift
+    void Image1DblClick(qm::Sender sender);     // reveals the row shift
 
     // Loading state: while SettingsLoaded is false the list handlers store
     // nothing; SettingsLoadGuard is 200 while a tree pick loads a screen.
@@ -79,7 +80,7 @@ public:
     qm::TButton* BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr;
     qm::TButton* BitBtn8 = nullptr, *BitBtn9 = nullptr, *BitBtn10 = nullptr, *BitBtn13 = nullptr, *BitBtn61 = nullptr;
     qm::TEdit* Edit1 = nullptr, *old_password = nullptr, *new_password = nullptr;
-    qm::TPanel* Panel2 = nullptr, *Panel3 = nullptr, *Image1 = nullptr;
+    qm::TPanel* Panel2 = nullptr, *Panel3 = nullptr, *Image1 = nullptr, *Image2 = nullptr;
     qm::TTreeView* RzCheckTree1 = nullptr;
 
 private:
@@ -89,6 +90,8 @@ private:
     void setButtonsEnabled(bool on);
     // The dialog tree to the main window's tree and its kept copy.
     void exchangeTree();
+    // The first screen node and its record named SDefaultScreenName.
+    void renameFirstScreen(qm::TTreeNode& first);
     bool saveProject();
     // The values of a read-back that the lists can show are selected; a
     // value no entry shows leaves its list and field as they were (the

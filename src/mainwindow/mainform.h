@@ -289,7 +289,7 @@ public:
     qm::TTBXToolbar* TBXToolbar4 = nullptr;   // program tree toolbar
     qm::TTBXToolbar* TBXToolbar5 = nullptr;   // border toolbar
     qm::TTBXSubmenuItem* MenuFile = nullptr, *MenuProgram = nullptr, *MenuSettings = nullptr, *MenuSend = nullptr, *MenuView = nullptr, *TBXSubmenuItem40 = nullptr;
-    qm::TTBXSubmenuItem* TBXItem142 = nullptr, *ToolbarAreaMenu = nullptr, *TreeAreaMenu = nullptr, *TBSubmenuItem1 = nullptr, *TBXSubmenuItem8 = nullptr, *TBXSubmenuItem9 = nullptr;
+    qm::TTBXSubmenuItem* RepairMenu = nullptr, *ToolbarAreaMenu = nullptr, *TreeAreaMenu = nullptr, *TBSubmenuItem1 = nullptr, *TBXSubmenuItem8 = nullptr, *TBXSubmenuItem9 = nullptr;
     qm::TTBXSubmenuItem* TBXSubmenuItem71 = nullptr, *TBXSubmenuItem58 = nullptr, *TBXSubmenuItem64 = nullptr, *TBXSubmenuItem68 = nullptr, *TBXSubmenuItem65 = nullptr, *TBXSubmenuItem69 = nullptr;
     qm::TTBXSubmenuItem* TBXSubmenuItem66 = nullptr, *TBXSubmenuItem39 = nullptr, *TBXSubmenuItem15 = nullptr, *TBXSubmenuItem11 = nullptr, *TBXSubmenuItem16 = nullptr, *TBXSubmenuItem18 = nullptr;
     qm::TTBXSubmenuItem* TBXSubmenuItem26 = nullptr, *TBXSubmenuItem20 = nullptr, *TBXSubmenuItem22 = nullptr, *TBXSubmenuItem24 = nullptr, *TBXSubmenuItem28 = nullptr, *TBXSubmenuItem30 = nullptr;
@@ -299,7 +299,7 @@ public:
     qm::TTBXItem* TBXItem56 = nullptr, *TBXItem81 = nullptr, *TBXItem16 = nullptr, *TBXItem22 = nullptr, *TBXItem14 = nullptr, *TBXItem70 = nullptr;
     qm::TTBXItem* TBXItem34 = nullptr, *TBXItem18 = nullptr, *TBXItem19 = nullptr, *TBXItem129 = nullptr, *TBXItem87 = nullptr, *TBXItem88 = nullptr;
     qm::TTBXItem* TBXItem93 = nullptr, *TBXItem39 = nullptr, *TBXItem48 = nullptr, *TBItem1 = nullptr, *TBXItem50 = nullptr, *TBXItem150 = nullptr;
-    qm::TTBXItem* TBXItem52 = nullptr, *TBXItem7 = nullptr, *TBXItem13 = nullptr, *TBXItem51 = nullptr, *TBXItem143 = nullptr, *TBXItem187 = nullptr;
+    qm::TTBXItem* TBXItem52 = nullptr, *TBXItem7 = nullptr, *TBXItem13 = nullptr, *TBXItem51 = nullptr, *TBXItem142 = nullptr, *TBXItem143 = nullptr, *TBXItem187 = nullptr;
     qm::TTBXItem* TBXItem186 = nullptr, *TBXItem188 = nullptr, *TBXItem189 = nullptr, *TBXItem195 = nullptr, *TBXItem119 = nullptr, *TBXItem121 = nullptr;
     qm::TTBXItem* TBXItem73 = nullptr, *TBXItem117 = nullptr, *TBXItem118 = nullptr, *TBXItem31 = nullptr, *TBXItem35 = nullptr, *TBXItem36 = nullptr;
     qm::TTBXItem* TBXItem27 = nullptr, *TBXItem68 = nullptr, *TBXItem67 = nullptr, *TBXItem64 = nullptr, *TBXItem29 = nullptr, *TBXItem20 = nullptr;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "canvas/canvas_rules.h"
 #include "canvas/cellbmp.h"
 #include "mainwindow/area_renderers.h"
+#include "link/device_dialog_rules.h"
 #include "mainwindow/tree_rules.h"
 #include "model/copies.h"
 #include "model/defaults.h"
@@ -19,7 +21,16 @@ using qm::tree::NodeKind;
 
 // The limits never reach past the record slots.
 int programLimit() { return std::min<int>(MaxPrograms, kProgramSlots); }
-int areaLimit() { return std::min<int>(MaxAreas, kAreaSlots); }
+// The older families' image holds fewer areas than MaxAreas allows there:
+// their limit is the one the family dialog sets.
+int areaLimit()
+{
+    int limit = std::min<int>(MaxAreas, kAreaSlots);
+    if (CardSeries < 2)
+        if (const auto family = qm::link::familyLimits(std::max(CardSeries, 0)))
+            limit = std::min<int>(limit, family->maxAreas);
+    return limit;
+}
 
 void selectAsCurrent(TMAINForm& f, qm::TTreeNode* node)
 {
@@ -102,12 +113,15 @@ void TMAINForm::addArea(int areaType, qm::Sender)
             return;
         if (row->wordEditKind >= 0)
             renderers().wordedit_toolbar(*this, row->wordEditKind);
-        if (row->resetEffect)
-            CB_Fanshi->setItemIndex(0);
+        // The effect list shows the effect the area's record holds.
+        if (row->resetEffect && CurAreaNo >= 1 && CurAreaNo <= kAreaSlots) {
+            const auto name = qm::canvas::effectNameOf(currentProgram().AreaEffect[CurAreaNo]);
+            CB_Fanshi->setItemIndex(name ? CB_Fanshi->indexOf(*name) : 0);
+        }
     };
 
     if (currentProgram().AreaCount >= areaLimit()) {
-        qm::warningBox(SAreaLimitPrefix + std::to_string(MaxAreas) + SAreaLimitSuffix);
+        qm::warningBox(SAreaLimitPrefix + std::to_string(areaLimit()) + SAreaLimitSuffix);
         if (CurCell && hasCells())
             close(true);
         return;

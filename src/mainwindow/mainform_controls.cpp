@@ -565,7 +565,9 @@ void TMAINForm::createMenus()
     TBXItem7 = new qm::TTBXItem("TBXItem7", G("串口网口下载"), this);
     TBXItem13 = new qm::TTBXItem("TBXItem13", G("U盘导入"), this);
     TBXItem51 = new qm::TTBXItem("TBXItem51", G("网口导入"), this);
-    TBXItem142 = new qm::TTBXSubmenuItem("TBXItem142", G("故障排除"), this);
+    // The settings and repair submenu of the main toolbar.
+    RepairMenu = new qm::TTBXSubmenuItem("RepairMenu", G("故障排除"), this);
+    TBXItem142 = new qm::TTBXItem("TBXItem142", G("故障排除"), this);
     TBXItem143 = new qm::TTBXItem("TBXItem143", G("显示屏设置"), this);
     ToolbarAreaMenu = new qm::TTBXSubmenuItem("ToolbarAreaMenu", G("添加分区"), this);
     TBXItem187 = new qm::TTBXItem("TBXItem187", G("多行文字"), this);
@@ -698,6 +700,33 @@ QString u8(const char* utf8)
 }
 
 // Rows of a property panel: a short label, then the row's controls side by side.
+// A holder as large as the one child whose size the code sets (the frame
+// view, sized to the frames it shows). In a layout the child would take the
+// holder's hint instead, and a view without a hint shrinks to a strip.
+class HolderFollowsChild : public QObject {
+public:
+    HolderFollowsChild(QWidget* holder, QWidget* child) : QObject(child), holder_(holder), child_(child)
+    {
+        child->move(0, 0);
+        child->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == child_ && event->type() == QEvent::Resize)
+            follow();
+        return false;
+    }
+
+private:
+    void follow() { holder_->setMinimumSize(child_->size()); }
+
+    QWidget* holder_;
+    QWidget* child_;
+};
+
 class Rows {
 public:
     explicit Rows(QWidget* panel) : grid_(new QGridLayout(panel))
@@ -853,9 +882,10 @@ void arrangeMenus(TMAINForm& f)
         f.TBXToolbar1->add(item);
     }
     f.TBXToolbar1->addSeparator();
-    f.TBXItem142->add(f.TBXItem143);
+    f.RepairMenu->add(f.TBXItem142);
+    f.RepairMenu->add(f.TBXItem143);
     for (qm::TTBXItem* item : {static_cast<qm::TTBXItem*>(f.TBXItem7), static_cast<qm::TTBXItem*>(f.TBXItem13),
-                               static_cast<qm::TTBXItem*>(f.TBXItem51), static_cast<qm::TTBXItem*>(f.TBXItem142)}) {
+                               static_cast<qm::TTBXItem*>(f.TBXItem51), static_cast<qm::TTBXItem*>(f.RepairMenu)}) {
         item->setImageIndex(image++);
         f.TBXToolbar1->add(item);
     }
@@ -1078,10 +1108,7 @@ void arrangePropertyPanels(TMAINForm& f)
         .row("帧/秒", {f.Edit7})
         .row("影片实际尺寸", {f.Edit8})
         .row(static_cast<QWidget*>(nullptr), {f.CheckBox10});
-    auto* frames = new QHBoxLayout(f.Panel2);
-    frames->setContentsMargins(0, 0, 0, 0);
-    frames->addWidget(f.PPanel);
-    frames->addStretch(1);
+    new HolderFollowsChild(f.Panel2, f.PPanel);
     Rows(f.DH_Panel)
         .row("文件", {f.DH_E_WJM, f.SpeedButton14})
         .row(static_cast<QWidget*>(nullptr), {f.Button6, f.Button1, f.ButtonSave})

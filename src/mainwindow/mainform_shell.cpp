@@ -5,7 +5,6 @@
 #include "mainwindow/mainform.h"
 
 #include <QMenuBar>
-#include <QTimer>
 
 #include <memory>
 
@@ -49,15 +48,10 @@ void TMAINForm::connectShellHandlers()
         Panel5MouseDown(s, b, sh, x, y);
     };
 
-    // "常规故障排除" opens its dialog when its submenu opens; the dialog
-    // comes once the menu has closed again.
+    // "常规故障排除" is an item of the repair submenu beside the hardware
+    // settings: opening the submenu runs neither.
     TBXItem142->setEnabled(true);
-    TBXItem142->OnClick = [this](qm::Sender s) {
-        QTimer::singleShot(0, this, [this, s] {
-            TBXItem142->menu()->hide();
-            qm::guardedDispatch([&] { TBXItem142Click(s); });
-        });
-    };
+    TBXItem142->OnClick = [this](qm::Sender s) { TBXItem142Click(s); };
 
     MenuHelp = new qm::TTBXSubmenuItem("MenuHelp", G("帮助"), this);
     TBXItem26 = new qm::TTBXItem("TBXItem26", G("简介"), this);

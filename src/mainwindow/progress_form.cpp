@@ -65,8 +65,14 @@ void TFDown::Timer1Timer(qm::Sender)
 
 void TFDown::showProgress()
 {
-    if (!isVisible())
-        show();
+    if (isVisible())
+        return;
+    // Over the middle of the window that owns it, not at the screen's corner.
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect area = owner->geometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
 }
 
 void TFDown::setPosition(int position)

@@ -74,6 +74,9 @@ TF_TABLE_SIZE::TF_TABLE_SIZE(QWidget* parent) : TForm("F_TABLE_SIZE", parent)
         grid->addWidget(c2, 1, 1);
     };
     pairGrid(GroupBox1, Label1, SpinEdit2, Label2, SpinEdit1);
+    // "(&C)" and "(&R)" are mnemonics: underlined, Alt+letter focuses the box.
+    Label1->setBuddy(SpinEdit2);
+    Label2->setBuddy(SpinEdit1);
     pairGrid(GroupBox2, Label3, SpinEdit3, Label4, SpinEdit4);
     pairGrid(GroupBox3, Label5, Panel1, Label6, Panel2);
     auto* buttons = new QHBoxLayout;

@@ -138,11 +138,12 @@ TEST_F(LinkTest, ReadBackTakesEveryColourCodeTheParameterFrameSends)
     }
 }
 
-Bytes searchReply(std::uint8_t lead, std::size_t size, const std::string& name, const std::string& group)
+Bytes searchReply(std::uint8_t lead, std::size_t size, const std::string& name, const std::string& group,
+                  std::uint8_t lastIdByte = 0x5F)
 {
     Bytes d(size, 0);
     d[0] = lead;
-    const std::uint8_t id[] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
+    const std::uint8_t id[] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, lastIdByte};
     std::copy(std::begin(id), std::end(id), d.begin() + 1);
     const std::uint8_t ip[] = {192, 168, 1, 9};
     std::copy(std::begin(ip), std::end(ip), d.begin() + 12);
@@ -227,7 +228,7 @@ TEST_F(LinkTest, ReceiverFillsFoundCardsAndTheListUpToTheLastSlot)
     EXPECT_EQ(list.items().size(), 1u);   // acknowledgements do not touch the list
 
     for (int i = 0; i < 3; ++i) {
-        const auto e = rx.receive(searchReply(0xAC, 99, "Card " + std::to_string(i), "G"));
+        const auto e = rx.receive(searchReply(0xAC, 99, "Card " + std::to_string(i), "G", static_cast<std::uint8_t>(i)));
         EXPECT_EQ(e.foundIndex, i);
     }
     EXPECT_EQ(count, 3);
@@ -235,7 +236,7 @@ TEST_F(LinkTest, ReceiverFillsFoundCardsAndTheListUpToTheLastSlot)
     EXPECT_EQ(list.selected(), 0);
     EXPECT_EQ(list.currentText(), G("群发"));
 
-    const auto full = rx.receive(searchReply(0xAC, 99, "Card 3", "G"));
+    const auto full = rx.receive(searchReply(0xAC, 99, "Card 3", "G", 3));
     EXPECT_TRUE(full.listFull);
     EXPECT_EQ(full.foundIndex, -1);
     EXPECT_EQ(count, 3);
@@ -258,6 +259,24 @@ TEST_F(LinkTest, ReceiverFillsFoundCardsAndTheListUpToTheLastSlot)
     EXPECT_TRUE(s.readBack.empty());
 }
 
+TEST_F(LinkTest, ACardAnsweringSeveralSearchesIsListedOnce)
+{
+    FoundScreenList list;
+    std::int32_t count = 0;
+    std::vector<Tit> cards(4);
+    LanReceiver rx(cards, count, list);
+    // Two overlapping searches and a third: the same card answers each, and
+    // another card once; the last answer's name is the one shown.
+    EXPECT_EQ(rx.receive(searchReply(0xAC, 99, "SIM1", "G")).foundIndex, 0);
+    EXPECT_EQ(rx.receive(searchReply(0xAC, 99, "SIM2", "G", 0x60)).foundIndex, 1);
+    EXPECT_EQ(rx.receive(searchReply(0xAC, 99, "SIM1", "G")).foundIndex, 0);
+    EXPECT_EQ(rx.receive(searchReply(0xAB, 62, "SIM1-new", "")).foundIndex, 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(list.items(), (std::vector<std::string>{G("群发"), "SIM1-new", "SIM2"}));
+    EXPECT_EQ(cards[0].CardName, "SIM1-new");
+    EXPECT_EQ(cards[0].GroupName, "");
+}
+
 TEST_F(LinkTest, GlobalFoundCardsNeverExceedTheirSlots)
 {
     FoundScreenList list;
@@ -265,7 +284,7 @@ TEST_F(LinkTest, GlobalFoundCardsNeverExceedTheirSlots)
     FoundCardCount = kFoundCardSlots - 1;
     EXPECT_EQ(rx.receive(searchReply(0xAC, 99, "last", "")).foundIndex, kFoundCardSlots - 1);
     EXPECT_EQ(FoundCardCount, kFoundCardSlots);
-    EXPECT_TRUE(rx.receive(searchReply(0xAC, 99, "one too many", "")).listFull);
+    EXPECT_TRUE(rx.receive(searchReply(0xAC, 99, "one too many", "", 1)).listFull);
     EXPECT_EQ(FoundCardCount, kFoundCardSlots);
     EXPECT_EQ(FoundCards[kFoundCardSlots - 1].CardName, "last");
 }

@@ -124,6 +124,8 @@ TEST_F(HardwareRules, AddedScreenName)
         SCOPED_TRACE(roots.size());
         EXPECT_EQ(hw::addedScreenName(roots), G(r.name));
     }
+    // A name a screen record holds is taken too.
+    EXPECT_EQ(hw::addedScreenName({G("1-显示屏")}, {G("东门屏"), G("2-显示屏")}), G("3-显示屏"));
     EXPECT_EQ(hw::screenNumberOf(G("12-显示屏")), 12);
     EXPECT_EQ(hw::screenNumberOf(G("012-显示屏")), std::nullopt);
     EXPECT_EQ(hw::screenNumberOf(G("-显示屏")), std::nullopt);

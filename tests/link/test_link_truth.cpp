@@ -87,8 +87,9 @@ TEST_F(TruthTest, LanRepliesCountOnlyFromACardTheFrameWentTo)
 
     // Receive mode: only the chosen card, at its own address, counts.
     ReceiveMode = 1;
-    findCards(2);   // entries 1 and 2: ids 50 and 51 again
-    session.addressing().targetCardIndex = 2;
+    findCards(2);   // 50 answers again and keeps entry 0; 51 is entry 1
+    ASSERT_EQ(FoundCardCount, 2);
+    session.addressing().targetCardIndex = 1;
     for (const auto& [last, counts] : {std::pair{0x50, false}, std::pair{0x51, true}}) {
         udp.onSend = [&, last = last](const FakeDatagramTransport::Sent&, int) {
             udp.deliverLater(lanAckFrom(static_cast<std::uint8_t>(last)), "192.168.1.9", 2);

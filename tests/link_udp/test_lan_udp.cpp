@@ -208,7 +208,7 @@ TEST_F(LanUdpTest, GarbageAndDuplicatesAreHarmless)
     sim.card(0).knobs.garbage = QByteArray("\xAB\x01\x02", 3);
     sim.card(1).knobs.duplicateReply = true;
     searchAndWait();
-    EXPECT_EQ(FoundCardCount, 3 + 1);   // the duplicated reply is a second entry, as the card sent it twice
+    EXPECT_EQ(FoundCardCount, 3);   // the card that answered twice is listed once
     sim.card(0).knobs.garbage = QByteArray(2000, '\xAC');
     sim.clearLog();
     const LinkResult r = SendTimer(session);

@@ -10,6 +10,7 @@
 
 #include "mainwindow/area_renderers.h"
 #include "mainwindow/tree_rules.h"
+#include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/series.h"
@@ -188,6 +189,17 @@ TEST_F(AddDelete, EachAreaTypeIsAddedThroughBothOfItsItems)
     }
 }
 
+TEST_F(AddDelete, ANewPictureAreasEffectListShowsTheEffectItsRecordHolds)
+{
+    build({{1}});
+    press(programNode(1));
+    f().TBXItem64->click();
+    const TjiemuProp& j = screen1().Programs[1];
+    ASSERT_EQ(j.AreaCount, 2);
+    EXPECT_EQ(f().CB_Fanshi->Text(), EffectNames[static_cast<std::size_t>(j.AreaEffect[2])]);
+    EXPECT_EQ(qiutejixuhao(f().CB_Fanshi->Text()), j.AreaEffect[2]);
+}
+
 TEST_F(AddDelete, AnAreaIsAddedToTheProgramOfTheSelectedAreaNode)
 {
     build({{1}, {2}});
@@ -240,16 +252,17 @@ TEST_F(AddDelete, LimitsOfTheOldestSeries)
     EXPECT_EQ(screen1().ProgramCount, 16);
     EXPECT_EQ(screenNode()->Count(), 16);
 
+    // The image of the oldest series holds 6 areas a program.
     dialogs.clear();
-    build({{1, 1, 1, 1, 2, 2, 2, 2}});
+    build({{1, 1, 1, 2, 2, 2}});
     press(programNode(1));
     f().TBXItem35->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多8个分区。"));
+    EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Warning);
-    EXPECT_EQ(screen1().Programs[1].AreaCount, 8);
-    EXPECT_EQ(programNode(1)->Count(), 8);
-    EXPECT_EQ(cells().size(), 8u);
+    EXPECT_EQ(screen1().Programs[1].AreaCount, 6);
+    EXPECT_EQ(programNode(1)->Count(), 6);
+    EXPECT_EQ(cells().size(), 6u);
 }
 
 TEST_F(AddDelete, AProgramIsAddedToTheScreenOfAnySelectedNode)
@@ -414,7 +427,8 @@ private:
 
 TEST_F(AddDelete, AtTheAreaLimitOnlyACellOfTheSameTypeIsRefreshed)
 {
-    build({{1, 1, 1, 1, 1, 1, 1, 3}});
+    // The older families' image holds 6 areas a program.
+    build({{1, 1, 1, 1, 1, 3}});
     std::vector<int> refreshed;
     f().setRenderers(std::make_unique<RecordingRenderers>(refreshed));
 
@@ -422,14 +436,36 @@ TEST_F(AddDelete, AtTheAreaLimitOnlyACellOfTheSameTypeIsRefreshed)
     refreshed.clear();
     f().TBXItem27->click();  // subtitle
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多8个分区。"));
+    EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
     EXPECT_TRUE(refreshed.empty()) << "a multi-line area is no subtitle";
 
-    press(areaNode(1, 8));   // the subtitle cell is current
+    press(areaNode(1, 6));   // the subtitle cell is current
     refreshed.clear();
     f().TBXItem188->click();
     EXPECT_EQ(refreshed, std::vector<int>{2});
-    EXPECT_EQ(screen1().Programs[1].AreaCount, 8);
+    EXPECT_EQ(screen1().Programs[1].AreaCount, 6);
+}
+
+TEST_F(AddDelete, TheSeventhAreaIsRefusedOnlyOnTheOlderFamilies)
+{
+    for (const int series : {0, 1, 2}) {
+        SCOPED_TRACE(series);
+        build({{1, 1, 1, 1, 1, 1}});
+        CardSeries = series;
+        ScreenProps[0].CardFamily = series;
+        applySeriesLimits();
+        press(areaNode(1, 1));
+        dialogs.clear();
+        f().TBXItem188->click();
+        if (series < 2) {
+            ASSERT_EQ(dialogs.boxes().size(), 1u);
+            EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
+            EXPECT_EQ(screen1().Programs[1].AreaCount, 6);
+        } else {
+            EXPECT_TRUE(dialogs.boxes().empty());
+            EXPECT_EQ(screen1().Programs[1].AreaCount, 7);
+        }
+    }
 }
 
 TEST_F(AddDelete, DeleteNeedsAProgramOrAnAreaNode)

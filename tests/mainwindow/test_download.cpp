@@ -375,6 +375,19 @@ TEST(DownloadProgressWindow, ShowsItsTextsAndCyclesItsBar)
     EXPECT_EQ(w.StatusBar1->panelText(1), "33%");
 }
 
+TEST(DownloadProgressWindow, OpensOverTheMiddleOfItsWindow)
+{
+    qm::test::widgetApp();
+    QWidget main;
+    main.setGeometry(300, 200, 800, 600);
+    main.show();
+    TFDown w(&main);
+    w.showProgress();
+    const QPoint offset = w.geometry().center() - main.geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    w.hide();
+}
+
 // ---------------------------------------------------------------------------
 // The download command against the simulated card.
 
@@ -749,17 +762,18 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
         EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
         EXPECT_EQ(dialogs.boxes()[0].request.text.rfind(c.message, 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
         expectEditorRestored();
+
+        // qingmu-generate refuses the saved project the same way.
+        QTemporaryDir out;
+        QProcess tool;
+        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+                   {QString::fromStdString(ProjectFileName), out.path()});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        const std::string said = tool.readAllStandardError().toStdString();
+        EXPECT_NE(said.find(qm::gbk::toUtf8(boxTexts()[0])), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(fs::path(out.path().toStdString()) / "frames.hex"));
     }
-    // qingmu-generate refuses the saved project of the last case the same way.
-    QTemporaryDir out;
-    QProcess tool;
-    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
-               {QString::fromStdString(ProjectFileName), out.path()});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 1);
-    const std::string said = tool.readAllStandardError().toStdString();
-    EXPECT_NE(said.find(qm::gbk::toUtf8(boxTexts()[0])), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(fs::path(out.path().toStdString()) / "frames.hex"));
 }
 
 // The twin chain of series 1 and 2, by itself.

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+
+#include <QTest>
 
 #include "link/classic_frames.h"
 #include "link/mainform_development_form.h"
@@ -313,6 +316,66 @@ TEST_F(HardwareSettings, DeletingRemovesOnlyTheChosenScreen)
     EXPECT_EQ(dialogs.boxTexts().back(), G("最少留一个显示屏."));
 }
 
+TEST_F(HardwareSettings, TreeAndRecordsKeepOneNamePerScreenInMultiScreenMode)
+{
+    MultiScreenMode = 1;
+    useScreens(2);
+    ScreenProps[0].ScreenName = G("东门屏");
+    ScreenProps[1].ScreenName = G("西门屏");
+    ProjectTree = {};
+    f().showProjectTree();
+    const auto allDistinct = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    };
+
+    // Opening and closing the dialog: whatever the first node is called,
+    // its record is called the same.
+    openSettings("735", [&](TF_SET1&) {});
+    EXPECT_EQ(mainRoots(), recordNames());
+
+    // Delete the second screen, add one, rename it: one name per screen,
+    // and the edits of the new node reach the new screen.
+    openSettings("735", [&](TF_SET1& d) {
+        selectNode(d, 1);
+        dialogs.answerBox(ModalResult::Yes);
+        d.BitBtn3->Click();
+        d.BitBtn2->Click();
+        EXPECT_EQ(CurScreenNo, 2);
+        d.Edit1->setText(G("南门屏"));
+        pick(d.ComboBox2, 5, [&](qm::Sender s) { d.ComboBox2Change(s); });
+    });
+    ASSERT_EQ(ScreenCount, 2);
+    EXPECT_EQ(mainRoots(), recordNames());
+    EXPECT_TRUE(allDistinct(recordNames()));
+    EXPECT_EQ(ScreenProps[1].ScreenName, G("南门屏"));
+    EXPECT_EQ(ScreenProps[1].CardAddress, 5);
+    EXPECT_NE(ScreenProps[0].CardAddress, 5);
+    MultiScreenMode = 0;
+}
+
+TEST_F(HardwareSettings, AnAddedScreensProgramHasItsNodeAndTheNextProgramANewName)
+{
+    useScreens(1);
+    openSettings("735", [&](TF_SET1& d) { d.BitBtn2->Click(); });
+    ASSERT_EQ(ScreenCount, 2);
+    qm::TTreeNode* screen = f().RzCheckTree1->Items().root(1);
+    ASSERT_NE(screen, nullptr);
+    const auto programsAgree = [&] {
+        const TxianshipingProp& s = ScreenProps[1];
+        ASSERT_EQ(screen->Count(), s.ProgramCount);
+        for (int p = 1; p <= s.ProgramCount; ++p)
+            EXPECT_EQ(screen->Item(p - 1)->Text(), s.Programs[p].ProgramName) << p;
+    };
+    programsAgree();
+
+    f().RzCheckTree1->setSelected(screen);
+    CurTreeNode = screen;
+    f().TBXItem31Click(f().self());
+    programsAgree();
+    EXPECT_NE(ScreenProps[1].Programs[1].ProgramName, ScreenProps[1].Programs[2].ProgramName);
+}
+
 TEST_F(HardwareSettings, PasswordButtons)
 {
     useScreens(2);
@@ -370,6 +433,29 @@ TEST_F(HardwareSettings, SaveWritesTheProjectTheTreeAndTheRowShift)
     EXPECT_EQ(TextOffsetY, -3);
     EXPECT_EQ(readTextRowShift(), -3);
     EXPECT_EQ(ScreenCount, 2);
+}
+
+TEST_F(HardwareSettings, TheRowShiftIsRevealedByADoubleClickOrThePictureBesideIt)
+{
+    useScreens(1);
+    const std::function<void(TF_SET1&)> reveals[] = {
+        [](TF_SET1& d) { QTest::mouseDClick(d.Image1, Qt::LeftButton); },
+        [](TF_SET1& d) { QTest::mouseClick(d.Image2, Qt::LeftButton); },
+    };
+    int way = 0;
+    for (const auto& reveal : reveals) {
+        SCOPED_TRACE(way++);
+        openSettings("735", [&](TF_SET1& d) {
+            EXPECT_TRUE(d.ComboBox6->isHidden());
+            reveal(d);
+            EXPECT_FALSE(d.ComboBox6->isHidden());
+            EXPECT_FALSE(d.Label7->isHidden());
+            d.ComboBox6->setItemIndex(d.ComboBox6->indexOf("2"));
+            d.BitBtn4->Click();
+        });
+        EXPECT_EQ(TextOffsetY, 2);
+        TextOffsetY = 0;
+    }
 }
 
 // ---------------------------------------------------------------- the card

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QAbstractTextDocumentLayout>
 
 #include "clockmedia/media_area_rules.h"
 #include "editor_window_fixture.h"
@@ -300,6 +301,45 @@ TEST_F(ImageTextEditor, AnInsertedTableHasTheWindowsPadding)
         EXPECT_EQ(form->RichViewEdit1->textCursor().currentTable(), nullptr);
         EXPECT_TRUE(form->RichViewEdit1->document()->rootFrame()->childFrames().isEmpty());
     }
+}
+
+TEST_F(ImageTextEditor, EmptyTableColumnsHaveAWidthAndTabMovesBetweenCells)
+{
+    area(192, 32, 1);
+    auto form = open();
+    dialogs.answerForm([](QDialog& d) {
+        auto& dialog = dynamic_cast<TF_TABLE_SIZE&>(d);
+        dialog.SpinEdit1->setValue(3);
+        dialog.SpinEdit2->setValue(3);
+        dialog.bok->Click();
+        return dialog.modalResult();
+    });
+    form->ToolButton64->click();
+    qm::TRichViewEdit& edit = *form->RichViewEdit1;
+    QTextTable* table = edit.textCursor().currentTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columns(), 3);
+    QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+    for (int c = 0; c < 3; ++c) {
+        const QTextBlock block = table->cellAt(0, c).firstCursorPosition().block();
+        // At least one LED character of 16.
+        EXPECT_GE(layout->blockBoundingRect(block).width(), 16.0) << "column " << c;
+    }
+
+    const auto cellOfCaret = [&] {
+        const QTextTableCell cell = table->cellAt(edit.textCursor());
+        return std::pair{cell.row(), cell.column()};
+    };
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(cellOfCaret(), std::pair(0, 1));
+    QTest::keyClicks(&edit, "ab");
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(cellOfCaret(), std::pair(1, 0));
+    QTest::keyClick(&edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cellOfCaret(), std::pair(0, 2));
+    EXPECT_FALSE(edit.toPlainText().contains(QLatin1Char('\t')));
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("ab"));
 }
 
 TEST_F(ImageTextEditor, LineSpacingStaysWhenTheTopOffsetChanges)

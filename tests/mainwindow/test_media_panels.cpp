@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStringList>
 
@@ -216,6 +218,34 @@ TEST_F(MediaPanels, CancelledPictureDialogStillLaysThePictureOverTheArea)
     EXPECT_FALSE(f().Image1->AutoSize());
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(MediaPanels, ThePictureDialogOffersEveryFormatTheAreaReads)
+{
+    makeArea(kPictureType);
+    dialogs.answerFile(std::nullopt);
+    f().SpeedButton5Click(qm::Sender{});
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    const std::string filter = dialogs.fileDialogs()[0].filter;
+    // The patterns of the first entry, "All".
+    const std::size_t from = filter.find('|') + 1;
+    const std::string all = filter.substr(from, filter.find('|', from) - from) + ";";
+    std::vector<std::string> formats{"jpg", "jpeg", "bmp", "gif", "png"};
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        formats.push_back(format.toLower().toStdString());
+    for (const std::string& format : formats)
+        EXPECT_NE(all.find("*." + format + ";"), std::string::npos) << format << " in " << all;
+    EXPECT_NE(filter.find("|*.png|"), std::string::npos);
+
+    // A PNG chosen through it is the area's picture.
+    QImage png(16, 8, QImage::Format_RGB32);
+    png.fill(qRgb(0, 200, 0));
+    const fs::path file = mediaDir() / "绿色图片.png";
+    ASSERT_TRUE(png.save(QString::fromStdString(file.string()), "PNG"));
+    chooseFile(file);
+    f().SpeedButton5Click(qm::Sender{});
+    EXPECT_EQ(program().AreaPages[1], 1);
+    EXPECT_EQ(colourAt(f().Image1->Picture()), qRgb(0, 200, 0));
 }
 
 TEST_F(MediaPanels, CancelledAnimationDialogLeavesTheArea)

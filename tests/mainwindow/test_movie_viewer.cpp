@@ -236,6 +236,26 @@ TEST_F(FrameViewers, PlayingRunsToTheEndAndStopsAtZero)
     }
 }
 
+TEST_F(FrameViewers, ThePlayingFramesShowAtTheirSize)
+{
+    const fs::path path = clip({"one-second.avi", 1, 10, "64x48", "mpeg4"});
+    ASSERT_FALSE(path.empty());
+    f().resize(1200, 900);
+    f().show();
+    f().ShowPanel(3);   // the animation panel
+    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    f().BitBtn3->setCaption(G("播放"));
+    f().BitBtn3->Click();
+    clock.advance(300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f().PImage->isVisible());
+    EXPECT_EQ(f().PImage->size(), QSize(64, 48));
+    EXPECT_GE(f().PPanel->height(), 48);
+    EXPECT_GE(f().Panel2->height(), 48);
+    EXPECT_EQ(f().PImage->Picture().size(), QSize(64, 48));
+    f().BitBtn3->Click();
+}
+
 TEST_F(FrameViewers, PlayingWithoutAUsableRateRunsAtEightFramesASecond)
 {
     f().DH_E_WJM->setText("clip.avi");

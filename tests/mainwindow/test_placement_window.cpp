@@ -84,6 +84,35 @@ TEST_F(Placement, AKeyOnASpinEditIsTheOperatorsEdit)
     EXPECT_EQ(cell(b)->x(), 72);
 }
 
+TEST_F(Placement, TypedPositionAndWidthSnapWhenTheEditIsFinished)
+{
+    screens(1, 512, 32);
+    area(1, 1, b, 0, 0, 32, 16);
+    show(1);
+    makeCurrent(b);
+    f().fenquzuobiao(cell(b), 0);
+    struct Case {
+        const char* what;
+        qm::TSpinEdit* spin;
+        const char* typed;
+        int stored;
+    } const cases[] = {
+        {"X typed 40", f().SP_X, "40", 40},
+        {"X typed 44", f().SP_X, "44", 40},
+        {"width typed 200", f().SP_W, "200", 200},
+        {"width typed 36", f().SP_W, "36", 32},
+    };
+    for (const Case& k : cases) {
+        QTest::keyClick(k.spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(k.spin, k.typed);
+        QTest::keyClick(k.spin, Qt::Key_Return);
+        EXPECT_EQ(k.spin->Value(), k.stored) << k.what;
+        const QRect r = recorded(1);
+        EXPECT_EQ(k.spin == f().SP_X ? r.x() : r.width(), k.stored) << k.what;
+    }
+    EXPECT_EQ(cell(b)->geometry(), QRect(40, 0, 32, 16));
+}
+
 TEST_F(Placement, CommandsFromTheirMenuItems)
 {
     twoAreas();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -61,8 +62,7 @@ protected:
             drive(dynamic_cast<TFguzhang&>(d));
             return ModalResult::Cancel;
         });
-        f().TBXItem142->OnClick(qm::Sender::of(static_cast<qm::Component&>(*f().TBXItem142)));
-        QCoreApplication::processEvents();
+        f().TBXItem142->click();
         ASSERT_EQ(dialogs.forms().size(), 1u);
         EXPECT_EQ(dialogs.forms()[0].name, "Fguzhang");
     }
@@ -247,6 +247,25 @@ TEST_F(Shell, RepairChangesTheCurrentScreenOnly)
     EXPECT_EQ(ScreenProps[1].OePolarity, 1);
     EXPECT_EQ(ScreenProps[0].DayBrightness, 50);
     EXPECT_EQ(ScreenProps[0].OePolarity, 0);
+}
+
+TEST_F(Shell, TheRepairSubmenuStaysOpenAndHoldsTheRepairAndTheHardwareSettings)
+{
+    QMenu* menu = f().RepairMenu->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    EXPECT_TRUE(actions.contains(f().TBXItem142));
+    EXPECT_TRUE(actions.contains(f().TBXItem143));
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(dialogs.forms().empty());
+
+    // The hardware settings in it ask for the password.
+    dialogs.answerForm([](QDialog&) { return ModalResult::Cancel; });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(f().TBXItem143).center());
+    ASSERT_EQ(dialogs.forms().size(), 1u);
+    EXPECT_EQ(dialogs.forms()[0].name, "FMANA");
 }
 
 TEST_F(Shell, RepairOfTimedPlayUnticksTheProgramPanelsBox)

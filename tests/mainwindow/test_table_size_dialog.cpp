@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -44,6 +45,19 @@ protected:
 private:
     std::unique_ptr<qm::ScopedDialogs> scoped_;
 };
+
+TEST_F(TableSizeDialog, TheSizeLabelsAreMnemonicsOfTheirBoxes)
+{
+    EXPECT_EQ(dialog.Label1->buddy(), dialog.SpinEdit2);
+    EXPECT_EQ(dialog.Label2->buddy(), dialog.SpinEdit1);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.SpinEdit2->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(dialog.SpinEdit1->hasFocus());
+    dialog.hide();
+}
 
 TEST_F(TableSizeDialog, AConfirmedChoiceIsStoredAndInsertedWithTheWindowsPadding)
 {

@@ -177,6 +177,37 @@ TEST(RealDialogs, BoxReturnsThePressedButton)
     }
 }
 
+// A box of each kind is titled in Chinese, as the class library's boxes
+// are in a Chinese window; a title given stays.
+TEST(RealDialogs, BoxTitlesAreChinese)
+{
+    qmtest::ensureApp();
+    RealDialogs real;
+    struct Case {
+        BoxKind kind;
+        std::string title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {BoxKind::Confirmation, {}, "确认"},
+        {BoxKind::Error, {}, "错误"},
+        {BoxKind::Information, {}, "信息"},
+        {BoxKind::Warning, {}, "警告"},
+        {BoxKind::Plain, G("注意"), "注意"},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        real.messageBox({c.kind, BoxButtons::Ok, G("文字"), c.title});
+        EXPECT_EQ(title, QString::fromUtf8(c.expected));
+    }
+}
+
 // A file dialog completes a name typed without an extension with the
 // request's default extension, the scripted one as the real one.
 TEST_F(DialogsTest, FileDialogsCompleteANameWithoutExtension)

@@ -57,6 +57,9 @@ QTextTableFormat tableFormatOf(const TableLook& look, int columns)
     format.setCellPadding(look.cellPadding);
     format.setCellSpacing(0);
     format.setMargin(0);
+    // The table spans the text width: columns without a stated width share
+    // what the first leaves, so an empty column is not drawn zero wide.
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     if (look.firstColumnWidth > 0 && columns > 0) {
         QList<QTextLength> widths(columns, QTextLength());
         widths[0] = QTextLength(QTextLength::FixedLength, look.firstColumnWidth);

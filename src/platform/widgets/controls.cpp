@@ -218,6 +218,16 @@ void TPanel::mousePressEvent(QMouseEvent* event)
     gate_.fire([&] { OnMouseDown(self(), button, shift, at.x(), at.y()); });
 }
 
+void TPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!OnDblClick) {
+        QFrame::mouseDoubleClickEvent(event);   // a second press
+        return;
+    }
+    event->accept();
+    gate_.fire([&] { OnDblClick(self()); });
+}
+
 void TPanel::mouseMoveEvent(QMouseEvent* event)
 {
     QFrame::mouseMoveEvent(event);

@@ -140,10 +140,14 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     std::function<void(Sender, ShiftState, int x, int y)> OnMouseMove;
+    // The second press of a double click; when set, that press is no
+    // OnMouseDown.
+    TNotifyEvent OnDblClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

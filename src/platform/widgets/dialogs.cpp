@@ -64,11 +64,13 @@ QString boxTitle(const MessageBoxRequest& r)
 {
     if (!r.title.empty())
         return gbk::toQString(r.title);
+    // The class library's boxes take their titles from the system's
+    // language: a Chinese system's words, whatever the program's language.
     switch (r.kind) {
-    case BoxKind::Warning: return QStringLiteral("Warning");
-    case BoxKind::Error: return QStringLiteral("Error");
-    case BoxKind::Information: return QStringLiteral("Information");
-    case BoxKind::Confirmation: return QStringLiteral("Confirm");
+    case BoxKind::Warning: return QStringLiteral("警告");
+    case BoxKind::Error: return QStringLiteral("错误");
+    case BoxKind::Information: return QStringLiteral("信息");
+    case BoxKind::Confirmation: return QStringLiteral("确认");
     case BoxKind::Plain: break;
     }
     return QApplication::applicationDisplayName();

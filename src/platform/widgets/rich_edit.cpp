@@ -1,9 +1,11 @@
 #include "platform/widgets/rich_edit.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +110,38 @@ void TRichViewEdit::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
     applyWidth();
+}
+
+void TRichViewEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::ShiftModifier;
+    QTextCursor cursor = textCursor();
+    QTextTable* table = tab && others == Qt::NoModifier ? cursor.currentTable() : nullptr;
+    if (!table) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Cells in reading order; the last cell keeps the caret on Tab, the
+    // first on Shift+Tab.
+    const QTextTableCell cell = table->cellAt(cursor);
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    int row = cell.row();
+    int column = back ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    if (column >= table->columns()) {
+        row += cell.rowSpan();
+        column = 0;
+    } else if (column < 0) {
+        --row;
+        column = table->columns() - 1;
+    }
+    if (row >= 0 && row < table->rows()) {
+        const QTextTableCell next = table->cellAt(row, column);
+        QTextCursor into = next.firstCursorPosition();
+        into.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        setTextCursor(into);
+    }
+    event->accept();
 }
 
 int TRichViewEdit::DocumentWidth() const

@@ -98,6 +98,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab in a table move to the next or previous cell.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void mergeFormat(const QTextCharFormat& format);
