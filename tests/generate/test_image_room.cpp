@@ -20,8 +20,10 @@ namespace {
 
 class ImageRoom : public qmtest::OneScreenGeneration {
 protected:
-    // 512 x 256 two-colour screen, 128 programs of one text area over the
-    // whole screen: 17 flash pages a program, more than the image holds.
+    static constexpr int kPrograms = 80;
+
+    // 512 x 256 two-colour screen, 80 programs of one text area over the
+    // whole screen: 17 flash pages a program, the image is full at the 68th.
     void fillScreen()
     {
         TxianshipingProp& x = ScreenProps[0];
@@ -30,8 +32,8 @@ protected:
         x.ColorTypeText = G("双色");
         const int a = area(STypeMultiLine, "", 0, 0, 512, 256);
         prog().AreaText[a] = G("欢迎光临");
-        x.ProgramCount = kProgramSlots;
-        for (int p = 2; p <= kProgramSlots; ++p) {
+        x.ProgramCount = kPrograms;
+        for (int p = 2; p <= kPrograms; ++p) {
             x.Programs[p] = x.Programs[1];
             x.Programs[p].ProgramName = G("节目") + std::to_string(p);
         }
@@ -48,12 +50,12 @@ TEST_F(ImageRoom, RenderingStopsWhereTheImageIsFullAndTheRefusalIsTheBuildersOwn
     // The programs after the full image were not rendered.
     const fs::path work = qm::paths::bmpWorkDir();
     EXPECT_TRUE(fs::exists(work / qm::workbmp::programPicture(0, 1)));
-    EXPECT_FALSE(fs::exists(work / qm::workbmp::programPicture(0, kProgramSlots)));
+    EXPECT_FALSE(fs::exists(work / qm::workbmp::programPicture(0, kPrograms)));
 
     // Every program rendered, then the build: the same refusal.
     qm::generate::ScreenPictures all = generate(0);
     ASSERT_TRUE(all.ok()) << all.refusal;
-    EXPECT_TRUE(fs::exists(work / qm::workbmp::programPicture(0, kProgramSlots)));
+    EXPECT_TRUE(fs::exists(work / qm::workbmp::programPicture(0, kPrograms)));
     const auto build = std::make_unique<qm::image::ClassicBuild>();
     const qm::image::BuildStatus st = qm::image::buildClassicScreen(*build, all.records, 0, 0, *all.pictures);
     ASSERT_FALSE(st.ok());
