@@ -9,6 +9,12 @@
 // back: the simulated card answers at once, so that is the frame's time plus
 // the pseudo-terminal's round trip.
 //
+// The generation's share is timed in the same run as the whole: it ends when
+// the generation's notes reach the hidden memo, the last change of the memo
+// before the first frame. For reference the generation timed alone in
+// separate runs before (the former figure, which came out larger than the
+// whole) is printed too.
+//
 // Usage: bench_download_generation
 
 #if __has_include("support/sim_card.h")
@@ -186,6 +192,16 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     double firstFrameMs = -1;
+    // The memo is cleared as the command starts and takes the notes of the
+    // image build as the generation ends.
+    double memoChangedMs = -1, memoClearedMs = -1;
+    form->Memo1->OnChange = [&](qm::Sender) {
+        if (firstFrameMs >= 0)
+            return;
+        memoChangedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (memoClearedMs < 0)
+            memoClearedMs = memoChangedMs;
+    };
     QObject::connect(&form->linkParts->serial, &qm::link::SerialTransport::received, [&](const QByteArray&) {
         if (firstFrameMs < 0)
             firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -201,7 +217,12 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("  command to the first frame: %.1f ms\n", firstFrameMs);
-    std::printf("  of which the generation, records to frames: %.1f ms\n", generationMs);
+    if (memoChangedMs > memoClearedMs)
+        std::printf("  of which the generation, records to frames, in the same run: %.1f ms\n",
+                    memoChangedMs - memoClearedMs);
+    else
+        std::printf("  the generation's end was not seen in this run (no notes reached the memo)\n");
+    std::printf("  (the generation timed alone in separate runs, the former figure: %.1f ms)\n", generationMs);
     std::printf("  the same areas rendered alone: %.1f ms\n", aloneMs);
     std::printf("  ratio %.2f (target at most 1.3); the whole download took %.0f ms%s\n", firstFrameMs / aloneMs, totalMs,
                 form->lastDownload.done ? "" : " [it did not complete]");

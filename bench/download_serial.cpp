@@ -186,6 +186,7 @@ int main(int argc, char** argv)
                 lineMs(bytesOut + bytesIn), kPausesMs, idealMs);
     std::printf("  total %.1f ms: %.3f x the line (target under 1.05)%s\n", totalMs, ratio,
                 form->lastDownload.done ? "" : " [the download did not complete]");
+    std::printf("  the port was opened %d time(s) for %d frames\n", form->linkParts->serial.portOpenings(), frames);
     if (acks.size() >= 2) {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < acks.size(); ++i)

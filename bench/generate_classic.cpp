@@ -4,11 +4,17 @@
 //
 // The line: 19,200 baud, 8N1 (10 bits per byte); every frame is 265 bytes;
 // a 4096-byte data page travels in 16 frames, the program table in one frame
-// per two programs, and the download opens with one parameter frame.
+// per two programs, and the download opens with one parameter frame. The
+// line's time hides everything (the former target, 1 % of it, is met by a
+// wide margin), so the build is also compared with its floor: writing the
+// image's and the table's bytes once into fresh memory.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -73,6 +79,7 @@ void setUpScreen(int series)
 
 struct Result {
     double bestMs = 0;
+    double floorMs = 0;
     int dataPages = 0;
 };
 
@@ -94,6 +101,22 @@ Result run(int series, qm::image::MemoryPictures& pictures, int repeats)
     }
     result.bestMs = *std::min_element(times.begin(), times.end());
     result.dataPages = ScreenProps[0].DataPages;
+
+    // The floor: the same bytes written once into memory never touched before.
+    const auto image = qm::image::classicImageBytes(*build, ScreenProps[0]);
+    const auto table = qm::image::programTableBytes(*build, ScreenProps[0]);
+    std::vector<double> floors;
+    volatile std::uint8_t touched = 0;   // keeps the copies from being left out
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto out = std::make_unique_for_overwrite<std::uint8_t[]>(image.size() + table.size());
+        std::memcpy(out.get(), image.data(), image.size());
+        std::memcpy(out.get() + image.size(), table.data(), table.size());
+        touched = out[(image.size() + table.size()) / 2];
+        floors.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    result.floorMs = *std::min_element(floors.begin(), floors.end());
+    (void)touched;
     return result;
 }
 
@@ -130,8 +153,11 @@ int main()
         const double ratio = r.bestMs / 1000.0 / lineSeconds * 100.0;
         std::printf("series %d: %d data pages (%d bytes), generation %.1f ms (%.2f ms per program, best of 5)\n",
                     series, r.dataPages, r.dataPages * 4096, r.bestMs, r.bestMs / kPrograms);
+        std::printf("          floor (the image's and table's bytes written once into memory): %.3f ms; "
+                    "build / floor %.0f\n",
+                    r.floorMs, r.bestMs / std::max(r.floorMs, 1e-6));
         std::printf("          %.0f frames x 265 bytes at 19,200 baud 8N1: %.1f s on the line; ratio %.3f %% "
-                    "(target under 1 %%)\n",
+                    "(the former target, under 1 %%)\n",
                     frames, lineSeconds, ratio);
     }
     return 0;

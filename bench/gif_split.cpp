@@ -5,6 +5,16 @@
 //   bench_gif_split [runs]                   100 frames of 128 x 64, split
 //                                            runs times (default 5); prints
 //                                            the median time of one split
+//                                            beside, in the same run, the
+//                                            floor (the previous frames
+//                                            deleted, the frames decoded,
+//                                            encoded as BMP and each written
+//                                            with one plain write: the least
+//                                            a split does), the frames
+//                                            decoded and encoded in memory
+//                                            only, and the former writer
+//                                            (each frame written aside,
+//                                            flushed and renamed)
 //   bench_gif_split make OUT FRAMES W H      writes a test animation of
 //                                            FRAMES frames of W x H, one
 //                                            frame in memory at a time
@@ -25,6 +35,8 @@
 #include <QTemporaryDir>
 
 #include "clockmedia/media_frames.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/file_bytes.h"
 #include "platform/gui/gif.h"
 
 namespace {
@@ -78,6 +90,33 @@ double splitOnce(const fs::path& gif, const fs::path& folder, qm::media::SplitMo
     return took.count();
 }
 
+// The same frames decoded and encoded as BMP; each file written by
+// `write` (none for the floor).
+template <class Write>
+double decodeAndEncode(const fs::path& gif, const fs::path& folder, Write write)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!qm::readFileBytes(gif, &bytes, &why))
+        std::fprintf(stderr, "%s\n", why.c_str());
+    const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+    qm::gif::decodeFrames(
+        bytes,
+        [&](const QImage& screen, const qm::gif::FrameInfo& info, std::string* reason) {
+            return write(folder / rule.name(info.index), screen, reason);
+        },
+        &why);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,13 +145,42 @@ int main(int argc, char** argv)
     if (!makeAnimation(gif, 100, 128, 64))
         return 1;
     fs::create_directories(root / "work");
-    std::vector<double> times;
+    fs::create_directories(root / "aside");
+    fs::create_directories(root / "plain");
+    std::vector<double> times, floor, memory, aside;
     std::int32_t frames = 0;
-    for (int i = 0; i < runs; ++i)
+    std::string sink;
+    for (int i = 0; i < runs; ++i) {
         times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    std::printf("split of %d frames of 128 x 64: median %.2f ms (%.3f ms a frame) over %d runs\n", frames, median,
-                median / std::max(1, frames), runs);
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& e : fs::directory_iterator(root / "plain"))
+            fs::remove(e.path());
+        const std::chrono::duration<double, std::milli> removing = std::chrono::steady_clock::now() - start;
+        floor.push_back(removing.count()
+                        + decodeAndEncode(gif, root / "plain", [&sink](const fs::path& path, const QImage& image,
+                                                                        std::string* why) {
+                              if (!qm::bmp::encode24(image, &sink, why))
+                                  return false;
+                              std::FILE* f = std::fopen(path.c_str(), "wb");
+                              const bool ok = f && std::fwrite(sink.data(), 1, sink.size(), f) == sink.size();
+                              return (f && std::fclose(f) == 0) && ok;
+                          }));
+        memory.push_back(decodeAndEncode(gif, root, [&sink](const fs::path&, const QImage& image, std::string* why) {
+            return qm::bmp::encode24(image, &sink, why);
+        }));
+        aside.push_back(decodeAndEncode(gif, root / "aside", [](const fs::path& path, const QImage& image,
+                                                                 std::string* why) {
+            return qm::bmp::write24(path, image, why);
+        }));
+    }
+    const double m = median(times), f = median(floor), a = median(aside), mem = median(memory);
+    constexpr double kTarget = 1.2;
+    std::printf("split of %d frames of 128 x 64: median %.2f ms (%.3f ms a frame) over %d runs\n", frames, m,
+                m / std::max(1, frames), runs);
+    std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms   split / floor %.2f "
+                "(target <= %.1f)\n",
+                f, m / f, kTarget);
+    std::printf("decode + BMP encode in memory only: %.2f ms\n", mem);
+    std::printf("former writer (aside + fsync + rename per frame): %.2f ms   former / split %.2f\n", a, a / m);
     return frames > 0 ? 0 : 1;
 }

@@ -1,10 +1,15 @@
 // Saving and loading one screen of 128 programs x 32 areas with texts,
 // each beside a baseline that moves the same bytes without the project: the
 // save beside writing the bytes to a temporary file, flushing it (fsync) and
-// renaming it over the target; the load beside reading the file's bytes
-// byte by byte through one buffered stream (the target's baseline) and, for
-// reference, in one bulk read. Runs alternate so both sides see the same
-// machine; prints the medians and their ratios.
+// renaming it over the target; the load beside reading the file's bytes in
+// one bulk read (the target's baseline) and, for reference, byte by byte
+// through one buffered stream (the baseline this benchmark used to compare
+// with). Runs alternate so both sides see the same machine; prints the
+// medians and their ratios.
+//
+// The load here is the model's alone (LoadProjectfile): it leaves out what
+// the window does when it opens a file (its load hooks, the tree, the
+// canvas, the work-bitmap reset). bench_tree_click times that open.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -155,8 +160,9 @@ int main(int argc, char** argv)
                 runs);
     std::printf("save  %8.2f ms   write+fsync+rename %8.2f ms   ratio %.2f (target <= %.1f)\n", s, w, s / w,
                 kSaveTarget);
-    std::printf("load  %8.2f ms   stream read        %8.2f ms   ratio %.2f (target <= %.1f)\n", l, b, l / b,
+    std::printf("load  %8.2f ms   one bulk read      %8.2f ms   ratio %.2f (target <= %.1f)\n", l, r, l / r,
                 kLoadTarget);
-    std::printf("                  one bulk read      %8.2f ms   ratio %.2f\n", r, l / r);
+    std::printf("                  byte-by-byte read  %8.2f ms   ratio %.2f (the former baseline)\n", b, l / b);
+    std::printf("(the model's load only, without the window's hooks: see bench_tree_click for an open)\n");
     return 0;
 }

@@ -5,7 +5,10 @@
 // bitmaps.
 //
 // The share is measured by writing every produced work bitmap once more,
-// unchanged, over itself: the same write the generation made.
+// unchanged, into an empty folder: the same write the generation made into
+// the fresh work folder (each file created). The former measure, writing
+// each bitmap over itself (files that already exist cost less to write),
+// is printed for reference.
 //
 // Usage: bench_render_generation [areas]   (default 1000)
 
@@ -127,14 +130,20 @@ int main(int argc, char** argv)
 
         // Writing every produced bitmap again, unchanged, as the generation wrote it.
         const std::vector<fs::path> files = workBitmaps();
-        double writeSeconds = 0;
+        const fs::path fresh = fs::path(dir.path().toStdString()) / "fresh";
+        fs::create_directories(fresh);
+        double writeSeconds = 0, overwriteSeconds = 0;
         for (const fs::path& file : files) {
             std::string error;
             const QImage image = qm::bmp::read(file, &error);
-            const auto t0 = Clock::now();
-            if (!qm::saveWorkBitmap(file, image, &error))
+            auto t0 = Clock::now();
+            if (!qm::saveWorkBitmap(fresh / file.filename(), image, &error))
                 std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
             writeSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            t0 = Clock::now();
+            if (!qm::saveWorkBitmap(file, image, &error))
+                std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+            overwriteSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         }
 
         std::printf("areas: %d (text and clock areas) in %d programs, program pictures composed\n", total, programs);
@@ -143,6 +152,8 @@ int main(int argc, char** argv)
         std::printf("writing files: %.3f s (%.2f ms a file), %.1f %% of the time\n", writeSeconds,
                     files.empty() ? 0.0 : 1000.0 * writeSeconds / static_cast<double>(files.size()),
                     100.0 * writeSeconds / seconds);
+        std::printf("(former measure, each file written over itself: %.3f s, %.1f %% of the time)\n",
+                    overwriteSeconds, 100.0 * overwriteSeconds / seconds);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;

@@ -1,6 +1,14 @@
 // The work-bitmap reset on one screen of 128 programs x 32 areas (17,024
-// files), beside plain buffered writes of the same picture bytes to the same
-// number of files in the same run. Prints both times and their ratio.
+// files):
+//  - a full reset (every file written: the neutral picture changes between
+//    rounds) beside writes of the same bytes to the same number of files in
+//    the same run with the same open pattern (no truncation on open, cut to
+//    length afterwards); for reference also beside fopen("wb"), which
+//    truncates on open and on ext4 makes every replaced file wait for its
+//    write-back (the baseline this benchmark used to compare with);
+//  - the reset after a click changed one program's strips (what a click
+//    pays now).
+// Prints the times and their ratios.
 //
 // Usage: bench_reset_strips [rounds]   (default 5; the best round counts)
 
@@ -18,6 +26,10 @@
 #include "model/globals.h"
 #include "platform/data_root.h"
 #include "platform/gui/bmp.h"
+#include "platform/work_bitmaps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -52,16 +64,15 @@ int main(int argc, char** argv)
         ScreenProps[0].Programs[p].AreaCount = kAreaSlots;
     const long files = kProgramSlots * (5L + 4L * kAreaSlots);
 
-    // A neutral picture of the size of a program strip.
-    QImage ast(128, 16, QImage::Format_RGB32);
-    ast.fill(qRgb(0, 0, 0));
+    // Two neutral pictures of the size of a program strip, used in turn, so
+    // that every reset of a round has every file to write.
+    QImage ast[2] = {QImage(128, 16, QImage::Format_RGB32), QImage(128, 16, QImage::Format_RGB32)};
+    ast[0].fill(qRgb(0, 0, 0));
+    ast[1].fill(qRgb(0, 0, 1));
     std::string error;
-    if (!qm::bmp::write24(qm::neutralPicturePath(), ast, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     std::string bytes;
-    qm::bmp::encode24(ast, &bytes, &error);
+    qm::bmp::encode24(ast[0], &bytes, &error);
+    int turn = 0;
 
     const fs::path plainDir = root / "plain";
     fs::create_directories(plainDir);
@@ -70,9 +81,12 @@ int main(int argc, char** argv)
     for (long i = 0; i < files; ++i)
         plainNames.push_back((plainDir / ("f" + std::to_string(i) + ".bmp")).string());
 
-    double bestReset = 1e9, bestPlain = 1e9;
-    // Round 0 creates the files; the measured rounds overwrite them, as a reset does.
     auto runReset = [&]() {
+        turn = 1 - turn;
+        if (!qm::bmp::write24(qm::neutralPicturePath(), ast[turn], &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
         const auto t0 = std::chrono::steady_clock::now();
         long written = 0;
         if (!qm::ResetStripBitmaps(&error, &written) || written != files) {
@@ -81,38 +95,80 @@ int main(int argc, char** argv)
         }
         return seconds(std::chrono::steady_clock::now() - t0);
     };
-    auto runPlain = [&]() {
+    // The reset's own open pattern.
+    auto runSamePattern = [&]() {
         const auto t0 = std::chrono::steady_clock::now();
         for (const std::string& name : plainNames) {
-            std::FILE* f = std::fopen(name.c_str(), "wb");
-            if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())
+                || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::close(fd) != 0) {
                 std::fprintf(stderr, "cannot write %s\n", name.c_str());
                 std::exit(1);
             }
         }
         return seconds(std::chrono::steady_clock::now() - t0);
     };
+    // Truncating on open can take over a second per thousand files on a busy
+    // disk: it is timed on a part of the files and scaled to all of them.
+    constexpr std::size_t kTruncatedFiles = 1024;
+    const double truncScale = static_cast<double>(files) / static_cast<double>(kTruncatedFiles);
+    auto runTruncating = [&]() {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < kTruncatedFiles; ++i) {
+            const std::string& name = plainNames[i];
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+                std::fprintf(stderr, "cannot write %s\n", name.c_str());
+                std::exit(1);
+            }
+        }
+        return seconds(std::chrono::steady_clock::now() - t0) * truncScale;
+    };
     // Round 0 creates the files; the measured rounds overwrite them, as a
-    // reset does. The order alternates so neither side always pays for the
-    // write-back of the other's pages.
+    // reset does. The order rotates so no side always pays for the
+    // write-back of another's pages.
+    double bestReset = 1e9, bestSame = 1e9, bestTrunc = 1e9;
     for (int round = 0; round <= rounds; ++round) {
-        double reset = 0, plain = 0;
-        if (round % 2 == 0) {
-            reset = runReset();
-            plain = runPlain();
-        } else {
-            plain = runPlain();
-            reset = runReset();
+        double reset = 0, same = 0, trunc = 0;
+        switch (round % 3) {
+        case 0: reset = runReset(); same = runSamePattern(); trunc = runTruncating(); break;
+        case 1: same = runSamePattern(); trunc = runTruncating(); reset = runReset(); break;
+        default: trunc = runTruncating(); reset = runReset(); same = runSamePattern(); break;
         }
         if (round > 0) {
             bestReset = std::min(bestReset, reset);
-            bestPlain = std::min(bestPlain, plain);
+            bestSame = std::min(bestSame, same);
+            bestTrunc = std::min(bestTrunc, trunc);
         }
     }
 
-    std::printf("files per run: %ld (%zu bytes each), best of %d rounds\n", files, bytes.size(), rounds);
-    std::printf("ResetStripBitmaps: %.1f ms\n", bestReset * 1e3);
-    std::printf("plain writes:      %.1f ms\n", bestPlain * 1e3);
-    std::printf("ratio:             %.2f (target under 1.5)\n", bestReset / bestPlain);
+    // A click: one program of 32 areas has its strips and picture drawn
+    // again, then the reset.
+    std::vector<double> clicks;
+    long clickFiles = 0;
+    for (int i = 0; i < std::max(5, rounds); ++i) {
+        const QImage drawn(128, 16, QImage::Format_RGB32);
+        qm::saveWorkBitmap(qm::workbmp::inWorkDir(qm::workbmp::programPicture(0, 7)), drawn, &error);
+        for (int a = 1; a <= kAreaSlots; ++a)
+            qm::saveWorkBitmap(qm::workbmp::inWorkDir(qm::workbmp::areaStrip(0, 7, a, qm::workbmp::Side::Top)),
+                               drawn, &error);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!qm::ResetStripBitmaps(&error, &clickFiles)) {
+            std::fprintf(stderr, "reset failed: %s\n", error.c_str());
+            return 1;
+        }
+        clicks.push_back(seconds(std::chrono::steady_clock::now() - t0));
+    }
+    std::sort(clicks.begin(), clicks.end());
+
+    std::printf("files per full reset: %ld (%zu bytes each), best of %d rounds\n", files, bytes.size(), rounds);
+    std::printf("full reset:                         %.1f ms\n", bestReset * 1e3);
+    std::printf("same writes, same open pattern:     %.1f ms   ratio %.2f (target under 1.5)\n", bestSame * 1e3,
+                bestReset / bestSame);
+    std::printf("same writes, truncating on open:    %.1f ms   ratio %.2f (the former baseline; %zu files, "
+                "scaled)\n",
+                bestTrunc * 1e3, bestReset / bestTrunc, kTruncatedFiles);
+    std::printf("reset after a click drew 33 files:  %.2f ms median, %ld files written\n",
+                clicks[clicks.size() / 2] * 1e3, clickFiles);
     return 0;
 }

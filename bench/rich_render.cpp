@@ -1,7 +1,10 @@
 // Rich-text area rendering with the real LED fonts, no window:
-//  - re-rendering a 64 x 32 subtitle area holding 200 characters in two
-//    styles, as each change of its document does: median of many runs
-//    (target below 5 ms);
+//  - a keystroke in a 64 x 32 subtitle area holding 200 characters in two
+//    styles, as the operator feels it: the character inserted into the
+//    document, the document saved (written aside, flushed, renamed), the
+//    area rendered and its work bitmap written; median of many runs (target
+//    below 5 ms), with the share of each step (the render alone is what
+//    this benchmark used to report);
 //  - a one-line strip of 20,000 pixels (wider than a strip may be, so it is
 //    measured and refused) and one just under the limit (drawn): time and
 //    peak memory of each.
@@ -14,13 +17,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextCursor>
 
 #include "model/vocabulary.h"
+#include "canvas/strip_reset.h"
 #include "platform/gbk.h"
+#include "platform/richtext/document_file.h"
+#include "platform/richtext/rich_document.h"
 #include "platform/richtext/rich_items.h"
 #include "text/rich_render.h"
 
@@ -118,27 +127,72 @@ int main(int argc, char** argv)
     setEffectNames();
     initstring();
 
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path docFile = folder / (qm::gbk::toUtf8(G("字幕")) + ".vmf");
+    const std::filesystem::path workFile = folder / "0-1-1.bmp";
+
+    // The document as the editor holds it: the 200 characters in items of 20.
+    const qm::rich::RichItems start = document(200, 20, false);
+    qm::rich::RichDocument doc;
+    for (const qm::rich::Item& item : start.items)
+        doc.appendText(QString::fromStdString(qm::gbk::toUtf8(item.text)),
+                       start.textStyles[static_cast<std::size_t>(item.styleNo)]);
+
     richarea::RichAreaInput area;
-    area.items = document(200, 20, false);
     area.area.areaWidth = 64;
     area.area.areaHeight = 32;
     area.area.effect = 1;
-    std::vector<double> ms;
+    std::vector<double> ms, insertMs, saveMs, renderMs, bitmapMs;
     ms.reserve(static_cast<std::size_t>(runs));
     richarea::RichAreaOutput last;
     for (int k = 0; k < runs; ++k) {
-        const auto start = Clock::now();
+        const auto t0 = Clock::now();
+        QTextCursor at = doc.endCursor();
+        at.insertText(QString::fromUtf8(k % 2 ? "字" : "A"));
+        const auto t1 = Clock::now();
+        std::string error;
+        if (!qm::rich::saveDocument(docFile, doc, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        const auto t2 = Clock::now();
+        area.items = doc.items();
         last = richarea::renderRichArea(area);
-        ms.push_back(msSince(start));
+        const auto t3 = Clock::now();
+        if (!qm::saveWorkBitmap(workFile, last.picture, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        const auto t4 = Clock::now();
+        const auto span = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        ms.push_back(span(t0, t4));
+        insertMs.push_back(span(t0, t1));
+        saveMs.push_back(span(t1, t2));
+        renderMs.push_back(span(t2, t3));
+        bitmapMs.push_back(span(t3, t4));
     }
     if (last.picture.isNull() || last.pages < 2) {
         std::fprintf(stderr, "the subtitle area was not rendered (%d pages)\n", last.pages);
         return 1;
     }
+    const auto med = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     std::sort(ms.begin(), ms.end());
-    std::printf("subtitle area 64 x 32, 200 characters in 2 styles, %d pages: median %.3f ms per rendering "
+    std::printf("keystroke in a subtitle area 64 x 32, about 200 characters in 2 styles, %d pages: median %.3f ms "
                 "(min %.3f, max %.3f, %d runs; target < 5 ms)\n",
                 last.pages, ms[ms.size() / 2], ms.front(), ms.back(), runs);
+    std::printf("  insert %.3f ms, save the document %.3f ms, render %.3f ms (the former figure), work bitmap "
+                "%.3f ms\n",
+                med(insertMs), med(saveMs), med(renderMs), med(bitmapMs));
 
     const long before = peakKilobytes();
     // 16 pixels per character: 1,000 characters make 16,000 pixels, drawn;

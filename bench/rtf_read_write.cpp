@@ -1,7 +1,10 @@
 // Reading and writing a rich-text document of about 1 MB as RTF: mixed
 // styles, Chinese and Latin text, a table. Prints the median time of a
 // read (bytes to content tree), of building the document from it, of a
-// write, and of merely reading the same bytes from a file, with the ratio.
+// write, and of merely reading the same bytes from a file in one bulk read,
+// with the ratios. For reference it also prints the byte-by-byte read
+// through a buffered stream, the baseline this benchmark used to compare
+// with.
 //
 // Usage: bench_rtf_read_write [runs]   (default 5)
 
@@ -104,9 +107,16 @@ int main(int argc, char** argv)
     std::ofstream(file, std::ios::binary).write(rtfBytes.data(), static_cast<std::streamsize>(rtfBytes.size()));
 
     std::string fileBytes;
-    const double fileMs = medianMs(runs, [&] {
+    const double streamMs = medianMs(runs, [&] {
         std::ifstream in(file, std::ios::binary);
         fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const double fileMs = medianMs(runs, [&] {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        fileBytes = std::move(bytes);
     });
     RichContent content;
     bool ok = true;
@@ -125,11 +135,14 @@ int main(int argc, char** argv)
 
     std::printf("RTF of %zu bytes, %zu paragraphs and tables, %d runs (medians):\n", rtfBytes.size(),
                 content.blocks.size(), runs);
-    std::printf("  read the file's bytes      %8.2f ms\n", fileMs);
+    std::printf("  read the file's bytes      %8.2f ms (one bulk read; byte by byte %.2f ms, the former baseline)\n",
+                fileMs, streamMs);
     std::printf("  read RTF to content        %8.2f ms (%.1f x the file read)\n", readMs,
                 readMs / std::max(fileMs, 1e-3));
     std::printf("  build the document         %8.2f ms\n", buildMs);
     std::printf("  write RTF from the document%8.2f ms (%.1f x the file read)\n", writeMs,
                 writeMs / std::max(fileMs, 1e-3));
+    std::printf("  against the former baseline: read %.1f x, write %.1f x\n", readMs / std::max(streamMs, 1e-3),
+                writeMs / std::max(streamMs, 1e-3));
     return 0;
 }

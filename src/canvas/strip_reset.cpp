@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ bool writeWorkFile(const std::filesystem::path& path, std::string_view bytes, st
     // Overwrite in place and cut to the new length afterwards: truncating on
     // open makes the file system flush every replaced file when it is closed,
     // which costs more than the write itself for these small scratch files.
+    workbmp::KnownContents::forget(path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(error, "cannot create \"" + path.string() + "\": " + std::strerror(errno));
@@ -102,30 +105,54 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
 
     using workbmp::Side;
     const std::filesystem::path dir = paths::bmpWorkDir();
-    auto put = [&](const std::string& name) {
+    // Only files that may hold something else are written: a click changes a
+    // handful of strips, and rewriting every file of a large project on each
+    // click made the click wait for thousands of writes.
+    static constexpr Side kSides[] = {Side::Top, Side::Right, Side::Left, Side::Bottom};
+    const int screens = std::clamp<std::int64_t>(ScreenCount, 0, static_cast<std::int64_t>(ScreenProps.size()));
+    std::vector<int> shape{screens};
+    for (int s = 0; s < screens; ++s) {
+        const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+        shape.push_back(programs);
+        for (int p = 1; p <= programs; ++p)
+            shape.push_back(std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots));
+    }
+    workbmp::KnownContents& known = workbmp::KnownContents::instance();
+    const bool onlyForgotten = known.begin(dir, std::hash<std::string_view>{}(bytes) ^ bytes.size(), shape);
+    auto write = [&](const std::string& name) {
         if (!writeWorkFile(dir / name, bytes, error))
             return false;
+        known.remember(name);
         ++written;
         return true;
     };
-    static constexpr Side kSides[] = {Side::Top, Side::Right, Side::Left, Side::Bottom};
 
     bool ok = true;
-    const int screens = std::clamp<std::int64_t>(ScreenCount, 0, static_cast<std::int64_t>(ScreenProps.size()));
-    for (int s = 0; ok && s < screens; ++s) {
-        const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
-        for (int p = 1; ok && p <= programs; ++p) {
-            ok = put(workbmp::programPicture(s, p));
-            for (Side side : kSides)
-                ok = ok && put(workbmp::programStrip(s, p, side));
-            const int areas = std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots);
-            for (int a = 1; ok && a <= areas; ++a) {
+    if (onlyForgotten) {
+        // The same names as the last reset, which completed: only those
+        // written or deleted since.
+        for (const std::string& name : known.forgotten())
+            if (!(ok = write(name)))
+                break;
+    } else {
+        auto put = [&](const std::string& name) { return known.holds(name) || write(name); };
+        for (int s = 0; ok && s < screens; ++s) {
+            const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+            const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+            for (int p = 1; ok && p <= programs; ++p) {
+                ok = put(workbmp::programPicture(s, p));
                 for (Side side : kSides)
-                    ok = ok && put(workbmp::areaStrip(s, p, a, side));
+                    ok = ok && put(workbmp::programStrip(s, p, side));
+                const int areas = std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots);
+                for (int a = 1; ok && a <= areas; ++a) {
+                    for (Side side : kSides)
+                        ok = ok && put(workbmp::areaStrip(s, p, a, side));
+                }
             }
         }
     }
+    known.end(ok);
     if (filesWritten)
         *filesWritten = written;
     return ok;

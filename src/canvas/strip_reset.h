@@ -37,7 +37,8 @@ QImage neutralPicture(bool* builtIn = nullptr, std::string* why = nullptr);
 // Area pages and frames, backgrounds and the browse folder are not touched.
 // Counts beyond the record slots are treated as full. Stops at the first
 // file that cannot be written and says why in *error; *filesWritten (when
-// given) counts the files written.
+// given) counts the files written. A file this process has already reset
+// and not written since is left alone (it holds the picture already).
 bool ResetStripBitmaps(std::string* error = nullptr, long* filesWritten = nullptr);
 
 // A media time in microseconds as "hh:mm:ss.zzz" (hours not wrapped at 24,

@@ -1,5 +1,7 @@
 #include "clockmedia/media_frames.h"
 
+#include "canvas/strip_reset.h"
+
 #include "platform/gui/bmp.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/file_bytes.h"
@@ -166,7 +168,9 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
         frames = count;
         if (mode == SplitMode::LastOnly && index != count - 1)
             return true;
-        return bmp::write24(folder / rule.name(index), image, reason);
+        // Frame files are made again from their source at every split and
+        // deleted before it: a plain write, no flush and rename per frame.
+        return saveWorkBitmap(folder / rule.name(index), image, reason);
     };
 
     std::vector<std::uint8_t> bytes;

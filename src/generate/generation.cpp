@@ -16,6 +16,7 @@
 #include "canvas/strip_reset.h"
 #include "clockmedia/clock_inputs.h"
 #include "image/classic_build.h"
+#include "image/classic_codes.h"
 #include "image/classic_image.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
@@ -320,6 +321,43 @@ void generateProgram(Job& job, int p)
     job.save(qm::workbmp::programPicture(job.s, p), picture);
 }
 
+// Where the data of program p ends at least in the older families' image,
+// from its records as rendered and the offset it starts at: the area
+// records, the screen picture and every area's pages, each rounded up to a
+// flash page as the image builder lays them out, border slots left out.
+// -1 when the records hold sizes the builder refuses for another reason.
+std::int64_t classicProgramEndAtLeast(const TxianshipingProp& screen, const TjiemuProp& j, int cardSeries,
+                                      std::int64_t start)
+{
+    constexpr auto page = static_cast<std::int64_t>(qm::image::kFlashPageSize);
+    const auto roundUp = [](std::int64_t offset) { return (offset + page - 1) / page * page; };
+    const std::int64_t W = screen.WidthDots, H = screen.HeightDots;
+    const int planes = qm::image::colourPlanes(screen.ColorTypeText);
+    if (W < 0 || H < 0)
+        return -1;
+    std::int64_t end = roundUp(start + static_cast<std::int64_t>(qm::image::kAreaRecordBlock) + H * planes * (W / 8));
+    const std::int64_t BH = j.BorderHeight;
+    const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+    for (int a = 1; a <= areas; ++a) {
+        const std::int64_t Wd = j.AreaWidth[a], pages = j.AreaPages[a];
+        std::int64_t rowBytes = 0, rows = 0;
+        if (cardSeries == 0) {
+            const int effect = j.AreaEffect[a];
+            const bool wide = BH >= 4 && BH <= 7 && effect != 2 && effect != 3;
+            rowBytes = wide ? (Wd + 8) / 8 : Wd / 8;
+            rows = j.AreaHeight[a];
+        } else {
+            const std::int64_t ABH = j.AreaBorderHeight[a];
+            rowBytes = BH == 4 && ABH < 4 ? (Wd + 8) / 8 : BH == 4 && ABH == 4 ? (Wd - 8) / 8 : Wd / 8;
+            rows = static_cast<std::int64_t>(j.AreaHeight[a]) - 2 * ABH;
+        }
+        if (pages < 0 || pages > 0xFFFF || rowBytes < 0 || rows < 0)
+            return -1;
+        end = roundUp(end + pages * rows * planes * rowBytes);
+    }
+    return end;
+}
+
 } // namespace
 
 bool WorkFolderFrames::saveFrame(const std::string& name, const QImage& frame, std::string* why)
@@ -347,8 +385,15 @@ void GeneratedPictures::keepInFolder(const std::string& name)
     made_.erase(name);
 }
 
-ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
-                                      const RenderContext& context)
+namespace {
+
+// Renders the screen's programs in order. With stopWhenImageFull (the older
+// families' download), rendering stops after the first program whose data
+// cannot fit the image whatever follows: the image builder refuses the
+// screen at that program or before it, and never reads a later program, so
+// the operator gets the same refusal without every other program rendered.
+ScreenPictures renderScreen(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                            const RenderContext& context, bool stopWhenImageFull)
 {
     ScreenPictures made;
     made.screenIndex = screenIndex;
@@ -368,14 +413,29 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
     try {
         checkRecordedGeometry(job.screen(), screenIndex);
         const int programs = std::clamp(job.screen().ProgramCount, 0, kProgramSlots);
-        for (int p = 1; p <= programs; ++p)
+        std::int64_t imageEnd = 0;
+        for (int p = 1; p <= programs; ++p) {
             generateProgram(job, p);
+            if (!stopWhenImageFull || imageEnd < 0)
+                continue;
+            imageEnd = classicProgramEndAtLeast(job.screen(), job.screen().Programs[p], context.cardSeries, imageEnd);
+            if (imageEnd > static_cast<std::int64_t>(qm::image::kImageBufSize))
+                break;
+        }
     } catch (const std::exception& e) {
         made.refusal = e.what();
         if (made.refusal.empty())
             made.refusal = G("下载已取消。");
     }
     return made;
+}
+
+} // namespace
+
+ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
+                                      const RenderContext& context)
+{
+    return renderScreen(screens, screenIndex, context, false);
 }
 
 qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
@@ -396,7 +456,7 @@ qm::link::GeneratedDownload generateClassicDownload(const std::vector<Txianshipi
         return refused(st.message);
 
     const ScopedRenderFlags flags(context);
-    ScreenPictures made = generateScreenPictures(screens, screenIndex, context);
+    ScreenPictures made = renderScreen(screens, screenIndex, context, true);
     if (!made.ok())
         return refused(made.refusal);
 

@@ -2,20 +2,40 @@
 
 #include <QSerialPortInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace qm::link {
+namespace {
+
+// Every transport of the program, so that one opening a port another holds
+// can ask it to let go of it first.
+std::vector<SerialPortTransport*>& transports()
+{
+    static std::vector<SerialPortTransport*> all;
+    return all;
+}
+
+} // namespace
 
 SerialPortTransport::SerialPortTransport(QObject* parent) : SerialTransport(parent)
 {
+    transports().push_back(this);
+    holdTimer_.setSingleShot(true);
+    connect(&holdTimer_, &QTimer::timeout, this, [this] { release(); });
     connect(&port_, &QSerialPort::readyRead, this, [this] {
         const QByteArray bytes = port_.readAll();
-        if (!bytes.isEmpty())
+        // A held port belongs to no exchange: what arrives is lost, as it
+        // would be on a closed port.
+        if (inUse_ && !bytes.isEmpty())
             emit received(bytes);
     });
 }
 
 SerialPortTransport::~SerialPortTransport()
 {
-    close();
+    release();
+    std::erase(transports(), this);
 }
 
 void SerialPortTransport::addExtraPort(const QString& path)
@@ -44,11 +64,24 @@ QStringList SerialPortTransport::portNames() const
 
 bool SerialPortTransport::open(const QString& port, qint32 baudRate, QString* error)
 {
-    if (port_.isOpen())
-        port_.close();
+    if (port_.isOpen() && !inUse_ && port == heldPort_ && baudRate == heldRate_) {
+        holdTimer_.stop();
+        // Nothing received while the port was held reaches this exchange.
+        if (!port_.clear(QSerialPort::Input)) {
+            release();
+        } else {
+            port_.readAll();
+            inUse_ = true;
+            return true;
+        }
+    }
+    release();
+    for (SerialPortTransport* other : transports())
+        if (other != this && other->port_.isOpen() && !other->inUse_ && other->heldPort_ == port)
+            other->release();
     port_.setPortName(port);
     // Set before opening, the line settings go to the port in one step as
-    // it opens (each exchange opens the port anew).
+    // it opens.
     const bool configured = port_.setBaudRate(baudRate) && port_.setDataBits(QSerialPort::Data8) &&
                             port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
                             port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -58,19 +91,23 @@ bool SerialPortTransport::open(const QString& port, qint32 baudRate, QString* er
         port_.close();
         return false;
     }
+    heldPort_ = port;
+    heldRate_ = baudRate;
+    inUse_ = true;
+    ++openings_;
     return true;
 }
 
 bool SerialPortTransport::isOpen() const
 {
-    return port_.isOpen();
+    return inUse_ && port_.isOpen();
 }
 
 bool SerialPortTransport::purgeInput(QString* error)
 {
-    if (!port_.isOpen() || !port_.clear(QSerialPort::Input)) {
+    if (!isOpen() || !port_.clear(QSerialPort::Input)) {
         if (error)
-            *error = port_.errorString();
+            *error = isOpen() ? port_.errorString() : QStringLiteral("the port is not open");
         return false;
     }
     port_.readAll();   // bytes already taken from the line but not yet delivered
@@ -79,9 +116,9 @@ bool SerialPortTransport::purgeInput(QString* error)
 
 bool SerialPortTransport::write(const QByteArray& bytes, QString* error)
 {
-    if (!port_.isOpen() || port_.write(bytes) != bytes.size()) {
+    if (!isOpen() || port_.write(bytes) != bytes.size()) {
         if (error)
-            *error = port_.errorString();
+            *error = isOpen() ? port_.errorString() : QStringLiteral("the port is not open");
         return false;
     }
     port_.flush();
@@ -90,8 +127,25 @@ bool SerialPortTransport::write(const QByteArray& bytes, QString* error)
 
 void SerialPortTransport::close()
 {
+    if (!inUse_)
+        return;
+    inUse_ = false;
+    if (!port_.isOpen()) {
+        release();
+        return;
+    }
+    // Whatever was written still goes out; the port waits for the next exchange.
+    holdTimer_.start(kHoldMs);
+}
+
+void SerialPortTransport::release()
+{
+    holdTimer_.stop();
+    inUse_ = false;
     if (port_.isOpen())
         port_.close();
+    heldPort_.clear();
+    heldRate_ = 0;
 }
 
 } // namespace qm::link

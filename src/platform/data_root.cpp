@@ -1,6 +1,7 @@
 #include "platform/data_root.h"
 
 #include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -383,6 +384,7 @@ bool SavingFile::commit()
 
 bool writeFileAtomically(const fs::path& path, std::string_view data, std::string* error)
 {
+    workbmp::KnownContents::forget(path);
     SavingFile file(path);
     if (file.write(data) && file.commit())
         return true;

@@ -2,7 +2,17 @@
 
 #include "platform/data_root.h"
 
+#include <cctype>
+#include <ctime>
 #include <initializer_list>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace qm::workbmp {
 namespace {
@@ -23,6 +33,38 @@ std::string letter(Side side)
     return std::string(1, static_cast<char>(side));
 }
 
+// The names known to hold the tag's bytes, by their upper-cased spelling (a
+// file is one file whatever the letter case of the name it is written
+// under), each with the spelling the pass writes. `previous` holds the names
+// of the last pass while a pass that covers every name runs; `forgotten` the
+// names forgotten since the last pass.
+struct Known {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> names, previous;
+    std::vector<std::string> forgotten;
+};
+
+Known& known()
+{
+    static Known k;
+    return k;
+}
+
+std::string folded(std::string_view name)
+{
+    std::string s(name);
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::int64_t nowNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 } // namespace
 
 std::string areaPage(int s, int p, int a) { return join({s, p, a}) + ".bmp"; }
@@ -36,5 +78,134 @@ std::string viewerFrame(int k) { return "test" + std::to_string(k) + ".bmp"; }
 
 std::filesystem::path inWorkDir(const std::string& name) { return paths::bmpWorkDir() / name; }
 std::filesystem::path inBrowseDir(const std::string& name) { return paths::browseDir() / name; }
+
+KnownContents& KnownContents::instance()
+{
+    static KnownContents contents;
+    return contents;
+}
+
+KnownContents::FolderState KnownContents::stateOf(const std::filesystem::path& folder)
+{
+    FolderState state;
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0)
+        return state;
+    state.device = static_cast<std::uint64_t>(st.st_dev);
+    state.inode = static_cast<std::uint64_t>(st.st_ino);
+    state.changedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    state.valid = true;
+    return state;
+}
+
+void KnownContents::dropMissing()
+{
+    // Called with the lock held.
+    std::unordered_set<std::string> present;
+    if (DIR* dir = ::opendir(folder_.c_str())) {
+        while (const dirent* e = ::readdir(dir))
+            present.insert(folded(e->d_name));
+        ::closedir(dir);
+    }
+    Known& k = known();
+    for (auto it = k.names.begin(); it != k.names.end();) {
+        if (present.contains(it->first)) {
+            ++it;
+        } else {
+            k.forgotten.push_back(std::move(it->second));
+            it = k.names.erase(it);
+        }
+    }
+}
+
+bool KnownContents::begin(const std::filesystem::path& folder, std::uint64_t tag, std::vector<int> shape)
+{
+    const FolderState now = stateOf(folder);
+    std::lock_guard lock(known().mutex);
+    Known& k = known();
+    const bool sameFolder = folder == folder_ && tag == tag_ && now.valid && state_.valid
+                            && now.device == state_.device && now.inode == state_.inode;
+    folder_ = folder;
+    tag_ = tag;
+    if (!sameFolder) {
+        k.names.clear();
+        k.forgotten.clear();
+        complete_ = false;
+    } else if (now.changedNs != state_.changedNs || state_.changedNs < 0) {
+        dropMissing();   // names were added, removed or renamed since
+    }
+    const bool onlyForgotten = sameFolder && complete_ && shape == shape_;
+    shape_ = std::move(shape);
+    complete_ = false;
+    if (!onlyForgotten) {
+        // This pass asks for every name: the names it does not cover are
+        // not kept.
+        k.previous = std::move(k.names);
+        k.names.clear();
+        k.forgotten.clear();
+    }
+    return onlyForgotten;
+}
+
+std::vector<std::string> KnownContents::forgotten()
+{
+    std::lock_guard lock(known().mutex);
+    return std::exchange(known().forgotten, {});
+}
+
+bool KnownContents::holds(const std::string& name)
+{
+    std::string key = folded(name);
+    std::lock_guard lock(known().mutex);
+    Known& k = known();
+    if (k.names.contains(key))
+        return true;
+    const auto it = k.previous.find(key);
+    if (it == k.previous.end())
+        return false;
+    // Covered by this pass too: kept.
+    k.names.insert_or_assign(std::move(key), std::move(it->second));
+    k.previous.erase(it);
+    return true;
+}
+
+void KnownContents::remember(const std::string& name)
+{
+    std::string key = folded(name);
+    std::lock_guard lock(known().mutex);
+    known().names.insert_or_assign(std::move(key), name);
+}
+
+void KnownContents::end(bool complete)
+{
+    {
+        std::lock_guard lock(known().mutex);
+        Known& k = known();
+        // What the last pass knew and this one did not cover is not kept.
+        k.previous.clear();
+        complete_ = complete;
+    }
+    state_ = stateOf(folder_);
+    // A change in the same tick of the file system's clock would leave the
+    // folder's time as it is now: a folder changed just now is listed again
+    // at the next pass. The tick is a few milliseconds, or whole seconds on
+    // file systems that keep no fractions.
+    const bool wholeSeconds = state_.changedNs % 1000000000 == 0;
+    const std::int64_t tickMargin = wholeSeconds ? 3000000000 : 50000000;
+    if (state_.valid && nowNs() - state_.changedNs < tickMargin)
+        state_.changedNs = -1;
+}
+
+void KnownContents::forget(const std::filesystem::path& path)
+{
+    const std::string key = folded(path.filename().native());
+    std::lock_guard lock(known().mutex);
+    Known& k = known();
+    k.previous.erase(key);
+    if (const auto it = k.names.find(key); it != k.names.end()) {
+        k.forgotten.push_back(std::move(it->second));
+        k.names.erase(it);
+    }
+}
 
 } // namespace qm::workbmp

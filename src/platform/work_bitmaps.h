@@ -4,8 +4,10 @@
 // index from 0. Every writer and reader of a work bitmap takes its name from
 // here, so one file never splits into two spellings.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qm::workbmp {
 
@@ -23,5 +25,51 @@ std::string viewerFrame(int k);                           // "test3.bmp": a fram
 // The name inside the work folder / the preview folder.
 std::filesystem::path inWorkDir(const std::string& name);
 std::filesystem::path inBrowseDir(const std::string& name);
+
+// What this process last wrote into files of one folder, told by a tag of
+// the bytes, so that a writer of the same bytes can leave a file alone (the
+// strip reset rewrites thousands of files per click and nearly all of them
+// already hold the neutral picture). Every write through the platform's file
+// writers forgets the file first, whatever its folder; a file deleted or
+// renamed meanwhile is noticed through the folder's change time. Another
+// program writing into the work folder in place is not seen: the folder is
+// this program's.
+class KnownContents {
+public:
+    // Starts a pass writing the names of `shape` (any numbers that decide
+    // which names the pass covers) into `folder` with content `tag`. True
+    // when the last pass covered the same names in the same folder with the
+    // same content and completed: then only the names in forgotten() can need
+    // writing. Otherwise the pass asks holds() for each of its names, and
+    // what it does not remember() is forgotten at its end.
+    bool begin(const std::filesystem::path& folder, std::uint64_t tag, std::vector<int> shape);
+    // The names (as written) of the last pass forgotten since; emptied.
+    std::vector<std::string> forgotten();
+    // Whether `name` still holds the tag's bytes (it is then kept for the
+    // next pass).
+    bool holds(const std::string& name);
+    void remember(const std::string& name);
+    // Ends the pass; `complete` when it covered every name of its shape.
+    void end(bool complete);
+
+    // Called by every writer before it changes a file.
+    static void forget(const std::filesystem::path& path);
+    static KnownContents& instance();
+
+private:
+    struct FolderState {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t changedNs = -1;
+        bool valid = false;
+    };
+    static FolderState stateOf(const std::filesystem::path& folder);
+    void dropMissing();
+
+    std::filesystem::path folder_;
+    std::uint64_t tag_ = 0;
+    FolderState state_;
+    std::vector<int> shape_;
+    bool complete_ = false;
+};
 
 } // namespace qm::workbmp

@@ -108,6 +108,62 @@ TEST_F(StripReset, WritesFivePerProgramAndFourPerAreaAndNothingElse)
     EXPECT_EQ(qm::test::readFile(paths::browseDir() / "0-1-J.bmp"), "browse copy");
 }
 
+TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
+{
+    installAst(astPicture());
+    std::string error, ast;
+    ASSERT_TRUE(bmp::encode24(astPicture(), &ast, &error));
+    long written = -1;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    ASSERT_EQ(written, 31);
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 0);
+
+    // Drawn again through either writer, deleted, or renamed away: each is
+    // written again, and only those.
+    QImage drawn(5, 4, QImage::Format_RGB32);
+    drawn.fill(qRgb(200, 10, 10));
+    ASSERT_TRUE(saveWorkBitmap(work_ / "0-1-S.bmp", drawn, &error)) << error;
+    ASSERT_TRUE(bmp::write24(work_ / "0-1-2-Y.bmp", drawn, &error)) << error;
+    fs::remove(work_ / "2-1-J.bmp");
+    fs::rename(work_ / "0-2-Z.bmp", work_ / "elsewhere.bmp");
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 4);
+    for (const char* name : {"0-1-S.bmp", "0-1-2-Y.bmp", "2-1-J.bmp", "0-2-Z.bmp", "0-1-3-X.bmp"})
+        EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
+
+    // An area added: its strips only. Files outside the project are never
+    // written, also when they were written since.
+    ScreenProps[0].Programs[1].AreaCount = 4;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 4);
+    ScreenProps[0].Programs[1].AreaCount = 3;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 0);
+    ASSERT_TRUE(saveWorkBitmap(work_ / "0-1-4-S.bmp", drawn, &error)) << error;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 0);
+    EXPECT_NE(qm::test::readFile(work_ / "0-1-4-S.bmp"), ast);
+    fs::remove(work_ / "0-1-4-S.bmp");
+    fs::remove(work_ / "0-1-4-X.bmp");
+    fs::remove(work_ / "0-1-4-Y.bmp");
+    fs::remove(work_ / "0-1-4-Z.bmp");
+
+    // Another neutral picture: every file again.
+    QImage other = astPicture();
+    other.setPixel(0, 0, qRgb(1, 2, 3));
+    installAst(other);
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 31);
+
+    // A work folder replaced by a fresh one: every file again.
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 31);
+    EXPECT_EQ(workFiles().size(), 31u);
+}
+
 TEST_F(StripReset, MissingOrUnreadableAstUsesTheBuiltInPicture)
 {
     for (const bool present : {false, true}) {

@@ -3,7 +3,9 @@
 
 #include <limits>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include "link/classic_senders.h"
 #include "link/fake_transport.h"
@@ -77,6 +79,36 @@ TEST_F(SerialSimTest, AcknowledgedOnTheFirstSecondOrThirdTry)
         EXPECT_FALSE(serial.isOpen());
         EXPECT_FALSE(sim.card(0).poweredOn);
     }
+}
+
+TEST_F(SerialSimTest, ExchangesInARowShareOneOpeningOfThePort)
+{
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(screenPowerOff(session).status, LinkStatus::Ok);
+        EXPECT_FALSE(serial.isOpen());
+    }
+    EXPECT_EQ(sim.countFrames(kSubPowerOff), 3);
+    EXPECT_EQ(serial.portOpenings(), 1);
+
+    // After a pause with no exchange the port is really closed, and the next
+    // exchange opens it again.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < SerialPortTransport::kHoldMs + 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(screenPowerOff(session).status, LinkStatus::Ok);
+    EXPECT_EQ(serial.portOpenings(), 2);
+
+    // Another transport of the program may take the held port at once.
+    {
+        SerialPortTransport other;
+        QString error;
+        ASSERT_TRUE(other.open(path, 19200, &error)) << error.toStdString();
+        other.close();
+    }
+    EXPECT_EQ(screenPowerOff(session).status, LinkStatus::Ok);
+    EXPECT_EQ(serial.portOpenings(), 3);
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
 }
 
 TEST_F(SerialSimTest, SilentCardGivesTheFailureTextsAfterThreeTries)

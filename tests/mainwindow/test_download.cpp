@@ -636,6 +636,45 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
         EXPECT_EQ(lines[i], hexLine(r.frames[i])) << "frame " << i;
 }
 
+TEST_P(Download, ClicksBetweenDownloadsChangeNoByteAndTheExchangeOpensThePortOnce)
+{
+    project(1);   // no clock: nothing in the bytes follows the time of day
+    download();
+    ASSERT_TRUE(f().lastDownload.done);
+    const qm::test::ReceivedDownload first = qm::test::receivedDownload(sim);
+    ASSERT_GT(first.frames.size(), 2u);
+    // The port's lock is taken once for the whole download, not per frame.
+    EXPECT_EQ(link().serial.portOpenings(), 1);
+    EXPECT_FALSE(link().serial.isOpen());
+
+    // The operator clicks around: every screen, program and area node, many times.
+    qm::TTreeNode* screenNode = programNodes[1]->Parent();
+    for (int round = 0; round < 8; ++round) {
+        std::vector<qm::TTreeNode*> nodes{screenNode};
+        for (const int p : {1, 2}) {
+            nodes.push_back(programNodes[p]);
+            for (int i = 0; i < programNodes[p]->Count(); ++i)
+                nodes.push_back(programNodes[p]->Item(i));
+        }
+        for (qm::TTreeNode* node : nodes) {
+            f().RzCheckTree1->setSelected(node);
+            f().RzCheckTree1MouseDown(f().self());
+        }
+    }
+    f().RzCheckTree1->setSelected(programNodes[2]);
+    f().RzCheckTree1MouseDown(f().self());
+
+    sim.clearLog();
+    download();
+    ASSERT_TRUE(f().lastDownload.done);
+    const qm::test::ReceivedDownload second = qm::test::receivedDownload(sim);
+    ASSERT_EQ(second.frames.size(), first.frames.size());
+    for (std::size_t i = 0; i < first.frames.size(); ++i)
+        EXPECT_EQ(hexLine(second.frames[i]), hexLine(first.frames[i])) << "frame " << i;
+    EXPECT_LE(link().serial.portOpenings(), 2);
+    expectEditorRestored();
+}
+
 TEST_P(Download, ALostDataFrameStopsThePagesAndSendsNoTable)
 {
     project();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 #include <set>
@@ -71,6 +72,35 @@ TEST_F(ShellTest, SkinsByIndex)
     EXPECT_FALSE(applySkin(-1));
     EXPECT_FALSE(applySkin(5));
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(kSkinCount - 1));
+    qApp->setStyleSheet({});
+}
+
+// Setting a sheet restyles every widget; the skin in force is not set again.
+TEST_F(ShellTest, TheSkinInForceIsNotAppliedAgain)
+{
+    struct StyleChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::StyleChange ? 1 : 0;
+            return false;
+        }
+    } changes;
+    QLabel label("x");
+    label.show();
+    ASSERT_TRUE(applySkin(2));
+    QApplication::processEvents();
+    label.installEventFilter(&changes);
+    ASSERT_TRUE(applySkin(2));
+    EXPECT_EQ(changes.count, 0);
+    ASSERT_TRUE(applySkin(3));
+    EXPECT_GT(changes.count, 0);
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(3));
+    // A sheet set by other code is replaced by the skin asked for.
+    qApp->setStyleSheet("QLabel { color: red; }");
+    ASSERT_TRUE(applySkin(3));
+    EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(3));
+    label.removeEventFilter(&changes);
     qApp->setStyleSheet({});
 }
 

@@ -51,7 +51,9 @@ bool applySkin(int index)
     const QString sheet = skinStyleSheet(index);
     if (sheet.isEmpty())
         return false;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // Setting a sheet restyles every widget of the application (a tenth of a
+    // second with a large project open), so the sheet in force is kept.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && app->styleSheet() != sheet)
         app->setStyleSheet(sheet);
     return true;
 }

@@ -17,8 +17,8 @@ inline constexpr int kSkinCount = 5;
 std::vector<std::string> skinNames();
 // The style sheet of a skin; empty for an index outside 0..4.
 QString skinStyleSheet(int index);
-// Applies the skin to the whole application. Any other index changes
-// nothing and returns false.
+// Applies the skin to the whole application (nothing to do when its sheet
+// is already in force). Any other index changes nothing and returns false.
 bool applySkin(int index);
 
 } // namespace qm
