@@ -99,20 +99,60 @@ void LinkSession::wakeIfDone()
 
 void LinkSession::settle(const QString& line)
 {
-    if (settleUntilMs_ < 0 || line != settleLine_)
-        return;
-    // Whatever arrives now answers an earlier frame: nothing collects it.
-    for (qint64 left = settleUntilMs_ - clock_.elapsed(); left > 0; left = settleUntilMs_ - clock_.elapsed())
+    // Whatever arrives now answers an earlier frame: nothing collects it. A
+    // stray seen meanwhile moves the end further.
+    for (;;) {
+        const auto it = settleUntilMs_.find(line);
+        if (it == settleUntilMs_.end())
+            return;
+        const qint64 left = it->second - clock_.elapsed();
+        if (left <= 0) {
+            settleUntilMs_.erase(it);
+            return;
+        }
         runEventLoop(left, false);
-    settleUntilMs_ = -1;
+    }
 }
 
-void LinkSession::noteUnanswered(const QString& line, int unanswered)
+void LinkSession::holdLine(const QString& line, qint64 untilMs)
 {
-    if (unanswered <= 0)
+    if (line.isEmpty() || untilMs <= clock_.elapsed())
         return;
-    settleUntilMs_ = clock_.elapsed() + std::max(0, timings_.retrySettleMs);
-    settleLine_ = line;
+    qint64& until = settleUntilMs_.try_emplace(line, untilMs).first->second;
+    until = std::max(until, untilMs);
+}
+
+void LinkSession::afterExchange(const QString& line, int timeoutMs, int attempts, qint64 lastWriteMs, bool answered)
+{
+    lastLine_ = line;
+    lastTimeoutMs_ = timeoutMs;
+    // One copy, answered: no reply to it is still owed.
+    if (attempts <= 0 || (attempts == 1 && answered))
+        return;
+    if (timings_.retrySettleMs >= 0) {
+        holdLine(line, clock_.elapsed() + timings_.retrySettleMs);
+        return;
+    }
+    // A reply to any copy, and a repeat of it, can come until then.
+    const qint64 t = std::max(0, timeoutMs);
+    holdLine(line, lastWriteMs + (timings_.lateReplyTimeouts + timings_.repeatGapTimeouts) * t +
+                       timings_.settleMarginMs);
+}
+
+bool LinkSession::lineHeld() const
+{
+    const auto it = settleUntilMs_.find(lastLine_);
+    return it != settleUntilMs_.end() && it->second > clock_.elapsed();
+}
+
+void LinkSession::noteStray()
+{
+    ++strays_;
+    const qint64 wait = timings_.retrySettleMs >= 0
+                            ? timings_.retrySettleMs
+                            : static_cast<qint64>(timings_.repeatGapTimeouts) * std::max(0, lastTimeoutMs_) +
+                                  timings_.settleMarginMs;
+    holdLine(lastLine_, clock_.elapsed() + wait);
 }
 
 ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries)
@@ -125,7 +165,11 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     FlagScope busy(busy_);
     running_ = frame;
     replyTarget_ = 1;
-    settle(QStringLiteral("serial:") + port);
+    const QString line = QStringLiteral("serial:") + port;
+    settle(line);
+    lastLine_ = line;
+    lastTimeoutMs_ = timeoutMs;
+    strays_ = 0;
 
     QString error;
     if (!serial_.open(port, kClassicBaudRate, &error) || !serial_.purgeInput(&error)) {
@@ -142,13 +186,15 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     shortReadBack_ = false;
 
     const QByteArray bytes = toByteArray(running_);
+    qint64 lastWriteMs = 0;
     {
         FlagScope collecting(collecting_);
         // No answer to this frame can come before serialEarliestReplyMs after
-        // its first write: what comes sooner answers an earlier frame. When
-        // that time is up, whatever has arrived is thrown away unread, so
-        // the judgement rests on when bytes arrived, not on when this
-        // process got round to reading them.
+        // its first write: what comes sooner answers an earlier frame (a
+        // repeated or late reply), and is a stray. When that time is up,
+        // whatever has arrived is thrown away unread, so the judgement rests
+        // on when bytes arrived, not on when this process got round to
+        // reading them.
         QTimer early;
         early.setSingleShot(true);
         early.setTimerType(Qt::PreciseTimer);
@@ -160,8 +206,13 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
         });
         earlyWindow_ = timings_.serialEarliestReplyMs > 0;
         for (int attempt = 0; attempt < tries; ++attempt) {
+            // A stray seen in the last wait may have a repeat on its way:
+            // the next copy goes out once none can come.
+            if (attempt > 0)
+                settle(line);
             if (attempt == 0 && earlyWindow_)
                 early.start(timings_.serialEarliestReplyMs);
+            lastWriteMs = clock_.elapsed();
             if (!serial_.write(bytes, &error)) {
                 out.status = ExchangeStatus::TransportError;
                 out.error = error;
@@ -175,9 +226,10 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     }
     earlyWindow_ = false;
     serial_.close();
-    noteUnanswered(QStringLiteral("serial:") + port, out.attempts - (replyCount_ != 0 ? 1 : 0));
+    afterExchange(line, timeoutMs, out.attempts, lastWriteMs, replyCount_ != 0);
 
     out.replyCount = replyCount_;
+    out.strays = strays_;
     if (out.status != ExchangeStatus::TransportError)
         out.status = replyCount_ != 0 ? ExchangeStatus::Acknowledged : ExchangeStatus::NoReply;
     out.readBack = std::move(readBack_);
@@ -200,6 +252,8 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
         if (std::find(responders_.begin(), responders_.end(), r) == responders_.end())
             responders_.push_back(r);
     answered_.assign(responders_.size(), false);
+    replies_.assign(responders_.size(), 0);
+    copiesSent_ = 0;
     replyCount_ = 0;
     replyTarget_ = static_cast<std::int32_t>(responders_.size());
     readBack_.clear();
@@ -221,37 +275,52 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
     }
 
     // Datagrams that arrived before the frame goes out answer something
-    // else: they are handled now, while nothing collects.
+    // else: they are handled now, while nothing collects (an acknowledgement
+    // among them is a stray, which holds the line a while longer).
     const QString line = QStringLiteral("udp");
-    settle(line);
-    udp_.deliverPending();
+    for (;;) {
+        settle(line);
+        lastLine_ = line;
+        lastTimeoutMs_ = timeoutMs;
+        udp_.deliverPending();
+        if (settleUntilMs_.find(line) == settleUntilMs_.end())
+            break;
+    }
     replyCount_ = 0;
+    strays_ = 0;
 
     std::copy(datagram.begin() + kLanHeaderSize, datagram.end(), running_.begin());
     const QByteArray bytes = toByteArray(datagram);
     QString error;
+    qint64 lastSendMs = 0;
     {
         FlagScope collecting(collecting_);
         for (int attempt = 0; attempt < tries; ++attempt) {
+            if (attempt > 0)
+                settle(line);   // as on the serial road
+            lastSendMs = clock_.elapsed();
             if (!udp_.send(bytes, address, port, &error)) {
                 out.status = ExchangeStatus::TransportError;
                 out.error = error;
                 break;
             }
             ++out.attempts;
+            copiesSent_ = out.attempts;
             WaitForReplies(timeoutMs);
             if (replyCount_ >= replyTarget_)
                 break;
         }
     }
     const bool everyCard = replyCount_ >= replyTarget_;
-    noteUnanswered(line, out.attempts - (everyCard ? 1 : 0));
+    afterExchange(line, timeoutMs, out.attempts, lastSendMs, everyCard);
     out.replyCount = replyCount_;
+    out.strays = strays_;
     if (out.status != ExchangeStatus::TransportError)
         out.status = everyCard ? ExchangeStatus::Acknowledged : ExchangeStatus::NoReply;
     out.readBack = std::move(readBack_);
     out.shortReadBack = shortReadBack_;
     readBack_.clear();
+    lastResponders_ = std::move(responders_);
     responders_.clear();
     answered_.clear();
     running_ = {};
@@ -278,8 +347,17 @@ void LinkSession::handleSerialBytes(const QByteArray& bytes)
 {
     // Outside an exchange nothing waits for these bytes; within one, bytes
     // that come too soon to answer this frame answer an earlier one.
-    if (!collecting_ || earlyWindow_)
+    // Blanks (an idle line) are nobody's reply.
+    const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<std::uint8_t>(c) <= 32; });
+    // While a stray holds the line, nothing counts either: it may be a
+    // repeat of one.
+    if (!collecting_ || earlyWindow_ || lineHeld()) {
+        if (!blank)
+            noteStray();
         return;
+    }
+    if (replyCount_ != 0 && !blank)
+        noteStray();   // the frame is answered already: a second reply to it
     switch (assembler_.feed(asBytes(bytes))) {
     case SerialVerdict::Ack:
         replyCount_ = 8;   // above the serial target of 1: one valid reply ends the wait
@@ -314,14 +392,54 @@ int LinkSession::responderOf(const QByteArray& datagram, const QString& sender) 
     return -1;
 }
 
+namespace {
+
+bool repliesAs(const QByteArray& datagram, const QString& sender, const LanResponder& r)
+{
+    if (r.address != sender)
+        return false;
+    if (datagram.size() < static_cast<qsizetype>(kLanReplyIdOffset + 4))
+        return true;   // too short to carry an id: the address decides
+    const auto* id = reinterpret_cast<const std::uint8_t*>(datagram.constData()) + kLanReplyIdOffset;
+    return std::equal(r.id.begin(), r.id.end(), id);
+}
+
+} // namespace
+
+void LinkSession::noteRepeat(const QByteArray& datagram, const QString& sender)
+{
+    // A card that has answered may answer every copy sent since; one more
+    // reply than copies is a repeat.
+    for (std::size_t i = 0; i < responders_.size(); ++i) {
+        if (!answered_[i] || !repliesAs(datagram, sender, responders_[i]))
+            continue;
+        if (replies_[i] >= copiesSent_)
+            noteStray();
+        else
+            ++replies_[i];
+        return;
+    }
+}
+
+bool LinkSession::fromCard(const QByteArray& datagram, const QString& sender, const std::vector<LanResponder>& cards)
+{
+    return std::any_of(cards.begin(), cards.end(), [&](const LanResponder& r) { return repliesAs(datagram, sender, r); });
+}
+
 void LinkSession::handleDatagram(const QByteArray& datagram, const QString& sender)
 {
     const LanReceiver::Effect e = lanReceiver_.receive(asBytes(datagram));
-    if (e.counted && collecting_) {
+    if (e.counted && collecting_ && lineHeld()) {
+        if (fromCard(datagram, sender, responders_))
+            noteStray();   // it may repeat an earlier reply
+    } else if (e.counted && collecting_) {
         // One count per responder and frame, and none for anybody else.
         const int who = responderOf(datagram, sender);
+        if (who < 0)
+            noteRepeat(datagram, sender);
         if (who >= 0) {
             answered_[static_cast<std::size_t>(who)] = true;
+            replies_[static_cast<std::size_t>(who)] = 1;
             ++replyCount_;
             if (e.kind == LanReplyKind::ReadBack)
                 readBack_ = e.readBack;
@@ -330,7 +448,11 @@ void LinkSession::handleDatagram(const QByteArray& datagram, const QString& send
             wakeIfDone();
         }
     } else if (e.counted) {
-        // Between exchanges the counter only serves waits of the caller's own.
+        // Between exchanges no frame is waiting: an acknowledgement from a
+        // card the last frame went to is a late or repeated one. The
+        // counter only serves waits of the caller's own.
+        if (fromCard(datagram, sender, lastResponders_))
+            noteStray();
         ++replyCount_;
         wakeIfDone();
     }

@@ -9,9 +9,12 @@
 // The cards' acknowledgements name no frame, so a reply counts only for the
 // exchange it can answer: what arrived before the frame went out, what comes
 // from a card the frame was not for, a card's second reply to one frame, and
-// (serial) bytes too soon after the write to answer it count for nothing, and
-// after an exchange that left a copy unanswered the next one on that line
-// waits until a late reply to it can no longer come.
+// (serial) bytes too soon after the write to answer it count for nothing.
+// Such strays are faults: they, and an exchange that left a copy of its frame
+// unanswered, hold the line, and the next exchange on it first waits until
+// no late or repeated reply to the earlier frames can still come.
+// docs/link-truth.md gives the faults this makes the link truthful under,
+// and the one it cannot tell apart.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -19,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -42,14 +46,28 @@ struct LinkTimings {
     int probeTries = 3;
     int searchEndTickMs = 400;        // end-of-search timer
     int configPauseMs = 1000;         // after a configuration datagram, before the new search
-    // After an exchange that left a copy of its frame unanswered (it needed
-    // a retry, or it failed), a reply to that copy may still be on its way;
-    // since no acknowledgement names its frame, it would be counted for the
-    // next one. So the next exchange on the same line first waits this long
-    // from the end of that exchange, discarding whatever arrives. 2000 ms is
-    // the longest wait of the link (commands, LAN pages) and twice the serial
-    // page time-out: a reply later than that is one no wait would take either.
-    int retrySettleMs = 2000;
+    // How late the link allows a reply to be (docs/link-truth.md): a card
+    // answers a copy of a frame at most lateReplyTimeouts time-outs after it
+    // was written, and a repeated reply follows the first at most
+    // repeatGapTimeouts time-outs later. No acknowledgement names its frame,
+    // so a reply still on its way when the next exchange starts would be
+    // counted for the next frame. Hence the next exchange on the same line
+    // waits, discarding whatever arrives:
+    // - after an exchange that wrote more than one copy, or got no answer,
+    //   until (lateReplyTimeouts + repeatGapTimeouts) time-outs after its
+    //   last copy (a reply to any copy, and its repeat, has come by then);
+    // - after a stray reply was seen (one that came too soon after a write,
+    //   a second one in an exchange, or one outside any exchange), until
+    //   repeatGapTimeouts time-outs after it.
+    // settleMarginMs is added to both for the time a reply spends in the
+    // system before this process reads it. The waits cost nothing while
+    // the card answers every frame once and in time.
+    int lateReplyTimeouts = 3;
+    int repeatGapTimeouts = 1;
+    int settleMarginMs = 200;
+    // Tests whose card never answers late set a fixed settle time: >= 0 is
+    // used as it stands for both waits (0: none); -1 derives them as above.
+    int retrySettleMs = -1;
     // A 265-byte frame takes 138 ms to cross a 19,200-baud line, and a card
     // answers only once it holds the whole frame: serial bytes that arrive
     // sooner after a frame's first write belong to an earlier frame (a late
@@ -82,6 +100,9 @@ struct ExchangeOutcome {
     int attempts = 0;        // frames written or datagrams sent
     std::int32_t replyCount = 0;
     QString error;
+    // Replies seen that cannot answer this frame (too soon after the write,
+    // or a second one): faults the next exchange on the line waits out.
+    int strays = 0;
     // A parameter read-back that arrived during this exchange: 27 bytes on the
     // serial road, the 82 data bytes over UDP.
     std::vector<std::uint8_t> readBack;
@@ -171,12 +192,24 @@ private:
     // Runs the event loop for `milliseconds`; replies end it early only when
     // `wakeOnReplies` is set.
     void runEventLoop(qint64 milliseconds, bool wakeOnReplies);
-    // Waits out the settle time an earlier exchange on `line` left.
+    // Waits out the settle time earlier exchanges or strays left on `line`.
     void settle(const QString& line);
-    // Starts the settle time after an exchange that left `unanswered` copies.
-    void noteUnanswered(const QString& line, int unanswered);
+    // Holds `line` until `untilMs` (session clock) at least.
+    void holdLine(const QString& line, qint64 untilMs);
+    // After an exchange on `line` with time-out `timeoutMs` that wrote
+    // `attempts` copies, the last at `lastWriteMs`, and was answered or not.
+    void afterExchange(const QString& line, int timeoutMs, int attempts, qint64 lastWriteMs, bool answered);
+    // A reply that cannot answer the running frame (or came outside any exchange).
+    void noteStray();
+    // Whether the running (or last) exchange's line is held.
+    bool lineHeld() const;
     // The responder a counted datagram comes from (-1: none still waiting).
     int responderOf(const QByteArray& datagram, const QString& sender) const;
+    // A counted datagram from a responder that has answered already: a
+    // stray when it has now answered more often than copies went out.
+    void noteRepeat(const QByteArray& datagram, const QString& sender);
+    // Whether a counted datagram comes from one of `cards`.
+    static bool fromCard(const QByteArray& datagram, const QString& sender, const std::vector<LanResponder>& cards);
 
     SerialTransport& serial_;
     DatagramTransport& udp_;
@@ -190,10 +223,15 @@ private:
     bool collecting_ = false;   // an exchange is waiting for its reply
     QElapsedTimer clock_;        // since the session was made
     bool earlyWindow_ = false;     // too soon for an answer to the frame: serial bytes are dropped
-    qint64 settleUntilMs_ = -1;    // the next exchange on settleLine_ starts no sooner
-    QString settleLine_;
+    std::map<QString, qint64> settleUntilMs_;   // per line: the next exchange starts no sooner
+    QString lastLine_;           // the line of the running or last exchange
+    int lastTimeoutMs_ = 0;      // and its time-out
+    int strays_ = 0;             // strays seen in the running exchange
     std::vector<LanResponder> responders_;   // of the running LAN exchange
+    std::vector<LanResponder> lastResponders_;   // of the last one
     std::vector<bool> answered_;
+    std::vector<int> replies_;   // per responder, up to the copies sent
+    int copiesSent_ = 0;
     std::vector<std::uint8_t> readBack_;
     bool shortReadBack_ = false;
 

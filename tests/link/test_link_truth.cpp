@@ -140,46 +140,150 @@ TEST_F(TruthTest, EveryFoundCardCountsOncePerFrameOverAllItsCopies)
     EXPECT_EQ(udp.sent.size(), 3u);
 }
 
-// Frame A needs a retry: its first copy's answer comes after the time-out,
-// in the second copy's wait, and the answer to the second copy comes later
-// still, when frame B has gone out. B itself is never answered.
+// Frame A needs a retry: its first copy is answered after the time-out, in
+// the second copy's wait, and the second copy is answered later still,
+// up to three time-outs late, when frame B may have gone out. B itself is
+// never answered: a success for B would be a late reply to A.
 TEST_F(TruthTest, ALateReplyAfterARetryCannotAcknowledgeTheNextFrame)
 {
+    constexpr int kT = 60;
     const struct {
         const char* name;
         bool lan;
-        int settleMs;
+        int secondLateMs;    // the second copy's reply, after that copy
+        int fixedSettleMs;   // -1: the wait derived from the time-out
         LinkStatus b;
     } cases[] = {
-        {"serial, settled", false, 150, LinkStatus::Failed},
-        {"UDP, settled", true, 150, LinkStatus::Failed},
-        {"serial, no settle time: the late reply is taken for B", false, 0, LinkStatus::Ok},
+        {"serial, 1.5 time-outs late", false, kT * 3 / 2, -1, LinkStatus::Failed},
+        {"serial, 2.3 time-outs late", false, kT * 23 / 10, -1, LinkStatus::Failed},
+        {"serial, 3 time-outs late", false, 3 * kT, -1, LinkStatus::Failed},
+        {"UDP, 2.8 time-outs late", true, kT * 28 / 10, -1, LinkStatus::Failed},
+        {"UDP, 3 time-outs late", true, 3 * kT, -1, LinkStatus::Failed},
+        // A wait of two time-outs from the end of A's exchange is too short.
+        {"serial, a fixed wait of two time-outs: taken for B", false, kT * 28 / 10, 2 * kT, LinkStatus::Ok},
     };
     findCards(1);
+    session.timings().settleMarginMs = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         currentScreen().CommMode = c.lan ? G("网口") : G("串口");
-        session.timings().retrySettleMs = c.settleMs;
-        // A's copies go out at 0 and 60; each answer comes 80 ms after its copy.
+        session.timings().retrySettleMs = c.fixedSettleMs;
         int copies = 0;
-        const auto answerLate = [&] {
-            if (++copies > 2)
-                return;   // B: nothing
+        const auto answer = [&](int lateMs) {
             if (c.lan)
-                udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 80);
+                udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", lateMs);
             else
-                serial.deliverLater(serialAck(4), 80);
+                serial.deliverLater(serialAck(4), lateMs);
         };
-        udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { answerLate(); };
-        serial.onWrite = [&](const QByteArray&, int) { answerLate(); };
+        const auto onCopy = [&] {
+            ++copies;
+            if (copies == 1)
+                answer(kT * 3 / 2);
+            else if (copies == 2)
+                answer(c.secondLateMs);
+        };
+        udp.onSend = [&](const FakeDatagramTransport::Sent&, int) { onCopy(); };
+        serial.onWrite = [&](const QByteArray&, int) { onCopy(); };
         const LinkResult a = screenPowerOn(session);
         EXPECT_EQ(a.status, LinkStatus::Ok);
         EXPECT_EQ(a.attempts, 2);
+        // A serial port that is closed while the reply comes would lose it:
+        // keep B's port open long enough by giving it one long wait.
+        session.timings().commandTimeoutMs = 4 * kT;
         const LinkResult b = screenPowerOff(session);
+        session.timings().commandTimeoutMs = kT;
         EXPECT_EQ(b.status, c.b);
         // Let anything still on its way arrive before the next case.
+        session.timings().retrySettleMs = 0;
         session.setReplyTarget(1000);
-        session.WaitForReplies(150);
+        session.WaitForReplies(4 * kT);
+    }
+}
+
+// A stray reply the host sees (too soon after a write, after the frame was
+// answered, or outside any exchange) shows that the card repeats or is
+// late: the line is held until a repeat of it can no longer come. Here A's
+// reply comes again twice; the second repeat would land in the wait of B,
+// which the card never answers.
+TEST_F(TruthTest, AStraySeenHoldsTheLineUntilItsRepeatsCanNoLongerCome)
+{
+    constexpr int kT = 100;
+    const struct {
+        const char* name;
+        bool lan;
+        int holdMs;   // -1: derived; 0: no hold
+        LinkStatus b;
+    } cases[] = {
+        {"serial: a repeat too soon after the next write", false, -1, LinkStatus::Failed},
+        {"UDP: a repeat before the next send", true, -1, LinkStatus::Failed},
+        {"serial, nothing held: the second repeat is taken for B", false, 0, LinkStatus::Ok},
+        {"UDP, nothing held: the second repeat is taken for B", true, 0, LinkStatus::Ok},
+    };
+    findCards(1);
+    LinkTimings& t = session.timings();
+    t.commandTimeoutMs = kT;
+    t.serialEarliestReplyMs = 20;
+    t.settleMarginMs = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentScreen().CommMode = c.lan ? G("网口") : G("串口");
+        t.retrySettleMs = c.holdMs;
+        int copies = 0;
+        // Serial: A is answered once the early window is over; B's first
+        // copy brings a repeat of A's reply 2 ms after the write (inside
+        // that window), the second 35 ms after the first.
+        serial.onWrite = [&](const QByteArray&, int) {
+            if (++copies == 1) {
+                serial.deliverLater(serialAck(4), 25);
+            } else if (copies == 2) {
+                serial.deliverLater(serialAck(4), 2);
+                serial.deliverLater(serialAck(4), 2 + 35 + 20);
+            }
+        };
+        // UDP: A is answered; before B goes out a repeat has reached the
+        // socket, and the second follows 35 ms later.
+        udp.onSend = [&](const FakeDatagramTransport::Sent&, int) {
+            if (++copies == 1)
+                udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 5);
+        };
+        ASSERT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
+        if (c.lan) {
+            udp.arrive(lanAckFrom(0x50), "192.168.1.9");
+            udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 35);
+        }
+        const LinkResult b = screenPowerOff(session);
+        EXPECT_EQ(b.status, c.b);
+        t.retrySettleMs = 0;
+        session.setReplyTarget(1000);
+        session.WaitForReplies(2 * kT);
+    }
+}
+
+// A card that answers one frame twice while the frame still waits for
+// another card: a fault, so the replies in the hold that follows count for
+// nothing and the frame goes out again once the hold is over.
+TEST_F(TruthTest, ASecondReplyInOneExchangeMakesItRetry)
+{
+    useLan();
+    findCards(2);
+    session.timings().commandTimeoutMs = 100;
+    session.timings().settleMarginMs = 20;
+    for (const auto& [holdMs, attempts] : {std::pair{-1, 2}, std::pair{0, 1}}) {
+        SCOPED_TRACE(holdMs);
+        session.timings().retrySettleMs = holdMs;
+        udp.onSend = [&](const FakeDatagramTransport::Sent&, int n) {
+            udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 2);
+            if (n == 1)
+                udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", 4);
+            udp.deliverLater(lanAckFrom(0x51), "192.168.1.9", 30);
+        };
+        const LinkResult r = screenPowerOn(session);
+        EXPECT_EQ(r.status, LinkStatus::Ok);
+        EXPECT_EQ(r.attempts, attempts);
+        session.timings().retrySettleMs = 0;
+        session.setReplyTarget(1000);
+        session.WaitForReplies(600);
+        udp.sent.clear();
     }
 }
 

@@ -224,7 +224,10 @@ TEST_P(DownloadUdpSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
     qm::link::LinkTimings& t = session.timings();
     t.commandTimeoutMs = kTimeoutMs;
     t.lanPageTimeoutMs = kTimeoutMs;
-    t.retrySettleMs = 2 * kTimeoutMs + 30;   // the latest reply of a schedule, and a margin
+    // Late and repeated replies are waited out as in production, derived
+    // from the time-out, with a margin for a loaded machine.
+    t.retrySettleMs = -1;
+    t.settleMarginMs = 50;
 
     qm::test::ScheduleShape shape;
     shape.frames = 1 + frames.dataFrames + frames.tableFrames;
@@ -234,6 +237,8 @@ TEST_P(DownloadUdpSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
     const qm::test::ScheduleTally tally = qm::test::runDownloadSchedules(
         20140602, 200, shape, sim, 0, frames, g.image, g.table,
         [&] { return qm::link::sendClassicDownload(session, screen, frames); }, "UDP road");
+    // Inside the fault model (docs/link-truth.md) no false success; at its
+    // limit they are counted, not failed.
     EXPECT_EQ(tally.falseSuccesses, 0);
     EXPECT_GT(tally.successes, 0);
     EXPECT_GT(tally.truthfulFailures, 0);

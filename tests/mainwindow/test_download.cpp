@@ -909,16 +909,17 @@ TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
     // The schedule makes replies late itself, so the waits may be short. The
     // card answers at once (a pseudo-terminal has no line time, so the guard
     // against answers too soon after a write stays off: its own test is in
-    // tests/link) and a duplicate follows its reply at once.
+    // tests/link). The session waits out late and repeated replies as in
+    // production, derived from the time-out, with a margin for a loaded
+    // machine.
     constexpr int kTimeoutMs = 15;
     qm::link::LinkSession& session = link().session;
     qm::link::LinkTimings& t = session.timings();
     t.commandTimeoutMs = kTimeoutMs;
     t.serialPageTimeoutMs = kTimeoutMs;
-    t.retrySettleMs = 2 * kTimeoutMs + 30;   // the latest reply of a schedule, and a margin
+    t.retrySettleMs = -1;
+    t.settleMarginMs = 50;
     t.serialEarliestReplyMs = 0;
-    VirtualCard& card = sim.card(0);
-    card.knobs.duplicateGapMs = 0;
 
     qm::test::ScheduleShape shape;
     shape.frames = 1 + frames.dataFrames + frames.tableFrames;
@@ -927,6 +928,8 @@ TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
     const qm::test::ScheduleTally tally = qm::test::runDownloadSchedules(
         20140601, 200, shape, sim, 0, frames, g.image, g.table,
         [&] { return qm::link::sendClassicDownload(session, screen, frames); }, "serial road");
+    // Inside the fault model (docs/link-truth.md) no false success; at its
+    // limit they are counted, not failed.
     EXPECT_EQ(tally.falseSuccesses, 0);
     EXPECT_GT(tally.successes, 0);
     EXPECT_GT(tally.truthfulFailures, 0);

@@ -55,7 +55,7 @@ std::string FaultSchedule::describe() const
         if (f.replyDelayMs >= 0)
             out << " delay " << f.replyDelayMs;
         if (f.duplicate)
-            out << " duplicate";
+            out << " duplicate after " << std::max(0, f.duplicateGapMs);
         if (f.foreign != CopyFate::Foreign::None)
             out << " foreign-" << foreignName(f.foreign);
         if (!f.garbage.isEmpty())
@@ -65,11 +65,27 @@ std::string FaultSchedule::describe() const
     return out.str();
 }
 
+bool FaultSchedule::atProtocolLimit() const
+{
+    // A repeated reply, and a copy of a later frame that never reaches the card.
+    for (const auto& [at, f] : fates) {
+        if (!f.duplicate)
+            continue;
+        for (const auto& [later, g] : fates)
+            if (later.first > at.first && g.lostBeforeCard)
+                return true;
+    }
+    return false;
+}
+
 FaultSchedule randomSchedule(std::mt19937& rng, const ScheduleShape& shape)
 {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     std::uniform_int_distribution<int> kind(0, 7);
-    std::uniform_int_distribution<int> late(shape.timeoutMs + 1, 2 * shape.timeoutMs);
+    // Lateness up to three time-outs (mostly past the first: a retry is out
+    // when the reply comes), repeats at any gap up to one time-out.
+    std::uniform_int_distribution<int> late(1, 3 * shape.timeoutMs);
+    std::uniform_int_distribution<int> repeatGap(0, shape.timeoutMs);
     std::uniform_int_distribution<int> frame(0, std::max(0, shape.frames - 1));
     std::uniform_int_distribution<int> faults(0, 4);
     const auto foreign = [&] {
@@ -101,6 +117,7 @@ FaultSchedule randomSchedule(std::mt19937& rng, const ScheduleShape& shape)
             break;
         case 3:
             f.duplicate = true;
+            f.duplicateGapMs = repeatGap(rng);
             if (chance(rng) < 0.5)
                 f.replyDelayMs = late(rng);
             break;
@@ -144,9 +161,26 @@ FaultSchedule randomSchedule(std::mt19937& rng, const ScheduleShape& shape)
     return s;
 }
 
+namespace {
+
+// Whether some classic frame the program sent reached card `card` in none of its copies.
+bool someFrameNeverReached(const SimCard& sim, int card)
+{
+    std::map<int, bool> reached;   // frame index -> a copy reached the card
+    for (const LoggedFrame& f : sim.log()) {
+        if (f.kind != LoggedFrame::Kind::Classic)
+            continue;
+        bool& r = reached[f.index];
+        r = r || std::find(f.seenBy.begin(), f.seenBy.end(), card) != f.seenBy.end();
+    }
+    return std::any_of(reached.begin(), reached.end(), [](const auto& e) { return !e.second; });
+}
+
+} // namespace
+
 Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDownloadFrames& frames,
                       const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& table,
-                      const SimCard& sim, int card, std::string* why)
+                      const SimCard& sim, int card, bool atLimit, std::string* why)
 {
     const auto say = [&](const std::string& text) {
         if (why)
@@ -155,6 +189,10 @@ Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDow
     if (report.done(frames)) {
         const CardRebuild& rebuilt = sim.card(card).rebuilt;
         if (!rebuilt.complete()) {
+            if (atLimit && someFrameNeverReached(sim, card)) {
+                say("success reported for a data frame that never reached the card, after a repeated reply");
+                return Verdict::FalseSuccessAtLimit;
+            }
             // The copies of the first missing data frame, as the card's log has them.
             const int missing = rebuilt.firstMissingImageBlock();
             std::ostringstream copies;
@@ -177,19 +215,23 @@ Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDow
         say("failure without a text");
         return Verdict::UntruthfulFailure;
     }
-    // No table frame after a data frame the card never answered.
-    std::map<int, bool> answered;   // data frame index -> the card answered a copy
+    // No table frame while the card misses a data frame. (Whether the card
+    // answered it is not the point: its reply may be lost and a stray may
+    // stand in for it, and the card still holds the frame.)
+    std::map<int, bool> answered;   // data frame index -> a copy reached the card
     for (const LoggedFrame& f : sim.log()) {
         if (f.kind != LoggedFrame::Kind::Classic)
             continue;
         if (f.sub == 10) {
             bool& a = answered[f.index];
-            a = a || std::find(f.answeredBy.begin(), f.answeredBy.end(), card) != f.answeredBy.end();
+            a = a || std::find(f.seenBy.begin(), f.seenBy.end(), card) != f.seenBy.end();
         } else if (f.sub == 8) {
             const bool allAnswered = static_cast<int>(answered.size()) == frames.dataFrames &&
                                      std::all_of(answered.begin(), answered.end(), [](const auto& e) { return e.second; });
             if (!allAnswered) {
-                say("a table frame followed a data frame the card never answered");
+                say("a table frame followed a data frame the card never received");
+                if (atLimit && someFrameNeverReached(sim, card))
+                    return Verdict::FalseSuccessAtLimit;
                 return Verdict::UntruthfulFailure;
             }
         }
@@ -205,14 +247,16 @@ void ScheduleTally::add(Verdict v)
     case Verdict::TruthfulFailure: ++truthfulFailures; break;
     case Verdict::FalseSuccess: ++falseSuccesses; break;
     case Verdict::UntruthfulFailure: ++untruthfulFailures; break;
+    case Verdict::FalseSuccessAtLimit: ++falseSuccessesAtLimit; break;
     }
 }
 
 std::string ScheduleTally::line(const std::string& road) const
 {
     std::ostringstream out;
-    out << road << ": schedules " << schedules << ", successes " << successes << ", truthful failures "
-        << truthfulFailures << ", false successes " << falseSuccesses << ", untruthful failures "
+    out << road << ": schedules " << schedules << " (" << atLimit << " at the protocol's limit), successes "
+        << successes << ", truthful failures " << truthfulFailures << ", false successes " << falseSuccesses
+        << " inside the fault model and " << falseSuccessesAtLimit << " at its limit, untruthful failures "
         << untruthfulFailures;
     return out.str();
 }
@@ -232,9 +276,11 @@ ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const Schedu
         sim.clearLog();
         const link::DownloadReport report = send();
         std::string why;
-        const Verdict v = judgeDownload(report, frames, image, table, sim, card, &why);
+        const bool atLimit = schedule.atProtocolLimit();
+        const Verdict v = judgeDownload(report, frames, image, table, sim, card, atLimit, &why);
         tally.add(v);
-        EXPECT_TRUE(v == Verdict::Success || v == Verdict::TruthfulFailure)
+        tally.atLimit += atLimit ? 1 : 0;
+        EXPECT_TRUE(v == Verdict::Success || v == Verdict::TruthfulFailure || v == Verdict::FalseSuccessAtLimit)
             << "random start " << randomStart << ", schedule " << i << ": " << why << "\n" << schedule.describe();
     }
     std::printf("%s\n", tally.line(road + ", random start " + std::to_string(randomStart)).c_str());

@@ -30,28 +30,48 @@ struct ScheduleShape {
 struct FaultSchedule {
     std::map<std::pair<int, int>, CopyFate> fates;
 
+    // Whether the schedule reaches the limit of what the host can tell: a
+    // reply repeated, and a copy of a later frame lost before the card. If
+    // the repeat arrives while the host waits for that copy, it is the only
+    // reply there, and nothing tells it from the card's own
+    // (docs/link-truth.md). Every other schedule lies inside the fault model
+    // the link is truthful under.
+    bool atProtocolLimit() const;
+
     // For SimKnobs::fate.
     std::function<CopyFate(int, int)> fate() const;
     std::string describe() const;
 };
 
 // Draws a schedule: up to four faults at random copies (lost before the
-// card, reply lost, late by up to twice the time-out, duplicated, a reply
+// card, reply lost, late by up to three time-outs, repeated at a gap of up
+// to one time-out, a reply
 // from another card with or without the card's own, garbage before the
 // reply or instead of it), and now and then a frame whose every copy goes
 // wrong.
 FaultSchedule randomSchedule(std::mt19937& rng, const ScheduleShape& shape);
 
-enum class Verdict { Success, TruthfulFailure, FalseSuccess, UntruthfulFailure };
+enum class Verdict {
+    Success,
+    TruthfulFailure,
+    FalseSuccess,
+    UntruthfulFailure,
+    // A frame that never reached the card counted as answered, in a schedule
+    // at the protocol's limit (FaultSchedule::atProtocolLimit).
+    FalseSuccessAtLimit,
+};
 
 // Judges one download: what the program reported against what card `card`
-// of the simulated card rebuilt and what its log shows.
+// of the simulated card rebuilt and what its log shows. `atLimit`: the
+// schedule is at the protocol's limit, where a frame that never reached the
+// card may pass for answered.
 Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDownloadFrames& frames,
                       const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& table,
-                      const SimCard& sim, int card, std::string* why);
+                      const SimCard& sim, int card, bool atLimit, std::string* why);
 
 struct ScheduleTally {
     int schedules = 0, successes = 0, truthfulFailures = 0, falseSuccesses = 0, untruthfulFailures = 0;
+    int atLimit = 0, falseSuccessesAtLimit = 0;
     void add(Verdict v);
     std::string line(const std::string& road) const;
 };
@@ -59,7 +79,8 @@ struct ScheduleTally {
 // Runs `count` reproducible random schedules: before each, card `card` of
 // `sim` gets the schedule's fates and forgets what it rebuilt; `send` runs the download;
 // every verdict that is not truthful is reported as a test failure naming the
-// random start and the schedule. Prints the tally under `road` and returns it.
+// random start and the schedule; a false success at the protocol's limit is
+// counted apart. Prints the tally under `road` and returns it.
 ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
                                    const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
                                    const std::vector<std::uint8_t>& table,

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QNetworkDatagram>
 #include <QSocketNotifier>
+#include <QPointer>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -307,6 +308,8 @@ void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply, const Co
     if (fate.replyDelayMs >= 0)
         k.replyDelayMs = fate.replyDelayMs;
     k.duplicateReply = k.duplicateReply || fate.duplicate;
+    if (fate.duplicateGapMs >= 0)
+        k.duplicateGapMs = fate.duplicateGapMs;
     if (!fate.garbage.isEmpty())
         k.garbage = fate.garbage;
     auto send = [this, k, reply] {
@@ -347,12 +350,22 @@ void SimCard::sendUdp(const VirtualCard& c, const QByteArray& reply, const QStri
     QUdpSocket* socket = fromForeignIp ? foreignUdp_.get() : udp_.get();
     if (!socket)
         return;
-    auto send = [this, k, reply, host, socket] {
+    const int repeatGapMs = fate.duplicate && fate.duplicateGapMs > 0 ? fate.duplicateGapMs : 0;
+    auto send = [this, k, reply, host, socket, repeatGapMs] {
         if (!k.garbage.isEmpty())
             socket->writeDatagram(k.garbage, host, replyPort_);
-        const int copies = k.duplicateReply ? 2 : 1;
-        for (int i = 0; i < copies; ++i)
+        socket->writeDatagram(reply, host, replyPort_);
+        if (!k.duplicateReply)
+            return;
+        if (repeatGapMs == 0) {
             socket->writeDatagram(reply, host, replyPort_);
+            return;
+        }
+        const QPointer<QUdpSocket> guard(socket);
+        QTimer::singleShot(repeatGapMs, context_.get(), [this, reply, host, guard] {
+            if (guard)
+                guard->writeDatagram(reply, host, replyPort_);
+        });
     };
     if (k.replyDelayMs > 0)
         QTimer::singleShot(k.replyDelayMs, context_.get(), send);

@@ -53,6 +53,7 @@ struct CopyFate {
     bool replyLost = false;         // the card applies it; its reply is lost
     int replyDelayMs = -1;          // the reply this late (-1: the card's usual delay)
     bool duplicate = false;         // the reply twice
+    int duplicateGapMs = -1;        // the second this much after the first (-1: serial the knob's, UDP at once)
     // One more reply, as if from another card: on the serial line one with
     // another address; over UDP one from another IP (127.0.0.2) or with
     // another card id. Sent whether or not the card itself answers.
