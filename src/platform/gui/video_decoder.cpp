@@ -428,8 +428,15 @@ bool Decoder::open(const std::filesystem::path& path, std::string* error)
         error = &ignored;
     d->close();
     d->startClock();
-    // Opened without waiting and checked before a byte is read: opening a
-    // FIFO waits for a writer, and a device or a socket is no video either.
+    // Only a regular file is opened: opening a FIFO waits for a writer, and
+    // opening a device can act on it. It is checked before the open and
+    // again on what was opened (without waiting), should the name have
+    // been swapped in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        *error = "cannot open " + path.string() + ": not a regular file";
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = "cannot open " + path.string() + ": " + std::strerror(errno);
