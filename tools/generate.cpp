@@ -15,6 +15,8 @@
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)
 //   OUT/frames.hex   every frame the download would send, in order, one per
 //                    line as 530 upper-case hexadecimal digits
+// The three are written aside and take their names together once all are
+// complete: a run that fails leaves the previous ones as they were.
 // Exit status: 0 when generated, 1 when the generation was refused (a card
 // address the download refuses among the reasons) or a file could not be
 // read or written (the reason on stderr), 2 for wrong usage.
@@ -23,7 +25,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,14 +43,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+std::string asText(const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return std::string(bytes.begin(), bytes.end());
 }
 
-bool writeFramesHex(const fs::path& path, const std::vector<std::uint8_t>& frames, std::size_t frameBytes)
+std::string framesHex(const std::vector<std::uint8_t>& frames, std::size_t frameBytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -60,9 +59,50 @@ bool writeFramesHex(const fs::path& path, const std::vector<std::uint8_t>& frame
         if ((i + 1) % frameBytes == 0)
             text += '\n';
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+    return text;
+}
+
+struct Output {
+    const char* name; // in OUT
+    std::string bytes;
+};
+
+// The file an output is written to before it takes its own name.
+fs::path asideOf(const fs::path& out, const Output& o)
+{
+    return out / (std::string(o.name) + ".new");
+}
+
+// The outputs belong together: each is written aside and flushed, and only
+// when all are complete do they take their names, one rename each. A failure
+// before that (a full disk, a folder that cannot be written) leaves the
+// previous outputs as they were and no partial file behind. Returns the
+// failure, naming the output and the reason; empty when all are written.
+std::string writeOutputs(const fs::path& out, const std::vector<Output>& outputs)
+{
+    std::string failure;
+    std::size_t written = 0;
+    for (; written < outputs.size(); ++written) {
+        const Output& o = outputs[written];
+        std::string why;
+        if (!qm::paths::writeFileAtomically(asideOf(out, o), o.bytes, &why)) {
+            failure = "cannot write " + (out / o.name).string() + ": " + why;
+            break;
+        }
+    }
+    std::error_code ec;
+    if (!failure.empty()) {
+        for (std::size_t i = 0; i < written; ++i)
+            fs::remove(asideOf(out, outputs[i]), ec);
+        return failure;
+    }
+    for (const Output& o : outputs) {
+        fs::rename(asideOf(out, o), out / o.name, ec);
+        if (ec)
+            return "cannot write " + (out / o.name).string() + ": cannot rename " + asideOf(out, o).string() + ": " +
+                   ec.message();
+    }
+    return {};
 }
 
 int fail(const std::string& utf8)
@@ -115,9 +155,10 @@ int main(int argc, char** argv)
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
         if (!g.ok())
             return fail(qm::gbk::toUtf8(g.refusal));
-        if (!writeBytes(out / "image.bin", g.image) || !writeBytes(out / "table.bin", g.table) ||
-            !writeFramesHex(out / "frames.hex", g.frames, 265))
-            return fail("cannot write the outputs in " + out.string());
+        const std::string failure = writeOutputs(
+            out, {{"image.bin", asText(g.image)}, {"table.bin", asText(g.table)}, {"frames.hex", framesHex(g.frames, 265)}});
+        if (!failure.empty())
+            return fail(failure);
     } catch (const std::exception& e) {
         return fail(qm::gbk::toUtf8(e.what()));
     }

@@ -197,6 +197,41 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
     return 0;
 }
 
+std::int32_t countPictureFrames(const std::filesystem::path& file, std::string* error)
+{
+    std::string why;
+    std::vector<std::uint8_t> bytes;
+    std::int64_t count = 0;
+    if (readFileBytes(file, &bytes, &why)) {
+        if (isGif(bytes)) {
+            gif::Outline outline;
+            if (gif::outline(bytes, &outline, &why))
+                count = outline.frames;
+        } else if (bytes.size() >= 2 && ((bytes[0] == 'B' && bytes[1] == 'M') || (bytes[0] == 0xFF && bytes[1] == 0xD8))) {
+            count = 1;
+        } else {
+            const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<qsizetype>(bytes.size()));
+            QBuffer buffer;
+            buffer.setData(data);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            if (reader.canRead())
+                count = std::max(1, reader.imageCount());
+            else
+                why = "picture: not a picture file or a damaged one (" + reader.errorString().toStdString() + ")";
+        }
+    }
+    if (count <= 0) {
+        if (error)
+            *error = why.empty() ? "\"" + file.string() + "\" holds no picture" : why;
+        return 0;
+    }
+    if (error)
+        error->clear();
+    return static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
 QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, std::string* error)
 {
     QImage found;

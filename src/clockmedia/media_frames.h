@@ -54,6 +54,13 @@ bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& 
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
                                 const FrameFileRule& rule, SplitMode mode, std::string* error);
 
+// The number of frames SplitPictureFrames gives the file, learnt before any
+// pixel is decoded: a GIF's frames are counted from its block structure, a
+// BMP or a JPEG has one, another picture format gives its page count. Lets
+// a caller refuse a file before gigabytes of frames are written for
+// nothing. 0, with the reason, when the file is no picture it can count.
+std::int32_t countPictureFrames(const std::filesystem::path& file, std::string* error);
+
 // Frame `index` (from 0) of a picture or GIF held in bytes, read as
 // SplitPictureFrames reads it; only frames up to that one are decoded. A null
 // image, with the reason in *error, when the file has no such frame.

@@ -54,7 +54,7 @@ public:
         std::error_code ec;
         if (stored.empty() || !fs::is_regular_file(file, ec)) {
             // No earlier rendering's frames may pass for this file.
-            qm::media::removeFrameFiles(work_, rule_, nullptr);
+            removeWrittenFrames();
             if (stored.empty())
                 return {areaName() + G("没有指定文件，下载已取消。"), true};
             return {refused(G("不存在")), true};
@@ -63,7 +63,7 @@ public:
         std::int32_t pages = 0;
         std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages) : splitPicture(file, road, pages);
         if (!refusal.empty()) {
-            qm::media::removeFrameFiles(work_, rule_, nullptr);
+            removeWrittenFrames();
             return {refusal, true};
         }
         j_.AreaPages[a_] = pages;
@@ -108,6 +108,27 @@ private:
                (why.empty() ? std::string() : "(" + qm::gbk::fromUtf8(why) + ")") + G("，下载已取消。");
     }
 
+    // A refused area leaves none of its frames behind: neither in the work
+    // folder nor, when this rendering made them, their preview copies.
+    void removeWrittenFrames() const
+    {
+        qm::media::removeFrameFiles(work_, rule_, nullptr);
+        if (job_.browseMode > 0)
+            qm::media::removeFrameFiles(qm::paths::browseDir(), rule_, nullptr);
+    }
+
+    // The refusal of a file of `count` frames that the program cannot hold,
+    // empty when it fits. The older series puts every frame in a band of
+    // the program picture under the screen's picture: more frames than the
+    // picture has bands for are refused before any is decoded or written.
+    std::string tooManyFrames(std::int32_t count) const
+    {
+        const std::int64_t bands = std::int64_t{count} + 1;
+        if (job_.editorChain && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
+            return refused(G("有") + std::to_string(count) + G("帧，节目图片放不下"));
+        return {};
+    }
+
     // Writes a frame under its name, with its preview copy while one is
     // generated, and leaves it on disk for the later stages.
     bool write(const std::string& name, const QImage& frame, std::string* why)
@@ -127,6 +148,13 @@ private:
         // Series 1 keeps only the last frame of a picture.
         const bool lastOnly = !job_.editorChain && road == MediaRoad::Picture;
         std::string why;
+        // A GIF declares its frames in its block structure: one with more
+        // frames than the program takes is refused before it is split.
+        if (!lastOnly) {
+            const std::int32_t declared = qm::media::countPictureFrames(file, nullptr);
+            if (std::string refusal = tooManyFrames(declared); declared > 0 && !refusal.empty())
+                return refusal;
+        }
         const std::int32_t count = qm::media::SplitPictureFrames(
             file, work_, rule_, lastOnly ? qm::media::SplitMode::LastOnly : qm::media::SplitMode::AllFrames, &why);
         if (count <= 0)
@@ -173,12 +201,10 @@ private:
         const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
         if (count <= 0)
             return refused(G("说不出视频的时长，读不出画面"));
-        // The older series puts every frame in a band of the program picture
-        // under the screen's picture: a video longer than the picture can
-        // hold is refused before hours of frames are decoded for nothing.
-        const std::int64_t bands = std::int64_t{count} + 1;
-        if (job_.editorChain && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
-            return refused(G("有") + std::to_string(count) + G("帧，节目图片放不下"));
+        // A video longer than the program can hold is refused before hours
+        // of frames are decoded for nothing.
+        if (std::string refusal = tooManyFrames(count); !refusal.empty())
+            return refusal;
         if (!qm::media::removeFrameFiles(work_, rule_, &why))
             return refused(G("的画面无法写出"), why);
         if (!decoder.decodeNext())

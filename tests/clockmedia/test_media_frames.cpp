@@ -270,6 +270,36 @@ TEST_F(MediaFramesTest, FrameCountsAreNotCutTo16Bits)
     EXPECT_EQ(readBmp(work_ / "0-1-2-69999.bmp").pixel(0, 0), qRgb(255, 0, 0));
 }
 
+TEST_F(MediaFramesTest, FramesAreCountedAsSplittingGivesThemWithoutDecodingAPixel)
+{
+    ASSERT_TRUE(convert({"-size", "16x16", "xc:red", "(", "-size", "32x32", "xc:blue", ")", qpath("two.ico")}));
+    ASSERT_TRUE(convert({"-size", "6x2", "xc:blue", "-type", "truecolor", qpath("one.bmp")}));
+    // 300 frames declared 1024 x 1024 whose pixel data is cut short: the
+    // count comes from the blocks alone.
+    std::string declared("GIF89a\x00\x04\x00\x04\x80\x00\x00", 13);
+    declared += std::string("\xFF\x00\x00\x00\x00\xFF", 6);
+    const std::string frame("\x2C\x00\x00\x00\x00\x00\x04\x00\x04\x00\x02\x02\x44\x01\x00", 15);
+    for (int i = 0; i < 300; ++i)
+        declared += frame;
+    declared += '\x3B';
+    writeBytes(path("declared.gif"), declared);
+    writeBytes(path("damaged.gif"), gifDamagedInItsLastFrame());
+    writeBytes(path("text.gif"), "this is not a picture\n");
+    const struct {
+        const char* name;
+        std::int32_t frames;
+    } cases[] = {
+        {"two.ico", 2}, {"one.bmp", 1}, {"declared.gif", 300}, {"damaged.gif", 3}, {"text.gif", 0}, {"missing.gif", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(qm::media::countPictureFrames(path(c.name), &error), c.frames);
+        EXPECT_EQ(error.empty(), c.frames > 0) << error;
+    }
+    EXPECT_TRUE(filesIn(work_).empty());
+}
+
 TEST(FrameFileRuleTest, OwnsOnlyItsOwnFrameNames)
 {
     const FrameFileRule area = FrameFileRule::forArea(0, 12, 3);

@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the frame-by-frame GIF reader. Its only memory
-// bound is the size of one screen, so inputs with many frames get through
-// here that the whole-animation reader refuses.
+// Feeds arbitrary bytes to the frame-by-frame GIF reader, at the limits the
+// program reads with. Its only memory bound is the size of one screen, so
+// inputs with many frames get through here that the whole-animation reader
+// refuses. Large inputs (many frames, the largest screen) are timed and
+// measured by bench_hostile_media.
 #include "platform/gui/gif.h"
 
 #include <cstddef>
@@ -9,9 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qm::gif::ReadLimits limits;
-    limits.maxSide = 4096;
-    limits.maxTotalPixels = std::int64_t{1} << 22;
+    const qm::gif::ReadLimits limits;
     std::int32_t expected = 0;
     std::string error;
     qm::gif::decodeFrames(

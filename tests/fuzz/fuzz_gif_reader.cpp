@@ -7,10 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Smaller limits than the program's keep each run fast and small.
-    qm::gif::ReadLimits limits;
-    limits.maxSide = 4096;
-    limits.maxTotalPixels = std::int64_t{1} << 22;
+    // The program's own limits: a smaller one would hide what only the
+    // program's allows.
+    const qm::gif::ReadLimits limits;
     qm::gif::Animation animation;
     std::string error;
     qm::gif::decode({data, size}, &animation, &error, limits);

@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qm::jpeg::DecodeLimits limits;
-    limits.maxSide = 4096;
-    limits.maxPixels = std::int64_t{1} << 22;
+    // The program's own limits.
+    const qm::jpeg::DecodeLimits limits;
     std::string error;
     qm::jpeg::decode({data, size}, &error, limits);
     return 0;

@@ -10,10 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Small pictures keep each run fast and its memory bounded.
-    qm::video::Limits limits;
-    limits.maxSide = 1024;
-    qm::video::Decoder decoder(limits);
+    // The program's own limits.
+    qm::video::Decoder decoder;
     std::string error;
     if (!decoder.openBytes({data, size}, &error))
         return 0;

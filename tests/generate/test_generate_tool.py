@@ -1,8 +1,12 @@
 """qingmu-generate needs no window: it links no Qt Widgets and runs with no
 display and no platform plug-in named in the environment, writing the image,
-the program table and the frames of a golden project."""
+the program table and the frames of a golden project. Its three outputs are
+replaced together or not at all."""
 
+import errno
 import os
+import resource
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -45,6 +49,63 @@ class GenerateTool(unittest.TestCase):
             self.assertTrue(all(len(line) == 2 * FRAME for line in lines))
             # Frame 2 carries the first 256 bytes of the image.
             self.assertEqual(bytes.fromhex(lines[1])[9:9 + 256], image[:256])
+
+
+    def test_a_full_disk_leaves_the_previous_outputs(self):
+        golden = os.path.join(HERE, "golden")
+        outputs = ("image.bin", "table.bin", "frames.hex")
+
+        def run(project, out, limit=None):
+            def full_after_limit():
+                # Writes past the limit fail as on a full disk (EFBIG)
+                # instead of killing the process.
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+            env = dict(os.environ, QINGMU_HOME=out)
+            return subprocess.run([TOOL, os.path.join(golden, project), out], env=env, capture_output=True,
+                                  timeout=120, preexec_fn=full_after_limit if limit else None)
+
+        def sizes(folder):
+            found = {}
+            for top, _, files in os.walk(folder):
+                for name in files:
+                    found[os.path.relpath(os.path.join(top, name), folder)] = os.path.getsize(os.path.join(top, name))
+            return found
+
+        with tempfile.TemporaryDirectory(prefix="输出-") as measure, \
+                tempfile.TemporaryDirectory(prefix="输出-") as out:
+            # The project's own sizes: a limit above every file it writes but
+            # its frames, which are about twice its image.
+            r = run("case20.vmp", measure)
+            self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+            written = sizes(measure)
+            limit = max(size for name, size in written.items() if name != "frames.hex") + 1
+            self.assertLess(limit, written["frames.hex"])
+
+            # Outputs of another project stand in the folder.
+            r = run("case03.vmp", out)
+            self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+            previous = {}
+            for name in outputs:
+                with open(os.path.join(out, name), "rb") as f:
+                    previous[name] = f.read()
+
+            r = run("case20.vmp", out, limit)
+            said = r.stderr.decode("utf-8", "replace")
+            self.assertEqual(r.returncode, 1, said)
+            self.assertIn(os.path.join(out, "frames.hex"), said)
+            self.assertIn(os.strerror(errno.EFBIG), said)
+            for name in outputs:
+                with open(os.path.join(out, name), "rb") as f:
+                    self.assertEqual(f.read(), previous[name], name)
+            # No partial file is left beside them.
+            self.assertFalse([n for n in os.listdir(out) if ".bin." in n or ".hex." in n])
+
+            # Without the limit the new outputs replace them all.
+            r = run("case20.vmp", out)
+            self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+            self.assertEqual(os.path.getsize(os.path.join(out, "frames.hex")), written["frames.hex"])
+            self.assertEqual(os.path.getsize(os.path.join(out, "image.bin")), written["image.bin"])
 
 
 if __name__ == "__main__":

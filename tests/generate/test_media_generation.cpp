@@ -11,11 +11,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "clockmedia/media_frames.h"
 #include "generate/generation.h"
@@ -30,6 +34,7 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "platform/gui/gif.h"
 #include "platform/gui/video_decoder.h"
 #include "platform/work_bitmaps.h"
 #include "support/media_clips.h"
@@ -308,6 +313,76 @@ TEST_F(MediaGeneration, AVideoLongerThanTheOlderSeriesProgramPictureIsRefusedBef
     ASSERT_TRUE(pn.ok()) << qm::gbk::toUtf8(pn.refusal);
     EXPECT_EQ(pn.records[0].Programs[1].AreaPages[b], 300);
     EXPECT_EQ(framesOf(b).size(), 300u);
+}
+
+// Every file name in a folder, for checking that nothing was left there.
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(MediaGeneration, AGifWithMoreFramesThanTheOlderSeriesPictureHoldsIsRefusedBeforeAnyIsWritten)
+{
+    // 40 frames of 1024 x 1024, one flat colour: a small file that would
+    // split into 120 MB of frames, and 41 bands of 512 rows do not fit a
+    // program picture of 16384 rows.
+    const QImage flat = solid(1024, 1024, QColor(200, 90, 0));
+    std::string error;
+    ASSERT_TRUE(qm::gif::write(path("巨帧.gif"), std::vector<qm::gif::Frame>(40, {flat, 10}),
+                               qm::gif::PaletteMode::Global, &error))
+        << error;
+    ASSERT_LT(fs::file_size(path("巨帧.gif")), 2'000'000u);
+    for (const std::string& type : {STypeAnimation, STypePicture}) {
+        SCOPED_TRACE(qm::gbk::toUtf8(type));
+        screen(0);
+        ScreenProps[0].HeightDots = 512;
+        const int a = area(type, path("巨帧.gif"), 0, 0, 64, 32);
+        const std::set<std::string> before = filesIn(qm::workbmp::inWorkDir(""));
+        // Frames and preview copies of an earlier rendering go as well.
+        const std::string old = qm::workbmp::areaFrame(0, 1, a, 3);
+        for (const fs::path& copy : {qm::workbmp::inWorkDir(old), qm::workbmp::inBrowseDir(old)})
+            ASSERT_TRUE(qm::bmp::write24(copy, solid(8, 8, Qt::white), nullptr));
+
+        const auto made = generate(0, 1);
+        ASSERT_FALSE(made.ok());
+        const std::string said = qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+        EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+        EXPECT_NE(said.find("40"), std::string::npos) << said;
+        EXPECT_EQ(filesIn(qm::workbmp::inWorkDir("")), before);
+        EXPECT_FALSE(fs::exists(qm::workbmp::inBrowseDir(old)));
+    }
+}
+
+TEST_F(MediaGeneration, PlaylistsAndListsNamingAFifoAreRefusedWithoutWaitingForIt)
+{
+    // Opening a FIFO waits for a writer that never comes: a decoder that
+    // followed one of these lists would hang here, and the alarm ends the
+    // test binary instead of letting it block the run for ever.
+    alarm(300);
+    const fs::path fifo = media_ / "管道.ts";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    qm::test::writeFile(media_ / "播放列表.m3u8",
+                        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n管道.ts\n#EXT-X-ENDLIST\n");
+    qm::test::writeFile(media_ / "播放列表.avi",
+                        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n管道.ts\n#EXT-X-ENDLIST\n");
+    qm::test::writeFile(media_ / "片段列表.ffconcat", "ffconcat version 1.0\nfile '管道.ts'\nfile '管道.ts'\n");
+    for (const char* name : {"播放列表.m3u8", "播放列表.avi", "片段列表.ffconcat", "管道.ts"}) {
+        for (const int series : {0, 1}) {
+            SCOPED_TRACE(std::string(name) + " series " + std::to_string(series));
+            screen(series);
+            const int a = area(STypeAnimation, path(name), 0, 0, 64, 32);
+            const auto made = generate(series);
+            ASSERT_FALSE(made.ok());
+            const std::string said = qm::gbk::toUtf8(made.refusal);
+            EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+            EXPECT_TRUE(framesOf(a).empty());
+        }
+    }
+    alarm(0);
 }
 
 TEST_F(MediaGeneration, AnAreaWithNoFileHasNoPagesAndNoOldFrameReachesTheCard)

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/gui/video_decoder.h"
 #include "support/media_clips.h"
@@ -208,3 +212,52 @@ TEST(VideoDecoder, OpensTheSameClipFromMemory)
     EXPECT_EQ(frames, qmtest::probeFrameCount(path));
 }
 
+
+TEST(VideoDecoder, OpensNoFileThatCouldBlockAndFollowsNoList)
+{
+    // A decoder that opened the FIFO would wait for ever for a writer; the
+    // alarm then ends the binary rather than the whole run.
+    alarm(300);
+    const auto folder = qmtest::clipFolder() / "列表";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder / "管道.ts").c_str(), 0600), 0);
+    // A real clip beside it: the lists are refused for what they are, not
+    // for naming something unreadable.
+    std::filesystem::copy_file(qmtest::makeClip(kClips[0].recipe), folder / "片段.avi");
+    const std::string hls = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n";
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"管道播放列表.m3u8", hls + "管道.ts\n#EXT-X-ENDLIST\n"},
+        {"片段播放列表.m3u8", hls + "片段.avi\n#EXT-X-ENDLIST\n"},
+        {"播放列表.avi", hls + "管道.ts\n#EXT-X-ENDLIST\n"},
+        {"列表.ffconcat", "ffconcat version 1.0\nfile '管道.ts'\n"},
+        {"片段列表.ffconcat", "ffconcat version 1.0\nfile '片段.avi'\n"},
+    };
+    for (const auto& [name, content] : lists)
+        std::ofstream(folder / name, std::ios::binary) << content;
+    std::vector<std::filesystem::path> refused = {folder / "管道.ts", "/dev/zero", folder};
+    for (const auto& [name, content] : lists)
+        refused.push_back(folder / name);
+    for (const auto& path : refused) {
+        SCOPED_TRACE(path.string());
+        Decoder decoder;
+        std::string error;
+        EXPECT_FALSE(decoder.open(path, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(decoder.isOpen());
+    }
+    alarm(0);
+}
+
+TEST(VideoDecoder, GivesUpOnceItsDeadlineHasPassed)
+{
+    const auto clip = qmtest::makeClip(kClips[0].recipe);
+    ASSERT_FALSE(clip.empty());
+    qm::video::Limits limits;
+    limits.deadline = std::chrono::milliseconds(0);
+    Decoder late(limits);
+    std::string error;
+    EXPECT_FALSE(late.open(clip, &error));
+    EXPECT_FALSE(error.empty());
+    Decoder decoder;
+    EXPECT_TRUE(decoder.open(clip, &error)) << error;
+}

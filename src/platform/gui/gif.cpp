@@ -463,6 +463,17 @@ int writeToString(GifFileType* gif, const GifByteType* data, int length)
 
 } // namespace
 
+bool outline(std::span<const std::uint8_t> data, Outline* out, std::string* error, const ReadLimits& limits)
+{
+    Layout layout;
+    if (!prescan(data, limits, &layout, error))
+        return false;
+    *out = Outline{layout.screenW, layout.screenH, layout.frames};
+    if (error)
+        error->clear();
+    return true;
+}
+
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits)
 {
     Layout layout;

@@ -36,6 +36,17 @@ struct ReadLimits {
     std::int64_t maxTotalPixels = std::int64_t{1} << 28; // composed frames plus raw frames
 };
 
+// What a GIF declares, read from its block structure alone (no pixel is
+// decoded): the logical screen, a screen of zero size taking the extent of
+// the frames, and the number of frames. The checks are decode()'s, so a file
+// that passes here fails later only for damaged pixel data.
+struct Outline {
+    int width = 0;
+    int height = 0;
+    std::int64_t frames = 0;
+};
+bool outline(std::span<const std::uint8_t> data, Outline* out, std::string* error, const ReadLimits& limits = {});
+
 // Decodes a GIF87a or GIF89a. A damaged or oversized file gives false and
 // the reason in *error.
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits = {});

@@ -1,6 +1,7 @@
 #include "platform/gui/video_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -9,6 +10,10 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -48,9 +53,34 @@ bool isVideoStream(const AVStream* st)
     return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC);
 }
 
+// Every byte comes through the decoder's own reader; a container that
+// names another file (a playlist's segments, a reference) is not followed.
 int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
 {
     return AVERROR(EPERM);
+}
+
+// Why a probed container is not read, empty when it is. Pictures and
+// picture sequences belong to the picture road; some of their decoders wrap
+// outside libraries that abort on damaged input. Playlists and lists open
+// the files they name by themselves (concat and IMF through contexts of
+// their own that our reader does not cover), which could be FIFOs that
+// block for ever, devices or the network. A container that opens its files
+// by name (no byte stream) is refused for the same reason.
+std::string refusedContainer(const AVInputFormat* format)
+{
+    const std::string_view name = format && format->name ? format->name : "";
+    if (name == "image2" || name == "image2pipe" || (name.size() > 5 && name.substr(name.size() - 5) == "_pipe"))
+        return "not a video file";
+    static constexpr std::string_view kListsOfFiles[] = {
+        "hls", "applehttp", "dash", "concat", "imf", "sdp", "rtsp", "rtp", "sap", "avisynth", "vapoursynth", "lavfi",
+    };
+    for (const std::string_view list : kListsOfFiles)
+        if (name == list)
+            return "a playlist or a list of other files (" + std::string(name) + "), not a video";
+    if (!format || (format->flags & AVFMT_NOFILE))
+        return "a container read by name (" + std::string(name) + "), not a video file";
+    return {};
 }
 
 void quietLibraries()
@@ -64,8 +94,10 @@ void quietLibraries()
 struct Decoder::Impl {
     Limits limits;
     AVFormatContext* fmt = nullptr;
-    AVIOContext* io = nullptr; // our own reader over `bytes`, when opened from memory
+    AVIOContext* io = nullptr; // our own reader, over `fd` or `bytes`
+    int fd = -1;               // the file, when opened from one
     std::vector<std::uint8_t> bytes;
+    std::chrono::steady_clock::time_point deadline{};
     std::int64_t readPos = 0;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -97,6 +129,9 @@ struct Decoder::Impl {
         av_frame_free(&pending);
         av_frame_free(&scratch);
         av_frame_free(&candidate);
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
         sws_freeContext(sws);
         sws = nullptr;
         bytes.clear();
@@ -108,9 +143,31 @@ struct Decoder::Impl {
         counters = {};
     }
 
+    // Starts the time one open, seek or step may take.
+    void startClock() { deadline = std::chrono::steady_clock::now() + limits.deadline; }
+
+    // FFmpeg's interrupt callback: non-zero once the deadline has passed.
+    static int pastDeadline(void* opaque)
+    {
+        return std::chrono::steady_clock::now() >= static_cast<const Impl*>(opaque)->deadline ? 1 : 0;
+    }
+
     static int readBytes(void* opaque, std::uint8_t* buf, int bufSize)
     {
         auto* self = static_cast<Impl*>(opaque);
+        if (pastDeadline(self))
+            return AVERROR_EXIT;
+        if (self->fd >= 0) {
+            if (bufSize <= 0)
+                return AVERROR_EOF;
+            ssize_t n = 0;
+            do
+                n = ::read(self->fd, buf, static_cast<std::size_t>(bufSize));
+            while (n < 0 && errno == EINTR);
+            if (n < 0)
+                return AVERROR(errno);
+            return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+        }
         const auto total = static_cast<std::int64_t>(self->bytes.size());
         const std::int64_t left = total - self->readPos;
         if (left <= 0 || bufSize <= 0)
@@ -124,9 +181,13 @@ struct Decoder::Impl {
     static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence)
     {
         auto* self = static_cast<Impl*>(opaque);
-        const auto total = static_cast<std::int64_t>(self->bytes.size());
+        const std::int64_t total = self->fd >= 0 ? self->size : static_cast<std::int64_t>(self->bytes.size());
         if (whence & AVSEEK_SIZE)
             return total;
+        if (self->fd >= 0) {
+            const off_t to = ::lseek(self->fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+            return to < 0 ? AVERROR(errno) : static_cast<std::int64_t>(to);
+        }
         std::int64_t base = 0;
         switch (whence & ~AVSEEK_FORCE) {
         case SEEK_SET: base = 0; break;
@@ -141,19 +202,52 @@ struct Decoder::Impl {
         return to;
     }
 
+    // Opens the container over our own reader (the file descriptor or the
+    // bytes): the container is probed first and refused before its header
+    // is read when it would read anything but these bytes.
+    bool openContainer(const char* url, std::string* error)
+    {
+        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+        if (buffer)
+            io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::readBytes, nullptr, &Impl::seekBytes);
+        if (!io) {
+            av_free(buffer);
+            *error = "out of memory";
+            return false;
+        }
+        fmt = avformat_alloc_context();
+        if (!fmt) {
+            *error = "out of memory";
+            return false;
+        }
+        fmt->pb = io;
+        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+        fmt->io_open = &refuseNestedOpen;
+        fmt->interrupt_callback = AVIOInterruptCB{&Impl::pastDeadline, this};
+        const AVInputFormat* format = nullptr;
+        if (int r = av_probe_input_buffer2(io, &format, url, nullptr, 0, 0); r < 0 || !format) {
+            *error = "cannot read the video: " + (r < 0 ? avError(r) : std::string("unknown format"));
+            return false;
+        }
+        if (std::string why = refusedContainer(format); !why.empty()) {
+            *error = why;
+            return false;
+        }
+        // Only local files, should a container still reach for one.
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int opened = avformat_open_input(&fmt, url, format, &options);
+        av_dict_free(&options);
+        if (opened < 0) {
+            *error = "cannot read the video: " + avError(opened);
+            return false;
+        }
+        return finishOpen(error);
+    }
+
     // Everything after the container is open: streams, codec, buffers.
     bool finishOpen(std::string* error)
     {
-        // Single pictures and picture sequences are not videos: the picture
-        // road reads them. Refusing them here also keeps their decoders
-        // (some wrap outside libraries that abort on damaged input) from
-        // ever seeing a file given to the video road.
-        const std::string_view demuxer = fmt->iformat && fmt->iformat->name ? fmt->iformat->name : "";
-        if (demuxer == "image2" || demuxer == "image2pipe" ||
-            (demuxer.size() > 5 && demuxer.substr(demuxer.size() - 5) == "_pipe")) {
-            *error = "not a video file";
-            return false;
-        }
         // The probing decodes a few frames: hold its pictures to our limit too.
         const std::string maxPixels = std::to_string(std::int64_t{limits.maxSide} * limits.maxSide);
         std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
@@ -333,24 +427,31 @@ bool Decoder::open(const std::filesystem::path& path, std::string* error)
     if (!error)
         error = &ignored;
     d->close();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        *error = "cannot open " + path.string() + ": " + ec.message();
+    d->startClock();
+    // Only a regular file is opened: opening a FIFO waits for a writer, and
+    // opening a device can act on it. It is checked before the open and
+    // again on what was opened (without waiting), should the name have
+    // been swapped in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        *error = "cannot open " + path.string() + ": not a regular file";
         return false;
     }
-    // Local files only: a playlist inside the file must not reach the network.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&d->fmt, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (int r = opened; r < 0) {
-        *error = "cannot open " + path.string() + ": " + avError(r);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    d->fd = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = "cannot open " + path.string() + ": not a regular file";
         d->close();
         return false;
     }
-    d->size = static_cast<std::int64_t>(size);
-    if (!d->finishOpen(error)) {
+    d->size = static_cast<std::int64_t>(st.st_size);
+    if (!d->openContainer(path.c_str(), error)) {
+        *error = "cannot open " + path.string() + ": " + *error;
         d->close();
         return false;
     }
@@ -363,32 +464,10 @@ bool Decoder::openBytes(std::span<const std::uint8_t> bytes, std::string* error)
     if (!error)
         error = &ignored;
     d->close();
+    d->startClock();
     d->bytes.assign(bytes.begin(), bytes.end());
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-    if (buffer)
-        d->io = avio_alloc_context(buffer, kIoBufferSize, 0, d.get(), &Impl::readBytes, nullptr, &Impl::seekBytes);
-    if (!d->io) {
-        av_free(buffer);
-        *error = "out of memory";
-        d->close();
-        return false;
-    }
-    d->fmt = avformat_alloc_context();
-    if (!d->fmt) {
-        *error = "out of memory";
-        d->close();
-        return false;
-    }
-    d->fmt->pb = d->io;
-    d->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-    d->fmt->io_open = &refuseNestedOpen; // bytes in memory name no other file
-    if (int r = avformat_open_input(&d->fmt, nullptr, nullptr, nullptr); r < 0) {
-        *error = "cannot read the video: " + avError(r);
-        d->close();
-        return false;
-    }
     d->size = static_cast<std::int64_t>(d->bytes.size());
-    if (!d->finishOpen(error)) {
+    if (!d->openContainer(nullptr, error)) {
         d->close();
         return false;
     }
@@ -459,6 +538,7 @@ bool Decoder::seek(std::int64_t targetUs, SeekFlag flag)
 {
     if (!d->fmt)
         return false;
+    d->startClock();
     ++d->counters.seeks;
     const std::int64_t ts = satAdd(targetUs, d->startUs);
     int r = 0;
@@ -479,6 +559,7 @@ bool Decoder::decodeNext()
 {
     if (!d->fmt)
         return false;
+    d->startClock();
     if (d->havePending) {
         std::swap(d->current, d->pending);
         av_frame_unref(d->pending);
@@ -496,7 +577,10 @@ bool Decoder::decodeNext()
 
 bool Decoder::decodePrev()
 {
-    if (!d->fmt || !d->codec || !d->stepBack())
+    if (!d->fmt || !d->codec)
+        return false;
+    d->startClock();
+    if (!d->stepBack())
         return false;
     d->haveCurrent = true;
     ++d->counters.prevDecodes;

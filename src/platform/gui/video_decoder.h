@@ -9,6 +9,7 @@
 // start time is taken off), so the first frame of a file is near 0 whatever
 // the container's own clock says.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,10 @@ struct StreamInfo {
 // What a decoder refuses to take on.
 struct Limits {
     int maxSide = 16384; // widest and tallest picture
+    // The longest one open, seek or step may take: past it FFmpeg is told to
+    // give up wherever it waits or loops, so no file can hold the caller for
+    // ever. Generous: a sound file never comes near it.
+    std::chrono::milliseconds deadline{60000};
 };
 
 // How much work the decoder did since the file was opened; tests and the
@@ -61,7 +66,11 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     // Opens a file (closing any previous one). On failure the decoder is
-    // closed and *error says why.
+    // closed and *error says why. Only a regular file is opened (a FIFO or a
+    // device could block for ever), and only a container that holds its own
+    // pictures: playlists and lists naming other files (HLS, DASH, concat
+    // and their kin) are refused, and no other file is opened on a
+    // container's behalf.
     bool open(const std::filesystem::path& path, std::string* error);
     // The same over bytes held in memory (copied).
     bool openBytes(std::span<const std::uint8_t> bytes, std::string* error);

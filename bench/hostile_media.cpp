@@ -1,0 +1,303 @@
+// Hostile media files against their bounds: each input is made here, run in
+// a child process of its own (this program again, in a child mode), and its
+// wall time and peak memory are printed against the bound it must stay
+// under. Small files that declare huge content are where time and memory
+// run away; fuzzing with small inputs never reaches them.
+//
+//   gif-1000x1024-series0   a GIF of 1,000 frames of 1024 x 1024 in an
+//                           animation area of the older series: refused
+//                           before a frame is written (split, it would be
+//                           3 GB of frame files)
+//   hls-fifo / concat-fifo  an animation area whose file is a playlist or a
+//                           list naming a FIFO: refused without waiting for
+//                           a writer that never comes
+//   gif-16384-square        one frame of 16384 x 16384, the largest the GIF
+//                           reader takes, decoded frame by frame
+//
+// Exits non-zero when an input ends otherwise than expected or misses a bound.
+//
+// Usage: bench_hostile_media
+//   (child modes: bench_hostile_media area SERIES FILE ROOT | gif FILE)
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "generate/generation.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/startup_model.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/file_bytes.h"
+#include "platform/gui/gif.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Child exit codes.
+constexpr int kGenerated = 0;
+constexpr int kRefused = 3;
+constexpr int kBroken = 4;
+
+// ---- inputs -------------------------------------------------------------------
+
+// A flat picture of one colour as a GIF frame with its own table.
+QImage flatFrame(int w, int h)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    if (image.isNull())
+        return image;
+    image.setColorTable({qRgb(200, 90, 0)});
+    image.fill(0);
+    return image;
+}
+
+// `frames` copies of one flat frame: the frame is encoded once and its
+// blocks repeated, so the file is made without holding the animation.
+bool writeFlatGif(const fs::path& path, int frames, int w, int h)
+{
+    std::string bytes, error;
+    if (!qm::gif::encode({{flatFrame(w, h), 4}}, qm::gif::PaletteMode::Local, &bytes, &error)) {
+        std::fprintf(stderr, "cannot encode the frame: %s\n", error.c_str());
+        return false;
+    }
+    // Header (13 bytes, no global table), loop extension (19), the frame's
+    // blocks, the trailer.
+    constexpr std::size_t kHeader = 13 + 19;
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(kHeader));
+    for (int f = 0; f < frames; ++f)
+        file.write(bytes.data() + kHeader, static_cast<std::streamsize>(bytes.size() - kHeader - 1));
+    file.put('\x3B');
+    return static_cast<bool>(file);
+}
+
+bool writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+// ---- child modes -----------------------------------------------------------------
+
+// One animation area of 64 x 32 on a 128 x 64 screen whose file is FILE,
+// generated as the download generates it.
+int runArea(int argc, char** argv, int series, const std::string& file, const std::string& root)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QINGMU_HOME", QByteArray::fromStdString(root));
+    qm::paths::setDataRoot(root);
+    QGuiApplication app(argc, argv);
+    if (!startModel(nullptr))
+        return kBroken;
+    TxianshipingProp& screen = ScreenProps[0];
+    screen.WidthDots = 128;
+    screen.HeightDots = 64;
+    screen.CardFamily = series;
+    screen.ProgramCount = 1;
+    TjiemuProp& j = screen.Programs[1];
+    j.AreaCount = 1;
+    j.BorderHeight = 0;
+    initAreaForType(1, 1, 1, STypeAnimation);
+    j.AreaType[1] = STypeAnimation;
+    j.AreaName[1] = G("动画");
+    j.AreaFile[1] = file;
+    j.AreaX[1] = j.AreaY[1] = 0;
+    j.AreaWidth[1] = 64;
+    j.AreaHeight[1] = 32;
+    j.AreaBorderHeight[1] = 0;
+    const qm::generate::ScreenPictures made =
+        qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(series));
+    if (made.ok())
+        return kGenerated;
+    std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
+    return kRefused;
+}
+
+// Every frame of FILE through the frame-by-frame reader, at the program's limits.
+int runGif(const std::string& file)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!qm::readFileBytes(file, &bytes, &error))
+        return kBroken;
+    std::int32_t frames = 0;
+    const bool ok = qm::gif::decodeFrames(
+        bytes,
+        [&frames](const QImage& screen, const qm::gif::FrameInfo&, std::string*) {
+            frames += screen.isNull() ? 0 : 1;
+            return true;
+        },
+        &error);
+    if (!ok) {
+        std::printf("   refused: %s\n", error.c_str());
+        return kRefused;
+    }
+    return frames > 0 ? kGenerated : kBroken;
+}
+
+// ---- the parent ------------------------------------------------------------------
+
+struct Input {
+    std::string name;
+    std::vector<std::string> args; // the child mode and its arguments
+    int expected;                  // kGenerated or kRefused
+    double maxSeconds;
+    double maxMegabytes;
+};
+
+struct Outcome {
+    int status = -1; // the child's exit code; -1 when it was killed
+    double seconds = 0;
+    double megabytes = 0;
+};
+
+// Runs the input in a child; a child past four times its time bound is
+// killed (a hang must not hold the run).
+Outcome runChild(const Input& input)
+{
+    std::vector<std::string> args{"/proc/self/exe"};
+    args.insert(args.end(), input.args.begin(), input.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    Outcome out;
+    const auto start = Clock::now();
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0)
+        return out;
+    if (child == 0) {
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child)
+            break;
+        if (std::chrono::duration<double>(Clock::now() - start).count() > 4 * input.maxSeconds) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+const char* said(int status)
+{
+    switch (status) {
+    case kGenerated: return "generated";
+    case kRefused: return "refused";
+    case -1: return "killed (hung or crashed)";
+    default: return "failed";
+    }
+}
+
+int runAll()
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const fs::path root = dir.path().toStdString();
+    const fs::path media = root / "media";
+    fs::create_directories(media);
+    const fs::path manyFrames = media / "frames1000.gif";
+    const fs::path largest = media / "side16384.gif";
+    const fs::path fifo = media / "pipe.ts";
+    const fs::path playlist = media / "playlist.m3u8";
+    const fs::path list = media / "list.ffconcat";
+    if (!writeFlatGif(manyFrames, 1000, 1024, 1024) || !writeFlatGif(largest, 1, 16384, 16384) ||
+        mkfifo(fifo.c_str(), 0600) != 0 ||
+        !writeText(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\npipe.ts\n#EXT-X-ENDLIST\n") ||
+        !writeText(list, "ffconcat version 1.0\nfile 'pipe.ts'\n")) {
+        std::fprintf(stderr, "cannot make the inputs in %s\n", media.c_str());
+        return 1;
+    }
+
+    const auto area = [&root](int series, const fs::path& file, const char* home) {
+        const fs::path data = root / home;
+        fs::create_directories(data);
+        return std::vector<std::string>{"area", std::to_string(series), file.string(), data.string()};
+    };
+    const std::vector<Input> inputs = {
+        {"gif-1000x1024-series0", area(0, manyFrames, "a"), kRefused, 5, 256},
+        {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
+        {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
+        {"gif-16384-square", {"gif", largest.string()}, kGenerated, 20, 1400},
+    };
+
+    std::printf("%-24s %8s  %-14s %9s  %-10s %s\n", "input", "file KB", "seconds/bound", "MB", "MB bound", "outcome");
+    bool allKept = true;
+    for (const Input& input : inputs) {
+        const std::string& file = input.args[input.args[0] == "area" ? 2 : 1];
+        std::error_code ec;
+        const auto size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+        std::printf("-- %s\n", input.name.c_str());
+        const Outcome o = runChild(input);
+        const bool kept = o.status == input.expected && o.seconds <= input.maxSeconds && o.megabytes <= input.maxMegabytes;
+        allKept = allKept && kept;
+        std::printf("%-24s %8.1f  %6.2f/%-7.0f %9.1f  %-10.0f %s%s\n", input.name.c_str(),
+                    static_cast<double>(size) / 1024.0, o.seconds, input.maxSeconds, o.megabytes, input.maxMegabytes,
+                    said(o.status), kept ? "" : "  <- BOUND MISSED");
+        // A refused area leaves nothing in its work folder.
+        if (input.args[0] == "area") {
+            std::uintmax_t left = 0;
+            const fs::path work = fs::path(input.args[3]) / "Program Files" / "DocFuments";
+            for (fs::recursive_directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec))
+                if (it->is_regular_file(ec))
+                    left += it->file_size(ec);
+            if (left > 1024 * 1024) {
+                std::printf("   %.1f MB left in the work folder\n", static_cast<double>(left) / 1048576.0);
+                allKept = false;
+            }
+        }
+    }
+    std::printf(allKept ? "every input within its bounds\n" : "an input missed its bounds\n");
+    return allKept ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "area")
+        return runArea(1, argv, std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 3 && std::string(argv[1]) == "gif")
+        return runGif(argv[2]);
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: bench_hostile_media\n");
+        return 2;
+    }
+    return runAll();
+}
