@@ -103,8 +103,37 @@ void PN_Bmp_Tans_RGBYData(const QImage& picture, int threshold, const PnRect& re
     });
 }
 
+namespace {
+
+// For a channel value, its eight plane bits as the bytes of one 64-bit word
+// (byte n for plane n + 1), each set to the channel's mask in the byte of an
+// even or an odd pixel: the grey planes of a pixel are three look-ups.
+struct GreyTables {
+    std::uint64_t bits[3][2][256];
+    GreyTables()
+    {
+        const std::uint8_t* masks[3] = {RedMasks2, GreenMasks2, BlueMasks2};
+        for (int c = 0; c < 3; ++c)
+            for (int odd = 0; odd < 2; ++odd)
+                for (int v = 0; v < 256; ++v) {
+                    std::uint64_t w = 0;
+                    for (int n = 0; n < 8; ++n)
+                        if (v & (1 << n))
+                            w |= std::uint64_t{masks[c][odd]} << (8 * n);
+                    bits[c][odd][v] = w;
+                }
+    }
+    std::uint64_t of(QRgb p, int odd) const
+    {
+        return bits[0][odd][qRed(p)] | bits[1][odd][qGreen(p)] | bits[2][odd][qBlue(p)];
+    }
+};
+
+} // namespace
+
 void PN_Bmp_Tans_RGBY_GRAY_Data(const QImage& picture, const PnRect& r, PnEncoded& out)
 {
+    static const GreyTables tables;
     const Pixels pixels(picture);
     const int rows = std::max(0, r.rowCount);
     const int perRow = bytesPerRow(r, 2);
@@ -113,29 +142,23 @@ void PN_Bmp_Tans_RGBY_GRAY_Data(const QImage& picture, const PnRect& r, PnEncode
     // narrower than the picture.
     const std::size_t rowBytes = static_cast<std::size_t>(std::max(perRow, used));
     const std::size_t plane = static_cast<std::size_t>(rows) * rowBytes;
-    out.EncodeBuf.assign(plane * 8, 0);
+    out.EncodeBuf.resize(plane * 8);
+    std::uint8_t* buf = out.EncodeBuf.data();
     for (int y = 0; y < rows; ++y) {
         const QRgb* line = pixels.row(r.firstRow + y);
         const std::size_t rowStart = static_cast<std::size_t>(y) * rowBytes;
-        for (int i = 0; i < r.width; ++i) {
-            const QRgb p = pixels.at(line, r.firstColumn + i);
-            const int red = qRed(p), green = qGreen(p), blue = qBlue(p);
-            const std::size_t at = rowStart + static_cast<std::size_t>(i / 2);
-            for (int n = 0; n < 8; ++n) {
-                const int mask = 1 << n;
-                std::uint8_t b = 0;
-                if (red & mask)
-                    b |= RedMasks2[i % 2];
-                if (green & mask)
-                    b |= GreenMasks2[i % 2];
-                if (blue & mask)
-                    b |= BlueMasks2[i % 2];
-                out.EncodeBuf[static_cast<std::size_t>(n) * plane + at] |= b;
-            }
+        for (int i = 0; i < used; ++i) {
+            const int x = r.firstColumn + 2 * i;
+            std::uint64_t w = tables.of(pixels.at(line, x), 0);
+            if (2 * i + 1 < r.width)
+                w |= tables.of(pixels.at(line, x + 1), 1);
+            std::uint8_t* at = buf + rowStart + static_cast<std::size_t>(i);
+            for (int n = 0; n < 8; ++n, w >>= 8)
+                at[static_cast<std::size_t>(n) * plane] = static_cast<std::uint8_t>(w);
         }
         for (int n = 0; n < 8; ++n)
-            for (std::size_t c = static_cast<std::size_t>(used); c < rowBytes; ++c)
-                out.EncodeBuf[static_cast<std::size_t>(n) * plane + rowStart + c] = kFill;
+            std::fill(buf + static_cast<std::size_t>(n) * plane + rowStart + static_cast<std::size_t>(used),
+                      buf + static_cast<std::size_t>(n) * plane + rowStart + rowBytes, kFill);
     }
     out.EncodeCount = static_cast<std::int32_t>(out.EncodeBuf.size());
 }
