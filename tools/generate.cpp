@@ -20,6 +20,10 @@
 // Exit status: 0 when generated, 1 when the generation was refused (a card
 // address the download refuses among the reasons) or a file could not be
 // read or written (the reason on stderr), 2 for wrong usage.
+// For a screen of the newer family (series 2) it writes instead:
+//   OUT/velmo/PQnnn.vm, OUT/velmo/PQnnn.vmp   the export files (nnn: card address + 1)
+//   OUT/frames.hex   every frame of the screen, data and property blocks,
+//                    unstuffed, one a line in upper-case hexadecimal
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 
 #include "generate/generation.h"
 #include "link/classic_senders.h"
+#include "generate/pn_generation.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -111,6 +116,29 @@ int fail(const std::string& utf8)
     return 1;
 }
 
+// The newer family (series 2): the export files in OUT/velmo and every frame
+// of its three blocks, unstuffed, one a line in OUT/frames.hex.
+int generateNewerFamily(const fs::path& out)
+{
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(2), out / "velmo");
+    if (!d.ok())
+        return fail(qm::gbk::toUtf8(d.refusal));
+    std::vector<std::uint8_t> all;
+    std::size_t frameBytes = 0;
+    for (const auto& frame : d.frames()) {
+        frameBytes = frame.size();
+        all.insert(all.end(), frame.begin(), frame.end());
+    }
+    if (frameBytes > 0) {
+        if (const std::string failure = writeOutputs(out, {{"frames.hex", framesHex(all, frameBytes)}}); !failure.empty())
+            return fail(failure);
+    }
+    for (const std::string& e : d.exported.image.mediaErrors)
+        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(e) << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +178,8 @@ int main(int argc, char** argv)
         if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
             return fail(qm::gbk::toUtf8(refusal));
         const int series = ScreenProps[0].CardFamily;
+        if (series >= 2)
+            return generateNewerFamily(out);
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);

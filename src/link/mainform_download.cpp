@@ -18,16 +18,19 @@
 #include <vector>
 
 #include "generate/generation.h"
+#include "generate/pn_generation.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
 #include "link/link_window_rules.h"
+#include "link/pn_senders.h"
 #include "link/window_link.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/progress_form.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
@@ -84,6 +87,62 @@ void refuse(TMAINForm& f, const std::string& why)
     qm::errorBox(why);
 }
 
+// The newer family: its image and export files (ProjectFiles/velmo), then
+// the screen, data and property blocks, every packet acknowledged.
+bool sendNewerFamilyDownload(TMAINForm& f, int s)
+{
+    LinkSession& session = f.linkParts->session;
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    if (!d.ok()) {
+        refuse(f, d.refusal);
+        return false;
+    }
+    f.lastDownload.started = true;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    prepareLink(f, screen);
+    qm::link::PnBlocks blocks;
+    blocks.cardAddress = screen.CardAddress;
+    blocks.screen = d.screenBlock;
+    blocks.data = d.dataBlock;
+    blocks.property = d.propertyBlock;
+    f.FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
+    f.FDown->showPercent();
+
+    qm::link::PnSender sender(session);
+    sender.onPacket = [&f](int, int) { f.FDown->stepIt(); };
+    qm::link::PnSendOutcome out;
+    if (qm::link::usesLan(screen)) {
+        qm::link::FoundScreenList& list = session.foundScreens();
+        const QString label = qm::gbk::toQString(list.currentText());
+        if (list.noneFound()) {
+            // No card found: nothing can be sent, and that is no success.
+            refuse(f, list.currentText() + G("网络通讯故障！"));
+            return false;
+        }
+        const qm::link::LanTarget target =
+            qm::link::chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
+                                      std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount,
+                                      BroadcastAddr);
+        out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label);
+        if (!out.ok())
+            qm::link::setLinkStatus(f, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+    } else {
+        out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
+        if (!out.ok())
+            qm::link::setLinkStatus(f, SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+                                    qm::link::StatusColour::Red);
+    }
+    if (!out.ok()) {
+        closeProgress(f);
+        const std::string text = qm::gbk::fromQString(out.error);
+        f.lastDownload.message = text;
+        qm::confirmationBox(text, qm::BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
 // Steps from the counters to the program table; true when every frame was
 // acknowledged.
 bool sendDownload(TMAINForm& f, int s)
@@ -108,6 +167,8 @@ bool sendDownload(TMAINForm& f, int s)
         refuse(f, why);
         return false;
     }
+    if (CardSeries >= 2)
+        return sendNewerFamilyDownload(f, s);
     if (!f.generateDownload(s)) {
         refuse(f, f.generated.refusal);
         return false;

@@ -1,0 +1,148 @@
+// The newer family's image for a 1024 x 256 full-colour screen in grey
+// planes, 16 programs of 4 areas, pictures made in memory:
+// - assembly time against the time its packets take on the UDP road, where
+//   every 1,042-byte frame waits for the card's acknowledgement (taken as
+//   1 ms per packet, a card on the local network; the target is under 1 %);
+// - peak memory of the process;
+// - the export (both files written aside and renamed) against writing the
+//   same bytes with one flush and rename (target at most 1.5 x).
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "image/pn_export.h"
+#include "image/pn_image.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/work_bitmaps.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 256, kPrograms = 16, kAreas = 4, kAreaWidth = 256;
+constexpr double kPacketMs = 1.0;
+
+QImage randomPicture(int w, int h, std::mt19937& rng)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = rng() | 0xFF000000u;
+    }
+    return image;
+}
+
+class NoMedia : public qm::image::PnMediaSource {
+public:
+    int frames(const std::string&, QSize, const std::function<bool(const QImage&)>&, std::string*) override { return -1; }
+    QImage backgroundPattern(const TjiemuProp&) override { return {}; }
+    bool soundBytes(const std::string&, std::vector<std::uint8_t>*, std::string*) override { return false; }
+};
+
+class CountingOut : public qm::image::PnDataOut {
+public:
+    std::size_t bytes = 0;
+    bool write(std::span<const std::uint8_t> b, std::string*) override
+    {
+        bytes += b.size();
+        return true;
+    }
+};
+
+double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+} // namespace
+
+int main()
+{
+    resizeScreens(1);
+    initstring();
+    TxianshipingProp& s = ScreenProps[0];
+    s.WidthDots = kWidth;
+    s.HeightDots = kHeight;
+    s.ColorTypeText = SFullColor;
+    s.GrayLevel = 8;
+    s.ProgramCount = kPrograms;
+    std::mt19937 rng(3);
+    qm::image::MemoryPictures pictures;
+    const QImage programPicture = randomPicture(kWidth, kHeight, rng);
+    const QImage areaPicture = randomPicture(kAreaWidth, kHeight, rng);
+    for (int p = 1; p <= kPrograms; ++p) {
+        TjiemuProp& prog = s.Programs[p];
+        prog.BackgroundFile = "321123.bmp";
+        prog.BackgroundStyle = "0";
+        prog.AreaCount = kAreas;
+        for (int a = 1; a <= kAreas; ++a) {
+            prog.AreaType[a] = STypeSingleLine;
+            prog.AreaX[a] = (a - 1) * kAreaWidth;
+            prog.AreaWidth[a] = kAreaWidth;
+            prog.AreaHeight[a] = kHeight;
+            pictures.put(qm::workbmp::areaPage(0, p, a), areaPicture);
+        }
+        pictures.put(qm::workbmp::programPicture(0, p), programPicture);
+    }
+    NoMedia media;
+
+    std::vector<double> times;
+    qm::image::PnImage image;
+    for (int i = 0; i < 3; ++i) {
+        CountingOut out;
+        const auto t0 = std::chrono::steady_clock::now();
+        image = qm::image::buildPnImage(s, 0, pictures, media, out);
+        times.push_back(ms(t0, std::chrono::steady_clock::now()));
+    }
+    if (!image.ok()) {
+        std::fprintf(stderr, "build failed\n");
+        return 1;
+    }
+    const double best = *std::min_element(times.begin(), times.end());
+    const int packets = image.PnScreenPackets + image.PnPropPackets + image.PnDataPackets;
+    const double lineMs = packets * kPacketMs;
+    std::printf("newer family image: %d x %d full colour in grey planes, %d programs x %d areas\n", kWidth, kHeight,
+                kPrograms, kAreas);
+    std::printf("data block %lld bytes, property image %d bytes, %d packets\n",
+                static_cast<long long>(image.dataLength), image.property.ImageLen(), packets);
+    std::printf("assembly %.1f ms (best of 3); line %.0f ms at %.1f ms a packet; ratio %.2f %% (target under 1 %%)\n",
+                best, lineMs, kPacketMs, best / lineMs * 100.0);
+
+    QTemporaryDir dir;
+    const std::filesystem::path velmo = std::filesystem::path(dir.path().toStdString()) / "velmo";
+    const auto e0 = std::chrono::steady_clock::now();
+    const qm::image::PnExport done = qm::image::PN_transdata_usb(s, 0, velmo, pictures, media);
+    const double exportMs = ms(e0, std::chrono::steady_clock::now());
+    if (!done.ok()) {
+        std::fprintf(stderr, "export failed\n");
+        return 1;
+    }
+    // The same bytes written at once: the data file and the property file.
+    std::vector<char> data(static_cast<std::size_t>(image.dataLength), 0x14);
+    const auto w0 = std::chrono::steady_clock::now();
+    std::string error;
+    qm::paths::writeFileAtomically(velmo / "plain.vm", std::string_view(data.data(), data.size()), &error);
+    qm::paths::writeFileAtomically(
+        velmo / "plain.vmp",
+        std::string_view(reinterpret_cast<const char*>(image.property.ImageBuf.data()), image.property.ImageBuf.size()),
+        &error);
+    const double plainMs = ms(w0, std::chrono::steady_clock::now());
+    std::printf("export (assembly + both files) %.1f ms; assembly alone %.1f ms; file writing %.1f ms against "
+                "%.1f ms for the same bytes flushed and renamed: %.2f x (target at most 1.5 x)\n",
+                exportMs, best, exportMs - best, plainMs, (exportMs - best) / plainMs);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

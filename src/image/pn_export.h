@@ -1,0 +1,36 @@
+#pragma once
+// The export files of the newer family: the data block as "PQnnn.vm" and the
+// property image as "PQnnn.vmp" in a "velmo" folder, nnn the card address + 1
+// with at least three digits. Both are written aside and renamed when
+// complete, so a card never finds a truncated file under its final name; a
+// failed export leaves the previous files (or none) in place.
+
+#include <filesystem>
+#include <string>
+
+#include "image/pn_image.h"
+
+namespace qm::image {
+
+// "PQ001" for card address 0, "PQ010" for 9, "PQ100" for 99.
+std::string pnExportStem(std::int32_t cardAddress);
+
+struct PnExport {
+    PnImage image;
+    std::filesystem::path dataFile, propertyFile;   // empty when not written
+    std::string error;                              // GBK; empty when written
+    bool ok() const { return error.empty(); }
+    // Written, but some media file gave no frame.
+    bool completedWithErrors() const { return ok() && !image.mediaErrors.empty(); }
+};
+
+// Builds the image and writes both files into `velmoFolder` (created when
+// missing). A screen without programs writes nothing.
+PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const std::filesystem::path& velmoFolder,
+                          PictureSource& pictures, PnMediaSource& media);
+
+// The closing status text of an export: SImportDone when every file was
+// written without trouble, else a text that says what went wrong.
+std::string pnExportStatusText(const PnExport& done);
+
+} // namespace qm::image

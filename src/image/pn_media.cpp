@@ -1,0 +1,154 @@
+#include "image/pn_media.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
+
+namespace qm::image {
+namespace {
+
+bool noFile(const std::string& stored)
+{
+    const bool blank = std::all_of(stored.begin(), stored.end(), [](char c) { return c == ' '; });
+    return blank || qm::paths::isPlaceholder(stored);
+}
+
+std::string upperExtension(const std::string& stored)
+{
+    const std::size_t dot = stored.rfind('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string ext = stored.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return ext;
+}
+
+} // namespace
+
+bool PnDataPass::append(std::span<const std::uint8_t> bytes)
+{
+    if (failed())
+        return false;
+    std::string why;
+    if (!out.write(bytes, &why)) {
+        error = why.empty() ? qm::gbk::fromUtf8("数据文件写入失败") : why;
+        return false;
+    }
+    ExportOffset += static_cast<std::int64_t>(bytes.size());
+    return true;
+}
+
+bool PnDataPass::appendPicture(const QImage& picture, int firstRow, int width, int rows)
+{
+    pnEncodePicture(screen, picture, firstRow, width, rows, encoded);
+    return append(std::span<const std::uint8_t>(encoded.EncodeBuf.data(), static_cast<std::size_t>(encoded.EncodeCount)));
+}
+
+QImage PnDataPass::picture(const std::string& name)
+{
+    std::string why;
+    QImage image = pictures.picture(name, &why);
+    if (image.isNull() && !failed())
+        error = qm::gbk::fromUtf8("找不到图片 ") + name + (why.empty() ? std::string() : ": " + why);
+    return image;
+}
+
+std::string pnBackgroundFileStyle(const std::string& storedFile)
+{
+    const std::string ext = upperExtension(storedFile);
+    if (ext == ".GIF")
+        return "42";
+    if (ext == ".BMP" || ext == ".JPG" || ext == ".JPEG")
+        return "41";
+    return "43";
+}
+
+bool pn_SOUND(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs)
+{
+    addrs.PnSoundAddr = 0;
+    addrs.PnSoundLength = 0;
+    if (noFile(program.SoundFile))
+        return !pass.failed();
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!pass.media.soundBytes(program.SoundFile, &bytes, &why)) {
+        pass.error = qm::gbk::fromUtf8("声音文件“") + program.SoundFile + qm::gbk::fromUtf8("”无法读取") +
+                     (why.empty() ? std::string() : ": " + why);
+        return false;
+    }
+    addrs.PnSoundAddr = pass.offset();
+    if (!pass.append(bytes))
+        return false;
+    addrs.PnSoundLength = static_cast<std::int32_t>(bytes.size());
+    return true;
+}
+
+bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs)
+{
+    addrs.PnBackgroundAddr = 0;
+    addrs.BackgroundFrames = 0;
+    if (qm::paths::isPlaceholder(program.BackgroundFile) || noFile(program.BackgroundFile)) {
+        addrs.BackgroundStyle = program.BackgroundStyle;
+        if (pnBackgroundStyleCode(program.BackgroundStyle) == 0)
+            return !pass.failed();
+        const QImage pattern = pass.media.backgroundPattern(program);
+        if (pattern.isNull())
+            return !pass.failed();
+        // The pattern's start and its one frame go to the record; the saved
+        // frame count of the program stays as it is.
+        addrs.PnBackgroundAddr = pass.offset();
+        if (!pass.appendPicture(pattern, 0, pattern.width(), pattern.height()))
+            return false;
+        addrs.BackgroundFrames = 1;
+        return true;
+    }
+    addrs.BackgroundStyle = pnBackgroundFileStyle(program.BackgroundFile);
+    addrs.PnBackgroundAddr = pass.offset();
+    const QSize size(std::max(1, pass.screen.WidthDots), std::max(1, pass.screen.HeightDots));
+    std::string why;
+    const int frames = pass.media.frames(program.BackgroundFile, size,
+                                         [&](const QImage& frame) {
+                                             return pass.appendPicture(frame, 0, frame.width(), frame.height());
+                                         },
+                                         &why);
+    if (pass.failed())
+        return false;
+    if (frames < 0) {
+        pass.mediaErrors.push_back(program.BackgroundFile + (why.empty() ? std::string() : ": " + why));
+        addrs.PnBackgroundAddr = 0;
+        return true;
+    }
+    addrs.BackgroundFrames = frames;
+    return true;
+}
+
+bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage* last)
+{
+    // A border of one LED takes no room from the frames.
+    const int border = program.AreaBorderHeight[a] == 1 ? 0 : std::max(0, program.AreaBorderHeight[a]);
+    const QSize size(std::max(1, program.AreaWidth[a] - 2 * border), std::max(1, program.AreaHeight[a] - 2 * border));
+    QImage black(size, QImage::Format_RGB32);
+    black.fill(qRgb(0, 0, 0));
+    *last = black;
+    const std::string& file = program.AreaFile[a];
+    if (qm::paths::isPlaceholder(file))
+        return !pass.failed();
+    std::string why;
+    const int frames = pass.media.frames(file, size,
+                                         [&](const QImage& frame) {
+                                             *last = frame;
+                                             return pass.appendPicture(frame, 0, frame.width(), frame.height());
+                                         },
+                                         &why);
+    if (pass.failed())
+        return false;
+    if (frames < 0)
+        pass.mediaErrors.push_back(file + (why.empty() ? std::string() : ": " + why));
+    return true;
+}
+
+} // namespace qm::image

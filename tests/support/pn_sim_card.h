@@ -1,0 +1,69 @@
+#pragma once
+// A simulated card of the newer family on the far end of a pseudo-terminal
+// (stuffed frames) or of a UDP socket on loopback (plain frames). It checks
+// every frame (stuffing, length, end byte, sum, its own address), rebuilds
+// the screen, data and property blocks in the order they arrive (a copy of
+// the frame it took last is a retry and taken once), and acknowledges each
+// frame it took. Knobs drop frames before the card sees them or drop its
+// replies, by frame number (from 1, every copy counted).
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QSocketNotifier;
+class QUdpSocket;
+
+namespace qm::test {
+
+class PtyPair;
+
+class PnSimCard {
+public:
+    explicit PnSimCard(std::int32_t cardAddress);
+    ~PnSimCard();
+    PnSimCard(const PnSimCard&) = delete;
+    PnSimCard& operator=(const PnSimCard&) = delete;
+
+    // Listens on the pseudo-terminal; the path the program opens as its port.
+    QString startSerial();
+    // Listens on 127.0.0.1; the port the program sends to (0 when it failed).
+    quint16 startUdp();
+    // Replies go to this port of the sender (the program's listener).
+    void setReplyPort(quint16 port) { replyPort_ = port; }
+
+    // Frame number n (from 1) is lost before the card sees it.
+    std::function<bool(int n)> loseFrame = [](int) { return false; };
+    // The card's reply to frame number n is lost.
+    std::function<bool(int n)> loseReply = [](int) { return false; };
+
+    // Blocks completed, in order; problems found (bad frames).
+    const std::vector<std::vector<std::uint8_t>>& blocks() const { return blocks_; }
+    const std::vector<QString>& problems() const { return problems_; }
+    int framesSeen() const { return frames_; }
+
+private:
+    QByteArray take(const std::vector<std::uint8_t>& frame);
+    void onSerialReadable();
+    void onDatagram();
+
+    std::int32_t address_;
+    std::unique_ptr<QObject> context_;
+    std::unique_ptr<PtyPair> pty_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QUdpSocket> socket_;
+    std::vector<std::uint8_t> pending_;      // serial bytes of an unfinished frame
+    std::vector<std::uint8_t> last_;         // the frame taken last
+    std::vector<std::uint8_t> current_;      // the block being rebuilt
+    std::vector<std::vector<std::uint8_t>> blocks_;
+    std::vector<QString> problems_;
+    int frames_ = 0;
+    quint16 replyPort_ = 0;
+};
+
+} // namespace qm::test
