@@ -129,7 +129,7 @@ void TRichViewEdit::keyPressEvent(QKeyEvent* event)
     int row = cell.row();
     int column = back ? cell.column() - 1 : cell.column() + cell.columnSpan();
     if (column >= table->columns()) {
-        row += cell.rowSpan();
+        ++row;
         column = 0;
     } else if (column < 0) {
         --row;
