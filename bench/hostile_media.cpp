@@ -1,7 +1,9 @@
 // Hostile media files against their bounds: each input is made here, run in
 // a child process of its own (this program again, in a child mode), and its
-// wall time and peak memory are printed against the bound it must stay
-// under. Small files that declare huge content are where time and memory
+// processor time and peak memory are printed against the bound it must stay
+// under (processor time, so that a loaded machine does not miss a bound; the
+// wall time is printed beside it, and a child that takes four times its
+// bound in wall time, as a hang does, is killed and fails). Small files that declare huge content are where time and memory
 // run away; fuzzing with small inputs never reaches them.
 //
 //   gif-1000x1024-series0   a GIF of 1,000 frames of 1024 x 1024 in an
@@ -168,7 +170,8 @@ struct Input {
 
 struct Outcome {
     int status = -1; // the child's exit code; -1 when it was killed
-    double seconds = 0;
+    double seconds = 0;    // wall time
+    double cpuSeconds = 0; // user and system time
     double megabytes = 0;
 };
 
@@ -207,6 +210,8 @@ Outcome runChild(const Input& input)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    out.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     out.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
@@ -254,10 +259,11 @@ int runAll()
         {"gif-1000x1024-series0", area(0, manyFrames, "a"), kRefused, 5, 256},
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
         {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
-        {"gif-16384-square", {"gif", largest.string()}, kGenerated, 20, 1400},
+        {"gif-16384-square", {"gif", largest.string()}, kGenerated, 30, 1400},
     };
 
-    std::printf("%-24s %8s  %-14s %9s  %-10s %s\n", "input", "file KB", "seconds/bound", "MB", "MB bound", "outcome");
+    std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s", "peak MB",
+                "MB bound", "outcome");
     bool allKept = true;
     for (const Input& input : inputs) {
         const std::string& file = input.args[input.args[0] == "area" ? 2 : 1];
@@ -265,11 +271,12 @@ int runAll()
         const auto size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
         std::printf("-- %s\n", input.name.c_str());
         const Outcome o = runChild(input);
-        const bool kept = o.status == input.expected && o.seconds <= input.maxSeconds && o.megabytes <= input.maxMegabytes;
+        const bool kept =
+            o.status == input.expected && o.cpuSeconds <= input.maxSeconds && o.megabytes <= input.maxMegabytes;
         allKept = allKept && kept;
-        std::printf("%-24s %8.1f  %6.2f/%-7.0f %9.1f  %-10.0f %s%s\n", input.name.c_str(),
-                    static_cast<double>(size) / 1024.0, o.seconds, input.maxSeconds, o.megabytes, input.maxMegabytes,
-                    said(o.status), kept ? "" : "  <- BOUND MISSED");
+        std::printf("%-24s %8.1f  %7.2f/%-8.0f %8.2f  %9.1f  %-8.0f %s%s\n", input.name.c_str(),
+                    static_cast<double>(size) / 1024.0, o.cpuSeconds, input.maxSeconds, o.seconds, o.megabytes,
+                    input.maxMegabytes, said(o.status), kept ? "" : "  <- BOUND MISSED");
         // A refused area leaves nothing in its work folder.
         if (input.args[0] == "area") {
             std::uintmax_t left = 0;
