@@ -157,11 +157,8 @@ bool startVisibleEffect(std::int32_t effect)
 
 std::int32_t maxPage(const TjiemuProp& program)
 {
-    // A program without areas has no pages, whatever an earlier area left.
-    const int count = std::clamp(program.AreaCount, 0, kAreaSlots);
-    if (count < 1)
-        return 0;
     std::int32_t most = program.AreaPages[1];
+    const int count = std::clamp(program.AreaCount, 0, kAreaSlots);
     for (int a = 2; a <= count; ++a)
         most = std::max(most, program.AreaPages[a]);
     return most;

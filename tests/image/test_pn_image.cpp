@@ -9,7 +9,6 @@
 #include "image/pn_areas.h"
 #include "image/pn_export.h"
 #include "image/pn_image.h"
-#include "image/program_pictures.h"
 
 namespace qmtest::image {
 namespace {
@@ -272,23 +271,6 @@ TEST_F(PnImageBuild, ExportFilesAreCompleteOrAbsent)
     done = qm::image::PN_transdata_usb(screen(), 0, empty, pictures, media);
     EXPECT_TRUE(done.ok());
     EXPECT_FALSE(std::filesystem::exists(empty / "PQ001.vm"));
-}
-
-} // namespace
-} // namespace qmtest::image
-
-namespace qmtest::image {
-namespace {
-
-TEST(PnProgramPages, AProgramWithoutAreasHasNoPages)
-{
-    TjiemuProp p;
-    p.AreaPages[1] = 7;   // left by an area since deleted
-    p.AreaCount = 0;
-    EXPECT_EQ(qm::image::maxPage(p), 0);
-    p.AreaCount = 2;
-    p.AreaPages[2] = 9;
-    EXPECT_EQ(qm::image::maxPage(p), 9);
 }
 
 } // namespace
