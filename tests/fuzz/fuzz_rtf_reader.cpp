@@ -40,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!rtf::read(std::string_view(reinterpret_cast<const char*>(data), size), &content, &error))
         return 0;
+    // Within a limit, the same bytes read the same or are refused as too
+    // large, never for another reason.
+    RichContent limited;
+    if (!rtf::read(std::string_view(reinterpret_cast<const char*>(data), size), &limited, &error,
+                   ContentLimits{static_cast<std::int64_t>(size % 97)})
+        && !isTooLargeError(error))
+        std::abort();
     RichDocument doc;
     doc.setContent(content);
     (void)doc.items();

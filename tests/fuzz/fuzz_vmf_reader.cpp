@@ -44,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RichContent again;
     if (!vmf::read(once, &again, &error) || vmf::write(again) != once)
         std::abort();
+    // The reader counts what elementCount counts: the document is read
+    // within exactly its own count and refused as too large one below.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::int64_t n = elementCount(content);
+    RichContent limited;
+    if (!vmf::read(bytes, &limited, &error, ContentLimits{n}))
+        std::abort();
+    if (n > 0 && (vmf::read(bytes, &limited, &error, ContentLimits{n - 1}) || !isTooLargeError(error)))
+        std::abort();
     RichDocument doc;
     doc.setContent(content);
     (void)doc.items();
