@@ -354,7 +354,7 @@ int main(int argc, char** argv)
         const bool kept = ran && r.seconds <= in.seconds && r.peakKb <= kMaxPeakKb && r.peakKb > 0 &&
                           r.outcome == static_cast<int>(in.expect);
         allKept = allKept && kept;
-        std::printf("%-66s %9.3f %9.1f %10.1f %9ld  %s%s (%s, %.1f MB file): %.120s\n", in.name, r.seconds,
+        std::printf("%-66s %9.3f %9.1f %10.1f %9ld  %s%s (%s, %.1f MB file): %s\n", in.name, r.seconds,
                     in.seconds, r.peakKb / 1024.0, kMaxPeakKb / 1024, kept ? "" : "MISSED ",
                     ran ? expectName(r.outcome) : "crashed", expectName(static_cast<int>(in.expect)),
                     static_cast<double>(bytes) / MB, r.what);

@@ -63,7 +63,8 @@ std::string documentTooLargeMessage(const std::string& areaText, const std::stri
     const std::string why = !report.refusal.empty()
                                 ? report.refusal
                                 : G("这个分区最多只能显示") + std::to_string(limits.maxElements) +
-                                      G("个字(每幅图片、每个段落也各算一个)，文档超过了这个数目");
+                                      G("个字(每幅图片、每个段落也各算一个)、") + std::to_string(limits.maxParagraphs) +
+                                      G("个段落，文档超过了这个数目");
     return areaText + G("的文档“") + file + G("”太大：") + why + G("，没有排版。请减少文档的内容。");
 }
 

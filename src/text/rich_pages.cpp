@@ -101,13 +101,20 @@ std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int inner
         return 0;
     qm::rich::registerLedFontSubstitutions();
     std::vector<std::unique_ptr<StyleMetrics>> styles(content.textStyles.size());
+    // A paragraph without text takes a line of some font at least: the
+    // smallest of the fonts used and the normal style's.
+    double floorLine = StyleMetrics(qm::rich::normalTextStyle()).lineHeight();
     double height = 0;
+    double emptyLines = 0;   // in lines of floorLine, spacing applied
     for (const qm::rich::Block& block : content.blocks) {
         if (block.table || block.para < 0 || block.para >= static_cast<int>(content.paraStyles.size()))
             continue;
+        const double spacing = content.paraStyles[static_cast<std::size_t>(block.para)].lineSpacing / 100.0;
         double width = 0;
         double line = -1;
+        bool pictures = false;
         for (const qm::rich::Run& run : block.runs) {
+            pictures = pictures || run.isPicture;
             if (run.isPicture || run.style < 0 || run.style >= static_cast<int>(styles.size()))
                 continue;
             auto& m = styles[static_cast<std::size_t>(run.style)];
@@ -117,11 +124,16 @@ std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int inner
             for (const QChar ch : run.text)
                 width += m->advance(ch);
         }
-        if (line <= 0)
+        if (line < 0) {
+            // A line of pictures alone may be lower than any font's.
+            if (!pictures)
+                emptyLines += spacing;
             continue;
-        const double lines = std::floor(width / 2 / innerWidth);
-        height += lines * line * content.paraStyles[static_cast<std::size_t>(block.para)].lineSpacing / 100.0;
+        }
+        floorLine = std::min(floorLine, line);
+        height += std::max(std::floor(width / 2 / innerWidth), 1.0) * line * spacing;
     }
+    height += emptyLines * floorLine;
     return static_cast<std::int64_t>(std::min(height, 1e15));
 }
 

@@ -56,7 +56,7 @@ qm::rich::ContentLimits imageTextLimits(int innerWidth);
 // A height the document's paragraphs take at least when formatted to
 // innerWidth, found from the fonts' advances and line heights without
 // laying anything out: half the width of each paragraph's characters fills
-// whole lines no shorter than its smallest font's. Qt lays out a long
+// whole lines (one at least) no shorter than its smallest font's. Qt lays out a long
 // paragraph in time that grows with its length times its lines, so pages
 // that cannot fit are refused on this bound rather than after minutes of
 // layout; being a lower bound, it never refuses pages that would fit.

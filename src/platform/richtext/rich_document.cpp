@@ -304,7 +304,8 @@ constexpr char kTooLargePrefix[] = "the document holds more than ";
 
 std::string tooLargeError(const ContentLimits& limits)
 {
-    return kTooLargePrefix + std::to_string(limits.maxElements) + " characters, pictures and paragraphs";
+    return kTooLargePrefix + std::to_string(limits.maxElements) + " characters, pictures and paragraphs, or more than " +
+           std::to_string(limits.maxParagraphs) + " paragraphs";
 }
 
 bool isTooLargeError(const std::string& error)

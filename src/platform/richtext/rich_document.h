@@ -129,13 +129,17 @@ inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 inline constexpr int kMaxPictureSide = 16384;
 
 // How much a document read from a file may hold. Every character, picture,
-// paragraph and table cell counts one ("elements"). Readers stop as soon as
-// a file holds more, so a file far larger than the area it is shown in
-// costs no more time and memory than the area allows. Without an area the
-// default still keeps a document within what the renderers can draw.
+// paragraph and table cell counts one ("elements"); paragraphs and cells are
+// also counted on their own, as each costs Qt a block of about a kilobyte.
+// Readers stop as soon as a file holds more, so a file far larger than the
+// area it is shown in costs no more time and memory than the area allows.
+// Without an area the defaults still keep a document within what the
+// renderers can draw and well under half a gigabyte.
 inline constexpr std::int64_t kMaxDocumentElements = std::int64_t{1} << 20;
+inline constexpr std::int64_t kMaxDocumentParagraphs = std::int64_t{1} << 17;
 struct ContentLimits {
     std::int64_t maxElements = kMaxDocumentElements;
+    std::int64_t maxParagraphs = kMaxDocumentParagraphs;
     // Called by a load with the content read, before a document is built
     // from it: a non-empty answer (the operator's words, GBK) refuses the
     // file as too large for that reason.
@@ -149,12 +153,21 @@ bool isTooLargeError(const std::string& error);
 // What a reader has left of its limits while it reads.
 class ContentBudget {
 public:
-    explicit ContentBudget(const ContentLimits& limits = {}) : limits_(limits), left_(limits.maxElements) {}
-    // Counts n more elements; false once the limit is passed.
+    explicit ContentBudget(const ContentLimits& limits = {})
+        : limits_(limits), left_(limits.maxElements), paragraphsLeft_(limits.maxParagraphs)
+    {
+    }
+    // Counts n more elements, or one more paragraph or cell; false once a
+    // limit is passed.
     bool take(std::int64_t n)
     {
         left_ -= n;
-        return left_ >= 0;
+        return left_ >= 0 && paragraphsLeft_ >= 0;
+    }
+    bool takeParagraph()
+    {
+        --paragraphsLeft_;
+        return take(1);
     }
     std::int64_t left() const { return left_; }
     const ContentLimits& limits() const { return limits_; }
@@ -162,6 +175,7 @@ public:
 private:
     ContentLimits limits_;
     std::int64_t left_;
+    std::int64_t paragraphsLeft_;
 };
 
 // The number of elements of a content tree, as ContentBudget counts them.

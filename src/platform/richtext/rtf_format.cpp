@@ -214,6 +214,7 @@ private:
     // Counts elements of the document; false (and the read fails) past the
     // limit.
     bool take(std::int64_t n) { return budget_.take(n) || fail(tooLargeError(budget_.limits())); }
+    bool takeParagraph() { return budget_.takeParagraph() || fail(tooLargeError(budget_.limits())); }
 
     // Tokens
     void controlWord(std::string_view word, bool hasParam, int param);
@@ -355,7 +356,7 @@ void RtfReader::appendText(const QString& text)
 void RtfReader::endParagraph()
 {
     flushBytes();
-    take(1);
+    takeParagraph();
     Block block;
     const ParaState& p = state().para;
     ParaStyle para;
@@ -388,7 +389,7 @@ void RtfReader::endCell()
         endParagraph();
         state().para.inTable = inTable;
     }
-    take(1);
+    takeParagraph();
     if (static_cast<int>(table_->rowCells.size()) < kMaxTableColumns)
         table_->rowCells.push_back(std::move(table_->cell));
     table_->cell = Cell{};

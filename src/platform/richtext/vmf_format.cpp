@@ -95,6 +95,10 @@ struct Reader {
     {
         return !budget || budget->take(n) || fail(tooLargeError(budget->limits()));
     }
+    bool takeParagraph()
+    {
+        return !budget || budget->takeParagraph() || fail(tooLargeError(budget->limits()));
+    }
     // Room reserved for n entries: no more than the budget can still take.
     std::size_t reservable(std::uint32_t n) const
     {
@@ -139,7 +143,7 @@ struct Reader {
             return false;
         out->reserve(reservable(n));
         for (std::uint32_t i = 0; i < n; ++i) {
-            if (!take(1))
+            if (!takeParagraph())
                 return false;
             Block block;
             const std::uint8_t kind = in.u8();
@@ -223,7 +227,7 @@ struct Reader {
             return false;
         t->cells.resize(cells);
         for (Cell& cell : t->cells) {
-            if (!take(1))
+            if (!takeParagraph())
                 return false;
             cell.rowSpan = in.u16();
             cell.columnSpan = in.u16();
