@@ -23,6 +23,14 @@ void ensureApp()
     (void)made;
 }
 
+// Limits of n elements (the other bounds at their defaults).
+qm::rich::ContentLimits elementsAtMost(std::int64_t n)
+{
+    qm::rich::ContentLimits limits;
+    limits.maxElements = n;
+    return limits;
+}
+
 } // namespace
 
 // Fontconfig keeps the patterns of font queries it has answered without a
@@ -49,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::int64_t n = elementCount(content);
     RichContent limited;
-    if (!vmf::read(bytes, &limited, &error, ContentLimits{n}))
+    if (!vmf::read(bytes, &limited, &error, elementsAtMost(n)))
         std::abort();
-    if (n > 0 && (vmf::read(bytes, &limited, &error, ContentLimits{n - 1}) || !isTooLargeError(error)))
+    if (n > 0 && (vmf::read(bytes, &limited, &error, elementsAtMost(n - 1)) || !isTooLargeError(error)))
         std::abort();
     RichDocument doc;
     doc.setContent(content);
