@@ -30,6 +30,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/rich_edit.h"
 #include "platform/work_bitmaps.h"
+#include "generate/rich_areas.h"
 #include "text/image_text_editor.h"
 #include "text/rich_pages.h"
 #include "text/rich_render.h"
@@ -299,12 +300,27 @@ void TMAINForm::ShowFilename(int target, int)
         RichViewEdit1->setFormatWidth(innerWidth);
     }
 
+    // The document is read within what the area can show: a larger one is
+    // refused before it is laid out, and the operator told which.
+    const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(
+        j, a, target == 1 ? qm::generate::RichRoad::Pages : qm::generate::RichRoad::LedCells);
+    const auto loadLimited = [&](const fs::path& file, const std::string& shown, std::string* error) {
+        qm::rich::LoadReport report;
+        const bool ok = editor->LoadFile(file, error, limits, &report);
+        const std::string area = qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a);
+        if (report.tooLarge)
+            qm::warningBox(qm::generate::documentTooLargeMessage(area, shown, limits, report));
+        else if (ok && !report.droppedPictures.empty())
+            qm::warningBox(qm::generate::droppedPicturesMessage(area, shown, report.droppedPictures));
+        return ok || report.tooLarge;
+    };
+
     const auto newDocument = [&] {
         editor->Clear();
         std::string error;
         const fs::path tmpl = templatePath();
         std::error_code ec;
-        if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error))
+        if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
             return;
         if (target != 1) {
             CurFileName = richtext::defaultDocumentName();
@@ -326,7 +342,7 @@ void TMAINForm::ShowFilename(int target, int)
             // is kept until the operator edits).
             editor->Clear();
             std::string error;
-            if (!editor->LoadFile(file, &error))
+            if (!loadLimited(file, CurFileName, &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         } else {
             newDocument();
@@ -355,6 +371,17 @@ void TMAINForm::yuelan()
         RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
     const richarea::DocumentPages& pages = painted.pages;
     const QImage& picture = painted.picture;
+    textarea::TextPanelState& told = textarea::panelState(*this);
+    if (painted.tooLarge) {
+        // Nothing is painted and the record keeps what it had.
+        if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
+            qm::warningBox(qm::generate::pagesTooLargeMessage(
+                qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a), j.AreaFile[a], pages.pageWidth,
+                pages.imageHeight));
+        Image1->setPicture(QImage());
+        return;
+    }
+    told.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
     j.AreaStripLength[a] = pages.stripLength;
     j.AreaPages[a] = pages.areaPages;
 
@@ -516,8 +543,16 @@ void TMAINForm::Open()
         return;
     }
     std::string error;
-    if (!RichViewEdit2->LoadFile(path, &error)) {
-        qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, G("错误"), SFileReadError});
+    TjiemuProp& j = currentProgram();
+    const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(j, CurAreaNo, qm::generate::RichRoad::LedCells);
+    qm::rich::LoadReport report;
+    if (!RichViewEdit2->LoadFile(path, &error, limits, &report)) {
+        const std::string why =
+            report.tooLarge ? qm::generate::documentTooLargeMessage(
+                                  qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, CurAreaNo),
+                                  qm::media::storedName(path), limits, report)
+                            : SFileReadError;
+        qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, why, G("错误")});
         return;
     }
     CurFileName = *stored;

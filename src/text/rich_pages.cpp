@@ -1,8 +1,16 @@
 #include "text/rich_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include <QFontMetricsF>
+#include <QTextCharFormat>
+
+#include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
 #include "text/text_layout.h"
 
@@ -47,6 +55,97 @@ DocumentPages previewPages(int documentWidth, int documentHeight, int topMargin,
     return p;
 }
 
+bool pagesTooLarge(const DocumentPages& pages)
+{
+    return pages.imageHeight > textarea::kMaxStripLength
+           || std::int64_t{pages.pageWidth} * pages.imageHeight > kMaxPagesPixels;
+}
+
+qm::rich::ContentLimits imageTextLimits(int innerWidth)
+{
+    qm::rich::ContentLimits limits;
+    limits.maxElements = std::min(limits.maxElements, std::max<std::int64_t>(innerWidth, 1) * textarea::kMaxStripLength);
+    limits.refuse = [innerWidth](const qm::rich::RichContent& content) { return pagesRefusal(content, innerWidth); };
+    return limits;
+}
+
+namespace {
+
+// The advances and line height of one text style, measured once.
+class StyleMetrics {
+public:
+    explicit StyleMetrics(const qm::rich::TextStyle& style)
+        : metrics_(qm::rich::charFormatOf(style).font()), spacing_(style.charSpacing)
+    {
+    }
+    double lineHeight() const { return metrics_.ascent() + metrics_.descent(); }
+    double advance(QChar ch)
+    {
+        const auto [it, added] = advances_.try_emplace(ch.unicode(), 0.0);
+        if (added)
+            it->second = std::max(metrics_.horizontalAdvance(ch) + spacing_, 0.0);
+        return it->second;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    double spacing_;
+    std::unordered_map<char16_t, double> advances_;
+};
+
+} // namespace
+
+std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int innerWidth)
+{
+    if (innerWidth < 1)
+        return 0;
+    qm::rich::registerLedFontSubstitutions();
+    std::vector<std::unique_ptr<StyleMetrics>> styles(content.textStyles.size());
+    // A paragraph without text takes a line of some font at least: the
+    // smallest of the fonts used and the normal style's.
+    double floorLine = StyleMetrics(qm::rich::normalTextStyle()).lineHeight();
+    double height = 0;
+    double emptyLines = 0;   // in lines of floorLine, spacing applied
+    for (const qm::rich::Block& block : content.blocks) {
+        if (block.table || block.para < 0 || block.para >= static_cast<int>(content.paraStyles.size()))
+            continue;
+        const double spacing = content.paraStyles[static_cast<std::size_t>(block.para)].lineSpacing / 100.0;
+        double width = 0;
+        double line = -1;
+        bool pictures = false;
+        for (const qm::rich::Run& run : block.runs) {
+            pictures = pictures || run.isPicture;
+            if (run.isPicture || run.style < 0 || run.style >= static_cast<int>(styles.size()))
+                continue;
+            auto& m = styles[static_cast<std::size_t>(run.style)];
+            if (!m)
+                m = std::make_unique<StyleMetrics>(content.textStyles[static_cast<std::size_t>(run.style)]);
+            line = line < 0 ? m->lineHeight() : std::min(line, m->lineHeight());
+            for (const QChar ch : run.text)
+                width += m->advance(ch);
+        }
+        if (line < 0) {
+            // A line of pictures alone may be lower than any font's.
+            if (!pictures)
+                emptyLines += spacing;
+            continue;
+        }
+        floorLine = std::min(floorLine, line);
+        height += std::max(std::floor(width / 2 / innerWidth), 1.0) * line * spacing;
+    }
+    height += emptyLines * floorLine;
+    return static_cast<std::int64_t>(std::min(height, 1e15));
+}
+
+std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth)
+{
+    const std::int64_t least = leastDocumentHeight(content, innerWidth) + std::max(content.topMargin, 0);
+    if (least <= textarea::kMaxStripLength)
+        return {};
+    return qm::gbk::fromUtf8("排出的页面至少有") + std::to_string(least) + qm::gbk::fromUtf8("点高，超过了控制卡所能容纳的") +
+           std::to_string(textarea::kMaxStripLength) + qm::gbk::fromUtf8("点高");
+}
+
 QImage paintPages(const QTextDocument& doc, const DocumentPages& pages)
 {
     if (pages.pageWidth < 1 || pages.imageHeight < 1)
@@ -69,7 +168,9 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
         const int top = std::max(doc.topMargin(), 0);
         out.pages = documentPages(doc.documentWidth(), doc.documentHeight() - top, top, innerWidth, innerHeight, effect);
     }
-    out.picture = paintPages(*doc.textDocument(), out.pages);
+    out.tooLarge = pagesTooLarge(out.pages);
+    if (!out.tooLarge)
+        out.picture = paintPages(*doc.textDocument(), out.pages);
     return out;
 }
 

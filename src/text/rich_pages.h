@@ -5,13 +5,13 @@
 // preview, and the painting, without a window.
 
 #include <cstdint>
+#include <string>
 
 #include <QImage>
 
+#include "platform/richtext/rich_document.h"
+
 class QTextDocument;
-namespace qm::rich {
-class RichDocument;
-}
 
 namespace richarea {
 
@@ -37,12 +37,44 @@ DocumentPages previewPages(int documentWidth, int documentHeight, int topMargin,
 // from its top on black (no page lines). Null when the pages have no pixels.
 QImage paintPages(const QTextDocument& doc, const DocumentPages& pages);
 
+// The largest pages' picture an image-text area paints: no taller than a
+// work bitmap may be, and no more pixels than this (a quarter of a
+// gigabyte at four bytes a pixel).
+inline constexpr std::int64_t kMaxPagesPixels = std::int64_t{1} << 26;
+
+// True when the pages' picture is larger than the card's strip or the
+// bound above; nothing is painted then.
+bool pagesTooLarge(const DocumentPages& pages);
+
+// What an image-text area can show at most, known before its document is
+// read: every character, picture and paragraph takes at least one dot of
+// the pages' picture, which is the inner width wide and no taller than a
+// work bitmap; and, once read, pages no taller than that at least
+// (pagesRefusal).
+qm::rich::ContentLimits imageTextLimits(int innerWidth);
+
+// A height the document's paragraphs take at least when formatted to
+// innerWidth, found from the fonts' advances and line heights without
+// laying anything out: half the width of each paragraph's characters fills
+// whole lines (one at least) no shorter than its smallest font's. Qt lays out a long
+// paragraph in time that grows with its length times its lines, so pages
+// that cannot fit are refused on this bound rather than after minutes of
+// layout; being a lower bound, it never refuses pages that would fit.
+// Tables and pictures count nothing.
+std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int innerWidth);
+
+// The check of an image-text area's document before it is built: empty
+// when leastDocumentHeight allows the pages, else the reason (GBK).
+std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth);
+
 // An image-text area's pages: the document formatted to the inner width w
 // (the sides may fall below 1) and painted. Without an inner width there is
-// one page with nothing painted on it.
+// one page with nothing painted on it. Pages too large (pagesTooLarge) are
+// not painted: the picture is null and tooLarge is set.
 struct PaintedPages {
     DocumentPages pages;
     QImage picture;
+    bool tooLarge = false;
 };
 PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int innerHeight, int effect);
 

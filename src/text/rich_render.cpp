@@ -68,6 +68,15 @@ QImage drawRich(const qm::rich::RichItems& doc, const RichLayout& layout)
     return picture;
 }
 
+qm::rich::ContentLimits ledCellsLimits(const RichAreaGeometry& area)
+{
+    const std::int64_t lines =
+        area.multiLine && !usesStrip(area) ? std::max(textarea::innerSize(area.areaHeight, area.border), 1) : 1;
+    qm::rich::ContentLimits limits;
+    limits.maxElements = std::min(limits.maxElements, lines * textarea::kMaxStripLength);
+    return limits;
+}
+
 RichAreaInput richInputFromRecord(const TjiemuProp& j, int a, const qm::rich::RichItems& items)
 {
     RichAreaInput in;

@@ -11,6 +11,7 @@
 
 #include "model/records.h"
 #include "platform/gui/canvas.h"
+#include "platform/richtext/rich_document.h"
 #include "platform/richtext/rich_items.h"
 #include "text/rich_layout.h"
 
@@ -28,6 +29,13 @@ MetricsFactory canvasMetrics();
 // gives a null picture. A picture of more than textarea::kMaxPicturePixels
 // is refused with the class library's out-of-memory error.
 QImage drawRich(const qm::rich::RichItems& doc, const RichLayout& layout);
+
+// What a subtitle or picture-text-table area can show at most, known before
+// its document is read: every character, picture and paragraph takes at
+// least one dot of a line, and the lines side by side are no longer than
+// textarea::kMaxStripLength; a single-line area has one line, a multi-line
+// one at most a line per dot of its inner height.
+qm::rich::ContentLimits ledCellsLimits(const RichAreaGeometry& area);
 
 // What one rendering reads.
 struct RichAreaInput {

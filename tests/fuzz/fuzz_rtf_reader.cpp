@@ -23,6 +23,14 @@ void ensureApp()
     (void)made;
 }
 
+// Limits of n elements (the other bounds at their defaults).
+qm::rich::ContentLimits elementsAtMost(std::int64_t n)
+{
+    qm::rich::ContentLimits limits;
+    limits.maxElements = n;
+    return limits;
+}
+
 } // namespace
 
 // Fontconfig keeps the patterns of font queries it has answered without a
@@ -40,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!rtf::read(std::string_view(reinterpret_cast<const char*>(data), size), &content, &error))
         return 0;
+    // Within a limit, the same bytes read the same or are refused as too
+    // large, never for another reason.
+    RichContent limited;
+    if (!rtf::read(std::string_view(reinterpret_cast<const char*>(data), size), &limited, &error,
+                   elementsAtMost(static_cast<std::int64_t>(size % 97)))
+        && !isTooLargeError(error))
+        std::abort();
     RichDocument doc;
     doc.setContent(content);
     (void)doc.items();

@@ -23,6 +23,14 @@ void ensureApp()
     (void)made;
 }
 
+// Limits of n elements (the other bounds at their defaults).
+qm::rich::ContentLimits elementsAtMost(std::int64_t n)
+{
+    qm::rich::ContentLimits limits;
+    limits.maxElements = n;
+    return limits;
+}
+
 } // namespace
 
 // Fontconfig keeps the patterns of font queries it has answered without a
@@ -43,6 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string once = vmf::write(content);
     RichContent again;
     if (!vmf::read(once, &again, &error) || vmf::write(again) != once)
+        std::abort();
+    // The reader counts what elementCount counts: the document is read
+    // within exactly its own count and refused as too large one below.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::int64_t n = elementCount(content);
+    RichContent limited;
+    if (!vmf::read(bytes, &limited, &error, elementsAtMost(n)))
+        std::abort();
+    if (n > 0 && (vmf::read(bytes, &limited, &error, elementsAtMost(n - 1)) || !isTooLargeError(error)))
         std::abort();
     RichDocument doc;
     doc.setContent(content);

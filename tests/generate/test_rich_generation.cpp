@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <filesystem>
 #include <string>
@@ -328,6 +332,103 @@ TEST_F(RichGeneration, AStripTooLongForTheCardIsRefusedNamingTheArea)
     EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
     EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
     EXPECT_NE(said.find("太长"), std::string::npos) << said;
+}
+
+TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreLaidOut)
+{
+    // Each refusal names the screen, program and area, the document, and
+    // what is too large; the records keep what they had. The documents are
+    // stored as the Windows program wrote them: the drive stands for the
+    // data root.
+    const fs::path folder = root() / "超大文档";
+    const std::string longText(16385, 'M');
+    ASSERT_TRUE(qmtest::writeDocument(folder / "长字幕.vmf", {{longText.c_str(), 0x0000FF}}));
+    // Two pictures of one dot shown 64 x 10000: pages of 20000 rows.
+    qm::rich::RichContent tall;
+    tall.paraStyles = {qm::rich::ParaStyle{}};
+    for (int k = 0; k < 2; ++k) {
+        qm::rich::Run dot;
+        dot.isPicture = true;
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(Qt::red);
+        QBuffer buffer(&dot.picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        one.save(&buffer, "PNG");
+        dot.picture.width = 64;
+        dot.picture.height = 10000;
+        qm::rich::Block b;
+        b.runs = {dot};
+        tall.blocks.push_back(b);
+    }
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveContent(folder / "高图片.vmf", tall, &error)) << error;
+    const struct {
+        const char* name;
+        std::string type;
+        const char* file;
+        int multiLine;
+        const char* said;
+    } cases[] = {
+        // One element more than a single line of 16384 dots can hold.
+        {"single-line subtitle", STypeSubtitle, "长字幕.vmf", 0, "最多只能显示16384个字"},
+        // Read whole, laid out, but not painted.
+        {"image-text", STypeImageText, "高图片.vmf", 1, "超过了控制卡所能容纳的16384点高"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen(0);
+        const std::string stored = G("E:\\超大文档\\") + G(c.file);
+        const int a = area(c.type, stored);
+        prog().AreaMultiLine[a] = c.multiLine;
+        const auto made = generate(0);
+        ASSERT_FALSE(made.ok());
+        const std::string said = qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+        EXPECT_NE(said.find(qm::gbk::toUtf8(prog().AreaName[a])), std::string::npos) << said;
+        EXPECT_NE(said.find(c.file), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        TjiemuProp j = prog();
+        j.AreaPages[a] = 7;
+        const auto out = qm::generate::renderRichAreaForCard(j, {0, 1, a}, qm::generate::richRoadFor(c.type));
+        EXPECT_EQ(out.refusal, made.refusal);
+        EXPECT_TRUE(out.picture.isNull());
+        EXPECT_EQ(j.AreaPages[a], 7);
+    }
+}
+
+TEST_F(RichGeneration, PicturesTooLargeToDecodeAreLeftOutAndNamedOnce)
+{
+    const int limitMb = QImageReader::allocationLimit();
+    ASSERT_GT(limitMb, 0);
+    const int side = static_cast<int>(std::sqrt(double(limitMb) * 1024 * 1024 / 4)) + 64;
+    qm::rich::RichDocument document;
+    document.appendText(QStringLiteral("大图"), qmtest::songStyle(0x0000FF));
+    qm::rich::RichContent content = document.content();
+    for (int k = 0; k < 2; ++k) {
+        qm::rich::Run huge;
+        huge.isPicture = true;
+        QImage big(side, side, QImage::Format_Mono);
+        big.fill(0);
+        QBuffer buffer(&huge.picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "PNG");
+        content.blocks.back().runs.push_back(huge);
+    }
+    const fs::path file = root() / "图文" / "大图片.vmf";
+    fs::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveContent(file, content, &error)) << error;
+    screen(0);
+    const int a = area(STypeImageText, G("E:\\图文\\大图片.vmf"));
+    const auto out = qm::generate::renderRichAreaForCard(prog(), {0, 1, a}, RichRoad::Pages);
+    ASSERT_TRUE(out.ok()) << qm::gbk::toUtf8(out.refusal);
+    EXPECT_TRUE(anyLit(out.picture));   // the text
+    const std::string said = qm::gbk::toUtf8(out.notice);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find("大图片.vmf"), std::string::npos) << said;
+    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+    // One message for both pictures.
+    EXPECT_NE(said.find("2幅图片(" + size + "点、" + size + "点)"), std::string::npos) << said;
 }
 
 TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)

@@ -12,6 +12,7 @@
 #include "canvas/cellbmp.h"
 #include "canvas_window.h"
 #include "clockmedia/media_area_rules.h"
+#include "image/classic_build.h"
 #include "mainwindow/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -260,6 +261,51 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     f().Open();
     EXPECT_EQ(program().AreaFile[1], own);
     EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+}
+
+TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
+{
+    writeTemplate();
+    makeArea(kSubtitleType, G("字幕区"));
+    type("AB");
+    const std::string own = program().AreaFile[1];
+    // One line of 16384 dots cannot show 16385 characters.
+    program().AreaMultiLine[1] = 0;
+    const fs::path big = root() / "长文档" / "超长字幕.vmf";
+    fs::create_directories(big.parent_path());
+    {
+        qm::rich::RichDocument doc;
+        doc.appendText(QString(16385, QLatin1Char('M')), qm::rich::normalTextStyle());
+        std::string error;
+        ASSERT_TRUE(qm::rich::saveDocument(big, doc, &error)) << error;
+    }
+    const auto saidOnce = [&](const char* file) {
+        const std::vector<std::string> texts = dialogs.boxTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        const std::string said = qm::gbk::toUtf8(texts[0]);
+        EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, 1)), 0), 0u) << said;
+        EXPECT_NE(said.find("字幕区"), std::string::npos) << said;
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        EXPECT_NE(said.find("16384"), std::string::npos) << said;
+    };
+
+    // Opened by the operator: refused, the editor and the area keep theirs.
+    f().RichViewEdit2->setModified(false);
+    dialogs.clear();
+    dialogs.answerFile(big.string(), 1);
+    f().Open();
+    saidOnce("超长字幕.vmf");
+    EXPECT_EQ(program().AreaFile[1], own);
+    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("ABAB"));
+
+    // The area's own document when the area is shown: refused, and the
+    // editor does not keep another area's text.
+    program().AreaFile[1] = qm::media::storedName(big);
+    dialogs.clear();
+    f().ShowFilename(2, 0);
+    saidOnce("超长字幕.vmf");
+    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QString());
+    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(big));
 }
 
 TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)

@@ -1,8 +1,10 @@
 #include "platform/richtext/document_file.h"
 
+#include <QFile>
 #include <QString>
 
 #include "platform/data_root.h"
+#include "platform/gbk.h"
 #include "platform/gui/file_bytes.h"
 #include "platform/richtext/rtf_format.h"
 #include "platform/richtext/vmf_format.h"
@@ -11,8 +13,10 @@ namespace qm::rich {
 
 namespace {
 
-// Larger files are refused before they are read.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} << 20;
+// Larger files are refused before they are read. A file is held whole while
+// it is read and its pictures are copied out of it, so this bounds the
+// memory a load takes besides what the content limits allow.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{192} << 20;
 
 } // namespace
 
@@ -35,13 +39,14 @@ DocumentFormat formatOfBytes(std::string_view bytes)
     return DocumentFormat::Unknown;
 }
 
-bool readContent(std::string_view bytes, DocumentFormat format, RichContent* out, std::string* error)
+bool readContent(std::string_view bytes, DocumentFormat format, RichContent* out, std::string* error,
+                 const ContentLimits& limits)
 {
     switch (format) {
     case DocumentFormat::Vmf:
-        return vmf::read(bytes, out, error);
+        return vmf::read(bytes, out, error, limits);
     case DocumentFormat::Rtf:
-        return rtf::read(bytes, out, error);
+        return rtf::read(bytes, out, error, limits);
     case DocumentFormat::Unknown:
         break;
     }
@@ -50,21 +55,65 @@ bool readContent(std::string_view bytes, DocumentFormat format, RichContent* out
     return false;
 }
 
-bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::string* error)
+bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::string* error,
+                  const ContentLimits& limits, LoadReport* report)
 {
-    std::vector<std::uint8_t> data;
-    if (!readFileBytes(path, &data, error, kMaxFileBytes))
-        return false;
-    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-    DocumentFormat format = formatForPath(path);
-    if (format == DocumentFormat::Unknown)
-        format = formatOfBytes(bytes);
+    LoadReport found;
+    std::string why;
     RichContent content;
-    if (!readContent(bytes, format, &content, error))
+    const auto refuse = [&] {
+        if (error)
+            *error = why;
+        if (report)
+            *report = std::move(found);
         return false;
+    };
+    {
+        // The file is mapped rather than read: a reader that stops early,
+        // at a document larger than its area can show, touches only the
+        // part it read. A file that cannot be mapped is read whole.
+        std::error_code ec;
+        std::filesystem::path actual = path;
+        if (!std::filesystem::exists(actual, ec))
+            actual = paths::findCaseInsensitive(path);
+        QFile file(actual);
+        const uchar* mapped = nullptr;
+        std::vector<std::uint8_t> data;
+        std::string_view bytes;
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0
+            && static_cast<std::uintmax_t>(file.size()) <= kMaxFileBytes)
+            mapped = file.map(0, file.size());
+        if (mapped) {
+            bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(file.size()));
+        } else {
+            if (!readFileBytes(path, &data, &why, kMaxFileBytes)) {
+                const std::uintmax_t size = std::filesystem::file_size(actual, ec);
+                found.tooLarge = !ec && size > kMaxFileBytes;
+                return refuse();
+            }
+            bytes = std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+        }
+        DocumentFormat format = formatForPath(path);
+        if (format == DocumentFormat::Unknown)
+            format = formatOfBytes(bytes);
+        if (!readContent(bytes, format, &content, &why, limits)) {
+            found.tooLarge = isTooLargeError(why);
+            return refuse();
+        }
+        if (limits.refuse) {
+            found.refusal = limits.refuse(content);
+            if (!found.refusal.empty()) {
+                found.tooLarge = true;
+                why = qm::gbk::toUtf8(found.refusal);
+                return refuse();
+            }
+        }
+    }   // the file is let go before the document is built
     // Only a content tree that was read whole and checked reaches the
     // document; building from it cannot fail.
-    doc->setContent(content);
+    found.droppedPictures = doc->setContent(content);
+    if (report)
+        *report = std::move(found);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/richtext/rich_document.h"
 
@@ -21,12 +22,23 @@ DocumentFormat formatForPath(const std::filesystem::path& path);
 // The format the bytes look like.
 DocumentFormat formatOfBytes(std::string_view bytes);
 
-// Reads bytes in a format into a content tree; *error says why on failure.
-bool readContent(std::string_view bytes, DocumentFormat format, RichContent* out, std::string* error);
+// Reads bytes in a format into a content tree; *error says why on failure
+// (isTooLargeError tells a file holding more than the limits allow).
+bool readContent(std::string_view bytes, DocumentFormat format, RichContent* out, std::string* error,
+                 const ContentLimits& limits = {});
+
+// What a load found beyond success or failure.
+struct LoadReport {
+    bool tooLarge = false;                        // refused: more than the limits allow
+    std::string refusal;                          // why, when ContentLimits::refuse said so (GBK)
+    std::vector<DroppedPicture> droppedPictures;  // left out of the loaded document
+};
 
 // Loads a file into *doc (not modified afterwards). On failure *doc is
-// unchanged and *error says why.
-bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::string* error);
+// unchanged and *error says why. A file holding more than the limits allow
+// is refused before a document is built from it.
+bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::string* error,
+                  const ContentLimits& limits = {}, LoadReport* report = nullptr);
 // Saves the document: the native format for ".vmf" (any case), RTF
 // otherwise. False with the reason when the file could not be written.
 bool saveDocument(const std::filesystem::path& path, const RichDocument& doc, std::string* error);

@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +19,7 @@
 
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
+#include "platform/richtext/style_index.h"
 
 namespace qm::rich {
 
@@ -26,17 +28,6 @@ namespace {
 const QChar kLineBreak(QChar::LineSeparator);
 
 int roundToInt(double v) { return static_cast<int>(std::lround(v)); }
-
-// Finds an equal style in a table or appends it; the number either way.
-template <class Style>
-int styleNumber(std::vector<Style>& table, const Style& style)
-{
-    const auto it = std::find(table.begin(), table.end(), style);
-    if (it != table.end())
-        return static_cast<int>(it - table.begin());
-    table.push_back(style);
-    return static_cast<int>(table.size() - 1);
-}
 
 QByteArray pngBytes(const QImage& image)
 {
@@ -308,13 +299,60 @@ bool validateContent(const RichContent& content, std::string* error)
     return check.blocks(content.blocks, 0);
 }
 
+// ---- Limits ----
+
+namespace {
+constexpr char kTooLargePrefix[] = "the document holds more than ";
+}
+
+std::string tooLargeError(const ContentLimits& limits)
+{
+    return kTooLargePrefix + std::to_string(limits.maxElements) + " characters, pictures and paragraphs, or more than " +
+           std::to_string(limits.maxParagraphs) + " paragraphs";
+}
+
+bool isTooLargeError(const std::string& error)
+{
+    return error.rfind(kTooLargePrefix, 0) == 0;
+}
+
+namespace {
+
+std::int64_t elementsOf(const std::vector<Block>& blocks)
+{
+    std::int64_t n = 0;
+    for (const Block& block : blocks) {
+        ++n;
+        if (block.table)
+            for (const Cell& cell : block.table->cells)
+                n += 1 + elementsOf(cell.blocks);
+        for (const Run& run : block.runs)
+            n += run.isPicture ? 1 : run.text.size();
+    }
+    return n;
+}
+
+} // namespace
+
+std::int64_t elementCount(const RichContent& content)
+{
+    return elementsOf(content.blocks);
+}
+
 // ---- The item snapshot ----
 
 namespace {
 
 struct ItemMaker {
+    explicit ItemMaker(const RichContent& c)
+        : content(c), textMap(c.textStyles.size(), -1), paraMap(c.paraStyles.size(), -1)
+    {
+    }
+
     const RichContent& content;
     RichItems out;
+    StyleIndex<TextStyle> textIndex{out.textStyles};
+    StyleIndex<ParaStyle> paraIndex{out.paraStyles};
     std::vector<int> textMap, paraMap;   // content number -> snapshot number
 
     int text(int n)
@@ -323,7 +361,7 @@ struct ItemMaker {
             return kNoStyle;
         int& m = textMap[static_cast<std::size_t>(n)];
         if (m < 0)
-            m = styleNumber(out.textStyles, content.textStyles[static_cast<std::size_t>(n)]);
+            m = textIndex.number(content.textStyles[static_cast<std::size_t>(n)]);
         return m;
     }
     int para(int n)
@@ -332,7 +370,7 @@ struct ItemMaker {
             return kNoStyle;
         int& m = paraMap[static_cast<std::size_t>(n)];
         if (m < 0)
-            m = styleNumber(out.paraStyles, content.paraStyles[static_cast<std::size_t>(n)]);
+            m = paraIndex.number(content.paraStyles[static_cast<std::size_t>(n)]);
         return m;
     }
     void add(ItemKind kind, std::string textBytes, int style, int paraNo, bool newParagraph)
@@ -345,8 +383,7 @@ struct ItemMaker {
 
 RichItems itemsOf(const RichContent& content)
 {
-    ItemMaker maker{content, {}, std::vector<int>(content.textStyles.size(), -1),
-                    std::vector<int>(content.paraStyles.size(), -1)};
+    ItemMaker maker(content);
     for (const Block& block : content.blocks) {
         if (block.table) {
             maker.add(ItemKind::Table, {}, kNoStyle, kNoStyle, true);
@@ -427,11 +464,46 @@ void RichDocument::appendText(const QString& text, const TextStyle& style, const
     }
 }
 
+QSize pictureSize(const Picture& picture)
+{
+    QByteArray bytes = picture.bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.format == PictureFormat::Jpeg ? "JPEG" : "PNG");
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    return size.isValid() ? size : QSize();
+}
+
+bool pictureFits(const Picture& picture, DroppedPicture* dropped)
+{
+    const QSize size = pictureSize(picture);
+    DroppedPicture why{std::max(size.width(), 0), std::max(size.height(), 0), false};
+    if (!size.isValid() || size.isEmpty()) {
+        if (dropped)
+            *dropped = why;
+        return false;
+    }
+    // Qt decodes to at most 4 bytes a pixel and refuses an image above its
+    // allocation limit (in megabytes; 0 for none); larger than the largest
+    // side we draw is refused as well.
+    const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} << 20;
+    const std::int64_t need = std::int64_t{size.width()} * size.height() * 4;
+    why.tooLarge = (limit > 0 && need > limit) || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide;
+    if (why.tooLarge) {
+        if (dropped)
+            *dropped = why;
+        return false;
+    }
+    return true;
+}
+
 bool RichDocument::insertPictureBytes(QTextCursor& at, const Picture& picture)
 {
+    if (!pictureFits(picture))
+        return false;
     const QImage image =
         QImage::fromData(picture.bytes, picture.format == PictureFormat::Jpeg ? "JPEG" : "PNG");
-    if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
+    if (image.isNull())
         return false;
     // The picture is held as its encoded bytes: Qt decodes them to paint,
     // and a save finds them unchanged.
@@ -509,8 +581,12 @@ RichItems RichDocument::items() const { return itemsOf(content()); }
 namespace {
 
 struct ContentReader {
+    ContentReader(const QTextDocument* d, RichContent& o) : doc(d), out(o) {}
+
     const QTextDocument* doc;
     RichContent& out;
+    StyleIndex<TextStyle> textIndex{out.textStyles};
+    StyleIndex<ParaStyle> paraIndex{out.paraStyles};
 
     std::optional<Picture> picture(const QTextImageFormat& format) const
     {
@@ -542,7 +618,7 @@ struct ContentReader {
     Block paragraph(const QTextBlock& block)
     {
         Block out_;
-        out_.para = styleNumber(out.paraStyles, paraStyleOf(block.blockFormat()));
+        out_.para = paraIndex.number(paraStyleOf(block.blockFormat()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -560,7 +636,7 @@ struct ContentReader {
                 }
                 continue;
             }
-            const int style = styleNumber(out.textStyles, textStyleOf(format));
+            const int style = textIndex.number(textStyleOf(format));
             if (!out_.runs.empty() && !out_.runs.back().isPicture && out_.runs.back().style == style) {
                 out_.runs.back().text += fragment.text();
             } else {
@@ -596,7 +672,7 @@ struct ContentReader {
             }
         }
         Block block;
-        block.para = styleNumber(out.paraStyles, ParaStyle{});
+        block.para = paraIndex.number(ParaStyle{});
         block.table = std::move(table);
         return block;
     }
@@ -621,7 +697,7 @@ struct ContentReader {
 RichContent contentOf(const QTextDocument& doc)
 {
     RichContent content;
-    ContentReader reader{&doc, content};
+    ContentReader reader(&doc, content);
     QTextFrame* root = doc.rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it)
         reader.element(it, content.blocks);
@@ -649,6 +725,25 @@ namespace {
 struct DocumentBuilder {
     RichDocument& doc;
     const RichContent& content;
+    std::vector<DroppedPicture> dropped;
+    // Qt's formats of the content's text styles, made once each.
+    std::vector<std::optional<QTextCharFormat>> charFormats =
+        std::vector<std::optional<QTextCharFormat>>(content.textStyles.size());
+
+    const QTextCharFormat& charFormat(int style)
+    {
+        auto& format = charFormats[static_cast<std::size_t>(style)];
+        if (!format)
+            format = charFormatOf(content.textStyles[static_cast<std::size_t>(style)]);
+        return *format;
+    }
+
+    void picture(QTextCursor& cursor, const Picture& picture)
+    {
+        DroppedPicture why;
+        if (!pictureFits(picture, &why) || !doc.insertPictureBytes(cursor, picture))
+            dropped.push_back(why);
+    }
 
     // Text from a file holds no paragraph breaks of Qt's own: a break in
     // it would split a paragraph the file does not split.
@@ -688,10 +783,9 @@ struct DocumentBuilder {
             hasContent = !block.runs.empty();
             for (const Run& run : block.runs) {
                 if (run.isPicture)
-                    doc.insertPictureBytes(cursor, run.picture);
+                    picture(cursor, run.picture);
                 else
-                    cursor.insertText(lineText(run.text),
-                                      charFormatOf(content.textStyles[static_cast<std::size_t>(run.style)]));
+                    cursor.insertText(lineText(run.text), charFormat(run.style));
             }
         }
     }
@@ -722,13 +816,18 @@ struct DocumentBuilder {
 
 } // namespace
 
-void RichDocument::setContent(const RichContent& content)
+std::vector<DroppedPicture> RichDocument::setContent(const RichContent& content)
 {
     clear();
     doc_->setUndoRedoEnabled(false);
     QTextCursor cursor(doc_.get());
-    DocumentBuilder builder{*this, content};
+    DocumentBuilder builder{*this, content, {}};
+    // One edit block for the whole build: outside one, every insert lays
+    // its paragraph out again to place the cursor, which makes a long
+    // paragraph cost the square of its length.
+    cursor.beginEditBlock();
     builder.blocks(cursor, content.blocks);
+    cursor.endEditBlock();
     if (content.layout.textWidth >= 0)
         doc_->setTextWidth(content.layout.textWidth);
     QTextFrameFormat root = doc_->rootFrame()->frameFormat();
@@ -740,6 +839,7 @@ void RichDocument::setContent(const RichContent& content)
     setBackground(content.background);
     doc_->setUndoRedoEnabled(true);
     doc_->setModified(false);
+    return std::move(builder.dropped);
 }
 
 QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height)

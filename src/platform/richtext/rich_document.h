@@ -9,6 +9,7 @@
 // Layout (formatToWidth, documentHeight) needs a QGuiApplication for fonts.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "platform/gui/colors.h"
@@ -126,9 +128,81 @@ inline constexpr int kMaxStyles = 65536;
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 inline constexpr int kMaxPictureSide = 16384;
 
+// How much a document read from a file may hold. Every character, picture,
+// paragraph and table cell counts one ("elements"); paragraphs and cells are
+// also counted on their own, as each costs Qt a block of about a kilobyte.
+// Readers stop as soon as a file holds more, so a file far larger than the
+// area it is shown in costs no more time and memory than the area allows.
+// Without an area the defaults still keep a document within what the
+// renderers can draw and well under half a gigabyte.
+inline constexpr std::int64_t kMaxDocumentElements = std::int64_t{1} << 20;
+inline constexpr std::int64_t kMaxDocumentParagraphs = std::int64_t{1} << 17;
+struct ContentLimits {
+    std::int64_t maxElements = kMaxDocumentElements;
+    std::int64_t maxParagraphs = kMaxDocumentParagraphs;
+    // Called by a load with the content read, before a document is built
+    // from it: a non-empty answer (the operator's words, GBK) refuses the
+    // file as too large for that reason.
+    std::function<std::string(const RichContent&)> refuse;
+};
+
+// The reason a reader gives when a file holds more than its limits allow.
+std::string tooLargeError(const ContentLimits& limits);
+bool isTooLargeError(const std::string& error);
+
+// What a reader has left of its limits while it reads.
+class ContentBudget {
+public:
+    explicit ContentBudget(const ContentLimits& limits = {})
+        : limits_(limits), left_(limits.maxElements), paragraphsLeft_(limits.maxParagraphs)
+    {
+    }
+    // Counts n more elements, or one more paragraph or cell; false once a
+    // limit is passed.
+    bool take(std::int64_t n)
+    {
+        left_ -= n;
+        return left_ >= 0 && paragraphsLeft_ >= 0;
+    }
+    bool takeParagraph()
+    {
+        --paragraphsLeft_;
+        return take(1);
+    }
+    std::int64_t left() const { return left_; }
+    const ContentLimits& limits() const { return limits_; }
+
+private:
+    ContentLimits limits_;
+    std::int64_t left_;
+    std::int64_t paragraphsLeft_;
+};
+
+// The number of elements of a content tree, as ContentBudget counts them.
+std::int64_t elementCount(const RichContent& content);
+
 // Checks the numbers of a content tree (style numbers in range, table
 // shapes, nesting); readers call it before a document is built.
 bool validateContent(const RichContent& content, std::string* error);
+
+// A picture of a document that is left out when the document is built:
+// its bytes do not decode, or it decodes to more memory than Qt allows one
+// image (QImageReader::allocationLimit), which Qt would refuse with no more
+// than a warning on the console.
+struct DroppedPicture {
+    int width = 0;                    // the picture's own size; 0 when unknown
+    int height = 0;
+    bool tooLarge = false;            // false: the bytes do not decode
+    bool operator==(const DroppedPicture&) const = default;
+};
+
+// A picture's own size, read from its header alone; empty when the bytes
+// are no picture of its format.
+QSize pictureSize(const Picture& picture);
+
+// Whether a picture's bytes can be decoded within Qt's limit, read from its
+// header alone; *dropped (when given) says why not.
+bool pictureFits(const Picture& picture, DroppedPicture* dropped = nullptr);
 
 // ---- The document ----
 
@@ -160,6 +234,8 @@ public:
     // Inserts a picture at the cursor. With encoded bytes (PNG or JPEG) the
     // picture is saved as those bytes; otherwise as PNG.
     void insertPicture(QTextCursor& at, const QImage& image);
+    // False, with nothing inserted, for a picture that does not decode or
+    // that Qt would refuse to decode (see pictureFits).
     bool insertPictureBytes(QTextCursor& at, const Picture& picture);
     // Inserts a table of empty cells at the cursor.
     void insertTable(QTextCursor& at, int rows, int columns, const TableLook& look);
@@ -189,8 +265,10 @@ public:
     // The content tree of the document, and a document made from one (the
     // document is replaced and left not modified). setContent expects a
     // tree validateContent accepts.
+    // Building takes time linear in the content. Pictures that cannot be
+    // shown are left out; setContent answers them, in document order.
     RichContent content() const;
-    void setContent(const RichContent& content);
+    std::vector<DroppedPicture> setContent(const RichContent& content);
 
 private:
     std::unique_ptr<QTextDocument> doc_;

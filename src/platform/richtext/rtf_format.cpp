@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <QImage>
 
 #include "platform/gbk.h"
+#include "platform/richtext/style_index.h"
 
 namespace qm::rich::rtf {
 
@@ -197,7 +199,7 @@ void applyMerges(Table& table, const std::vector<std::vector<std::uint8_t>>& mer
 
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view text) : text_(text) {}
+    RtfReader(std::string_view text, const ContentLimits& limits) : text_(text), budget_(limits) {}
 
     bool run(RichContent* out, std::string* error);
 
@@ -209,6 +211,10 @@ private:
         return false;
     }
     Group& state() { return groups_.back(); }
+    // Counts elements of the document; false (and the read fails) past the
+    // limit.
+    bool take(std::int64_t n) { return budget_.take(n) || fail(tooLargeError(budget_.limits())); }
+    bool takeParagraph() { return budget_.takeParagraph() || fail(tooLargeError(budget_.limits())); }
 
     // Tokens
     void controlWord(std::string_view word, bool hasParam, int param);
@@ -249,6 +255,9 @@ private:
     int pendingCodePage_ = 0;
 
     RichContent content_;
+    StyleIndex<TextStyle> textIndex_{content_.textStyles};
+    StyleIndex<ParaStyle> paraIndex_{content_.paraStyles};
+    ContentBudget budget_;
     std::vector<Run> runs_;
     CharState lastChars_;
     int lastStyle_ = -1;
@@ -317,14 +326,8 @@ int RtfReader::currentStyle()
     style.underline = c.underline;
     style.strikeOut = c.strikeOut;
     style.charSpacing = std::clamp(roundDiv(c.expandTwips, kTwipsPerPixel), -1000, 1000);
-    auto& table = content_.textStyles;
-    auto it = std::find(table.begin(), table.end(), style);
-    if (it == table.end()) {
-        table.push_back(style);
-        it = table.end() - 1;
-    }
     lastChars_ = c;
-    lastStyle_ = static_cast<int>(it - table.begin());
+    lastStyle_ = textIndex_.number(style);
     return lastStyle_;
 }
 
@@ -337,7 +340,7 @@ TColor RtfReader::colorAt(int index) const
 
 void RtfReader::appendText(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !take(text.size()))
         return;
     const int style = currentStyle();
     if (!runs_.empty() && !runs_.back().isPicture && runs_.back().style == style) {
@@ -353,19 +356,14 @@ void RtfReader::appendText(const QString& text)
 void RtfReader::endParagraph()
 {
     flushBytes();
+    takeParagraph();
     Block block;
     const ParaState& p = state().para;
     ParaStyle para;
     para.alignment = p.alignment;
     if (p.multiple && p.spacing > 0)
         para.lineSpacing = std::clamp(roundDiv(100LL * p.spacing, 240), 1, 10000);
-    auto& table = content_.paraStyles;
-    auto it = std::find(table.begin(), table.end(), para);
-    if (it == table.end()) {
-        table.push_back(para);
-        it = table.end() - 1;
-    }
-    block.para = static_cast<int>(it - table.begin());
+    block.para = paraIndex_.number(para);
     block.runs = std::move(runs_);
     runs_.clear();
     if (p.inTable) {
@@ -391,6 +389,7 @@ void RtfReader::endCell()
         endParagraph();
         state().para.inTable = inTable;
     }
+    takeParagraph();
     if (static_cast<int>(table_->rowCells.size()) < kMaxTableColumns)
         table_->rowCells.push_back(std::move(table_->cell));
     table_->cell = Cell{};
@@ -470,7 +469,7 @@ void RtfReader::closeTable()
     Block block;
     block.para = 0;
     if (content_.paraStyles.empty())
-        content_.paraStyles.push_back(ParaStyle{});
+        paraIndex_.number(ParaStyle{});
     block.table = std::move(table);
     content_.blocks.push_back(std::move(block));
 }
@@ -483,9 +482,12 @@ void RtfReader::finishPicture(const PictureState& picture)
     run.isPicture = true;
     run.picture.format = static_cast<PictureFormat>(picture.format);
     run.picture.bytes = QByteArray(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
-    // Only pictures that decode are kept.
-    const QImage image = QImage::fromData(run.picture.bytes, picture.format == 1 ? "JPEG" : "PNG");
-    if (image.isNull())
+    // Only pictures that decode are kept, and pictures too large to be
+    // decoded here: the document they are shown in leaves them out and
+    // says so.
+    DroppedPicture why;
+    const bool fits = pictureFits(run.picture, &why);
+    if (fits ? QImage::fromData(run.picture.bytes, picture.format == 1 ? "JPEG" : "PNG").isNull() : !why.tooLarge)
         return;
     if (picture.goalWidth > 0)
         run.picture.width = std::clamp(roundDiv(1LL * picture.goalWidth * picture.scaleX, 100LL * kTwipsPerPixel), 0,
@@ -494,7 +496,8 @@ void RtfReader::finishPicture(const PictureState& picture)
         run.picture.height = std::clamp(
             roundDiv(1LL * picture.goalHeight * picture.scaleY, 100LL * kTwipsPerPixel), 0, kMaxPictureSide);
     flushBytes();
-    runs_.push_back(std::move(run));
+    if (take(1))
+        runs_.push_back(std::move(run));
 }
 
 void RtfReader::openGroup()
@@ -590,6 +593,10 @@ void RtfReader::textByte(unsigned char c, bool literal)
         flushBytes();
     pendingCodePage_ = codePage;
     pendingBytes_.push_back(static_cast<char>(c));
+    // A character takes at most four bytes: text this long cannot fit,
+    // whatever it decodes to, and is not held until its paragraph ends.
+    if (state().dest == Dest::Body && static_cast<std::int64_t>(pendingBytes_.size()) > 4 * (budget_.left() + 1))
+        take(static_cast<std::int64_t>(pendingBytes_.size()));
 }
 
 void RtfReader::hexByte(unsigned char c)
@@ -891,7 +898,7 @@ bool RtfReader::run(RichContent* out, std::string* error)
     }
     groups_.clear();
     bool started = false;
-    while (pos_ < text_.size()) {
+    while (pos_ < text_.size() && error_.empty()) {
         const unsigned char c = static_cast<unsigned char>(text_[pos_++]);
         if (c == '{') {
             if (started && groups_.empty())
@@ -963,17 +970,19 @@ bool RtfReader::run(RichContent* out, std::string* error)
             textByte(c);
         }
     }
+    if (error_.empty()) {
+        if (groups_.empty())
+            groups_.push_back(Group{});
+        flushBytes();
+        if (!runs_.empty())
+            endParagraph();
+        closeTable();
+    }
     if (!error_.empty()) {
         if (error)
             *error = error_;
         return false;
     }
-    if (groups_.empty())
-        groups_.push_back(Group{});
-    flushBytes();
-    if (!runs_.empty())
-        endParagraph();
-    closeTable();
     std::string why;
     if (!validateContent(content_, &why)) {
         if (error)
@@ -1011,14 +1020,16 @@ private:
     std::vector<std::string> fonts_;
     std::vector<char> chineseFont_;   // per font: written with the GBK charset
     std::vector<TColor> colors_;
+    std::unordered_map<std::string, int> fontNumbers_;
+    std::unordered_map<TColor, int> colorNumbers_;
     std::string out_;
 };
 
 int RtfWriter::fontIndex(const std::string& name)
 {
-    const auto it = std::find(fonts_.begin(), fonts_.end(), name);
-    if (it != fonts_.end())
-        return static_cast<int>(it - fonts_.begin());
+    const auto [it, added] = fontNumbers_.try_emplace(name, static_cast<int>(fonts_.size()));
+    if (!added)
+        return it->second;
     fonts_.push_back(name);
     chineseFont_.push_back(std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; }));
     return static_cast<int>(fonts_.size() - 1);
@@ -1026,9 +1037,9 @@ int RtfWriter::fontIndex(const std::string& name)
 
 int RtfWriter::colorIndex(TColor color)
 {
-    const auto it = std::find(colors_.begin(), colors_.end(), color);
-    if (it != colors_.end())
-        return static_cast<int>(it - colors_.begin()) + 1;
+    const auto [it, added] = colorNumbers_.try_emplace(color, static_cast<int>(colors_.size()) + 1);
+    if (!added)
+        return it->second;
     colors_.push_back(color);
     return static_cast<int>(colors_.size());
 }
@@ -1123,11 +1134,13 @@ void RtfWriter::paragraph(const Block& block, bool inTable)
         if (run.isPicture) {
             static const char* const kHex = "0123456789abcdef";
             out_ += run.picture.format == PictureFormat::Jpeg ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
-            const QImage image = QImage::fromData(run.picture.bytes);
-            const int w = run.picture.width > 0 ? run.picture.width : image.width();
-            const int h = run.picture.height > 0 ? run.picture.height : image.height();
-            number("picw", image.width());
-            number("pich", image.height());
+            // The size from the header: a picture is not decoded to be written.
+            const QSize own = pictureSize(run.picture);
+            const int ownWidth = std::max(own.width(), 0), ownHeight = std::max(own.height(), 0);
+            const int w = run.picture.width > 0 ? run.picture.width : ownWidth;
+            const int h = run.picture.height > 0 ? run.picture.height : ownHeight;
+            number("picw", ownWidth);
+            number("pich", ownHeight);
             number("picwgoal", 1LL * w * kTwipsPerPixel);
             number("pichgoal", 1LL * h * kTwipsPerPixel);
             out_ += '\n';
@@ -1317,9 +1330,9 @@ bool hasSignature(std::string_view bytes)
 
 std::string write(const RichContent& content) { return RtfWriter(content).run(); }
 
-bool read(std::string_view bytes, RichContent* out, std::string* error)
+bool read(std::string_view bytes, RichContent* out, std::string* error, const ContentLimits& limits)
 {
-    return RtfReader(bytes).run(out, error);
+    return RtfReader(bytes, limits).run(out, error);
 }
 
 } // namespace qm::rich::rtf

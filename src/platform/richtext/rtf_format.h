@@ -33,7 +33,8 @@ namespace qm::rich::rtf {
 bool hasSignature(std::string_view bytes);
 
 std::string write(const RichContent& content);
-// On failure *error says why and *out is untouched.
-bool read(std::string_view bytes, RichContent* out, std::string* error);
+// On failure *error says why and *out is untouched. A file holding more
+// than the limits allow is refused as soon as that is known.
+bool read(std::string_view bytes, RichContent* out, std::string* error, const ContentLimits& limits = {});
 
 } // namespace qm::rich::rtf

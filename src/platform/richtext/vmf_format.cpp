@@ -1,5 +1,6 @@
 #include "platform/richtext/vmf_format.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/bytes.h"
@@ -88,6 +89,21 @@ constexpr std::size_t kMinCell = 2 + 2 + 4;
 struct Reader {
     ByteReader& in;
     std::string why;
+    ContentBudget* budget = nullptr;   // the body's; none for the style tables
+
+    bool take(std::int64_t n)
+    {
+        return !budget || budget->take(n) || fail(tooLargeError(budget->limits()));
+    }
+    bool takeParagraph()
+    {
+        return !budget || budget->takeParagraph() || fail(tooLargeError(budget->limits()));
+    }
+    // Room reserved for n entries: no more than the budget can still take.
+    std::size_t reservable(std::uint32_t n) const
+    {
+        return budget ? static_cast<std::size_t>(std::clamp<std::int64_t>(budget->left(), 0, n)) : n;
+    }
 
     bool fail(std::string reason)
     {
@@ -125,8 +141,10 @@ struct Reader {
         const std::uint32_t n = in.u32();
         if (!count(n, kMinBlock, "blocks"))
             return false;
-        out->reserve(n);
+        out->reserve(reservable(n));
         for (std::uint32_t i = 0; i < n; ++i) {
+            if (!takeParagraph())
+                return false;
             Block block;
             const std::uint8_t kind = in.u8();
             block.para = static_cast<int>(std::min<std::uint32_t>(in.u32(), 0x7fffffff));
@@ -152,16 +170,25 @@ struct Reader {
         const std::uint32_t n = in.u32();
         if (!count(n, kMinRun, "runs"))
             return false;
-        out->reserve(n);
+        out->reserve(reservable(n));
         for (std::uint32_t i = 0; i < n; ++i) {
             Run run;
             const std::uint8_t kind = in.u8();
             if (kind == kTextRun) {
                 run.style = static_cast<int>(std::min<std::uint32_t>(in.u32(), 0x7fffffff));
-                QByteArray utf8;
-                if (!bytes(&utf8, in.remaining(), "text"))
+                const std::uint32_t length = in.u32();
+                if (!count(length, 1, "text"))
                     return false;
-                run.text = QString::fromUtf8(utf8);
+                // UTF-8 takes at most four bytes a character: text longer
+                // than that of what is left cannot fit and is not decoded.
+                if (budget && static_cast<std::int64_t>(length) > 4 * (std::max<std::int64_t>(budget->left(), 0) + 1))
+                    return take(length);
+                const std::span<const std::uint8_t> v = in.view(length);
+                if (!in.ok())
+                    return fail("truncated text");
+                run.text = QString::fromUtf8(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+                if (!take(run.text.size()))
+                    return false;
             } else if (kind == kPictureRun) {
                 run.isPicture = true;
                 const std::uint8_t format = in.u8();
@@ -170,7 +197,7 @@ struct Reader {
                 run.picture.format = static_cast<PictureFormat>(format);
                 run.picture.width = in.i32();
                 run.picture.height = in.i32();
-                if (!bytes(&run.picture.bytes, kMaxPictureBytes, "picture"))
+                if (!bytes(&run.picture.bytes, kMaxPictureBytes, "picture") || !take(1))
                     return false;
             } else {
                 return fail("unknown run kind");
@@ -200,6 +227,8 @@ struct Reader {
             return false;
         t->cells.resize(cells);
         for (Cell& cell : t->cells) {
+            if (!takeParagraph())
+                return false;
             cell.rowSpan = in.u16();
             cell.columnSpan = in.u16();
             if (!blocks(&cell.blocks, depth))
@@ -318,7 +347,7 @@ std::string write(const RichContent& content)
     return w.take();
 }
 
-bool read(std::string_view bytes, RichContent* out, std::string* error)
+bool read(std::string_view bytes, RichContent* out, std::string* error, const ContentLimits& limits)
 {
     auto refuse = [error](std::string why) {
         if (error)
@@ -370,7 +399,8 @@ bool read(std::string_view bytes, RichContent* out, std::string* error)
         } else if (tag == "BACK") {
             content.background = chunk.u32();
         } else {
-            Reader r{chunk, {}};
+            ContentBudget budget(limits);
+            Reader r{chunk, {}, &budget};
             if (!r.blocks(&content.blocks, 0))
                 return refuse(r.why);
         }

@@ -29,7 +29,9 @@ inline constexpr int kVersion = 1;
 bool hasMagic(std::string_view bytes);
 
 std::string write(const RichContent& content);
-// Reads a whole file; on failure *error says why and *out is untouched.
-bool read(std::string_view bytes, RichContent* out, std::string* error);
+// Reads a whole file; on failure *error says why and *out is untouched. A
+// file holding more than the limits allow is refused as soon as that is
+// known.
+bool read(std::string_view bytes, RichContent* out, std::string* error, const ContentLimits& limits = {});
 
 } // namespace qm::rich::vmf

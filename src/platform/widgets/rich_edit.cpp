@@ -66,10 +66,11 @@ void TRichViewEdit::Clear()
     --quiet_;
 }
 
-bool TRichViewEdit::LoadFile(const std::filesystem::path& path, std::string* error)
+bool TRichViewEdit::LoadFile(const std::filesystem::path& path, std::string* error, const rich::ContentLimits& limits,
+                             rich::LoadReport* report)
 {
     ++quiet_;
-    const bool ok = rich::loadDocument(path, &doc_, error);
+    const bool ok = rich::loadDocument(path, &doc_, error, limits, report);
     if (ok) {
         setCurrentCharFormat(rich::charFormatOf(defaultTextStyle()));
         moveCursor(QTextCursor::Start);

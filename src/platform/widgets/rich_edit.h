@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QTextEdit>
 
+#include "platform/richtext/document_file.h"
 #include "platform/richtext/rich_document.h"
 #include "platform/richtext/rich_items.h"
 #include "platform/widgets/controls.h"
@@ -42,10 +43,13 @@ public:
     // An empty document with the default style; the editor's top margin
     // stays. Fires no OnChange and leaves Modified as it was.
     void Clear();
-    // Loads a document file (native or RTF, see document_file.h); fires no
+    // Loads a document file (native or RTF, see document_file.h) within
+    // the limits of what the area it is shown for can show; fires no
     // OnChange and leaves the document not modified. On failure the
-    // document is unchanged and *error says why.
-    bool LoadFile(const std::filesystem::path& path, std::string* error);
+    // document is unchanged and *error says why; *report (when given) says
+    // whether the file was too large and which pictures were left out.
+    bool LoadFile(const std::filesystem::path& path, std::string* error, const rich::ContentLimits& limits = {},
+                  rich::LoadReport* report = nullptr);
     // Writes the document (native format for ".vmf", RTF otherwise).
     bool SaveFile(const std::filesystem::path& path, std::string* error) const;
     bool Modified() const { return doc_.isModified(); }
