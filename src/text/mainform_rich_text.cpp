@@ -550,7 +550,7 @@ void TMAINForm::Open()
         const std::string why =
             report.tooLarge ? qm::generate::documentTooLargeMessage(
                                   qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, CurAreaNo),
-                                  qm::media::storedName(path), limits, report)
+                                  *stored, limits, report)
                             : SFileReadError;
         qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, why, G("错误")});
         return;

@@ -300,12 +300,12 @@ TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
 
     // The area's own document when the area is shown: refused, and the
     // editor does not keep another area's text.
-    program().AreaFile[1] = qm::media::storedName(big);
+    program().AreaFile[1] = *qm::paths::toStored(big);
     dialogs.clear();
     f().ShowFilename(2, 0);
     saidOnce("超长字幕.vmf");
     EXPECT_EQ(f().RichViewEdit2->toPlainText(), QString());
-    EXPECT_EQ(program().AreaFile[1], qm::media::storedName(big));
+    EXPECT_EQ(program().AreaFile[1], *qm::paths::toStored(big));
 }
 
 TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)
