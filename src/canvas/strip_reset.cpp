@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/globals.h"
@@ -27,6 +28,34 @@ bool fail(std::string* error, std::string text)
     if (error)
         *error = std::move(text);
     return false;
+}
+
+// Whether the file holds exactly these bytes: a file left holding the
+// neutral picture by an earlier run of the program is read back instead of
+// written again (reading it costs less than a write, which on a busy disk
+// waits for the journal).
+bool holdsBytes(const std::filesystem::path& path, std::string_view bytes, std::string& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == bytes.size();
+    if (same) {
+        buffer.resize(bytes.size());
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == bytes.size() && std::memcmp(buffer.data(), bytes.data(), got) == 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 } // namespace
@@ -136,7 +165,16 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
             if (!(ok = write(name)))
                 break;
     } else {
-        auto put = [&](const std::string& name) { return known.holds(name) || write(name); };
+        std::string buffer;
+        auto put = [&](const std::string& name) {
+            if (known.holds(name))
+                return true;
+            if (holdsBytes(dir / name, bytes, buffer)) {
+                known.remember(name);
+                return true;
+            }
+            return write(name);
+        };
         for (int s = 0; ok && s < screens; ++s) {
             const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
             const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
