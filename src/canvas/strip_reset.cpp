@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -148,7 +149,15 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
             shape.push_back(std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots));
     }
     workbmp::KnownContents& known = workbmp::KnownContents::instance();
-    const bool onlyForgotten = known.begin(dir, std::hash<std::string_view>{}(bytes) ^ bytes.size(), shape);
+    const std::uint64_t tag = std::hash<std::string_view>{}(bytes) ^ bytes.size();
+    const bool onlyForgotten = known.begin(dir, tag, shape);
+    // Files are read back unless the neutral picture has changed since the
+    // last reset of this run in this folder: then they hold the former one.
+    static std::filesystem::path lastFolder;
+    static std::optional<std::uint64_t> lastTag;
+    const bool readBack = dir != lastFolder || !lastTag || *lastTag == tag;
+    lastFolder = dir;
+    lastTag = tag;
     auto write = [&](const std::string& name) {
         if (!writeWorkFile(dir / name, bytes, error))
             return false;
@@ -169,7 +178,7 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
         auto put = [&](const std::string& name) {
             if (known.holds(name))
                 return true;
-            if (holdsBytes(dir / name, bytes, buffer)) {
+            if (readBack && holdsBytes(dir / name, bytes, buffer)) {
                 known.remember(name);
                 return true;
             }
