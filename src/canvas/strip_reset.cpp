@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/globals.h"
@@ -27,6 +29,34 @@ bool fail(std::string* error, std::string text)
     if (error)
         *error = std::move(text);
     return false;
+}
+
+// Whether the file holds exactly these bytes: a file left holding the
+// neutral picture by an earlier run of the program is read back instead of
+// written again (reading it costs less than a write, which on a busy disk
+// waits for the journal).
+bool holdsBytes(const std::filesystem::path& path, std::string_view bytes, std::string& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == bytes.size();
+    if (same) {
+        buffer.resize(bytes.size());
+        std::size_t got = 0;
+        while (got < buffer.size()) {
+            const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == bytes.size() && std::memcmp(buffer.data(), bytes.data(), got) == 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 } // namespace
@@ -119,7 +149,15 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
             shape.push_back(std::clamp(screen.Programs[p].AreaCount, 0, kAreaSlots));
     }
     workbmp::KnownContents& known = workbmp::KnownContents::instance();
-    const bool onlyForgotten = known.begin(dir, std::hash<std::string_view>{}(bytes) ^ bytes.size(), shape);
+    const std::uint64_t tag = std::hash<std::string_view>{}(bytes) ^ bytes.size();
+    const bool onlyForgotten = known.begin(dir, tag, shape);
+    // Files are read back unless the neutral picture has changed since the
+    // last reset of this run in this folder: then they hold the former one.
+    static std::filesystem::path lastFolder;
+    static std::optional<std::uint64_t> lastTag;
+    const bool readBack = dir != lastFolder || !lastTag || *lastTag == tag;
+    lastFolder = dir;
+    lastTag = tag;
     auto write = [&](const std::string& name) {
         if (!writeWorkFile(dir / name, bytes, error))
             return false;
@@ -136,7 +174,16 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
             if (!(ok = write(name)))
                 break;
     } else {
-        auto put = [&](const std::string& name) { return known.holds(name) || write(name); };
+        std::string buffer;
+        auto put = [&](const std::string& name) {
+            if (known.holds(name))
+                return true;
+            if (readBack && holdsBytes(dir / name, bytes, buffer)) {
+                known.remember(name);
+                return true;
+            }
+            return write(name);
+        };
         for (int s = 0; ok && s < screens; ++s) {
             const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
             const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);

@@ -164,6 +164,24 @@ TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
     EXPECT_EQ(workFiles().size(), 31u);
 }
 
+TEST_F(StripReset, FilesLeftHoldingThePictureAreReadBackNotWritten)
+{
+    installAst(astPicture());
+    std::string error, ast;
+    ASSERT_TRUE(bmp::encode24(astPicture(), &ast, &error));
+    // What an earlier run of the program left: two files hold the picture,
+    // one its bytes but one, one another picture.
+    qm::test::writeFile(work_ / "0-1-J.bmp", ast);
+    qm::test::writeFile(work_ / "0-1-2-Y.bmp", ast);
+    qm::test::writeFile(work_ / "0-2-J.bmp", ast.substr(0, ast.size() - 1) + "x");
+    qm::test::writeFile(work_ / "2-1-1-S.bmp", "BM other");
+    long written = -1;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 29);
+    for (const char* name : {"0-1-J.bmp", "0-1-2-Y.bmp", "0-2-J.bmp", "2-1-1-S.bmp"})
+        EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
+}
+
 TEST_F(StripReset, MissingOrUnreadableAstUsesTheBuiltInPicture)
 {
     for (const bool present : {false, true}) {
