@@ -76,21 +76,21 @@ class GenerateTool(unittest.TestCase):
                 tempfile.TemporaryDirectory(prefix="输出-") as out:
             # The project's own sizes: a limit above every file it writes but
             # its frames, which are about twice its image.
-            r = run("case20.vmp", measure)
+            r = run("series0-rgb-256x16-2progs-oneline-countdown-digital-dial-borders.vmp", measure)
             self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
             written = sizes(measure)
             limit = max(size for name, size in written.items() if name != "frames.hex") + 1
             self.assertLess(limit, written["frames.hex"])
 
             # Outputs of another project stand in the folder.
-            r = run("case03.vmp", out)
+            r = run("series1-mono-64x48-1prog-oneline.vmp", out)
             self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
             previous = {}
             for name in outputs:
                 with open(os.path.join(out, name), "rb") as f:
                     previous[name] = f.read()
 
-            r = run("case20.vmp", out, limit)
+            r = run("series0-rgb-256x16-2progs-oneline-countdown-digital-dial-borders.vmp", out, limit)
             said = r.stderr.decode("utf-8", "replace")
             self.assertEqual(r.returncode, 1, said)
             self.assertIn(os.path.join(out, "frames.hex"), said)
@@ -102,7 +102,7 @@ class GenerateTool(unittest.TestCase):
             self.assertFalse([n for n in os.listdir(out) if ".bin." in n or ".hex." in n])
 
             # Without the limit the new outputs replace them all.
-            r = run("case20.vmp", out)
+            r = run("series0-rgb-256x16-2progs-oneline-countdown-digital-dial-borders.vmp", out)
             self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
             self.assertEqual(os.path.getsize(os.path.join(out, "frames.hex")), written["frames.hex"])
             self.assertEqual(os.path.getsize(os.path.join(out, "image.bin")), written["image.bin"])

@@ -330,10 +330,10 @@ TEST_F(MediaGeneration, AGifWithMoreFramesThanTheOlderSeriesPictureHoldsIsRefuse
     // program picture of 16384 rows.
     const QImage flat = solid(1024, 1024, QColor(200, 90, 0));
     std::string error;
-    ASSERT_TRUE(qm::gif::write(path("巨帧.gif"), std::vector<qm::gif::Frame>(40, {flat, 10}),
+    ASSERT_TRUE(qm::gif::write(host("巨帧.gif"), std::vector<qm::gif::Frame>(40, {flat, 10}),
                                qm::gif::PaletteMode::Global, &error))
         << error;
-    ASSERT_LT(fs::file_size(path("巨帧.gif")), 2'000'000u);
+    ASSERT_LT(fs::file_size(host("巨帧.gif")), 2'000'000u);
     for (const std::string& type : {STypeAnimation, STypePicture}) {
         SCOPED_TRACE(qm::gbk::toUtf8(type));
         screen(0);

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "platform/data_root.h"
 #include "generate/media_fixtures.h"
 #include "generate/pn_generation.h"
 #include "generate/screen_fixture.h"
@@ -42,9 +43,10 @@ TEST_F(PnGeneration, ExportFilesCarryTheBackgroundAnimationAndSound)
         for (int i = 0; i < 3001; ++i)
             f.put(static_cast<char>(i * 13 + 5));
     }
-    prog().BackgroundFile = gif.string();
-    prog().SoundFile = sound.string();
-    const int anim = area(STypeAnimation, clip.string(), 0, 0, 64, 32);
+    // Records hold stored names (GBK), as the editor writes them.
+    prog().BackgroundFile = *qm::paths::toStored(gif);
+    prog().SoundFile = *qm::paths::toStored(sound);
+    const int anim = area(STypeAnimation, *qm::paths::toStored(clip), 0, 0, 64, 32);
     const int text = area(STypeSingleLine, "", 64, 0, 64, 32);
     prog().AreaText[text] = G("欢迎光临");
 

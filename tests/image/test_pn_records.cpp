@@ -2,6 +2,7 @@
 // scan table read from an ini file that Python's configparser wrote, and
 // the records unpacked by Python's struct module with a layout of their own.
 
+#include "platform/data_root.h"
 #include "image_test_util.h"
 
 #include <QProcess>
@@ -112,7 +113,7 @@ TEST_F(PnRecords, ScanTableFromAnIniFileWrittenByPython)
         SCOPED_TRACE(testing::Message() << "module " << c.moduleType << " series " << c.series << " file "
                                         << c.scanFile);
         screen().ModuleType = c.moduleType;
-        screen().ScanFile = c.scanFile ? ini : std::string("  ");   // a native path, as media files take it
+        screen().ScanFile = c.scanFile ? *qm::paths::toStored(ini) : std::string("  ");   // a stored name (GBK)
         PnPropertyImage image;
         image.ImageBuf.assign(70000, 0xEE);   // whatever an earlier build left
         qm::image::PN_DispScreenData(image, screen(), c.series);
