@@ -84,9 +84,9 @@ TEST_F(PnDownloadSerial, APacketNeverAcknowledgedFailsTheDownload)
 TEST_F(PnDownloadSerial, SeededLossesNeverGiveAFalseSuccess)
 {
     int succeeded = 0;
-    for (unsigned seed = 1; seed <= 4; ++seed) {
-        SCOPED_TRACE(seed);
-        std::mt19937 rng(seed);
+    for (unsigned schedule = 1; schedule <= 4; ++schedule) {
+        SCOPED_TRACE(schedule);
+        std::mt19937 rng(schedule);
         std::vector<bool> frameLost(400), replyLost(400);
         for (std::size_t i = 0; i < frameLost.size(); ++i) {
             frameLost[i] = rng() % 8 == 0;

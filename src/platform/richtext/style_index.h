@@ -15,7 +15,7 @@
 namespace qm::rich {
 
 struct StyleHash {
-    static std::size_t mix(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+    static std::size_t mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
     std::size_t operator()(const TextStyle& s) const
     {
