@@ -45,23 +45,36 @@ bool isGif(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8';
 }
 
+bool isBmp(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
+bool isJpeg(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+
+// Qt's image reader over bytes already in memory (the formats with several
+// pictures a file: TIFF, ICO, ...). The bytes must outlive it.
+struct MemoryImageReader {
+    explicit MemoryImageReader(std::span<const std::uint8_t> bytes)
+    {
+        buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<qsizetype>(bytes.size())));
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 // Every frame of a picture file that is not a GIF: one for a BMP or JPEG,
 // every page for the formats Qt's readers know with several (TIFF, ICO).
 bool readPictureFrames(std::span<const std::uint8_t> bytes, const FrameFn& frame, std::string* error)
 {
     QImage single;
     std::string why;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    if (isBmp(bytes)) {
         single = bmp::decode(bytes, &why);
-    } else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+    } else if (isJpeg(bytes)) {
         single = jpeg::decode(bytes, &why);
     } else {
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                        static_cast<qsizetype>(bytes.size()));
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
+        MemoryImageReader memory(bytes);
+        QImageReader& reader = memory.reader;
         const int count = std::max(1, reader.imageCount());
         for (int i = 0; i < count; ++i) {
             if (i > 0 && !reader.jumpToImage(i)) {
@@ -207,15 +220,11 @@ std::int32_t countPictureFrames(const std::filesystem::path& file, std::string* 
             gif::Outline outline;
             if (gif::outline(bytes, &outline, &why))
                 count = outline.frames;
-        } else if (bytes.size() >= 2 && ((bytes[0] == 'B' && bytes[1] == 'M') || (bytes[0] == 0xFF && bytes[1] == 0xD8))) {
+        } else if (isBmp(bytes) || isJpeg(bytes)) {
             count = 1;
         } else {
-            const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<qsizetype>(bytes.size()));
-            QBuffer buffer;
-            buffer.setData(data);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
+            MemoryImageReader memory(bytes);
+            QImageReader& reader = memory.reader;
             if (reader.canRead())
                 count = std::max(1, reader.imageCount());
             else
