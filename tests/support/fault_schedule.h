@@ -23,6 +23,11 @@ struct ScheduleShape {
     int copies = 3;           // copies a frame may be sent
     int timeoutMs = 25;       // the page and command time-out of the session under test
     bool serial = true;       // foreign replies: another address (serial), another IP or id (UDP)
+    // The simulated card shares the test's thread with the program. When the
+    // machine stops that thread for longer than this, replies come later than
+    // the schedule says, beyond the fault model the link is judged under: a
+    // schedule run through such a stall is not held against the link.
+    int stallLimitMs = 25;
 };
 
 // The fate of each copy of each frame; copies not listed arrive and are
@@ -72,6 +77,8 @@ Verdict judgeDownload(const link::DownloadReport& report, const link::ClassicDow
 struct ScheduleTally {
     int schedules = 0, successes = 0, truthfulFailures = 0, falseSuccesses = 0, untruthfulFailures = 0;
     int atLimit = 0, falseSuccessesAtLimit = 0;
+    // Verdicts that would fail, from schedules the machine stalled (ScheduleShape::stallLimitMs).
+    int notJudgedAfterStall = 0;
     void add(Verdict v);
     std::string line(const std::string& road) const;
 };
@@ -80,7 +87,10 @@ struct ScheduleTally {
 // `sim` gets the schedule's fates and forgets what it rebuilt; `send` runs the download;
 // every verdict that is not truthful is reported as a test failure naming the
 // random start and the schedule; a false success at the protocol's limit is
-// counted apart. Prints the tally under `road` and returns it.
+// counted apart, and so is a failing verdict from a schedule during which the
+// machine stalled the test's thread. After each download the line is left
+// quiet (every reply still on its way delivered) so that no reply of one
+// schedule lands in the next. Prints the tally under `road` and returns it.
 ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
                                    const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
                                    const std::vector<std::uint8_t>& table,

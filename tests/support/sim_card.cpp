@@ -301,6 +301,15 @@ void SimCard::writeMaster(const QByteArray& bytes)
     }
 }
 
+void SimCard::later(int ms, std::function<void()> fn)
+{
+    ++pending_;
+    QTimer::singleShot(std::max(0, ms), context_.get(), [this, fn = std::move(fn)] {
+        --pending_;
+        fn();
+    });
+}
+
 void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply, const CopyFate& fate)
 {
     SimKnobs k = c.knobs;
@@ -316,11 +325,11 @@ void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply, const Co
         const int copies = k.duplicateReply ? 2 : 1;
         for (int i = 0; i < copies; ++i) {
             const int delay = i * (k.splitAt > 0 ? k.splitDelayMs * 2 : k.duplicateGapMs);
-            QTimer::singleShot(delay, context_.get(), [this, k, reply] {
+            later(delay, [this, k, reply] {
                 if (k.splitAt > 0 && k.splitAt < reply.size()) {
                     writeMaster(reply.left(k.splitAt));
                     const QByteArray rest = reply.mid(k.splitAt);
-                    QTimer::singleShot(k.splitDelayMs, context_.get(), [this, rest] { writeMaster(rest); });
+                    later(k.splitDelayMs, [this, rest] { writeMaster(rest); });
                 } else {
                     writeMaster(reply);
                 }
@@ -329,10 +338,10 @@ void SimCard::sendSerial(const VirtualCard& c, const QByteArray& reply, const Co
     };
     if (!k.garbage.isEmpty()) {
         const QByteArray garbage = k.garbage;
-        QTimer::singleShot(k.replyDelayMs, context_.get(), [this, garbage] { writeMaster(garbage); });
-        QTimer::singleShot(k.replyDelayMs + k.garbageLeadMs, context_.get(), send);
+        later(k.replyDelayMs, [this, garbage] { writeMaster(garbage); });
+        later(k.replyDelayMs + k.garbageLeadMs, send);
     } else {
-        QTimer::singleShot(k.replyDelayMs, context_.get(), send);
+        later(k.replyDelayMs, send);
     }
 }
 
@@ -362,13 +371,13 @@ void SimCard::sendUdp(const VirtualCard& c, const QByteArray& reply, const QStri
             return;
         }
         const QPointer<QUdpSocket> guard(socket);
-        QTimer::singleShot(repeatGapMs, context_.get(), [this, reply, host, guard] {
+        later(repeatGapMs, [this, reply, host, guard] {
             if (guard)
                 guard->writeDatagram(reply, host, replyPort_);
         });
     };
     if (k.replyDelayMs > 0)
-        QTimer::singleShot(k.replyDelayMs, context_.get(), send);
+        later(k.replyDelayMs, send);
     else
         send();
 }

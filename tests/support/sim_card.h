@@ -130,6 +130,9 @@ public:
     // Serial: opens a pseudo-terminal; returns the slave path (empty on failure).
     QString openPty();
 
+    // Replies (and noise) scheduled but not written yet.
+    int pendingReplies() const { return pending_; }
+
     const std::vector<LoggedFrame>& log() const { return log_; }
     QStringList problems() const;
     int countFrames(int sub) const;
@@ -152,8 +155,11 @@ private:
     void sendUdp(const VirtualCard& c, const QByteArray& reply, const QString& to, const CopyFate& fate = {},
                  bool fromForeignIp = false);
     void writeMaster(const QByteArray& bytes);
+    // Runs `fn` after `ms`, counted in pendingReplies() until it has run.
+    void later(int ms, std::function<void()> fn);
 
     std::unique_ptr<QObject> context_;   // owns pending delayed replies
+    int pending_ = 0;
     std::vector<VirtualCard> cards_;
     std::vector<LoggedFrame> log_;
     QByteArray lastFrame_;
