@@ -280,3 +280,35 @@ TEST_F(RegionEffects, ShapesGrowFromWhereTheyStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegionEffects, RotatingShapesTurnByTheParityOfTheNewPicture)
+{
+    // Two new pictures whose seeds differ in parity turn the shape opposite
+    // ways: the same area shown, mirrored top to bottom.
+    const int W = 64, H = 64;
+    const QImage oldPic = coordPicture(W, H, false);
+    QImage even = coordPicture(W, H, true), odd = even.copy();
+    for (uint32_t v = 0; (qm::preview::TransitionSeed(even) & 1u) != 0; ++v)
+        even.setPixel(0, 0, 0xFF000000u | kNewTag | v);
+    for (uint32_t v = 0; (qm::preview::TransitionSeed(odd) & 1u) == 0; ++v)
+        odd.setPixel(0, 0, 0xFF000000u | kNewTag | v);
+    for (int style : {150, 151}) {
+        SCOPED_TRACE(::testing::Message() << "row " << style);
+        const QImage a = frameOf(style, oldPic, even, 200), b = frameOf(style, oldPic, odd, 200);
+        int differ = 0, mirrored = 0, shown = 0;
+        for (int y = 1; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool inA = originAt(a, x, y).isNew, inB = originAt(b, x, y).isNew;
+                differ += inA != inB;
+                shown += inA;
+                mirrored += inA == originAt(b, x, H - y).isNew;
+            }
+        EXPECT_GT(shown, 0);
+        EXPECT_GT(differ, 0);
+        EXPECT_GE(mirrored, (W * (H - 1)) * 97 / 100);
+    }
+}
+
+} // namespace
