@@ -31,6 +31,7 @@ void pivot(Frame& f, int a, int b, double degrees)
         for (int x = 0; x < f.W; ++x) {
             const int64_t u = int64_t(x) + 1 - a;
             // Arithmetic shifts: the quotients round toward minus infinity.
+            // The sums are 64-bit, so wide pictures do not wrap them.
             const int64_t sx = a + ((u * C - v * S) >> 16);
             const int64_t sr = b + ((u * S + v * C) >> 16);
             if (sx >= 0 && sx < f.W && sr >= 0 && sr < f.H)
