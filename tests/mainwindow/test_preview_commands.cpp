@@ -14,6 +14,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "preview/preview_file.h"
+#include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
 
 namespace {
@@ -133,5 +134,65 @@ TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
         // What the renderers store goes into the generation's copy only.
         EXPECT_EQ(j.AreaPages[1], 0);
         EXPECT_EQ(j.AreaX[1], c.refused ? 100 : 0);
+    }
+}
+
+TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFrame)
+{
+    const struct {
+        int width, height;
+        int openWidth;
+        bool inScrollBox;
+        int builtHeight;
+    } cases[] = {
+        {100, 32, 250, false, 81},
+        {1024, 32, 1028, false, 81},
+        {1025, 32, 1028, true, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TxianshipingProp& screen = currentScreen();
+        screen.CardFamily = 0;
+        screen.WidthDots = c.width;
+        screen.HeightDots = c.height;
+        screen.ProgramCount = 1;
+        TjiemuProp& j = screen.Programs[1];
+        j.ProgramName = G("节目1");
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = 0;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+
+        TF_BROWSE window(&f());
+        window.generate = [this](int n) { return f().Tbrowse(n); };
+        int made = 0;
+        window.makeControls = [&](QWidget& frame, const qm::preview::PreviewPlan& plan) {
+            ++made;
+            EXPECT_EQ(frame.size(), QSize(c.width, c.height));
+            EXPECT_EQ(plan.areas.size(), 1u);
+        };
+        window.open(screen, 1);
+        EXPECT_EQ(window.width(), c.openWidth);
+        EXPECT_EQ(window.height(), c.height + 49);
+        EXPECT_EQ(window.Caption(), G("动态预览--节目1"));
+        ASSERT_EQ(window.ComboBox1->Items(), (std::vector<std::string>{"1"}));
+
+        window.BitBtn1->Click();
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(window.PreviewAreaCount, 1);
+        ASSERT_NE(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.ScrollBox1->widget() == window.ProgramFrame, c.inScrollBox);
+        EXPECT_EQ(window.height(), c.builtHeight);
+        EXPECT_TRUE(window.Panel2->isHidden());
+
+        // A refused build leaves no frame behind and hides the notice.
+        j.AreaX[1] = c.width;
+        EXPECT_THROW(window.BitBtn1->Click(), std::runtime_error);
+        EXPECT_EQ(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.PreviewAreaCount, 0);
+        EXPECT_TRUE(window.Panel2->isHidden());
     }
 }
