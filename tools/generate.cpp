@@ -1,4 +1,5 @@
 // qingmu-generate PROJECT OUT
+// qingmu-generate --preview N PROJECT OUT
 //
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
 // controller series (0 or 1), the generation the download runs, without
@@ -24,6 +25,11 @@
 //   OUT/velmo/PQnnn.vm, OUT/velmo/PQnnn.vmp   the export files (nnn: card address + 1)
 //   OUT/frames.hex   every frame of the screen, data and property blocks,
 //                    unstuffed, one a line in upper-case hexadecimal
+// With --preview N it runs instead the dynamic preview's generation of
+// program N of screen 1 and writes, under OUT as the data root,
+//   OUT/Program Files/browse/dongtai<N>.txt   the preview file
+//   OUT/Program Files/browse/*.bmp            the preview copies of the pictures
+// (and the work bitmaps in OUT/Program Files/DocFuments as every generation).
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +44,7 @@
 #include "generate/generation.h"
 #include "link/classic_senders.h"
 #include "generate/pn_generation.h"
+#include "generate/preview_generation.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -139,19 +146,49 @@ int generateNewerFamily(const fs::path& out)
     return 0;
 }
 
+// The dynamic preview of program `program` of screen 1.
+int generatePreview(int program)
+{
+    const qm::generate::PreviewGeneration g = qm::generate::generatePreview(ScreenProps, 0, program);
+    if (!g.ok())
+        return fail(qm::gbk::toUtf8(g.refusal));
+    if (g.file.empty())
+        return fail("screen 1 holds no program");
+    return 0;
+}
+
+// The program number of --preview: a decimal from 1 up; 0 when it is none.
+int programArgument(const char* text)
+{
+    const std::string s(text);
+    if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoi(s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: qingmu-generate PROJECT OUT\n";
+    int preview = 0;
+    int first = 1;   // the argument naming PROJECT
+    if (argc == 5 && std::string(argv[1]) == "--preview") {
+        preview = programArgument(argv[2]);
+        if (preview < 1) {
+            std::cerr << "qingmu-generate: --preview takes a program number from 1\n";
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc != first + 2) {
+        std::cerr << "usage: qingmu-generate [--preview N] PROJECT OUT\n";
         return 2;
     }
     std::error_code ec;
-    const fs::path project = fs::absolute(argv[1], ec);
-    const fs::path out = fs::absolute(argv[2], ec);
+    const fs::path project = fs::absolute(argv[first], ec);
+    const fs::path out = fs::absolute(argv[first + 1], ec);
     if (ec || !fs::is_regular_file(project))
-        return fail(std::string("no project file ") + argv[1]);
+        return fail(std::string("no project file ") + argv[first]);
     fs::create_directories(out, ec);
     if (ec)
         return fail("cannot create " + out.string() + ": " + ec.message());
@@ -174,6 +211,8 @@ int main(int argc, char** argv)
             return fail(qm::gbk::toUtf8(loaded.message) + (loaded.detail.empty() ? "" : ": " + loaded.detail));
         if (ScreenProps.empty())
             return fail("the project holds no screen");
+        if (preview > 0)
+            return generatePreview(preview);
         // A card address the download refuses is refused here with its words.
         if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
             return fail(qm::gbk::toUtf8(refusal));

@@ -36,4 +36,12 @@ ScopedRenderFlags::~ScopedRenderFlags()
     CardSeries = cardSeries_;
 }
 
+RenderContext RenderContext::preview()
+{
+    RenderContext c;
+    c.cardSeries = 1;
+    c.browseMode = 1;
+    return c;
+}
+
 } // namespace qm::generate

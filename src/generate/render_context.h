@@ -23,6 +23,9 @@ struct RenderContext {
     qm::CivilDateTime moment() const;
     // The context of a download to the older families' cards.
     static RenderContext download(int cardSeries);
+    // The context of the dynamic preview: the PN_ chain of series 1, every
+    // picture also written to the preview folder.
+    static RenderContext preview();
 };
 
 // Sets GenMode, BrowseMode, DialHandsOff, InteractiveView and CardSeries

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "clockmedia/media_frames.h"
+#include "generate/preview_generation.h"
 #include "link/generated_download.h"
 #include "platform/program_tree.h"
 #include "platform/widgets/controls.h"
@@ -382,6 +383,18 @@ public:
     qm::TTBXItem* TBXItem190 = nullptr, *TBXItem191 = nullptr, *TBXItem192 = nullptr, *TBXItem193 = nullptr, *TBXItem194 = nullptr;
     class TForm18* Form18 = nullptr;
     void connectShellHandlers();
+
+    // ---- additions: preview (window/preview/mainform_preview.cpp) ----
+    // "分区静态预览": the area view's picture in the static preview TForm9.
+    void TBXItem130Click(qm::Sender sender);
+    // Program n of the current screen generated for the dynamic preview:
+    // the preview copies of its pictures and the preview file. The editor's
+    // records, flags, controller series and view stay as they are; raises
+    // with the reason when the generation is refused.
+    qm::generate::PreviewGeneration Tbrowse(int n);
+    qm::TTBXSubmenuItem* MenuPreview = nullptr;
+    qm::TTBXItem* TBXItem130 = nullptr;
+    void connectPreviewHandlers();
 
     // ---- additions: canvas, geometry store, running borders ----
     // Places the four border panels (at their thickness) and MainPanel inside Ping.

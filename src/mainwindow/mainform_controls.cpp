@@ -103,6 +103,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();
+    connectPreviewHandlers();
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();

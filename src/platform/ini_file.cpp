@@ -175,14 +175,32 @@ bool IniFile::load()
     return true;
 }
 
-bool IniFile::save() const
+IniFile IniFile::fresh(std::filesystem::path path)
+{
+    IniFile ini(std::filesystem::path{});
+    ini.path_ = std::move(path);
+    ini.inMemory_ = true;
+    return ini;
+}
+
+std::string IniFile::text() const
 {
     std::string data;
     for (const std::string& line : lines_) {
         data += line;
         data += "\r\n";
     }
-    return paths::writeFileAtomically(path_, data, nullptr);
+    return data;
+}
+
+bool IniFile::save() const
+{
+    return paths::writeFileAtomically(path_, text(), nullptr);
+}
+
+bool IniFile::commit(std::string* error) const
+{
+    return paths::writeFileAtomically(path_, text(), error);
 }
 
 std::size_t IniFile::findSection(std::string_view section) const
@@ -252,11 +270,11 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     // Work on the file as it is now, so that writes of another reader of the
     // same file since this one was opened are not lost.
     const std::vector<std::string> before = lines_;
-    if (!load()) {
+    if (!inMemory_ && !load()) {
         lines_ = before;
         return false;
     }
-    const std::vector<std::string> current = lines_;
+    const std::vector<std::string> current = inMemory_ ? std::vector<std::string>{} : lines_;
 
     const std::size_t at = findKey(section, key);
     if (at != npos) {
@@ -278,7 +296,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
         }
     }
-    if (!save()) {
+    if (!inMemory_ && !save()) {
         lines_ = current;
         return false;
     }

@@ -21,6 +21,10 @@ class IniFile {
 public:
     // Reads the file if it exists; a missing file is an empty ini.
     explicit IniFile(std::filesystem::path path);
+    // An empty ini for a file written anew as a whole: the writes collect in
+    // memory and commit() writes the file once (aside, then renamed over
+    // it), so a failure midway leaves the previous file as it was.
+    static IniFile fresh(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -34,6 +38,10 @@ public:
     // it). Returns false when the file could not be written.
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInteger(std::string_view section, std::string_view key, int value);
+    // Writes a fresh ini's lines to its file; false when it could not.
+    bool commit(std::string* error = nullptr) const;
+    // The file's bytes as commit() writes them.
+    std::string text() const;
 
 private:
     // Reads the file again (a missing file is empty); false when it exists
@@ -46,6 +54,7 @@ private:
 
     std::filesystem::path path_;
     std::vector<std::string> lines_;   // the file's lines without line ends
+    bool inMemory_ = false;            // fresh(): writes wait for commit()
 };
 
 } // namespace qm

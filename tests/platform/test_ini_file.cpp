@@ -271,3 +271,39 @@ assert cp['new']['k'] == 'v'
 assert len(cp['data']) == 4, list(cp['data'])
 )PY"));
 }
+
+TEST_F(IniFileTest, AFreshIniIsWrittenWholeOnCommitOnly)
+{
+    const std::string old = "[节目参数]\r\nstale=1\r\n[分区参数9]\r\nx=1\r\n";
+    writeAll(file(), qm::gbk::fromUtf8(old));
+    IniFile ini = IniFile::fresh(file());
+    EXPECT_FALSE(ini.sectionExists(qm::gbk::fromUtf8("分区参数9")));   // the old file is not read
+    EXPECT_TRUE(ini.writeString(qm::gbk::fromUtf8("节目参数"), "count", "3"));
+    EXPECT_TRUE(ini.writeInteger(qm::gbk::fromUtf8("分区参数1"), "x", -4));
+    EXPECT_TRUE(ini.writeString(qm::gbk::fromUtf8("节目参数"), "COUNT", "4"));   // same key, any case
+    EXPECT_EQ(ini.readInteger(qm::gbk::fromUtf8("节目参数"), "count", 0), 4);
+    // Nothing reaches the disk before the commit.
+    EXPECT_EQ(readAll(file()), qm::gbk::fromUtf8(old));
+
+    // A commit the disk refuses leaves the old file whole and no temporary.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string why;
+    const bool refused = !ini.commit(&why);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(readAll(file()), qm::gbk::fromUtf8(old));
+    EXPECT_EQ(filesIn(folder()), 1);
+
+    std::string error;
+    ASSERT_TRUE(ini.commit(&error)) << error;
+    const std::string expected = "[节目参数]\r\ncount=4\r\n[分区参数1]\r\nx=-4\r\n";
+    EXPECT_EQ(readAll(file()), qm::gbk::fromUtf8(expected));
+    EXPECT_EQ(ini.text(), qm::gbk::fromUtf8(expected));
+}

@@ -1,0 +1,137 @@
+#include "window/preview/browse_form.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "model/globals.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "preview/preview_file.h"
+
+namespace {
+
+constexpr int kCommandBarHeight = 48;
+
+// Hides the wait notice however a build ends.
+struct HideWhenDone {
+    qm::TPanel* panel;
+    ~HideWhenDone() { panel->hide(); }
+};
+
+} // namespace
+
+TF_BROWSE::TF_BROWSE(QWidget* parent) : TForm("F_BROWSE", parent)
+{
+    setCaption(G("节目动态预览"));
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setStyleSheet("QScrollArea { background: black; }");
+    Panel2 = new qm::TPanel("Panel2", this);
+    Panel2->setCaption(G("动态预览数据正在优化，请耐心等待"));
+    Panel2->setGeometry(11, 4, 227, 20);
+    Panel2->hide();
+
+    Panel1 = new qm::TPanel("Panel1", this);
+    Panel1->setFixedHeight(kCommandBarHeight);
+    GroupBox1 = new qm::TGroupBox("GroupBox1", Panel1);
+    GroupBox1->setTitle(qm::gbk::toQString(G("播放节目")));
+    ComboBox1 = new qm::TComboBox("ComboBox1", GroupBox1);
+    ComboBox1->OnChange = [this](qm::Sender s) { ComboBox1Change(s); };
+    BitBtn1 = new qm::TButton("BitBtn1", Panel1);
+    BitBtn1->setCaption(G("预览"));
+    BitBtn1->OnClick = [this](qm::Sender s) { BitBtn1Click(s); };
+    BitBtn2 = new qm::TButton("BitBtn2", Panel1);
+    BitBtn2->setCaption(G("关闭"));
+    BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+
+    auto* choice = new QHBoxLayout(GroupBox1);
+    choice->setContentsMargins(4, 0, 4, 0);
+    choice->addWidget(ComboBox1);
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->addWidget(GroupBox1);
+    bar->addStretch();
+    bar->addWidget(BitBtn1);
+    bar->addWidget(BitBtn2);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ScrollBox1, 1);
+    column->addWidget(Panel1);
+}
+
+std::string TF_BROWSE::captionOf(const TxianshipingProp& screen, int program) const
+{
+    const std::string name = program >= 1 && program <= kProgramSlots ? screen.Programs[program].ProgramName : "";
+    return G("动态预览--") + name;
+}
+
+void TF_BROWSE::open(const TxianshipingProp& screen, int current)
+{
+    std::vector<std::string> items;
+    for (int p = 1; p <= std::min(screen.ProgramCount, kProgramSlots); ++p)
+        items.push_back(std::to_string(p));
+    ComboBox1->setItems(items);
+    ComboBox1->setItemIndex(current - 1);
+    heightDots_ = screen.HeightDots;
+    const qm::preview::WindowSize size = qm::preview::previewWindowSize(screen.WidthDots, screen.HeightDots);
+    resize(size.width, size.height);
+    setCaption(captionOf(screen, current));
+}
+
+void TF_BROWSE::release()
+{
+    PreviewAreaCount = 0;
+    plan = {};
+    delete ProgramFrame;
+    ProgramFrame = nullptr;
+}
+
+void TF_BROWSE::build()
+{
+    release();
+    Panel2->show();
+    Panel2->repaint();
+    const HideWhenDone hide{Panel2};
+    const int n = ComboBox1->ItemIndex() + 1;
+    if (!generate)
+        return;
+    const qm::generate::PreviewGeneration made = generate(n);
+    if (made.file.empty())
+        return;   // a screen without programs: nothing to show
+    setCaption(captionOf(made.screen, n));
+    plan = qm::preview::readPreviewPlan(qm::IniFile(made.file), qm::paths::browseDir(), &made.screen);
+    PreviewAreaCount = static_cast<int>(plan.areas.size());
+
+    ProgramFrame = new QWidget;
+    ProgramFrame->setObjectName("ProgramFrame");
+    const qm::preview::Placement placement = qm::preview::previewPlacement(plan.widthDots, heightDots_);
+    if (placement.inScrollBox) {
+        ScrollBox1->show();
+        ScrollBox1->setWidget(ProgramFrame);
+    } else {
+        ScrollBox1->hide();
+        ProgramFrame->setParent(this);
+    }
+    const qm::preview::Rect& r = plan.programFrame.rect;
+    ProgramFrame->setGeometry(r.left, r.top, r.width, r.height);
+    ProgramFrame->show();
+    resize(width(), placement.clientHeight);
+    if (makeControls)
+        makeControls(*ProgramFrame, plan);
+}
+
+void TF_BROWSE::BitBtn1Click(qm::Sender)
+{
+    build();
+}
+
+void TF_BROWSE::ComboBox1Change(qm::Sender)
+{
+    build();
+}
+
+void TF_BROWSE::BitBtn2Click(qm::Sender)
+{
+    setModalResult(qm::ModalResult::Cancel);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The dynamic preview window "节目动态预览" (TF_BROWSE), as a skeleton: its
+// controls, its opening size, and the build that has a program generated
+// (Tbrowse), reads the preview file into a plan and places the program's
+// frame on the window or in the scroll box. The controls that play the
+// plan (running-border frames, picture shows, paged images, frame
+// sequences, clocks) are made by `makeControls`, which the window's
+// integration with those controls supplies; without it a build places the
+// empty program frame only.
+
+#include <functional>
+#include <string>
+
+#include <QScrollArea>
+
+#include "generate/preview_generation.h"
+#include "platform/widgets/controls.h"
+#include "preview/preview_plan.h"
+
+class TF_BROWSE : public qm::TForm {
+public:
+    explicit TF_BROWSE(QWidget* parent = nullptr);
+
+    // Opening: the program list "1".."ProgramCount" with `current` chosen,
+    // the size for the screen and the caption of the current program.
+    void open(const TxianshipingProp& screen, int current);
+
+    void BitBtn1Click(qm::Sender sender);      // 预览: builds the chosen program
+    void BitBtn2Click(qm::Sender sender);      // 关闭
+    void ComboBox1Change(qm::Sender sender);   // another program picked: built
+
+    // The generation of program n (the main window's Tbrowse); raises with
+    // the reason when it is refused.
+    std::function<qm::generate::PreviewGeneration(int)> generate;
+    // Makes the controls of a plan on the program frame.
+    std::function<void(QWidget& programFrame, const qm::preview::PreviewPlan&)> makeControls;
+
+    // What the last build read; PreviewAreaCount its areas.
+    qm::preview::PreviewPlan plan;
+    int PreviewAreaCount = 0;
+
+    QScrollArea* ScrollBox1 = nullptr;
+    qm::TPanel* Panel2 = nullptr;   // the wait notice
+    qm::TPanel* Panel1 = nullptr;   // the command bar
+    qm::TButton* BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    qm::TGroupBox* GroupBox1 = nullptr;
+    qm::TComboBox* ComboBox1 = nullptr;
+    // The program's frame of the last build (the running-border frame once
+    // the controls are integrated); owned by the window.
+    QWidget* ProgramFrame = nullptr;
+
+private:
+    void build();
+    void release();
+    std::string captionOf(const TxianshipingProp& screen, int program) const;
+    int heightDots_ = 0;
+};

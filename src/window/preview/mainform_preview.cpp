@@ -1,0 +1,40 @@
+// The preview commands of the main window: the static preview of the area
+// view and the generation the dynamic preview builds on.
+
+#include "mainwindow/mainform.h"
+
+#include <QMenuBar>
+
+#include <stdexcept>
+
+#include "generate/preview_generation.h"
+#include "model/globals.h"
+#include "platform/gbk.h"
+#include "window/preview/static_preview_form.h"
+
+void TMAINForm::connectPreviewHandlers()
+{
+    MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), this);
+    TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), this);
+    MenuPreview->add(TBXItem130);
+    TBXItem130->OnClick = [this](qm::Sender s) { TBXItem130Click(s); };
+    // Before the help menu, which stays last.
+    menuBar()->insertAction(MenuHelp, MenuPreview);
+}
+
+void TMAINForm::TBXItem130Click(qm::Sender)
+{
+    TForm9 preview(this);
+    preview.showPicture(Image1->Picture(), Image1->size(), Panel7->size());
+    preview.showModal();
+}
+
+qm::generate::PreviewGeneration TMAINForm::Tbrowse(int n)
+{
+    // Generated from a copy of the records with flags of its own: nothing
+    // of the editor changes, the view included.
+    qm::generate::PreviewGeneration made = qm::generate::generatePreview(ScreenProps, CurScreenNo - 1, n);
+    if (!made.ok())
+        throw std::runtime_error(made.refusal);
+    return made;
+}

@@ -1,0 +1,198 @@
+// The preview commands of the main window: the static preview of the area
+// view with its zooms, and the dynamic preview's generation, which leaves
+// the editor's flags, controller series, view and records as they were.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "mainform_fixture.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "preview/preview_file.h"
+#include "window/preview/browse_form.h"
+#include "window/preview/static_preview_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewCommands : public qm::test::StartedMainFormFixture {
+protected:
+    TMAINForm& f() { return form(); }
+};
+
+struct EditorState {
+    std::int32_t genMode, browseMode, dialHandsOff, interactiveView, cardSeries;
+    bool imageVisible;
+    bool operator==(const EditorState&) const = default;
+};
+
+EditorState editorState(TMAINForm& f)
+{
+    return {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, f.Image1->isVisibleTo(f.Image1->parentWidget())};
+}
+
+} // namespace
+
+TEST_F(PreviewCommands, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
+{
+    QImage picture(30, 10, QImage::Format_RGB32);
+    picture.fill(0xFF112233u);
+    f().Image1->setPicture(picture);
+    f().Image1->resize(30, 10);
+    f().Panel7->resize(34, 14);
+    ZoomBaseWidth = 100;
+    ZoomBaseHeight = 40;
+    bool shown = false;
+    dialogs.answerForm([&](QDialog& dialog) {
+        auto& form9 = dynamic_cast<TForm9&>(dialog);
+        shown = true;
+        EXPECT_EQ(form9.Caption(), G("分区静态预览"));
+        EXPECT_EQ(form9.Panel7->size(), QSize(38, 18));   // the main window's frame + 4
+        EXPECT_EQ(form9.Image1->size(), QSize(30, 10));
+        EXPECT_EQ(form9.Image1->Picture().pixel(0, 0), 0xFF112233u);
+        const struct {
+            qm::TTBXItem* item;
+            QSize size;
+        } steps[] = {
+            {form9.TBXItem192, {33, 13}},  {form9.TBXItem170, {500, 200}}, {form9.TBXItem184, {400, 160}},
+            {form9.TBXItem172, {300, 120}}, {form9.TBXItem185, {200, 80}},  {form9.TBXItem171, {100, 40}},
+            {form9.TBXItem190, {20, 8}},    {form9.TBXItem191, {25, 10}},   {form9.TBXItem193, {50, 20}},
+            {form9.TBXItem194, {100, 40}},
+        };
+        for (const auto& step : steps) {
+            step.item->click();
+            EXPECT_EQ(form9.Panel7->size(), step.size) << step.item->Name;
+            EXPECT_EQ(form9.Image1->size(), step.size) << step.item->Name;
+            EXPECT_TRUE(form9.Image1->Stretch());
+        }
+        form9.BitBtn2->Click();
+        return form9.modalResult();
+    });
+    f().TBXItem130->click();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(dialogs.forms().size(), 1u);
+    EXPECT_EQ(dialogs.forms()[0].name, "Form9");
+    // The main window's view is not zoomed.
+    EXPECT_EQ(f().Image1->size(), QSize(30, 10));
+}
+
+TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
+{
+    const struct {
+        const char* name;
+        int family;
+        bool refused;
+        bool noPrograms;
+        bool imageShown;
+    } cases[] = {
+        {"older series, previewed", 0, false, false, true},
+        {"newer family, previewed", 2, false, false, false},
+        {"older series, refused", 0, true, false, false},
+        {"newer family, refused", 2, true, false, true},
+        {"older series, no program", 0, false, true, true},
+        {"newer family, no program", 2, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TxianshipingProp& screen = currentScreen();
+        screen.CardFamily = c.family;
+        screen.WidthDots = 128;
+        screen.HeightDots = 32;
+        screen.ProgramCount = c.noPrograms ? 0 : 1;
+        TjiemuProp& j = screen.Programs[1];
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = c.refused ? 100 : 0;   // 100 + 64 lies off the screen
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+        j.AreaPages[1] = 0;
+        fs::remove(qm::preview::previewFilePath(1));
+        CardSeries = c.family;
+        GenMode = 0;
+        BrowseMode = 0;
+        DialHandsOff = 0;
+        InteractiveView = 1;
+        f().Image1->setVisible(c.imageShown);
+        const EditorState before = editorState(f());
+
+        if (c.refused) {
+            EXPECT_THROW(f().Tbrowse(1), std::runtime_error);
+        } else {
+            const qm::generate::PreviewGeneration g = f().Tbrowse(1);
+            EXPECT_EQ(g.file.empty(), c.noPrograms);
+        }
+        EXPECT_EQ(fs::exists(qm::preview::previewFilePath(1)), !c.refused && !c.noPrograms);
+        EXPECT_EQ(editorState(f()), before);
+        // What the renderers store goes into the generation's copy only.
+        EXPECT_EQ(j.AreaPages[1], 0);
+        EXPECT_EQ(j.AreaX[1], c.refused ? 100 : 0);
+    }
+}
+
+TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFrame)
+{
+    const struct {
+        int width, height;
+        int openWidth;
+        bool inScrollBox;
+        int builtHeight;
+    } cases[] = {
+        {100, 32, 250, false, 81},
+        {1024, 32, 1028, false, 81},
+        {1025, 32, 1028, true, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TxianshipingProp& screen = currentScreen();
+        screen.CardFamily = 0;
+        screen.WidthDots = c.width;
+        screen.HeightDots = c.height;
+        screen.ProgramCount = 1;
+        TjiemuProp& j = screen.Programs[1];
+        j.ProgramName = G("节目1");
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = 0;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+
+        TF_BROWSE window(&f());
+        window.generate = [this](int n) { return f().Tbrowse(n); };
+        int made = 0;
+        window.makeControls = [&](QWidget& frame, const qm::preview::PreviewPlan& plan) {
+            ++made;
+            EXPECT_EQ(frame.size(), QSize(c.width, c.height));
+            EXPECT_EQ(plan.areas.size(), 1u);
+        };
+        window.open(screen, 1);
+        EXPECT_EQ(window.width(), c.openWidth);
+        EXPECT_EQ(window.height(), c.height + 49);
+        EXPECT_EQ(window.Caption(), G("动态预览--节目1"));
+        ASSERT_EQ(window.ComboBox1->Items(), (std::vector<std::string>{"1"}));
+
+        window.BitBtn1->Click();
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(window.PreviewAreaCount, 1);
+        ASSERT_NE(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.ScrollBox1->widget() == window.ProgramFrame, c.inScrollBox);
+        EXPECT_EQ(window.height(), c.builtHeight);
+        EXPECT_TRUE(window.Panel2->isHidden());
+
+        // A refused build leaves no frame behind and hides the notice.
+        j.AreaX[1] = c.width;
+        EXPECT_THROW(window.BitBtn1->Click(), std::runtime_error);
+        EXPECT_EQ(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.PreviewAreaCount, 0);
+        EXPECT_TRUE(window.Panel2->isHidden());
+    }
+}
