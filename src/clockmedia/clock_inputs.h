@@ -24,7 +24,7 @@ namespace clockarea {
 // ---- ranges of the panel controls ------------------------------------------
 
 // The size spin edits of the clock panels (connectGeometryHandlers in
-// src/canvas/mainform_geometry.cpp gives them these ranges): a stored size
+// src/window/main/mainform_geometry.cpp gives them these ranges): a stored size
 // outside them is what the spin edit clamps it to.
 inline constexpr int kSizeSpinMinWidth = 16;
 inline constexpr int kSizeSpinMaxWidth = 4096;

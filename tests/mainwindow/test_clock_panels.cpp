@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
-#include "clockmedia/clock_area.h"
+#include "window/clockmedia/clock_area.h"
 #include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
-#include "mainwindow/colour_palettes.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/canvas/colour_palettes.h"
+#include "window/main/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"

@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
 #include "image/program_pictures.h"
 #include "link/classic_frames.h"
 #include "link/download_frames.h"
 #include "link/link_texts.h"
-#include "link/window_link.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/progress_form.h"
+#include "window/main/editor_renderers.h"
+#include "window/link/progress_form.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/project_file.h"

@@ -23,8 +23,8 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
-#include "text/image_text_editor.h"
-#include "text/table_size_dialog.h"
+#include "window/text/image_text_editor.h"
+#include "window/text/table_size_dialog.h"
 
 namespace fs = std::filesystem;
 using qm::test::readFile;
