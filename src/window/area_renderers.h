@@ -2,9 +2,13 @@
 // The renderers of other subsystems that the editor calls for an area: plain
 // text, rich text, clocks and countdowns, the program background view and
 // the media steps of picture and animation areas. The main window reaches
-// them only through this interface. The base class stands for a subsystem
-// that has not been built: the area keeps a black work bitmap of its size
-// and its cell shows only its caption; nothing pretends to have rendered.
+// them only through this interface, which also lets the window folders below
+// the text and clock folders render an area. The window holds the editor's
+// renderers (EditorRenderers) from its construction. The base class renders
+// nothing: the area keeps a black work bitmap of its size and its cell shows
+// only its caption; tests install it where the pictures do not matter.
+
+#include "model/render_chain.h"
 
 class TMAINForm;
 class TCellBmp;
@@ -12,10 +16,6 @@ class TCellBmp;
 class AreaRenderers {
 public:
     virtual ~AreaRenderers() = default;
-
-    // Called once when the renderers are installed in the window: a real
-    // subsystem wires its property-panel handlers here.
-    virtual void attach(TMAINForm& form) { (void)form; }
 
     // Plain multi-line and single-line text of the current area.
     virtual void text_bmp_out(TMAINForm& form, int unused);
@@ -27,7 +27,7 @@ public:
     virtual void jmbj_jmbj(TMAINForm& form, int mode);
     // Picture, animation and colourful-text areas, by the editor's chain or
     // the PN_ chain; true when the cell got its thumbnail.
-    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain);
+    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain);
 
     // Whether a real renderer stands behind each kind (commands that need a
     // missing one stay disabled).

@@ -17,6 +17,7 @@
 
 #include "clockmedia/media_frames.h"
 #include "link/generated_download.h"
+#include "model/render_chain.h"
 #include "platform/program_tree.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
@@ -54,8 +55,9 @@ public:
     qm::SenderKind senderKind() const override { return qm::SenderKind::Form; }
     qm::Sender self() { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
 
-    // The renderers of the text, clock and media subsystems. Until one is
-    // installed, areas keep a black work bitmap and a caption-only cell.
+    // The renderers of the text, clock and media subsystems: the editor's
+    // (EditorRenderers) from the window's construction; tests may install
+    // others.
     AreaRenderers& renderers() { return *renderers_; }
     void setRenderers(std::unique_ptr<AreaRenderers> renderers);
     // What the text panel and the text renderer keep (window/text/text_area_state.h).
@@ -108,7 +110,6 @@ public:
     // series) and the PN_ chain (series 1 and the newer family). Each step
     // has one implementation taking the chain; the routine names of both
     // chains are entry points over it.
-    enum class AreaChain { Editor, Pn };
     void tiaozhengxianshipingkongzhimianban();
     void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
     void PN_Append_rect(int renderFlag, int areaNo);
@@ -116,9 +117,9 @@ public:
     void PN_xianshifenqu(int renderFlag);
     // The cells of the current program's areas from their records, each
     // stored and (renderFlag > 0) rendered through the chain.
-    void showRecordedAreas(int renderFlag, AreaChain chain);
+    void showRecordedAreas(int renderFlag, RenderChain chain);
     // A cell for area CurAreaNo from its record.
-    void appendRecordedCell(int renderFlag, int areaNo, AreaChain chain);
+    void appendRecordedCell(int renderFlag, int areaNo, RenderChain chain);
     void ClearXianshiping();
     bool AutoName(TCellBmp* cell);
     int findfenquindex(const std::string& typeWord);
@@ -136,7 +137,7 @@ public:
     // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode);
     void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
-    void storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain);
+    void storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain);
 
     // ---- running borders and background (canvas/mainform_borders.cpp) ----
     int lsbk_sudu(const std::string& word);
@@ -358,6 +359,12 @@ public:
     void TBXItem192Click(qm::Sender sender);   // / 3
     void TBXItem193Click(qm::Sender sender);   // / 2
     void TBXItem194Click(qm::Sender sender);   // the base (reduce menu)
+    // The area view's frame Panel7 at width x height, and the zoom's base
+    // (ZoomBaseWidth, ZoomBaseHeight) taken from it.
+    void fitAreaView(int width, int height);
+    // The editor picture Image1 at the top left of the area view, width x
+    // height, not sizing itself to its picture; the view fitted to it.
+    void sizeWorkImage(int width, int height);
     void zoomAreaView(int factor, bool enlarge);
     // The help menu, the zoom submenus of the border toolbar, the exit item
     // of the main toolbar and the download status list.
@@ -671,7 +678,7 @@ public:
     // The media steps of the geometry store for a picture, animation or
     // colourful-text area (editor and PN_ chains); true when the cell got
     // its thumbnail. The PN_ chain (pnChain) runs pn_tupian or pn_donghua.
-    bool mediaAreaSteps(TCellBmp* cell, bool pnChain);
+    bool mediaAreaSteps(TCellBmp* cell, RenderChain chain);
     // MEDIA-AREAS-ANCHOR
     // The PN_ chain's media steps for a picture area and for an animation or
     // colourful-text area (GIF or video).

@@ -753,6 +753,7 @@ std::vector<AreaCase> areaCases()
 struct Road {
     const char* name;
     bool pnChain;
+    RenderChain chain() const { return pnChain ? RenderChain::Pn : RenderChain::Editor; }
     int cardSeries, cardFamily, browseMode, genMode, dialHandsOff;
 };
 
@@ -817,7 +818,7 @@ protected:
         try {
             const RenderEnv env = renderEnvFor(screen, *recorded, 1, CardSeries, BrowseMode, GenMode, DialHandsOff,
                                                locale.now(), locale);
-            want = renderClockAreaFromRecord(screen, *recorded, 1, kind, road.pnChain, env, names, locale);
+            want = renderClockAreaFromRecord(screen, *recorded, 1, kind, road.chain(), env, names, locale);
         } catch (const qm::ConvertError&) {
         }
         EXPECT_EQ(!want.has_value(), c.throws);
@@ -845,8 +846,8 @@ protected:
             return;
 
         // The panel as filled reads back as the record builders give it.
-        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.pnChain));
-        EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.pnChain));
+        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.chain()));
+        EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.chain()));
         switch (kind) {
         case 1:
             EXPECT_TRUE(readDialPanel(f(), size) == dialInputFromRecord(*before, 1, size));

@@ -212,7 +212,7 @@ int TMAINForm::findfenquindex(const std::string& typeWord)
 void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
 {
     if (recordIndex > 0) {
-        appendRecordedCell(renderFlag, recordIndex, AreaChain::Editor);
+        appendRecordedCell(renderFlag, recordIndex, RenderChain::Editor);
         return;
     }
     // A new area needs a program node to hang under, a known kind and a free slot.
@@ -270,13 +270,13 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
 
 void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
 {
-    appendRecordedCell(renderFlag, areaNo, AreaChain::Pn);
+    appendRecordedCell(renderFlag, areaNo, RenderChain::Pn);
 }
 
-void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, AreaChain chain)
+void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, RenderChain chain)
 {
     // The editor's cells are transparent; the PN_ chain's stay opaque.
-    TCellBmp* cell = qm::canvas::createAreaCell(*this, chain == AreaChain::Editor);
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, chain == RenderChain::Editor);
     cell->setxianshiping(CurScreenName);
     cell->setjiemu(CurProgramName);
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -290,7 +290,7 @@ void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, AreaChain chain)
                                          program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo]});
 
     qm::canvas::dressAreaCell(*this, cell);
-    if (chain == AreaChain::Editor) {
+    if (chain == RenderChain::Editor) {
         if (renderFlag > 0)
             fenquzuobiao(cell, areaNo);
         return;
@@ -303,19 +303,19 @@ void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, AreaChain chain)
 
 void TMAINForm::xianshifenqu(int renderFlag)
 {
-    showRecordedAreas(renderFlag, AreaChain::Editor);
+    showRecordedAreas(renderFlag, RenderChain::Editor);
 }
 
 void TMAINForm::PN_xianshifenqu(int renderFlag)
 {
-    showRecordedAreas(renderFlag, AreaChain::Pn);
+    showRecordedAreas(renderFlag, RenderChain::Pn);
 }
 
-void TMAINForm::showRecordedAreas(int renderFlag, AreaChain chain)
+void TMAINForm::showRecordedAreas(int renderFlag, RenderChain chain)
 {
     if (CurProgramNo < 1)
         return;
-    const bool pn = chain == AreaChain::Pn;
+    const bool pn = chain == RenderChain::Pn;
     // The PN_ chain counts the border blocks of the areas that have one.
     if (pn)
         currentProgram().PnBorderBlocks = 0;

@@ -422,10 +422,7 @@ void TMAINForm::SP_WChange(qm::Sender sender)
     if (TjiemuProp* j = currentAreaProgram())
         j->AreaWidth[CurAreaNo] = w;
     fenquzuobiao(CurCell, 0);
-    Panel7->setWidth(Image1->width());
-    Panel7->setHeight(Image1->height());
-    ZoomBaseWidth = Panel7->width() + 4;
-    ZoomBaseHeight = Panel7->height() + 4;
+    fitAreaView(Image1->width(), Image1->height());
     chongdei();
 }
 

@@ -139,10 +139,7 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
     }
 
     fitWorkImage(f);
-    f.Panel7->setWidth(f.Image1->Width());
-    f.Panel7->setHeight(f.Image1->Height());
-    ZoomBaseWidth = f.Panel7->Width() + 4;
-    ZoomBaseHeight = f.Panel7->Height() + 4;
+    f.fitAreaView(f.Image1->Width(), f.Image1->Height());
     if (frames > 0) {
         const fs::path last = qm::workbmp::inWorkDir(frameRule().name(frames - 1));
         std::string error;

@@ -28,17 +28,10 @@ namespace clockarea {
 
 namespace {
 
-// A real area cell is current: set, not the design cell, and the screen
-// panel holds cells besides its background image.
+// A real area cell is current (qm::canvas::areaCellIsCurrent).
 bool guardPasses(TMAINForm& form)
 {
-    TCellBmp* cell = CurCell.data();
-    if (!cell || cell == form.CellBmp1)
-        return false;
-    if (cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
-        return false;
-    const auto controls = form.MainPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    return controls.size() != 1;
+    return qm::canvas::areaCellIsCurrent(form);
 }
 
 // The colour a drop-down stands for. (A custom colour's caption colour is
@@ -46,17 +39,6 @@ bool guardPasses(TMAINForm& form)
 qm::TColor dropDownColour(const qm::TTBXSubmenuItem* dropDown)
 {
     return clockColor(dropDown->ImageIndex(), dropDown->Tag, PaletteColors);
-}
-
-void sizeWorkImage(TMAINForm& form, PictureSize size)
-{
-    form.Image1->setAutoSize(false);
-    form.Image1->setWidth(size.width);
-    form.Image1->setHeight(size.height);
-    form.Panel7->setWidth(form.Image1->Width());
-    form.Panel7->setHeight(form.Image1->Height());
-    ZoomBaseWidth = form.Panel7->Width() + 4;
-    ZoomBaseHeight = form.Panel7->Height() + 4;
 }
 
 RenderEnv renderEnv()
@@ -228,7 +210,7 @@ void finishCell(TMAINForm& form)
 void startFrame(TMAINForm& form, PictureSize size)
 {
     AboutClickCount = 0;
-    sizeWorkImage(form, size);
+    form.sizeWorkImage(size.width, size.height);
     const QImage black = [&] {
         QImage image(size.width, size.height, QImage::Format_RGB32);
         image.fill(qRgb(0, 0, 0));
@@ -267,7 +249,7 @@ void shizhonggonggongchuli(TMAINForm& form)
 {
     if (!guardPasses(form))
         return;
-    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], false));
+    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Editor));
     startFrame(form, size);
     const RenderEnv env = renderEnv();
     switch (CurClockKind) {
@@ -300,7 +282,7 @@ void PN_shizhonggonggongchuli(TMAINForm& form)
 {
     if (!guardPasses(form))
         return;
-    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], true));
+    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Pn));
     startFrame(form, size);
     const RenderEnv env = renderEnv();
     RenderResult r;

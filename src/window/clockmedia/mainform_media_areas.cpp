@@ -35,8 +35,6 @@ using qm::media::SplitMode;
 
 namespace {
 
-enum class Chain { Editor, Pn };
-
 // The picture dialog's filter: every format a picture area reads (BMP and
 // JPEG by our own readers, GIF by giflib, the rest by Qt's image readers)
 // under "All", then an entry for the common ones.
@@ -136,10 +134,7 @@ void renumberAsFirst(int n, bool stretch, QSize inner, bool browseCopy)
 
 void fitPanel7(TMAINForm& f)
 {
-    f.Panel7->setWidth(f.Image1->width());
-    f.Panel7->setHeight(f.Image1->height());
-    ZoomBaseWidth = f.Panel7->width() + 4;
-    ZoomBaseHeight = f.Panel7->height() + 4;
+    f.fitAreaView(f.Image1->width(), f.Image1->height());
 }
 
 // The editor picture at the area's inner size, stretching what it shows.
@@ -198,19 +193,19 @@ bool programNodeSelected(TMAINForm& f)
 }
 
 // The animation thumbnail: the cell's JPEG, also in the static view.
-bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a, Chain chain)
+bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a, RenderChain chain)
 {
     if (!f.PutCellThumbnail(f.Image1))
         return false;
     f.Image3->setPicture(cell->Picture().image());
     cell->setStretch(false);
-    if (chain == Chain::Editor && programNodeSelected(f))
+    if (chain == RenderChain::Editor && programNodeSelected(f))
         f.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
     return true;
 }
 
-bool pictureSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
+bool pictureSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -224,7 +219,7 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     // The editor writes every frame and shows the second of several; the
     // PN_ chain keeps the last frame alone, stretched, as frame file 1.
     const QSize inner = innerSize(j, a);
-    const bool pn = chain == Chain::Pn;
+    const bool pn = chain == RenderChain::Pn;
     const std::int32_t n =
         f.splitPictureFrames(f.CurFileName, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
     sizeToInner(f, j, a);
@@ -260,7 +255,7 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     return true;
 }
 
-bool gifSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
+bool gifSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -273,7 +268,7 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     const bool generating = InteractiveView <= 0;
     std::int32_t n = 0;
     int shown = -1;
-    if (chain == Chain::Editor) {
+    if (chain == RenderChain::Editor) {
         n = f.splitPictureFrames(file, areaRule(), qm::media::splitModeFor(InteractiveView));
         shown = n - 1;
     } else if (generating && CardSeries == 1) {
@@ -316,7 +311,7 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     return animationThumbnail(f, cell, j, a, chain);
 }
 
-bool videoSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
+bool videoSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -341,12 +336,12 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     if (InteractiveView >= 1) {
         if (max > 0)
             f.Image1->setPicture(qm::media::stretchTo(f.PImage->Picture(), inner));
-    } else if (chain == Chain::Editor || CardSeries == 1) {
+    } else if (chain == RenderChain::Editor || CardSeries == 1) {
         // Every frame, decoded by the track bar's change handler into the
         // frame view: as the editor shows it (files 0..N-1), or at the inner
         // size for series 1 (files 1..N).
         removeOldFrames();
-        const bool series1 = chain == Chain::Pn;
+        const bool series1 = chain == RenderChain::Pn;
         for (int k = 0; k < max; ++k) {
             f.TrackBar1->setPosition(k);
             const QImage& frame = f.PImage->Picture();
@@ -364,12 +359,12 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
         }
     }
     j.AreaPages[a] = max;
-    if (chain == Chain::Pn && EditMode != kProgrammode)
+    if (chain == RenderChain::Pn && EditMode != kProgrammode)
         j.AreaFile[a] = f.DH_E_WJM->Text();
     return animationThumbnail(f, cell, j, a, chain);
 }
 
-bool animationSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
+bool animationSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -395,7 +390,7 @@ bool animationSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
     return qm::media::isGifName(f.DH_E_WJM->Text()) ? gifSteps(f, cell, chain) : videoSteps(f, cell, chain);
 }
 
-bool mediaSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
+bool mediaSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 {
     if (!cell || !currentArea())
         return false;
@@ -407,21 +402,21 @@ bool mediaSteps(TMAINForm& f, TCellBmp* cell, Chain chain)
 
 } // namespace
 
-bool TMAINForm::mediaAreaSteps(TCellBmp* cell, bool pnChain)
+bool TMAINForm::mediaAreaSteps(TCellBmp* cell, RenderChain chain)
 {
-    return mediaSteps(*this, cell, pnChain ? Chain::Pn : Chain::Editor);
+    return mediaSteps(*this, cell, chain);
 }
 
 void TMAINForm::pn_tupian(TCellBmp* cell)
 {
     if (cell && currentArea())
-        pictureSteps(*this, cell, Chain::Pn);
+        pictureSteps(*this, cell, RenderChain::Pn);
 }
 
 void TMAINForm::pn_donghua(TCellBmp* cell)
 {
     if (cell && currentArea())
-        animationSteps(*this, cell, Chain::Pn);
+        animationSteps(*this, cell, RenderChain::Pn);
 }
 
 void TMAINForm::SpeedButton14Click(qm::Sender)

@@ -590,13 +590,10 @@ void TMAINForm::Button1Click(qm::Sender)
 
     ButtonSave->setEnabled(true);
     ButtonSave->setFocus();
-    if (TCellBmp* cell = CurCell.data()) {
-        if (cell != CellBmp1 && MainPanel
-            && MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1) {
-            TCellPicture picture;
-            picture.setBitmap(Image1->Picture());
-            cell->setPicture(picture);
-        }
+    if (qm::canvas::areaCellIsCurrent(*this)) {
+        TCellPicture picture;
+        picture.setBitmap(Image1->Picture());
+        CurCell->setPicture(picture);
     }
 }
 

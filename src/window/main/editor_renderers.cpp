@@ -4,12 +4,6 @@
 #include "window/mainform.h"
 #include "window/text/text_area.h"
 
-void EditorRenderers::attach(TMAINForm& form)
-{
-    textarea::attachTextPanel(form);
-    clockarea::attachClockPanels(form);
-}
-
 void EditorRenderers::text_bmp_out(TMAINForm& form, int unused)
 {
     textarea::text_bmp_out(form, unused);
@@ -30,7 +24,7 @@ void EditorRenderers::jmbj_jmbj(TMAINForm& form, int)
     form.jmbj_jmbj();
 }
 
-bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain)
+bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain)
 {
-    return form.mediaAreaSteps(cell, pnChain);
+    return form.mediaAreaSteps(cell, chain);
 }

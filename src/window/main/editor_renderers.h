@@ -7,12 +7,11 @@
 
 class EditorRenderers : public AreaRenderers {
 public:
-    void attach(TMAINForm& form) override;
     void text_bmp_out(TMAINForm& form, int unused) override;
     void wordedit_toolbar(TMAINForm& form, int kind) override;
     void shizhonggonggongchuli(TMAINForm& form) override;
     void jmbj_jmbj(TMAINForm& form, int mode) override;
-    bool mediaSteps(TMAINForm& form, TCellBmp* cell, bool pnChain) override;
+    bool mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain) override;
     bool rendersText() const override { return true; }
     bool rendersClocks() const override { return true; }
     bool rendersMedia() const override { return true; }

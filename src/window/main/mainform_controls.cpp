@@ -23,6 +23,9 @@
 #include "canvas/border_strips.h"
 #include "window/canvas/cellbmp.h"
 #include "window/area_renderers.h"
+#include "window/clockmedia/clock_area.h"
+#include "window/main/editor_renderers.h"
+#include "window/text/text_area.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -85,7 +88,7 @@ qm::TTreeNode* CurTreeNode = nullptr;
 TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm")
 {
     setObjectName("MAINForm");
-    renderers_ = std::make_unique<AreaRenderers>();
+    renderers_ = std::make_unique<EditorRenderers>();
     ImageList1 = windowImages();
     createControls();
     createMenus();
@@ -107,6 +110,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
     connectRichTextHandlers();
+    textarea::attachTextPanel(*this);
+    clockarea::attachClockPanels(*this);
 }
 
 TMAINForm::~TMAINForm()
@@ -120,8 +125,7 @@ TMAINForm::~TMAINForm()
 
 void TMAINForm::setRenderers(std::unique_ptr<AreaRenderers> renderers)
 {
-    renderers_ = renderers ? std::move(renderers) : std::make_unique<AreaRenderers>();
-    renderers_->attach(*this);
+    renderers_ = renderers ? std::move(renderers) : std::make_unique<EditorRenderers>();
 }
 
 void TMAINForm::createControls()

@@ -55,19 +55,19 @@ void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
 
 void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 {
-    storeAreaGeometry(cell, mode, AreaChain::Editor);
+    storeAreaGeometry(cell, mode, RenderChain::Editor);
 }
 
 void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
 {
-    storeAreaGeometry(cell, areaNo, AreaChain::Pn);
+    storeAreaGeometry(cell, areaNo, RenderChain::Pn);
 }
 
-void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
+void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
 {
     if (!cell)
         return;
-    const bool pn = chain == AreaChain::Pn;
+    const bool pn = chain == RenderChain::Pn;
     const qm::canvas::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
@@ -82,10 +82,7 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
     const auto fitViewToImage = [this] {
         Panel3->setWidth(Image1->width());
         Panel3->setHeight(Image1->height());
-        Panel7->setWidth(Image1->width());
-        Panel7->setHeight(Image1->height());
-        ZoomBaseWidth = Panel7->width() + 4;
-        ZoomBaseHeight = Panel7->height() + 4;
+        fitAreaView(Image1->width(), Image1->height());
     };
     // F4: the editor picture at the size the record holds now (the PN_
     // chain's renderers size it themselves).
@@ -137,7 +134,7 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, AreaChain chain)
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The editor's store ends here unless the cell got its thumbnail; the
         // PN_ chain's tail runs whatever the media steps made of the area.
-        if (!renderers().mediaSteps(*this, cell, pn) && !pn)
+        if (!renderers().mediaSteps(*this, cell, chain) && !pn)
             return;
     } else if (is(STypeDialClock)) {
         showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);

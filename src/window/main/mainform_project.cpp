@@ -31,11 +31,6 @@ const char kProjectFilter[] = "VmLedProject Format Files (*.Vmp)|*.Vmp";
 // A name typed without an extension becomes a project file the filter shows.
 const char kProjectExt[] = "vmp";
 
-std::string folderOf(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
-}
-
 // The tree image of an area by its type word (the image its add command gives).
 int areaTreeImage(const std::string& typeWord)
 {
@@ -233,16 +228,12 @@ void TMAINForm::TBXItem50Click(qm::Sender)
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
         return;
-    const std::string previousName = ProjectFileName, previousDir = ProjectDir;
-    ProjectDir = folderOf(choice->path);
-    ProjectFileName = choice->path;
+    // Nothing written: the project still belongs to its old file.
+    ProjectFileSwitch file(choice->path);
     std::string error;
-    if (!saveProjectTo(choice->path, &error)) {
-        // Nothing was written: the project still belongs to its old file.
-        ProjectFileName = previousName;
-        ProjectDir = previousDir;
+    if (!saveProjectTo(choice->path, &error))
         throw std::runtime_error(error);
-    }
+    file.keep();
     qm::confirmationBox(SSaveOk, qm::BoxButtons::Yes);
 }
 
@@ -263,16 +254,11 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
     if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request)) {
         const std::string& file = choice->path;
         SpinEdit3->setValue(0);
-        const std::string previousName = ProjectFileName, previousDir = ProjectDir;
-        ProjectDir = folderOf(file);
-        ProjectFileName = file;
-        try {
+        {
+            // A load that fails keeps the open project, and with it its file.
+            ProjectFileSwitch switched(file);
             Loadfile(file);
-        } catch (...) {
-            // The open project stays, and with it its file.
-            ProjectFileName = previousName;
-            ProjectDir = previousDir;
-            throw;
+            switched.keep();
         }
         Edit11->setText(qm::gbk::fromUtf8(file));
         readSettingsFile();
@@ -290,16 +276,12 @@ void TMAINForm::Loadfile(const std::string& path)
 {
     AboutClickCount = 0;
     try {
-        const std::string previousName = ProjectFileName, previousDir = ProjectDir;
-        ProjectDir = folderOf(path);
-        ProjectFileName = path;
+        // The loader keeps the open project when it fails; its file stays too.
+        ProjectFileSwitch switched(path);
         const LoadResult loaded = LoadProjectfile(path);
-        if (loaded.status == LoadStatus::Failed) {
-            // The loader kept the open project; its file name stays too.
-            ProjectFileName = previousName;
-            ProjectDir = previousDir;
+        if (loaded.status == LoadStatus::Failed)
             throw std::runtime_error(loaded.message);
-        }
+        switched.keep();
         if (loaded.ok() || RzCheckTree1->Items().count() == 0)
             showProjectTree();
 

@@ -150,6 +150,22 @@ void TMAINForm::TBXItem11Click(qm::Sender)
     close();
 }
 
+void TMAINForm::fitAreaView(int width, int height)
+{
+    Panel7->setWidth(width);
+    Panel7->setHeight(height);
+    const qm::ViewSize base = qm::zoomBase({Panel7->Width(), Panel7->Height()});
+    ZoomBaseWidth = base.width;
+    ZoomBaseHeight = base.height;
+}
+
+void TMAINForm::sizeWorkImage(int width, int height)
+{
+    Image1->setAutoSize(false);
+    Image1->setBounds(0, 0, width, height);
+    fitAreaView(width, height);
+}
+
 void TMAINForm::zoomAreaView(int factor, bool enlarge)
 {
     const qm::ViewSize size = qm::zoomedView({ZoomBaseWidth, ZoomBaseHeight}, factor, enlarge);

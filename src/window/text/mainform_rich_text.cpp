@@ -389,10 +389,7 @@ void TMAINForm::yuelan()
     Image1->setStretch(false);
     Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
     Image1->setPicture(picture);
-    Panel7->setWidth(pages.pageWidth);
-    Panel7->setHeight(pages.imageHeight);
-    ZoomBaseWidth = Panel7->Width() + 4;
-    ZoomBaseHeight = Panel7->Height() + 4;
+    fitAreaView(pages.pageWidth, pages.imageHeight);
 
     writeWorkBitmaps(picture);
     if (!qm::canvas::areaCellIsCurrent(*this))
@@ -431,10 +428,7 @@ void TMAINForm::word_bmp_out(int)
     const int width = static_cast<int>(out.imageWidth);
     Image1->setBounds(0, 0, width, out.imageHeight);
     Image1->setPicture(out.picture);
-    Panel7->setWidth(width);
-    Panel7->setHeight(out.imageHeight);
-    ZoomBaseWidth = Panel7->Width() + 4;
-    ZoomBaseHeight = Panel7->Height() + 4;
+    fitAreaView(width, out.imageHeight);
     Image1->move(0, 0);
     Image1->show();
     EditMode = kKeymode;

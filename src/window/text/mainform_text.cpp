@@ -70,15 +70,6 @@ void saveBitmap(const std::filesystem::path& path, const QImage& picture)
         throw std::runtime_error("Cannot create file " + path.string() + (error.empty() ? "" : ": " + error));
 }
 
-void sizeWorkImage(TMAINForm& form, int width, int height)
-{
-    form.Image1->setBounds(0, 0, width, height);
-    form.Panel7->setWidth(width);
-    form.Panel7->setHeight(height);
-    ZoomBaseWidth = form.Panel7->Width() + 4;
-    ZoomBaseHeight = form.Panel7->Height() + 4;
-}
-
 // A text too long for the card: the generation is refused; the editor tells
 // the operator once (not at every keystroke while the text stays too long)
 // and goes on as for an empty text, the record keeping the text.
@@ -155,7 +146,7 @@ void render(TMAINForm& form, RenderChain chain)
     else
         st.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
 
-    sizeWorkImage(form, static_cast<int>(out.imageWidth), out.imageHeight);
+    form.sizeWorkImage(static_cast<int>(out.imageWidth), out.imageHeight);
     form.Image1->setPicture(out.rendered.picture);
     LineStarts = out.lineStarts;
     BlockOffsetX = out.blockOffsetX;
