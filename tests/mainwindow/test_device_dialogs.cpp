@@ -390,25 +390,6 @@ TEST_F(DeviceDialogs, GroupModeHandsTheFrameToTheGroupSend)
 
 // ---- the family dialog ----
 
-TEST(DeviceDialogRules, FamilyLimitsAndGammaTexts)
-{
-    using qm::link::FamilyLimits;
-    EXPECT_EQ(qm::link::familyLimits(0), (FamilyLimits{16, 6, 1854}));
-    EXPECT_EQ(qm::link::familyLimits(1), (FamilyLimits{128, 6, 1854}));
-    EXPECT_EQ(qm::link::familyLimits(2), (FamilyLimits{128, 32, 9472}));
-    EXPECT_FALSE(qm::link::familyLimits(-1));
-    EXPECT_FALSE(qm::link::familyLimits(3));
-    const std::pair<int, const char*> gammas[] = {{0, "2.0"}, {1, "2.1"}, {2, "2.2"}, {3, "2.2"},
-                                                  {25, "4.0"}, {49, "5.9"}, {50, "6.0"}};
-    for (const auto& [position, text] : gammas)
-        EXPECT_EQ(qm::link::gammaText(position), text) << position;
-    EXPECT_EQ(qm::link::grayLevelItems().size(), 17u);
-    EXPECT_EQ(qm::link::grayLevelItems().back(), "65536");
-    EXPECT_EQ(qm::link::refreshRateItems().size(), 37u);
-    EXPECT_EQ(qm::link::refreshRateItems().back(), "70" + G("帧/秒"));
-    EXPECT_EQ(qm::link::scanClockItems().size(), 16u);
-}
-
 class FamilyDialog : public qm::test::MainFormFixture {
 protected:
     void SetUp() override

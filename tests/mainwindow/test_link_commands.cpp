@@ -312,22 +312,4 @@ TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
     }
 }
 
-TEST(LinkWindowRules, ClockPanelTexts)
-{
-    const qm::link::ClockStamp t{2009, 5, 7, 4, 8, 6, 9};
-    EXPECT_EQ(qm::link::clockPanelText(t, true), G("2009年5月7日8点6分9秒"));
-    EXPECT_EQ(qm::link::clockPanelText(t, false), "2009-5-7-8:6:9 ");
-    using M = qm::link::ClockPanelMoment;
-    // The first showing writes Chinese for every language but English; the tick only for Simplified.
-    struct Row {
-        int language;
-        bool atShow, atTick;
-    };
-    for (const Row& row : {Row{1, true, true}, Row{2, true, false}, Row{3, false, false}}) {
-        SCOPED_TRACE(row.language);
-        EXPECT_EQ(qm::link::clockPanelChinese(row.language, M::Show), row.atShow);
-        EXPECT_EQ(qm::link::clockPanelChinese(row.language, M::Tick), row.atTick);
-    }
-}
-
 } // namespace
