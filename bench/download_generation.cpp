@@ -33,9 +33,9 @@
 
 #include "clockmedia/clock_inputs.h"
 #include "link/transport.h"
-#include "link/window_link.h"
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/mainform.h"
+#include "window/link/window_link.h"
+#include "window/main/editor_renderers.h"
+#include "window/mainform.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
@@ -125,7 +125,7 @@ double renderAreasAloneMs()
             const int clockKind = kind == STypeDialClock ? 1 : kind == STypeDigitalClock ? 2 : 3;
             const clockarea::RenderEnv env =
                 clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
-            (void)clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, false, env, clockarea::PnWeekdayNames);
+            (void)clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env, clockarea::PnWeekdayNames);
         }
     }
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;

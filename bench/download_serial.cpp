@@ -34,9 +34,9 @@
 #include <memory>
 #include <string>
 
-#include "link/window_link.h"
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/mainform.h"
+#include "window/link/window_link.h"
+#include "window/main/editor_renderers.h"
+#include "window/mainform.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"

@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "canvas/cellbmp.h"
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/mainform.h"
+#include "window/canvas/cellbmp.h"
+#include "window/main/editor_renderers.h"
+#include "window/mainform.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
 #include "model/vocabulary.h"

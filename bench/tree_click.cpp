@@ -22,8 +22,8 @@
 
 #include <QTemporaryDir>
 
-#include "mainwindow/mainform.h"
-#include "mainwindow/tree_rules.h"
+#include "window/mainform.h"
+#include "window/main/tree_rules.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "platform/gbk.h"

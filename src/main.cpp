@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/mainform.h"
+#include "window/main/editor_renderers.h"
+#include "window/mainform.h"
 #include "model/folders.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"

@@ -123,9 +123,9 @@ qm::TColor clockColorOfCode(std::int32_t code)
 
 // ---------------------------------------------------------------------------
 
-int clockInset(int areaBorder, bool pnChain)
+int clockInset(int areaBorder, RenderChain chain)
 {
-    return pnChain && areaBorder >= 2 ? areaBorder : 0;
+    return chain == RenderChain::Pn && areaBorder >= 2 ? areaBorder : 0;
 }
 
 PictureSize pictureSizeOf(int spinWidth, int spinHeight, int inset)
@@ -136,11 +136,11 @@ PictureSize pictureSizeOf(int spinWidth, int spinHeight, int inset)
     return PictureSize{inner(spinWidth), inner(spinHeight)};
 }
 
-PictureSize pictureSizeFromRecord(const TjiemuProp& j, int a, bool pnChain)
+PictureSize pictureSizeFromRecord(const TjiemuProp& j, int a, RenderChain chain)
 {
     return pictureSizeOf(spinValue(j.AreaWidth[a], kSizeSpinMinWidth, kSizeSpinMaxWidth),
                          spinValue(j.AreaHeight[a], kSizeSpinMinHeight, kSizeSpinMaxHeight),
-                         clockInset(j.AreaBorderHeight[a], pnChain));
+                         clockInset(j.AreaBorderHeight[a], chain));
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +350,7 @@ RenderEnv renderEnvFor(const TxianshipingProp& screen, const TjiemuProp& j, int 
 }
 
 ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, TjiemuProp& j, int a, int kind,
-                                          bool pnChain, const RenderEnv& env, WeekdayNames& names,
+                                          RenderChain chain, const RenderEnv& env, WeekdayNames& names,
                                           const qm::LocaleFormats& locale)
 {
     ClockAreaRender out;
@@ -362,7 +362,8 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, Tj
     // and, on the older series' chain, the target as the pickers hold it),
     // then the page count is stored. The inputs are what the filled panel
     // holds.
-    const PictureSize size = pictureSizeFromRecord(j, a, pnChain);
+    const bool pnChain = chain == RenderChain::Pn;
+    const PictureSize size = pictureSizeFromRecord(j, a, chain);
     RenderResult r;
     switch (kind) {
     case 1: {

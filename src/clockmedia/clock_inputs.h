@@ -17,6 +17,7 @@
 #include "clockmedia/dial_geometry.h"
 #include "clockmedia/glyph_rows.h"
 #include "model/records.h"
+#include "model/render_chain.h"
 #include "platform/locale_formats.h"
 
 namespace clockarea {
@@ -24,7 +25,7 @@ namespace clockarea {
 // ---- ranges of the panel controls ------------------------------------------
 
 // The size spin edits of the clock panels (connectGeometryHandlers in
-// src/canvas/mainform_geometry.cpp gives them these ranges): a stored size
+// src/window/main/mainform_geometry.cpp gives them these ranges): a stored size
 // outside them is what the spin edit clamps it to.
 inline constexpr int kSizeSpinMinWidth = 16;
 inline constexpr int kSizeSpinMaxWidth = 4096;
@@ -70,13 +71,13 @@ struct PictureSize {
 
 // What a clock picture keeps off each side: the PN_ chain an area border of
 // 2 and more, the older series' chain nothing.
-int clockInset(int areaBorder, bool pnChain);
+int clockInset(int areaBorder, RenderChain chain);
 // The size spin edits' values (width, height) less twice the inset; never
 // below one dot.
 PictureSize pictureSizeOf(int spinWidth, int spinHeight, int inset);
 // From the area's stored geometry: the spin edits' clamp of it, less twice
 // the inset.
-PictureSize pictureSizeFromRecord(const TjiemuProp& j, int a, bool pnChain);
+PictureSize pictureSizeFromRecord(const TjiemuProp& j, int a, RenderChain chain);
 
 // ---- inputs from the record -----------------------------------------------
 
@@ -169,7 +170,7 @@ struct ClockAreaRender {
 // names. A countdown target that cannot be read throws qm::ConvertError
 // after the separator was stored, as the window does. The screen's values
 // the render needs travel in env (renderEnvFor).
-ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& screen, TjiemuProp& j, int a, int kind, bool pnChain,
+ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& screen, TjiemuProp& j, int a, int kind, RenderChain chain,
                                           const RenderEnv& env, WeekdayNames& names,
                                           const qm::LocaleFormats& locale = qm::LocaleFormats::instance());
 

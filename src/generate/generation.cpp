@@ -22,6 +22,7 @@
 #include "image/program_pictures.h"
 #include "link/download_frames.h"
 #include "model/globals.h"
+#include "model/render_chain.h"
 #include "model/play_times.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -59,7 +60,8 @@ struct Job {
     const RenderContext* context = nullptr;
     ScreenPictures* made = nullptr;
     int s = 0;                               // screen index
-    bool editorChain = true;                 // the older series' chain
+    RenderChain chain = RenderChain::Editor;   // renderChainFor(the context's series)
+    bool editorChain() const { return chain == RenderChain::Editor; }
 
     TxianshipingProp& screen() { return made->records[static_cast<std::size_t>(s)]; }
 
@@ -159,8 +161,7 @@ void storeProgramPanelWords(TjiemuProp& j)
 void renderTextArea(Job& job, TjiemuProp& j, int p, int a)
 {
     using namespace textarea;
-    const RenderChain chain = job.editorChain ? RenderChain::Editor : RenderChain::Pn;
-    const TextAreaInput in = textInputFromRecord(j, a, chain, TextOffsetY);
+    const TextAreaInput in = textInputFromRecord(j, a, job.chain, TextOffsetY);
     const TextAreaOutput out = textarea::renderTextArea(in);
     if (out.tooLong)
         throw Refusal(tooLongMessage(qm::image::areaLabel(job.s, p, a), j.AreaName[a]));
@@ -174,12 +175,12 @@ void renderClockArea(Job& job, TjiemuProp& j, int p, int a, int kind)
     const RenderEnv env = renderEnvFor(job.screen(), j, a, job.context->cardSeries, job.context->browseMode,
                                        job.context->genMode, job.context->dialHandsOff, job.context->moment(),
                                        qm::LocaleFormats::instance());
-    const ClockAreaRender r = renderClockAreaFromRecord(job.screen(), j, a, kind, !job.editorChain, env, PnWeekdayNames);
+    const ClockAreaRender r = renderClockAreaFromRecord(job.screen(), j, a, kind, job.chain, env, PnWeekdayNames);
     // The card counts down to the target's numbers in the area record. The
     // editor's chain stores them as it shows the area; the PN_ chain does
     // not, so they are taken from the stored target here, or the card would
     // get whatever the editor last showed (nothing after a load).
-    if (kind == 3 && !job.editorChain) {
+    if (kind == 3 && !job.editorChain()) {
         const CountdownTarget target = countdownTargetOf(j, a, qm::LocaleFormats::instance());
         storeCountdownTargetNumbers(j, a, target.date, target.time);
     }
@@ -203,7 +204,7 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     media.screenIndex = job.s;
     media.program = p;
     media.area = a;
-    media.editorChain = job.editorChain;
+    media.chain = job.chain;
     media.browseMode = job.context->browseMode;
     media.screenHeight = job.screen().HeightDots;
     media.pictures = job.made->pictures.get();
@@ -266,7 +267,7 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
     // The store's tail: the editor's chain applies the border's speed and
     // action as well.
     if (j.AreaBorderHeight[a] > 0)
-        drawAreaBorder(job, j, p, a, job.editorChain);
+        drawAreaBorder(job, j, p, a, job.editorChain());
 }
 
 void generateProgram(Job& job, int p)
@@ -274,14 +275,14 @@ void generateProgram(Job& job, int p)
     TxianshipingProp& screen = job.screen();
     TjiemuProp& j = screen.Programs[p];
     const PanelRoom room = panelRoom(screen, j.BorderHeight);
-    if (job.editorChain)
+    if (job.editorChain())
         storeProgramPanelWords(j);
     else
         j.PnBorderBlocks = 0;
 
     const int count = std::clamp(j.AreaCount, 0, kAreaSlots);
     for (int a = 1; a <= count; ++a) {
-        if (!job.editorChain && j.AreaBorderHeight[a] > 0)
+        if (!job.editorChain() && j.AreaBorderHeight[a] > 0)
             j.PnBorderBlocks += job.context->cardSeries >= 2 ? 4 : 1;
         placeArea(j, a, room);
         renderArea(job, j, p, a);
@@ -299,7 +300,7 @@ void generateProgram(Job& job, int p)
         job.save(qm::workbmp::programStrip(job.s, p, Side::Right), border.strips.right);
         job.save(qm::workbmp::programStrip(job.s, p, Side::Left), border.strips.left);
     }
-    if (!job.editorChain)
+    if (!job.editorChain())
         qm::border::normaliseBackgroundWords(j);
 
     // The program picture.
@@ -314,7 +315,7 @@ void generateProgram(Job& job, int p)
     pictureJob.pictures = job.made->pictures.get();
     pictureJob.frames = &frames;
     QImage picture;
-    const BuildStatus st = job.editorChain ? qm::image::composeClassicPicture(pictureJob, picture)
+    const BuildStatus st = job.editorChain() ? qm::image::composeClassicPicture(pictureJob, picture)
                                            : qm::image::composePnPicture(pictureJob, picture);
     if (!st.ok())
         throw Refusal(st.message);
@@ -409,7 +410,7 @@ ScreenPictures renderScreen(const std::vector<TxianshipingProp>& screens, int sc
     job.context = &context;
     job.made = &made;
     job.s = screenIndex;
-    job.editorChain = context.cardSeries == 0;
+    job.chain = renderChainFor(context.cardSeries);
     try {
         checkRecordedGeometry(job.screen(), screenIndex);
         const int programs = std::clamp(job.screen().ProgramCount, 0, kProgramSlots);

@@ -84,7 +84,7 @@ private:
     MediaAreaOutcome noFile()
     {
         j_.AreaPages[a_] = 0;
-        if (job_.editorChain)
+        if (job_.editorChain())
             return {{}, false};
         QImage dark(inner_, QImage::Format_RGB32);
         dark.fill(qRgb(0, 0, 0));
@@ -94,7 +94,7 @@ private:
 
     // The name of the frame numbered k from 0: the older series counts its
     // frame files from 0, series 1 from 1.
-    std::string frameName(std::int32_t k) const { return rule_.name(job_.editorChain ? k : k + 1); }
+    std::string frameName(std::int32_t k) const { return rule_.name(job_.editorChain() ? k : k + 1); }
 
     // "显示屏1 节目1 分区2：分区“name”"
     std::string areaName() const
@@ -124,7 +124,7 @@ private:
     std::string tooManyFrames(std::int32_t count) const
     {
         const std::int64_t bands = std::int64_t{count} + 1;
-        if (job_.editorChain && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
+        if (job_.editorChain() && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
             return refused(G("有") + std::to_string(count) + G("帧，节目图片放不下"));
         return {};
     }
@@ -146,7 +146,7 @@ private:
     std::string splitPicture(const fs::path& file, MediaRoad road, std::int32_t& pages)
     {
         // Series 1 keeps only the last frame of a picture.
-        const bool lastOnly = !job_.editorChain && road == MediaRoad::Picture;
+        const bool lastOnly = !job_.editorChain() && road == MediaRoad::Picture;
         std::string why;
         // A GIF declares its frames in its block structure: one with more
         // frames than the program takes is refused before it is split.
@@ -160,7 +160,7 @@ private:
         if (count <= 0)
             return refused(G("读不出画面"), why);
         pages = count;
-        if (job_.editorChain) {
+        if (job_.editorChain()) {
             for (std::int32_t k = 0; k < count; ++k)
                 job_.pictures->keepInFolder(frameName(k));
             return {};
@@ -215,7 +215,7 @@ private:
             QImage frame;
             if (!decoder.copyFrame(&frame))
                 return refused(G("读不出画面"));
-            if (!job_.editorChain)
+            if (!job_.editorChain())
                 frame = qm::media::stretchTo(frame, inner_);
             if (!write(frameName(k), frame, &why))
                 return refused(G("的画面无法写出"), why);

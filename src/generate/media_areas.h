@@ -23,6 +23,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "model/render_chain.h"
 
 namespace qm::generate {
 
@@ -47,7 +48,8 @@ struct MediaAreaJob {
     int screenIndex = 0;        // s: screen number - 1
     int program = 0;            // p
     int area = 0;               // a
-    bool editorChain = true;    // the older series' chain; false: the chain of series 1
+    RenderChain chain = RenderChain::Editor;   // the older series' chain, or the PN_ chain of series 1
+    bool editorChain() const { return chain == RenderChain::Editor; }
     int browseMode = 0;         // > 0: frames that have a preview copy are written there too
     int screenHeight = 0;       // the screen's height in dots (the older series' program picture)
     GeneratedPictures* pictures = nullptr;

@@ -632,6 +632,21 @@ std::string serializeProject()
     return out.take();
 }
 
+ProjectFileSwitch::ProjectFileSwitch(const std::string& path)
+    : previousName_(ProjectFileName), previousDir_(ProjectDir)
+{
+    ProjectDir = fs::path(path).parent_path().string();
+    ProjectFileName = path;
+}
+
+ProjectFileSwitch::~ProjectFileSwitch()
+{
+    if (kept_)
+        return;
+    ProjectFileName = std::move(previousName_);
+    ProjectDir = std::move(previousDir_);
+}
+
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes)
 {
     ProjectState previous = ProjectState::takeCurrent();

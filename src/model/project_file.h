@@ -50,6 +50,23 @@ struct ProjectFileHooks {
 };
 ProjectFileHooks& projectFileHooks();
 
+// The open project's file (ProjectFileName, and ProjectDir its folder) set
+// to path while a project is loaded or saved under it; put back as it was
+// when the scope ends without keep(), so a load or save that fails leaves
+// the project with the file it had.
+class ProjectFileSwitch {
+public:
+    explicit ProjectFileSwitch(const std::string& path);
+    ~ProjectFileSwitch();
+    ProjectFileSwitch(const ProjectFileSwitch&) = delete;
+    ProjectFileSwitch& operator=(const ProjectFileSwitch&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    std::string previousName_, previousDir_;
+    bool kept_ = false;
+};
+
 // Writes the whole project to path (see SaveAsMode for where it lands).
 SaveResult SaveProjectfile(const std::string& path);
 // Replaces the project by the file's content; on failure nothing changes.

@@ -12,6 +12,13 @@ struct ViewSize {
     bool operator==(const ViewSize&) const = default;
 };
 
+// The base of a view whose frame is frame: the frame and its 2-pixel border
+// on each side.
+constexpr ViewSize zoomBase(ViewSize frame)
+{
+    return {frame.width + 4, frame.height + 4};
+}
+
 // enlarge: base x factor; otherwise base / factor (truncated). A factor
 // below 1 counts as 1 (the base itself).
 constexpr ViewSize zoomedView(ViewSize base, int factor, bool enlarge)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/render_chain.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/colors.h"
 
@@ -38,7 +39,7 @@ public:
 
 // The editor's chain (series 0) closes a line when it is full; the PN_
 // chain (series 1 and 2) only when it is overfull.
-enum class RenderChain { Editor, Pn };
+using ::RenderChain;
 
 // Colour per character: none, red-green-yellow (code 78) or the seven
 // colours of code 97.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "platform/gbk.h"
 #include "platform/gui/jpeg.h"
 #include "platform/widgets/dialogs.h"

@@ -62,7 +62,8 @@ protected:
     ClockAreaRender render(int kind, bool pnChain)
     {
         const RenderEnv env = renderEnvFor(screen_, j(), 1, pnChain ? 1 : 0, 0, 9, 0, kNow, locale_);
-        return renderClockAreaFromRecord(screen_, j(), 1, kind, pnChain, env, names_, locale_);
+        return renderClockAreaFromRecord(screen_, j(), 1, kind, pnChain ? RenderChain::Pn : RenderChain::Editor, env,
+                                         names_, locale_);
     }
 
     qm::LocaleFormats locale_;
@@ -90,7 +91,7 @@ TEST_F(ClockInputs, PictureSizeIsTheSpinEditsClampLessTheSeries1Inset)
         j().AreaWidth[1] = c.width;
         j().AreaHeight[1] = c.height;
         j().AreaBorderHeight[1] = c.border;
-        EXPECT_EQ(pictureSizeFromRecord(j(), 1, c.pnChain), c.size) << c.width << "x" << c.height << " " << c.border;
+        EXPECT_EQ(pictureSizeFromRecord(j(), 1, c.pnChain ? RenderChain::Pn : RenderChain::Editor), c.size) << c.width << "x" << c.height << " " << c.border;
     }
 }
 

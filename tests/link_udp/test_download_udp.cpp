@@ -25,8 +25,8 @@
 
 #include "link/download_frames.h"
 #include "link/link_texts.h"
-#include "link/window_link.h"
-#include "mainwindow/mainform.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

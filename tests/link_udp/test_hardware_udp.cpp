@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "link/classic_frames.h"
-#include "link/mainform_manager_form.h"
-#include "link/mainform_settings_form.h"
-#include "link/window_link.h"
-#include "mainwindow/mainform.h"
+#include "window/link/manager_form.h"
+#include "window/link/settings_form.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "support/sim_card.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "link/link_texts.h"
-#include "link/mainform_com_form.h"
-#include "link/mainform_setpower_form.h"
-#include "link/mainform_wan_form.h"
-#include "link/window_link.h"
-#include "mainwindow/mainform.h"
+#include "window/link/com_form.h"
+#include "window/link/setpower_form.h"
+#include "window/link/wan_form.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"

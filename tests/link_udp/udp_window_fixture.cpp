@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
-#include "link/window_link.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/link/window_link.h"
+#include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"

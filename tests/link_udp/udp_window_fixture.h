@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "link/link_session.h"
-#include "mainwindow/mainform.h"
+#include "window/mainform.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/timers.h"
 #include "support/sim_card.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "mainform_fixture.h"
-#include "mainwindow/area_renderers.h"
+#include "window/area_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

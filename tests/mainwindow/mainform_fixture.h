@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "mainwindow/mainform.h"
+#include "window/mainform.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/timers.h"
 

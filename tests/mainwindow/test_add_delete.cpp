@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/area_renderers.h"
-#include "mainwindow/tree_rules.h"
+#include "window/area_renderers.h"
+#include "window/main/tree_rules.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"

@@ -13,7 +13,7 @@
 #include "canvas/border_codes.h"
 #include "canvas_window.h"
 #include "clockmedia/background_rules.h"
-#include "mainwindow/colour_palettes.h"
+#include "window/canvas/colour_palettes.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/gif.h"
 #include "platform/widgets/colour_palette.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "canvas/cell_geometry.h"
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "image/classic_build.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

@@ -13,8 +13,8 @@
 
 #include "canvas/border_codes.h"
 #include "canvas_window.h"
-#include "mainwindow/border_picker.h"
-#include "mainwindow/colour_palettes.h"
+#include "window/canvas/border_picker.h"
+#include "window/canvas/colour_palettes.h"
 #include "platform/gui/bmp.h"
 
 namespace qm::test {

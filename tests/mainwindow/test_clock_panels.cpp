@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
-#include "clockmedia/clock_area.h"
+#include "window/clockmedia/clock_area.h"
 #include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
-#include "mainwindow/colour_palettes.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/canvas/colour_palettes.h"
+#include "window/main/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -753,6 +753,7 @@ std::vector<AreaCase> areaCases()
 struct Road {
     const char* name;
     bool pnChain;
+    RenderChain chain() const { return pnChain ? RenderChain::Pn : RenderChain::Editor; }
     int cardSeries, cardFamily, browseMode, genMode, dialHandsOff;
 };
 
@@ -817,7 +818,7 @@ protected:
         try {
             const RenderEnv env = renderEnvFor(screen, *recorded, 1, CardSeries, BrowseMode, GenMode, DialHandsOff,
                                                locale.now(), locale);
-            want = renderClockAreaFromRecord(screen, *recorded, 1, kind, road.pnChain, env, names, locale);
+            want = renderClockAreaFromRecord(screen, *recorded, 1, kind, road.chain(), env, names, locale);
         } catch (const qm::ConvertError&) {
         }
         EXPECT_EQ(!want.has_value(), c.throws);
@@ -845,8 +846,8 @@ protected:
             return;
 
         // The panel as filled reads back as the record builders give it.
-        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.pnChain));
-        EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.pnChain));
+        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.chain()));
+        EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.chain()));
         switch (kind) {
         case 1:
             EXPECT_TRUE(readDialPanel(f(), size) == dialInputFromRecord(*before, 1, size));

@@ -18,7 +18,7 @@
 #include "editor_window_fixture.h"
 #include "support/model_fixture.h"
 #include "text/color_text_backgrounds.h"
-#include "text/color_text_editor.h"
+#include "window/text/color_text_editor.h"
 #include "text/color_text_effects.h"
 
 namespace fs = std::filesystem;

@@ -20,11 +20,11 @@
 #include "link/classic_frames.h"
 #include "link/device_dialog_rules.h"
 #include "link/link_window_rules.h"
-#include "link/mainform_development_form.h"
-#include "link/mainform_light_form.h"
-#include "link/mainform_setpower_form.h"
-#include "link/mainform_settimer_form.h"
-#include "link/window_link.h"
+#include "window/link/development_form.h"
+#include "window/link/light_form.h"
+#include "window/link/setpower_form.h"
+#include "window/link/settimer_form.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -389,25 +389,6 @@ TEST_F(DeviceDialogs, GroupModeHandsTheFrameToTheGroupSend)
 }
 
 // ---- the family dialog ----
-
-TEST(DeviceDialogRules, FamilyLimitsAndGammaTexts)
-{
-    using qm::link::FamilyLimits;
-    EXPECT_EQ(qm::link::familyLimits(0), (FamilyLimits{16, 6, 1854}));
-    EXPECT_EQ(qm::link::familyLimits(1), (FamilyLimits{128, 6, 1854}));
-    EXPECT_EQ(qm::link::familyLimits(2), (FamilyLimits{128, 32, 9472}));
-    EXPECT_FALSE(qm::link::familyLimits(-1));
-    EXPECT_FALSE(qm::link::familyLimits(3));
-    const std::pair<int, const char*> gammas[] = {{0, "2.0"}, {1, "2.1"}, {2, "2.2"}, {3, "2.2"},
-                                                  {25, "4.0"}, {49, "5.9"}, {50, "6.0"}};
-    for (const auto& [position, text] : gammas)
-        EXPECT_EQ(qm::link::gammaText(position), text) << position;
-    EXPECT_EQ(qm::link::grayLevelItems().size(), 17u);
-    EXPECT_EQ(qm::link::grayLevelItems().back(), "65536");
-    EXPECT_EQ(qm::link::refreshRateItems().size(), 37u);
-    EXPECT_EQ(qm::link::refreshRateItems().back(), "70" + G("帧/秒"));
-    EXPECT_EQ(qm::link::scanClockItems().size(), 16u);
-}
 
 class FamilyDialog : public qm::test::MainFormFixture {
 protected:

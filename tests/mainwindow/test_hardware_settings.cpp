@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "link/classic_frames.h"
-#include "link/mainform_development_form.h"
-#include "link/mainform_manager_form.h"
-#include "link/mainform_settings_form.h"
-#include "link/window_link.h"
+#include "window/link/development_form.h"
+#include "window/link/manager_form.h"
+#include "window/link/settings_form.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
 #include "model/defaults.h"
 #include "model/globals.h"

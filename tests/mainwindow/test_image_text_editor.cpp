@@ -23,8 +23,8 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
-#include "text/image_text_editor.h"
-#include "text/table_size_dialog.h"
+#include "window/text/image_text_editor.h"
+#include "window/text/table_size_dialog.h"
 
 namespace fs = std::filesystem;
 using qm::test::readFile;
@@ -103,31 +103,6 @@ protected:
     TF_TABLE_SIZE tableDialog;
     int handBacks = 0;
 };
-
-TEST(ImageTextEditorRules, PageLinesZoomExtensionsAndCaptions)
-{
-    EXPECT_EQ(richtext::pageLineRows(90, 30), (std::vector<int>{29, 59, 89}));
-    EXPECT_EQ(richtext::pageLineRows(0, 30), std::vector<int>{});
-    EXPECT_EQ(richtext::pageLineRows(0, 0), std::vector<int>{-1});
-
-    const int factors[] = {1, 3, 4, 5, 0};
-    for (int item = 0; item < 5; ++item)
-        EXPECT_EQ(richtext::zoomFactor(item), factors[item]) << item;
-
-    struct Case {
-        const char* path;
-        int filter;
-        const char* expected;
-    };
-    for (const Case& c : {Case{"/d/x", 1, "/d/x.vmf"}, Case{"/d/x", 2, "/d/x.rtf"}, Case{"/d/x.VMF", 2, "/d/x.VMF"},
-                          Case{"/d.e/x", 1, "/d.e/x.vmf"}})
-        EXPECT_EQ(richtext::withFilterExtension(c.path, c.filter), c.expected) << c.path;
-
-    EXPECT_EQ(richtext::basicCaptions(3).window, "Edit");
-    EXPECT_EQ(richtext::basicCaptions(3).offsetLabel, "down");
-    EXPECT_EQ(richtext::basicCaptions(1).window, G("基本图文编辑"));
-    EXPECT_EQ(richtext::basicCaptions(2).window, G("基本圖文編輯"));
-}
 
 TEST_F(ImageTextEditor, AnAreaWithoutDocumentGetsACleanedDefaultNameWrittenOnClosing)
 {

@@ -21,9 +21,9 @@
 #include "link/classic_frames.h"
 #include "link/link_texts.h"
 #include "link/link_window_rules.h"
-#include "link/mainform_com_form.h"
-#include "link/mainform_settimer_form.h"
-#include "link/window_link.h"
+#include "window/link/com_form.h"
+#include "window/link/settimer_form.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -309,24 +309,6 @@ TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
         EXPECT_TRUE(dialogs.boxes().empty());
         finder.Button3->Click();
         EXPECT_FALSE(finder.isVisible());
-    }
-}
-
-TEST(LinkWindowRules, ClockPanelTexts)
-{
-    const qm::link::ClockStamp t{2009, 5, 7, 4, 8, 6, 9};
-    EXPECT_EQ(qm::link::clockPanelText(t, true), G("2009年5月7日8点6分9秒"));
-    EXPECT_EQ(qm::link::clockPanelText(t, false), "2009-5-7-8:6:9 ");
-    using M = qm::link::ClockPanelMoment;
-    // The first showing writes Chinese for every language but English; the tick only for Simplified.
-    struct Row {
-        int language;
-        bool atShow, atTick;
-    };
-    for (const Row& row : {Row{1, true, true}, Row{2, true, false}, Row{3, false, false}}) {
-        SCOPED_TRACE(row.language);
-        EXPECT_EQ(qm::link::clockPanelChinese(row.language, M::Show), row.atShow);
-        EXPECT_EQ(qm::link::clockPanelChinese(row.language, M::Tick), row.atTick);
     }
 }
 

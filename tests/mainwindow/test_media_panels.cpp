@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
 #include "clockmedia/media_area_rules.h"
 #include "clockmedia/media_frames.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -28,7 +28,7 @@
 #include "platform/gui/bmp.h"
 #include "support/media_clips.h"
 #include "text/color_text_backgrounds.h"
-#include "text/color_text_editor.h"
+#include "window/text/color_text_editor.h"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
-#include "clockmedia/media_parts.h"
+#include "window/clockmedia/media_parts.h"
 #include "clockmedia/movie_view.h"
 #include "mainform_fixture.h"
 #include "model/globals.h"

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "link/window_link.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

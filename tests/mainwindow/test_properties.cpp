@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "mainwindow/area_renderers.h"
+#include "window/area_renderers.h"
 #include "platform/locale_formats.h"
 #include "tree_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "mainform_fixture.h"
-#include "mainwindow/small_windows.h"
+#include "window/main/small_windows.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"

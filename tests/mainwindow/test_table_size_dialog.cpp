@@ -11,7 +11,7 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
-#include "text/table_size_dialog.h"
+#include "window/text/table_size_dialog.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
-#include "canvas/panel_fill.h"
+#include "window/canvas/cellbmp.h"
+#include "window/canvas/panel_fill.h"
 #include "canvas/strip_reset.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -25,8 +25,8 @@
 #include "platform/memo_text.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
-#include "text/text_area.h"
-#include "text/text_area_state.h"
+#include "window/text/text_area.h"
+#include "window/text/text_area_state.h"
 #include "text/text_inputs.h"
 #include "text/text_test_util.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "canvas/strip_reset.h"
-#include "mainwindow/tree_rules.h"
+#include "window/main/tree_rules.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "link/port_finder.h"
-#include "link/window_link.h"
+#include "window/link/window_link.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
-#include "mainwindow/progress_form.h"
+#include "window/main/editor_renderers.h"
+#include "window/link/progress_form.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

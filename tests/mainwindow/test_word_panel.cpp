@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
 #include "clockmedia/media_area_rules.h"
 #include "image/classic_build.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -24,7 +24,7 @@
 #include "platform/widgets/rich_edit.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
-#include "text/image_text_editor.h"
+#include "window/text/image_text_editor.h"
 #include "text/rich_render.h"
 
 namespace fs = std::filesystem;

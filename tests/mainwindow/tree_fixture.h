@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas/cellbmp.h"
+#include "window/canvas/cellbmp.h"
 #include "mainform_fixture.h"
-#include "mainwindow/tree_rules.h"
+#include "window/main/tree_rules.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

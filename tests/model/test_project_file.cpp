@@ -236,6 +236,27 @@ TEST_F(ProjectFile, MissingFileReadsNothingAndKeepsTheProject)
     EXPECT_EQ(ProjectLoaded, 0);
 }
 
+TEST_F(ProjectFile, TheProjectKeepsItsFileUnlessTheSwitchIsKept)
+{
+    const std::string before = (root() / "工程" / "旧工程.vmp").string();
+    const std::string chosen = (root() / "新建文件夹" / "新工程.vmp").string();
+    ProjectFileName = before;
+    ProjectDir = (root() / "工程").string();
+    {
+        ProjectFileSwitch failed(chosen);
+        EXPECT_EQ(ProjectFileName, chosen);
+        EXPECT_EQ(fs::path(ProjectDir), root() / "新建文件夹");
+    }
+    EXPECT_EQ(ProjectFileName, before);
+    EXPECT_EQ(fs::path(ProjectDir), root() / "工程");
+    {
+        ProjectFileSwitch done(chosen);
+        done.keep();
+    }
+    EXPECT_EQ(ProjectFileName, chosen);
+    EXPECT_EQ(fs::path(ProjectDir), root() / "新建文件夹");
+}
+
 TEST_F(ProjectFile, FilesMovedIntoTheProjectFolderAreFoundThere)
 {
     const fs::path inProjects = fs::path(ProjectFilesDir) / "moved.vmp";

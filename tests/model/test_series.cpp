@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/globals.h"
+#include "model/render_chain.h"
 #include "model/series.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -68,6 +69,15 @@ TEST_F(Series, CurrentScreenOutsideTheRecordsIsNotTouched)
         EXPECT_EQ(applySeriesLimits(), 2440);
         EXPECT_EQ(MaxPrograms, 16);
     }
+}
+
+// Only the older series is drawn by the editor's chain; series 1 and the
+// newer family (and any later series) by the PN_ chain.
+TEST(RenderChainOfSeries, OnlyTheOlderSeriesTakesTheEditorsChain)
+{
+    EXPECT_EQ(renderChainFor(0), RenderChain::Editor);
+    for (const int series : {1, 2, 3})
+        EXPECT_EQ(renderChainFor(series), RenderChain::Pn) << series;
 }
 
 TEST(FullColour, ThreeColourWordsAndBlueOnCharacterBoundaries)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/gui/colors.h"
 
 class QDialog;
@@ -105,11 +106,6 @@ void showMessage(const std::string& text);
 
 // The buttons a box offers, in the order they appear.
 std::vector<ModalResult> buttonsOf(BoxButtons buttons);
-
-// A file dialog's answer with its default extension: a name without an
-// extension (no dot in its last part) gets "." + defaultExt; any other name,
-// or an empty defaultExt, leaves the path as it is.
-std::string withDefaultExt(const std::string& path, const std::string& defaultExt);
 
 // The window a box (or file dialog) opens over: the modal window in force,
 // else a visible window owned by `parent` (the download's progress window),

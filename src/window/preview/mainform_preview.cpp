@@ -1,7 +1,7 @@
 // The preview commands of the main window: the static preview of the area
 // view and the generation the dynamic preview builds on.
 
-#include "mainwindow/mainform.h"
+#include "window/mainform.h"
 
 #include <QMenuBar>
 

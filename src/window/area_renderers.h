@@ -1,0 +1,42 @@
+#pragma once
+// The renderers of other subsystems that the editor calls for an area: plain
+// text, rich text, clocks and countdowns, the program background view and
+// the media steps of picture and animation areas. The main window reaches
+// them only through this interface, which also lets the window folders below
+// the text and clock folders render an area. The window holds the editor's
+// renderers (EditorRenderers) from its construction. The base class renders
+// nothing: the area keeps a black work bitmap of its size and its cell shows
+// only its caption; tests install it where the pictures do not matter.
+
+#include "model/render_chain.h"
+
+class TMAINForm;
+class TCellBmp;
+
+class AreaRenderers {
+public:
+    virtual ~AreaRenderers() = default;
+
+    // Plain multi-line and single-line text of the current area.
+    virtual void text_bmp_out(TMAINForm& form, int unused);
+    // Subtitle, image-text and picture-text-table areas (kind 2, 1, 0).
+    virtual void wordedit_toolbar(TMAINForm& form, int kind);
+    // Dial clock, digital clock and countdown of the current area.
+    virtual void shizhonggonggongchuli(TMAINForm& form);
+    // The program background view of the current program.
+    virtual void jmbj_jmbj(TMAINForm& form, int mode);
+    // Picture, animation and colourful-text areas, by the editor's chain or
+    // the PN_ chain; true when the cell got its thumbnail.
+    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain);
+
+    // Whether a real renderer stands behind each kind (commands that need a
+    // missing one stay disabled).
+    virtual bool rendersText() const { return false; }
+    virtual bool rendersClocks() const { return false; }
+    virtual bool rendersMedia() const { return false; }
+
+protected:
+    // What a missing renderer leaves: a black work bitmap of the current
+    // area's size under its work-bitmap name.
+    static void writeBlankWorkBitmap(TMAINForm& form);
+};

@@ -1,0 +1,103 @@
+#include "window/canvas/area_cells.h"
+
+#include "window/canvas/cellbmp.h"
+#include "window/mainform.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gui/jpeg.h"
+
+namespace qm::canvas {
+namespace {
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kRed = 0x0000FF;
+
+} // namespace
+
+bool areaCellIsCurrent(TMAINForm& f)
+{
+    TCellBmp* cell = CurCell.data();
+    if (!cell || !f.MainPanel)
+        return false;
+    if (cell == f.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+        return false;
+    return f.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+}
+
+bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
+{
+    std::string bytes;
+    if (!qm::jpeg::encode(picture, 100, &bytes, error) || !cell.Picture().setJpeg(std::move(bytes), error))
+        return false;
+    cell.setdataflag(1);
+    return true;
+}
+
+void showTextThumbnail(TCellBmp& cell, const QImage& picture)
+{
+    std::string error;
+    if (picture.isNull() || !setCellThumbnail(cell, picture, &error)) {
+        cell.Picture().clear();
+        cell.setdataflag(0);
+    }
+    cell.setStretch(false);
+}
+
+void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded)
+{
+    const qm::cell::CellBounds b = qm::cell::drawableBounds(recorded);
+    cell->setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
+
+EditModeRestore::~EditModeRestore()
+{
+    if (EditMode == kProgrammode)
+        EditMode = kKeymode;
+}
+
+void setLines(TCellBmp* cell, int width)
+{
+    cell->setLeftLine(width);
+    cell->setRightLine(width);
+    cell->setTopLine(width);
+    cell->setBottomLine(width);
+}
+
+TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
+{
+    auto* cell = new TCellBmp(&f, f.MainPanel);
+    f.AutoName(cell);
+    CurCell = cell;
+    cell->setTransparent(transparent);
+    cell->setTableType(TTableType::ftbmp);
+    cell->settextlay(TTEXTHAlignment::agTOP);
+    cell->setAlignment(TTEXTAlignment::agleft);
+    cell->setdataflag(0);
+    return cell;
+}
+
+void dressAreaCell(TMAINForm& f, TCellBmp* cell)
+{
+    cell->setActiveFrameColor(kBlack);
+    cell->setCurrentPage(1);
+    qm::CanvasFont font;
+    font.Name = SDefaultFont;
+    font.Size = 12;
+    font.Color = kRed;
+    cell->setFont(font);
+    setLines(cell, 1);
+    cell->show();
+    f.CellBmp1->RemoveAllFocus();
+    cell->setFocus(true);
+    cell->setPopupMenu(f.PopupMenu1);
+    cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseDown(sender, button, x, y);
+    };
+    cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        f.Recttab1MouseUp(sender, button, x, y);
+    };
+    cell->setPicture(f.Image1->Picture());
+    cell->setActiveFrameColor(kCellFrameWhite);
+}
+
+} // namespace qm::canvas

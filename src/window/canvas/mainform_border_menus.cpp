@@ -1,0 +1,201 @@
+// The pattern side of the two running-border menus on the canvas toolbar
+// ("节目流水边框" for the current program, "分区流水边框" for the current
+// area): the no-border item, the small, medium and large pattern palettes,
+// the border picker item, and the "高级" colour palettes beside the colour
+// items. A pattern choice is stored into the record and drawn at once
+// through the thickness routines of mainform_borders.cpp.
+
+#include "window/mainform.h"
+
+#include "canvas/border_menus.h"
+#include "window/canvas/cellbmp.h"
+#include "window/canvas/border_picker.h"
+#include "window/canvas/colour_palettes.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+
+namespace {
+
+using qm::border::Family;
+using qm::border::PatternPick;
+
+constexpr int kNoBorderIcon = 83;
+constexpr QSize kCellSize(32, 16);
+
+bool hasCurrentArea()
+{
+    return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
+}
+
+const std::string& noBorderWord()
+{
+    static const std::string fallback = G("无边框-0");
+    return SNoBorder.empty() ? fallback : SNoBorder;
+}
+
+// A submenu with one pattern palette of a family.
+qm::TToolPalette* patternSubmenu(TMAINForm& f, qm::TTBXSubmenuItem*& submenu, const char* name,
+                                 const char* caption, const char* paletteName, Family family)
+{
+    submenu = new qm::TTBXSubmenuItem(name, G(caption), &f);
+    auto* palette = new qm::TToolPalette(paletteName, qm::border::paletteCellPictures(family), kCellSize);
+    qm::addToMenu(submenu->menu(), palette);
+    return palette;
+}
+
+// Puts the entries in front of what the menu holds already (the colour
+// submenu, the modes and the speeds), with a separator after them.
+void prepend(qm::TTBXSubmenuItem* menu, std::initializer_list<qm::TTBXItem*> entries)
+{
+    QMenu* m = menu->menu();
+    QAction* first = m->actions().isEmpty() ? nullptr : m->actions().front();
+    for (qm::TTBXItem* entry : entries)
+        m->insertAction(first, entry);
+    m->insertSeparator(first);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// No border.
+
+// The program's no-border item (TBXItem45).
+void TMAINForm::TBXItem70Click(qm::Sender)
+{
+    currentProgram().BorderName = noBorderWord();
+    LSBK_LSBK(0);
+}
+
+void TMAINForm::TBXItem157Click(qm::Sender)
+{
+    if (!hasCurrentArea())
+        return;
+    TjiemuProp& program = currentProgram();
+    program.AreaBorderName[CurAreaNo] = noBorderWord();
+    program.AreaBorderHeight[CurAreaNo] = 0;
+    TCellBmp* cell = CurCell;
+    if (cell && hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0)
+        fenquzuobiao(cell, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Pattern palettes: the row's pattern with its family's thickness.
+
+namespace {
+
+// The program thickness routine loads the named pattern, draws the strips
+// with the stored colour and marks the overlaps.
+void applyToProgram(TMAINForm& f, Family family, int row)
+{
+    const std::optional<PatternPick> pick = qm::border::patternOfRow(family, row);
+    if (!pick)
+        return;
+    currentProgram().BorderName = pick->name;
+    f.LSBK_LSBK(pick->thickness);
+}
+
+// The area thickness routine loads the named pattern and draws the area's
+// border over the last rendering of its content.
+void applyToArea(TMAINForm& f, Family family, int row)
+{
+    const std::optional<PatternPick> pick = qm::border::patternOfRow(family, row);
+    if (!pick || !hasCurrentArea())
+        return;
+    currentProgram().AreaBorderName[CurAreaNo] = pick->name;
+    f.fenqu_LSBK_LSBK(pick->thickness);
+}
+
+} // namespace
+
+void TMAINForm::TBXToolPalette1CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Large, row); }
+void TMAINForm::TBXToolPalette2CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Medium, row); }
+void TMAINForm::TBXToolPalette3CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Small, row); }
+void TMAINForm::TBXToolPalette4CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Small, row); }
+void TMAINForm::TBXToolPalette5CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Medium, row); }
+void TMAINForm::TBXToolPalette6CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Large, row); }
+
+// ---------------------------------------------------------------------------
+// The border picker.
+
+void TMAINForm::TBXItem135Click(qm::Sender)
+{
+    TFLSBK picker(this);
+    TjiemuProp& program = currentProgram();
+    ChosenBorderName = program.BorderName;
+    if (qm::dialogs().showModal(picker) != qm::ModalResult::Ok)
+        return;
+    program.BorderName = ChosenBorderName;
+    lsbk_hy(program.BorderName);
+}
+
+void TMAINForm::TBXItem196Click(qm::Sender)
+{
+    if (!hasCurrentArea())
+        return;
+    TFLSBK picker(this);
+    TjiemuProp& program = currentProgram();
+    ChosenBorderName = program.AreaBorderName[CurAreaNo];
+    if (qm::dialogs().showModal(picker) != qm::ModalResult::Ok)
+        return;
+    program.AreaBorderName[CurAreaNo] = ChosenBorderName;
+    fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
+}
+
+// ---------------------------------------------------------------------------
+// Building the entries.
+
+void TMAINForm::connectBorderMenus()
+{
+    PaletteParts& parts = palettePartsOf(*this);
+    TBXItem45 = new qm::TTBXItem("TBXItem45", G("无边框-0"), this);
+    TBXItem157 = new qm::TTBXItem("TBXItem157", G("无边框-0"), this);
+    TBXItem135 = new qm::TTBXItem("TBXItem135", G("选择其他边框..."), this);
+    TBXItem196 = new qm::TTBXItem("TBXItem196", G("选择其他边框..."), this);
+    for (qm::TTBXItem* item : {TBXItem45, TBXItem157}) {
+        item->setImages(&ImageList1);
+        item->setImageIndex(kNoBorderIcon);
+    }
+    TBXItem45->OnClick = [this](qm::Sender s) { TBXItem70Click(s); };
+    TBXItem157->OnClick = [this](qm::Sender s) { TBXItem157Click(s); };
+    TBXItem135->OnClick = [this](qm::Sender s) { TBXItem135Click(s); };
+    TBXItem196->OnClick = [this](qm::Sender s) { TBXItem196Click(s); };
+    TBXItem196->setVisible(false);
+
+    parts.TBXToolPalette3 = patternSubmenu(*this, parts.programSmall, "ProgramSmallBorders", "小边框",
+                                           "TBXToolPalette3", Family::Small);
+    parts.TBXToolPalette2 = patternSubmenu(*this, parts.programMedium, "ProgramMediumBorders", "中边框",
+                                           "TBXToolPalette2", Family::Medium);
+    parts.TBXToolPalette1 = patternSubmenu(*this, parts.programLarge, "ProgramLargeBorders", "大边框",
+                                           "TBXToolPalette1", Family::Large);
+    parts.TBXToolPalette4 = patternSubmenu(*this, parts.areaSmall, "AreaSmallBorders", "小边框",
+                                           "TBXToolPalette4", Family::Small);
+    parts.TBXToolPalette5 = patternSubmenu(*this, parts.areaMedium, "AreaMediumBorders", "中边框",
+                                           "TBXToolPalette5", Family::Medium);
+    parts.TBXToolPalette6 = patternSubmenu(*this, parts.areaLarge, "AreaLargeBorders", "大边框",
+                                           "TBXToolPalette6", Family::Large);
+    parts.areaLarge->setVisible(false);
+    const std::pair<qm::TToolPalette*, void (TMAINForm::*)(qm::Sender, int, int)> handlers[] = {
+        {parts.TBXToolPalette1, &TMAINForm::TBXToolPalette1CellClick},
+        {parts.TBXToolPalette2, &TMAINForm::TBXToolPalette2CellClick},
+        {parts.TBXToolPalette3, &TMAINForm::TBXToolPalette3CellClick},
+        {parts.TBXToolPalette4, &TMAINForm::TBXToolPalette4CellClick},
+        {parts.TBXToolPalette5, &TMAINForm::TBXToolPalette5CellClick},
+        {parts.TBXToolPalette6, &TMAINForm::TBXToolPalette6CellClick},
+    };
+    // Named copies, not structured bindings: clang before 16 cannot capture those.
+    for (const auto& entry : handlers) {
+        qm::TToolPalette* palette = entry.first;
+        const auto handler = entry.second;
+        palette->OnCellClick = [this, palette, handler](int column, int row) {
+            (this->*handler)(qm::Sender::of(static_cast<qm::Component&>(*palette)), column, row);
+        };
+    }
+
+    prepend(TBXSubmenuItem8, {TBXItem45, parts.programSmall, parts.programMedium, parts.programLarge, TBXItem135});
+    prepend(TBXSubmenuItem58, {TBXItem157, parts.areaSmall, parts.areaMedium, parts.areaLarge, TBXItem196});
+
+    // The "高级" palettes of the two colour submenus.
+    attachColourPalette(2, TBXSubmenuItem9, TBXSubmenuItem71, [this](qm::Sender s) { TBXItem75Click(s); });
+    attachColourPalette(21, TBXSubmenuItem64, TBXSubmenuItem68, [this](qm::Sender s) { TBXItem219Click(s); });
+}

@@ -1,0 +1,492 @@
+// Running borders and the program background in the editor: the converters
+// that turn a stored word back into a code and re-apply it through its menu
+// item, the items' handlers (tick the group, store the caption, redraw), the
+// thickness routines and the drawing of the program border into the four
+// border panels and of an area border into its cell, with their strip files.
+// The drawing itself is border_records.h, which the windowless generation
+// runs from the record; these routines show what it draws.
+
+#include "window/mainform.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "canvas/border_codes.h"
+#include "canvas/border_menus.h"
+#include "canvas/border_records.h"
+#include "canvas/border_strips.h"
+#include "canvas/canvas_rules.h"
+#include "window/canvas/cellbmp.h"
+#include "canvas/strip_reset.h"
+#include "clockmedia/background_rules.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
+
+namespace {
+
+using namespace qm::border;
+
+constexpr int kRainbowIcon = 97;
+constexpr int kRedIcon = 79;
+
+std::size_t slot(ModeItem item) { return static_cast<std::size_t>(item); }
+std::size_t slot(SpeedItem item) { return static_cast<std::size_t>(item); }
+std::size_t slot(ColorItem item) { return static_cast<std::size_t>(item); }
+
+// Item groups in the order of the enums of border_codes.h.
+std::array<qm::TTBXItem*, 6> programModeItems(TMAINForm& f)
+{
+    return {f.TBXItem102, f.TBXItem101, f.TBXItem156, f.TBXItem100, f.TBXItem95, f.TBXItem151};
+}
+std::array<qm::TTBXItem*, 6> areaModeItems(TMAINForm& f)
+{
+    return {f.TBXItem197, f.TBXItem198, f.TBXItem201, f.TBXItem202, f.TBXItem204, f.TBXItem209};
+}
+std::array<qm::TTBXItem*, 3> programSpeedItems(TMAINForm& f) { return {f.TBXItem109, f.TBXItem108, f.TBXItem107}; }
+std::array<qm::TTBXItem*, 3> areaSpeedItems(TMAINForm& f) { return {f.TBXItem211, f.TBXItem217, f.TBXItem218}; }
+std::array<qm::TTBXItem*, 3> backgroundSpeedItems(TMAINForm& f)
+{
+    return {f.TBXItem231, f.TBXItem232, f.TBXItem233};
+}
+std::array<qm::TTBXItem*, 10> programColorItems(TMAINForm& f)
+{
+    return {f.TBXItem75,  f.TBXItem76,  f.TBXItem77,  f.TBXItem78,  f.TBXItem246,
+            f.TBXItem245, f.TBXItem244, f.TBXItem248, f.TBXItem247, f.TBXSubmenuItem71};
+}
+std::array<qm::TTBXItem*, 10> areaColorItems(TMAINForm& f)
+{
+    return {f.TBXItem219, f.TBXItem220, f.TBXItem221, f.TBXItem222, f.TBXItem250,
+            f.TBXItem251, f.TBXItem252, f.TBXItem253, f.TBXItem254, f.TBXSubmenuItem68};
+}
+std::array<qm::TTBXItem*, 10> backgroundColorItems(TMAINForm& f)
+{
+    return {f.TBXItem240, f.TBXItem241, f.TBXItem242, f.TBXItem243, f.TBXItem256,
+            f.TBXItem257, f.TBXItem258, f.TBXItem259, f.TBXItem260, f.TBXSubmenuItem66};
+}
+// BgModeCaptions entries 1..12.
+std::array<qm::TTBXItem*, 12> backgroundModeItems(TMAINForm& f)
+{
+    return {f.TBXItem238, f.TBXItem225, f.TBXItem226, f.TBXItem227, f.TBXItem228, f.TBXItem229,
+            f.TBXItem230, f.TBXItem234, f.TBXItem237, f.TBXItem236, f.TBXItem235, f.TBXItem239};
+}
+
+// A group item's click: clears the group's marks and ticks the item. Returns
+// the item, or nullptr when the Sender is no menu item.
+template <std::size_t N>
+qm::TTBXItem* tickInGroup(const std::array<qm::TTBXItem*, N>& group, qm::Sender sender)
+{
+    auto* item = sender.as<qm::TTBXItem>();
+    if (!item)
+        return nullptr;
+    for (qm::TTBXItem* other : group)
+        other->setChecked(false);
+    item->setChecked(true);
+    return item;
+}
+
+void fail(const std::string& error)
+{
+    throw std::runtime_error(error);
+}
+
+// The colour a border item draws with. The palette choice names its entry in
+// the stored word; a multi-colour choice takes the rainbow cycle when the
+// colour submenu shows the rainbow icon.
+StripColor chosenColor(const std::string& caption, const std::string& storedWord, const qm::TTBXItem* submenu)
+{
+    StripColor color = stripColorFor(caption, storedWord);
+    if (color.kind != StripColor::Kind::Single)
+        color.kind = submenu->ImageIndex() == kRainbowIcon ? StripColor::Kind::Rainbow : StripColor::Kind::TriColor;
+    return color;
+}
+
+// "高级" in a colour menu: the submenu shows the palette entry of the stored word.
+bool showPaletteChoice(const std::string& caption, const std::string& storedWord, qm::TTBXItem* submenu)
+{
+    if (borderColorChoice(caption).item != ColorItem::Advanced)
+        return false;
+    if (const auto n = paletteIndex(storedWord)) {
+        submenu->Tag = *n;
+        submenu->setFontColor(PaletteColors[static_cast<std::size_t>(*n)]);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Program border.
+
+void TMAINForm::LSBK_LSBK(int thickness)
+{
+    TOPPanel->setHeight(std::max(0, thickness));
+    BOTTOMPanel->setHeight(std::max(0, thickness));
+    LEFTPanel->setWidth(std::max(0, thickness));
+    RIGHTPanel->setWidth(std::max(0, thickness));
+    ProgBorderWidth = thickness;
+    const BorderMasks masks = borderMasks(thickness);
+    BorderMask1 = masks.mask1;
+    BorderMask2 = masks.mask2;
+    TjiemuProp& program = currentProgram();
+    program.BorderHeight = thickness;
+    tiaozhengxianshipingkongzhimianban();
+    if (program.BorderHeight == 0)
+        return;
+    const QImage pattern = patternImageForName(program.BorderName);
+    if (!pattern.isNull())
+        lsbk_Image->setPicture(pattern);
+    lsbk_yanse(program.BorderColor);
+    chongdei();
+}
+
+void TMAINForm::TBXItem75Click(qm::Sender sender)
+{
+    auto* item = sender.as<qm::TTBXItem>();
+    if (!item)
+        return;
+    TjiemuProp& program = currentProgram();
+    // A palette word that names no palette entry is shown, drawn and stored as red.
+    if (drawnColorItem(item->Caption(), program.BorderColor) == ColorItem::Red)
+        item = TBXItem75;
+    if (applyFamilySizes(program.BorderName, program.BorderLength, program.BorderHeight))
+        lsbk_Image->setPicture(patternImageForName(program.BorderName));
+    const int thickness = program.BorderHeight;
+    TOPPanel->setHeight(std::max(0, thickness));
+    BOTTOMPanel->setHeight(std::max(0, thickness));
+    LEFTPanel->setWidth(std::max(0, thickness));
+    RIGHTPanel->setWidth(std::max(0, thickness));
+    ProgBorderWidth = thickness;
+    tiaozhengxianshipingkongzhimianban();
+
+    TBXSubmenuItem9->setImageIndex(item->ImageIndex());
+    TBXSubmenuItem9->setCaption(item->Caption());
+    const std::string caption = TBXSubmenuItem9->Caption();
+    const bool palette = showPaletteChoice(caption, program.BorderColor, TBXSubmenuItem9);
+    const StripColor color = chosenColor(caption, program.BorderColor, TBXSubmenuItem9);
+    if (!palette)
+        program.BorderColor = caption;
+
+    // The visible border around the canvas, in the panels as they are laid out.
+    const QImage pattern = lsbk_Image->Picture();
+    const PanelPieces pieces = programPanelPieces(pattern, color, topImage->size(), rightImage->size());
+    topImage->setPicture(pieces.top);
+    bottomImage->setPicture(pieces.bottom);
+    lsbk_dd_Image->setPicture(turnedClockwise(pattern));
+    rightImage->setPicture(pieces.right);
+    leftImage->setPicture(pieces.left);
+
+    // The strip files the generators and the preview read.
+    const BorderStrips strips = programStrips(pattern, color, thickness);
+    lsbk_topImage->setPicture(strips.top);
+    lsbk_bottomImage->setPicture(strips.bottom);
+    lsbk_rightImage->setPicture(strips.right);
+    lsbk_leftImage->setPicture(strips.left);
+    std::string error;
+    if (!saveProgramStrips(CurScreenNo - 1, CurProgramNo, strips, &error))
+        fail(error);
+}
+
+// ---------------------------------------------------------------------------
+// Area border.
+
+void TMAINForm::fenqu_LSBK_LSBK(int thickness)
+{
+    TjiemuProp& program = currentProgram();
+    program.AreaBorderHeight[CurAreaNo] = thickness;
+    if (thickness == 0)
+        return;
+    const QImage pattern = patternImageForName(program.AreaBorderName[CurAreaNo]);
+    if (!pattern.isNull())
+        lsbk_Image->setPicture(pattern);
+    fenqu_lsbk_yanse(program.AreaBorderColor[CurAreaNo]);
+}
+
+void TMAINForm::TBXItem219Click(qm::Sender sender)
+{
+    auto* item = sender.as<qm::TTBXItem>();
+    if (!item)
+        return;
+    if (CurAreaNo >= 1 && CurAreaNo <= kAreaSlots &&
+        drawnColorItem(item->Caption(), currentProgram().AreaBorderColor[CurAreaNo]) == ColorItem::Red)
+        item = TBXItem219;
+    TBXSubmenuItem64->setImageIndex(item->ImageIndex());
+    TBXSubmenuItem64->setCaption(item->Caption());
+    fenqu_biankuan(TBXSubmenuItem64->Caption());
+}
+
+void TMAINForm::fenqu_biankuan(const std::string& colorWord)
+{
+    TCellBmp* cell = CurCell;
+    if (!cell || !hasCells() || cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) == 0)
+        return;
+    TjiemuProp& program = currentProgram();
+    const int a = CurAreaNo;
+    const int width = program.AreaWidth[a];
+    const int height = program.AreaHeight[a];
+    const int thickness = program.AreaBorderHeight[a];
+
+    const bool palette = showPaletteChoice(colorWord, program.AreaBorderColor[a], TBXSubmenuItem64);
+    // The colour of the word chosen now (the stored word is the previous choice).
+    StripColor color = stripColorFor(colorWord, program.AreaBorderColor[a]);
+    if (!palette)
+        program.AreaBorderColor[a] = colorWord;
+    // An area without a border keeps its cell and files: there is nothing to run round it.
+    if (thickness <= 0)
+        return;
+
+    // The pattern lsbk_Image holds (fenqu_LSBK_LSBK loads the area's own).
+    const AreaBorderDrawing drawing =
+        areaBorderDrawing(lsbk_Image->Picture(), color, width, height, thickness, program.AreaType[a]);
+    const QImage picture = borderedAreaCell(drawing, Image1->Picture());
+    cell->setTransparent(false);
+    cell->Picture().setBitmap(picture);
+    cell->resize(picture.size());
+
+    lsbk_topImage->setPicture(drawing.strips.top);
+    lsbk_bottomImage->setPicture(drawing.strips.bottom);
+    lsbk_dd_Image->setPicture(turnedClockwise(drawing.pattern));
+    lsbk_rightImage->setPicture(drawing.strips.right);
+    lsbk_leftImage->setPicture(drawing.strips.left);
+    std::string error;
+    if (!saveAreaStrips(CurScreenNo - 1, CurProgramNo, a, drawing.strips, &error))
+        fail(error);
+}
+
+// ---------------------------------------------------------------------------
+// Item handlers of the border and background menus.
+
+void TMAINForm::TBXItem102Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(programModeItems(*this), sender))
+        currentProgram().BorderAction = item->Caption();
+}
+
+void TMAINForm::TBXItem197Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(areaModeItems(*this), sender))
+        currentProgram().AreaBorderAction[CurAreaNo] = item->Caption();
+}
+
+void TMAINForm::TBXItem107Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(programSpeedItems(*this), sender))
+        currentProgram().BorderSpeed = item->Caption();
+}
+
+void TMAINForm::TBXItem211Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(areaSpeedItems(*this), sender))
+        currentProgram().AreaBorderSpeed[CurAreaNo] = item->Caption();
+}
+
+void TMAINForm::TBXItem231Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(backgroundSpeedItems(*this), sender))
+        currentProgram().BackgroundSpeed = item->Caption();
+}
+
+void TMAINForm::TBXItem238Click(qm::Sender sender)
+{
+    if (qm::TTBXItem* item = tickInGroup(backgroundModeItems(*this), sender))
+        currentProgram().BackgroundMode = item->Caption();
+}
+
+namespace {
+
+// The pattern jmbj_Image holds tiled with gaps over the screen picture and
+// down the strip the generators read; the tile count restarts for each.
+void drawBackgroundTiles(TMAINForm& f, const StripColor& color)
+{
+    namespace bg = qm::background;
+    const QImage pattern = f.jmbj_Image->Picture();
+    f.mainImage->setPicture(bg::tiledPicture(pattern, color, f.mainImage->size()));
+    const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
+    // The pattern is left in the colour of the strip's last tile.
+    if (color.kind != StripColor::Kind::Single)
+        if (const auto last = bg::lastTileColor(pattern, color, bg::kStripSize))
+            f.jmbj_Image->setPicture(recolored(pattern, *last));
+    const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
+    std::string error;
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), strip, &error))
+        fail(error);
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), strip, &error))
+        fail(error);
+}
+
+} // namespace
+
+void TMAINForm::TBXItem240Click(qm::Sender sender)
+{
+    auto* item = sender.as<qm::TTBXItem>();
+    if (!item)
+        return;
+    TjiemuProp& program = currentProgram();
+    // A palette word that names no palette entry is shown, drawn and stored as red.
+    if (backgroundColorChoice(item->Caption()).item == ColorItem::Advanced && !paletteIndex(program.BackgroundColor))
+        item = TBXItem240;
+    TBXSubmenuItem69->setImageIndex(item->ImageIndex());
+    TBXSubmenuItem69->setCaption(item->Caption());
+    const std::string caption = TBXSubmenuItem69->Caption();
+    const ColorChoice choice = backgroundColorChoice(caption);
+
+    StripColor color;
+    switch (choice.item) {
+    case ColorItem::Advanced:
+        color.color = paletteColor(program.BackgroundColor, fixedColor(ColorItem::Red));
+        if (const auto n = paletteIndex(program.BackgroundColor)) {
+            TBXSubmenuItem69->Tag = *n;
+            TBXSubmenuItem69->setFontColor(color.color);
+        }
+        break;
+    case ColorItem::TriColor:
+    case ColorItem::Rainbow:
+        color.kind = TBXSubmenuItem69->ImageIndex() == kRainbowIcon ? StripColor::Kind::Rainbow
+                                                                     : StripColor::Kind::TriColor;
+        break;
+    default: color.color = fixedColor(choice.item); break;
+    }
+    // The pattern takes the colour once (red for the multi-colour choices).
+    if (!jmbj_Image->Picture().isNull())
+        jmbj_Image->setPicture(recolored(jmbj_Image->Picture(), color.kind == StripColor::Kind::Single
+                                                                   ? color.color
+                                                                   : fixedColor(ColorItem::Red)));
+    if (choice.item != ColorItem::Advanced)
+        program.BackgroundColor = caption;
+    drawBackgroundTiles(*this, color);
+}
+
+// ---------------------------------------------------------------------------
+// Converters, editor flavour: the stored word's item is applied, so the menus
+// show the stored choice and a word that matches nothing becomes the default.
+
+int TMAINForm::lsbk_sudu(const std::string& word)
+{
+    const SpeedChoice c = speedChoice(word);
+    TBXItem107Click(qm::Sender::of(programSpeedItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::lsbk_fanshi(const std::string& word)
+{
+    const ModeChoice c = borderModeChoice(word);
+    TBXItem102Click(qm::Sender::of(programModeItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::lsbk_hy(const std::string& name)
+{
+    const PatternKind k = patternKind(name);
+    LSBK_LSBK(k.thickness);
+    currentProgram().BorderLength = k.length;
+    return k.kind;
+}
+
+int TMAINForm::lsbk_yanse(const std::string& word)
+{
+    const ColorChoice c = borderColorChoice(word);
+    TBXItem75Click(qm::Sender::of(programColorItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::bj_fanshi(const std::string& word)
+{
+    const BgModeChoice c = backgroundModeChoice(word);
+    const auto items = backgroundModeItems(*this);
+    const std::size_t entry = c.entry >= 1 && c.entry <= static_cast<int>(items.size())
+                                  ? static_cast<std::size_t>(c.entry - 1)
+                                  : 0;
+    TBXItem238Click(qm::Sender::of(items[entry]));
+    return c.code;
+}
+
+int TMAINForm::bj_sudu(const std::string& word)
+{
+    const SpeedChoice c = speedChoice(word);
+    const auto items = backgroundSpeedItems(*this);
+    for (qm::TTBXItem* item : items)
+        item->setChecked(false);
+    TBXItem231Click(qm::Sender::of(items[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::jmbj_yanse(const std::string& word)
+{
+    const ColorChoice c = backgroundColorChoice(word);
+    TBXItem240Click(qm::Sender::of(backgroundColorItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::fenqu_lsbk_sudu(const std::string& word)
+{
+    const SpeedChoice c = speedChoice(word);
+    TBXItem211Click(qm::Sender::of(areaSpeedItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::fenqu_lsbk_fanshi(const std::string& word)
+{
+    const ModeChoice c = borderModeChoice(word);
+    TBXItem197Click(qm::Sender::of(areaModeItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+int TMAINForm::fenqu_lsbk_hy(const std::string& name)
+{
+    const PatternKind k = patternKind(name);
+    fenqu_LSBK_LSBK(k.thickness);
+    currentProgram().AreaBorderLength[CurAreaNo] = k.length;
+    return k.kind;
+}
+
+int TMAINForm::fenqu_lsbk_yanse(const std::string& word)
+{
+    const ColorChoice c = borderColorChoice(word);
+    TBXItem219Click(qm::Sender::of(areaColorItems(*this)[slot(c.item)]));
+    return c.code;
+}
+
+void TMAINForm::connectBorderHandlers()
+{
+    for (qm::TTBXItem* item : programModeItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem102Click(s); };
+    for (qm::TTBXItem* item : areaModeItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem197Click(s); };
+    for (qm::TTBXItem* item : programSpeedItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem107Click(s); };
+    for (qm::TTBXItem* item : areaSpeedItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem211Click(s); };
+    for (qm::TTBXItem* item : backgroundSpeedItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem231Click(s); };
+    for (qm::TTBXItem* item : backgroundModeItems(*this))
+        item->OnClick = [this](qm::Sender s) { TBXItem238Click(s); };
+
+    // Colour items carry the icon of their colour; the palette submenus
+    // ("高级") are run by the palette handlers, not by a click of their own.
+    const auto program = programColorItems(*this);
+    const auto area = areaColorItems(*this);
+    const auto background = backgroundColorItems(*this);
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        const int icon = borderColorIcon(static_cast<ColorItem>(i));
+        program[i]->setImageIndex(icon);
+        area[i]->setImageIndex(icon);
+        background[i]->setImageIndex(icon);
+        if (static_cast<ColorItem>(i) == ColorItem::Advanced)
+            continue;
+        program[i]->OnClick = [this](qm::Sender s) { TBXItem75Click(s); };
+        area[i]->OnClick = [this](qm::Sender s) { TBXItem219Click(s); };
+        background[i]->OnClick = [this](qm::Sender s) { TBXItem240Click(s); };
+    }
+
+    // The menus' first state: clockwise with blinking, medium speed, red.
+    TBXItem101->setChecked(true);
+    TBXItem198->setChecked(true);
+    TBXItem108->setChecked(true);
+    TBXItem217->setChecked(true);
+    for (qm::TTBXSubmenuItem* colour : {TBXSubmenuItem9, TBXSubmenuItem64}) {
+        colour->setCaption(G("红色边框"));
+        colour->setImageIndex(kRedIcon);
+        colour->setHint(G("选择流水边框颜色"));
+    }
+}

@@ -1,0 +1,492 @@
+// The canvas of the main window: the screen panel sized to the current
+// screen and dragged inside its scroll box, the area cells of the current
+// program (created, named, numbered, selected, deleted, rebuilt), the press
+// and release on a cell, and the overlap marks.
+
+#include "window/mainform.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include <QEvent>
+#include <QPointer>
+
+#include "window/canvas/area_cells.h"
+#include "canvas/canvas_rules.h"
+#include "window/canvas/cellbmp.h"
+#include "model/copies.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+
+namespace {
+
+constexpr qm::TColor kBlue = 0xFF0000;
+constexpr int kMaxAutoNames = 32768;
+
+qm::cell::CellBounds boundsOf(const QWidget* w)
+{
+    return {w->x(), w->y(), w->width(), w->height()};
+}
+
+// Gives a mouse event of the screen panel's parts to the part under the
+// pointer alone: its handler runs once and the panels beneath it do not get
+// the same press, move or release again (so a drag moves the panel once).
+class OwnMouseEvents : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            watched->event(event);
+            event->accept();
+            return true;
+        default: return false;
+        }
+    }
+};
+
+// The overlap walk shared by chongdei and the release on a cell: a cell that
+// overlaps any other is framed blue with lineWidth lines, every other cell
+// white with lines of 1.
+void markOverlaps(const std::vector<TCellBmp*>& cells, int lineWidth)
+{
+    std::vector<qm::TRect> rects;
+    rects.reserve(cells.size());
+    for (const TCellBmp* cell : cells)
+        rects.push_back(qm::canvas::rectOf(boundsOf(cell)));
+    const std::vector<bool> marked = qm::canvas::overlapMarks(rects);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i]->setActiveFrameColor(marked[i] ? kBlue : qm::canvas::kCellFrameWhite);
+        qm::canvas::setLines(cells[i], marked[i] ? lineWidth : 1);
+    }
+}
+
+// The first tree node of an area: its text is the area name, its parent's
+// the program's and its grandparent's the screen's.
+qm::TTreeNode* findAreaNode(qm::TTreeModel& tree, const std::string& screen, const std::string& program,
+                            const std::string& area)
+{
+    for (qm::TTreeNode* node = tree.firstNode(); node; node = node->GetNext()) {
+        qm::TTreeNode* parent = node->Parent();
+        qm::TTreeNode* grandparent = parent ? parent->Parent() : nullptr;
+        if (grandparent && node->Text() == area && parent->Text() == program && grandparent->Text() == screen)
+            return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Screen panel.
+
+bool TMAINForm::hasCells() const
+{
+    return !areaCells().empty();
+}
+
+std::vector<TCellBmp*> TMAINForm::areaCells() const
+{
+    std::vector<TCellBmp*> cells;
+    if (!MainPanel)
+        return cells;
+    for (QObject* child : MainPanel->children()) {
+        if (auto* cell = qobject_cast<TCellBmp*>(child))
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+void TMAINForm::tiaozhengxianshipingkongzhimianban()
+{
+    const TxianshipingProp& screen = currentScreen();
+    // A screen size out of range (from a file) is drawn bounded; the
+    // generation refuses it.
+    const qm::cell::ScreenSides sides = qm::cell::drawnScreenSize(screen.WidthDots, screen.HeightDots);
+    const auto size = qm::canvas::screenPanelSize(sides.width, sides.height, ProgBorderWidth);
+    ProgBorderWidth = size.progBorderWidth;
+    Ping->setWidth(std::max(0, size.width));
+    Ping->setHeight(std::max(0, size.height));
+    Ping->setTop(0);
+    layoutScreenPanel();
+}
+
+void TMAINForm::layoutScreenPanel()
+{
+    const auto layout = qm::canvas::screenPanelLayout(Ping->width(), Ping->height(), TOPPanel->height(),
+                                                      BOTTOMPanel->height(), LEFTPanel->width(),
+                                                      RIGHTPanel->width());
+    const auto place = [](QWidget* panel, QWidget* image, const qm::TRect& r) {
+        panel->setGeometry(r.Left, r.Top, r.width(), r.height());
+        if (image)
+            image->setGeometry(0, 0, r.width(), r.height());
+    };
+    place(TOPPanel, topImage, layout.top);
+    place(BOTTOMPanel, bottomImage, layout.bottom);
+    place(LEFTPanel, leftImage, layout.left);
+    place(RIGHTPanel, rightImage, layout.right);
+    place(MainPanel, mainImage, layout.main);
+    // The background image stays beneath the cells.
+    mainImage->lower();
+}
+
+void TMAINForm::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, int y)
+{
+    PanelMouseState = "down";
+    EditMode = kKeyEdit;
+    DownX = x;
+    DownY = y;
+    CellBmp1->RemoveAllFocus();
+}
+
+void TMAINForm::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
+{
+    if (PanelMouseState != "down" || EditMode == kProgrammode || !(shift & qm::ssLeft))
+        return;
+    // The pressed part moves with the panel, so the way from the press point
+    // is measured in its own coordinates.
+    Ping->move(Ping->x() + x - DownX, Ping->y() + y - DownY);
+}
+
+void TMAINForm::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+{
+    if (PanelMouseState != "down")
+        return;
+    PanelMouseState = "up";
+    if (EditMode == kProgrammode)
+        return;
+    if (Ping->x() < 0)
+        Ping->setLeft(0);
+    if (Ping->y() < 0)
+        Ping->setTop(0);
+}
+
+// ---------------------------------------------------------------------------
+// Cells.
+
+bool TMAINForm::AutoName(TCellBmp* cell)
+{
+    if (!cell)
+        return false;
+    // Component names are compared without regard to case.
+    std::set<QString> taken;
+    for (const TCellBmp* other : findChildren<TCellBmp*>()) {
+        if (other != cell && !other->objectName().isEmpty())
+            taken.insert(other->objectName().toLower());
+    }
+    for (int n = 1; n <= kMaxAutoNames; ++n) {
+        const QString name = QStringLiteral("CellBmp%1").arg(n);
+        if (taken.count(name.toLower()) == 0) {
+            cell->setObjectName(name);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TMAINForm::findfenquindex(const std::string& typeWord)
+{
+    // Every area name of the program and every cell caption blocks its number.
+    std::vector<std::string> names;
+    if (CurScreenNo >= 1 && CurScreenNo <= static_cast<int>(ScreenProps.size()) && CurProgramNo >= 1
+        && CurProgramNo <= kProgramSlots) {
+        const TjiemuProp& program = currentProgram();
+        const int count = std::clamp(program.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= count; ++a)
+            names.push_back(program.AreaName[a]);
+    }
+    for (const TCellBmp* cell : areaCells())
+        names.push_back(cell->Caption());
+    return qm::canvas::lowestFreeAreaNumber(typeWord, names);
+}
+
+void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
+{
+    if (recordIndex > 0) {
+        appendRecordedCell(renderFlag, recordIndex, RenderChain::Editor);
+        return;
+    }
+    // A new area needs a program node to hang under, a known kind and a free slot.
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    if (!CurTreeNode || !tree.contains(CurTreeNode))
+        return;
+    if (areaType < 1 || areaType > AreaTypeNames.size())
+        throw std::out_of_range("area type " + std::to_string(areaType) + " outside 1.." +
+                                std::to_string(AreaTypeNames.size()));
+    qm::TTreeNode* programNode = CurTreeNode;
+    if (qm::TTreeNode* screenNode = programNode->Parent()) {
+        CurScreenName = screenNode->Text();
+        CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+    }
+    CurProgramName = programNode->Text();
+    CurProgramNo = qiujiemuxuhao(CurProgramName);
+    if (currentProgram().AreaCount >= kAreaSlots)
+        return;
+
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
+    const std::string& word = AreaTypeNames[areaType];
+    cell->setfenquleixing(word);
+    EditMode = kProgrammode;
+    WB_M_WB->setText("");
+    const int number = findfenquindex(word);
+    cell->setfenquindex(number);
+    cell->setCaption(word + "-" + std::to_string(number));
+
+    qm::TTreeNode* node = tree.addChild(programNode, cell->Caption());
+    node->setImageIndex(treeImage);
+    node->setSelectedIndex(treeImage);
+    node->setStateIndex(0);
+    CurTreeNode = node;
+    RzCheckTree1->setSelected(node);
+    cell->setxianshiping(programNode->Parent() ? programNode->Parent()->Text() : CurScreenName);
+    cell->setjiemu(programNode->Text());
+
+    qm::canvas::setRecordedBounds(cell, {treeImage, top, 32, 16});
+    CurAreaName = node->Text();
+    TjiemuProp& program = currentProgram();
+    CurAreaNo = program.AreaCount + 1;
+    initAreaForType(CurScreenNo, CurProgramNo, CurAreaNo, word);
+    program.AreaName[CurAreaNo] = cell->Caption();
+    program.AreaType[CurAreaNo] = word;
+    program.AreaX[CurAreaNo] = cell->x();
+    program.AreaY[CurAreaNo] = cell->y();
+    program.AreaWidth[CurAreaNo] = cell->width();
+    program.AreaHeight[CurAreaNo] = cell->height();
+    program.AreaCount += 1;
+
+    qm::canvas::dressAreaCell(*this, cell);
+    if (renderFlag > 0)
+        fenquzuobiao(cell, 0);
+}
+
+void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
+{
+    appendRecordedCell(renderFlag, areaNo, RenderChain::Pn);
+}
+
+void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, RenderChain chain)
+{
+    // The editor's cells are transparent; the PN_ chain's stay opaque.
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, chain == RenderChain::Editor);
+    cell->setxianshiping(CurScreenName);
+    cell->setjiemu(CurProgramName);
+    CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+    CurProgramNo = qiujiemuxuhao(CurProgramName);
+    const TjiemuProp& program = currentProgram();
+    CurAreaName = program.AreaName[CurAreaNo];
+    CurAreaNo = qiufenquxuhao(CurAreaName);
+    cell->setCaption(program.AreaName[CurAreaNo]);
+    cell->setfenquleixing(program.AreaType[CurAreaNo]);
+    qm::canvas::setRecordedBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo],
+                                         program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo]});
+
+    qm::canvas::dressAreaCell(*this, cell);
+    if (chain == RenderChain::Editor) {
+        if (renderFlag > 0)
+            fenquzuobiao(cell, areaNo);
+        return;
+    }
+    CurCell = cell;
+    if (hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0 &&
+        renderFlag > 0)
+        pn_fenquzuobiao(cell, areaNo);
+}
+
+void TMAINForm::xianshifenqu(int renderFlag)
+{
+    showRecordedAreas(renderFlag, RenderChain::Editor);
+}
+
+void TMAINForm::PN_xianshifenqu(int renderFlag)
+{
+    showRecordedAreas(renderFlag, RenderChain::Pn);
+}
+
+void TMAINForm::showRecordedAreas(int renderFlag, RenderChain chain)
+{
+    if (CurProgramNo < 1)
+        return;
+    const bool pn = chain == RenderChain::Pn;
+    // The PN_ chain counts the border blocks of the areas that have one.
+    if (pn)
+        currentProgram().PnBorderBlocks = 0;
+    const int count = std::clamp(currentProgram().AreaCount, 0, kAreaSlots);
+    for (int i = 1; i <= count; ++i) {
+        if (pn && currentProgram().AreaBorderHeight[i] > 0)
+            currentProgram().PnBorderBlocks += CardSeries >= 2 ? 4 : 1;
+        CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+        CurProgramNo = qiujiemuxuhao(CurProgramName);
+        TjiemuProp& program = currentProgram();
+        CurAreaNo = i;
+        CurAreaName = program.AreaName[i];
+        appendRecordedCell(renderFlag, i, chain);
+        TCellBmp* cell = CurCell;
+        if (!cell)
+            continue;
+        qm::canvas::setRecordedBounds(cell, {program.AreaX[i], program.AreaY[i], program.AreaWidth[i],
+                                             program.AreaHeight[i]});
+        cell->setCaption(program.AreaName[i]);
+        CurAreaName = cell->Caption();
+        CurAreaNo = qiufenquxuhao(CurAreaName);
+        if (program.AreaType[i].empty())
+            program.AreaType[i] = SSingleLineWord;
+        cell->setfenquleixing(program.AreaType[i]);
+    }
+}
+
+void TMAINForm::ClearXianshiping()
+{
+    const std::vector<TCellBmp*> cells = areaCells();
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+        delete *it;
+}
+
+void TMAINForm::delfenquindex(const std::string& areaName)
+{
+    for (TCellBmp* cell : areaCells()) {
+        if (cell->Caption() == areaName) {
+            delete cell;
+            // No area is current until another cell is chosen.
+            CurCell = nullptr;
+            return;
+        }
+    }
+}
+
+void TMAINForm::selectfenquindex(const std::string& areaName)
+{
+    for (TCellBmp* cell : areaCells()) {
+        if (cell->Caption() != areaName)
+            continue;
+        cell->RemoveAllFocus();
+        cell->setFocus(true);
+        CurCell = cell;
+        cell->raise();
+        if (cell->x() < 0)
+            cell->move(0, cell->y());
+        if (cell->y() < 0)
+            cell->move(cell->x(), 0);
+        return;
+    }
+}
+
+void TMAINForm::chongdei()
+{
+    markOverlaps(areaCells(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Press and release on a cell.
+
+void TMAINForm::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
+{
+    if (!cell)
+        return;
+    Timer3->setEnabled(false);
+    BitBtn2->setCaption(G("播放"));
+    if (cell != CurCell.data()) {
+        Timer2->setEnabled(false);
+        BitBtn3->setCaption(G("播放"));
+    }
+    CellMouseState = "down";
+    RzCheckTree1->FullExpand();
+    TBSubmenuItem1->setEnabled(true);
+    TBXItem56->setEnabled(true);
+    EditMode = kKeymode;
+    Image1->setAutoSize(false);
+    Image1->setStretch(false);
+    if (!hasCells())
+        return;
+    CurCell = cell;
+    CurAreaName = cell->Caption();
+    cell->raise();
+    cell->setEditModel(!TBXItem81->Checked());
+    // The node is found by screen, program and area: programs of different
+    // screens share names, and so may their areas.
+    if (qm::TTreeNode* node = findAreaNode(RzCheckTree1->Items(), cell->xianshiping(), cell->jiemu(),
+                                           cell->Caption())) {
+        RzCheckTree1->setSelected(node);
+        CurTreeNode = node;
+    }
+}
+
+void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
+{
+    if (CellMouseState != "down")
+        return;
+    CellMouseState = "up";
+    if (!cell || !hasCells())
+        return;
+    markOverlaps(areaCells(), 3);
+    if (EditMode == kProgrammode) {
+        EditMode = kKeymode;
+        return;
+    }
+
+    const auto placed = qm::canvas::clampAndSnapOnRelease(boundsOf(cell), MainPanel->width(), MainPanel->height());
+    if (CurCell)
+        qm::canvas::setRecordedBounds(CurCell, placed);
+
+    const qm::TTreeNode* node = CurTreeNode && RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
+    if (node) {
+        if (const auto choice = qm::canvas::panelForAreaText(node->Text())) {
+            ShowPanel(choice->panel);
+            if (choice->clockKind > 0)
+                CurClockKind = choice->clockKind;
+            if (choice->panel == 3) {
+                Button6->setVisible(!choice->animation);
+                DH_CK_BCYT->setVisible(choice->animation);
+            }
+            const qm::TTreeNode* program = node->Parent();
+            const qm::TTreeNode* screen = program ? program->Parent() : nullptr;
+            if (screen) {
+                CurScreenName = screen->Text();
+                CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+                CurProgramName = program->Text();
+                CurProgramNo = qiujiemuxuhao(CurProgramName);
+            }
+            CurAreaName = node->Text();
+        }
+    }
+    if (CurCell && hasCells())
+        fenquzuobiao(CurCell, 0);
+    EditMode = kKeymode;
+}
+
+void TMAINForm::connectCanvasHandlers()
+{
+    const auto down = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+        MPMouseDown(s, b, sh, x, y);
+    };
+    const auto move = [this](qm::Sender s, qm::ShiftState sh, int x, int y) { MPMouseMove(s, sh, x, y); };
+    const auto up = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+        MPMouseUp(s, b, sh, x, y);
+    };
+    auto* own = new OwnMouseEvents(this);
+    for (qm::TPanel* panel : {Ping, TOPPanel, BOTTOMPanel, LEFTPanel, RIGHTPanel, MainPanel}) {
+        panel->installEventFilter(own);
+        panel->OnMouseDown = down;
+        panel->OnMouseMove = move;
+        panel->OnMouseUp = up;
+    }
+    for (qm::TImage* image : {topImage, bottomImage, leftImage, rightImage, mainImage}) {
+        image->installEventFilter(own);
+        image->OnMouseDown = down;
+        image->OnMouseMove = move;
+        image->OnMouseUp = up;
+    }
+    // The border panels start without thickness; a program border gives them one.
+    TOPPanel->setHeight(0);
+    BOTTOMPanel->setHeight(0);
+    LEFTPanel->setWidth(0);
+    RIGHTPanel->setWidth(0);
+}

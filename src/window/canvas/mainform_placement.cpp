@@ -1,0 +1,610 @@
+// The operator's commands that place or size the current area cell on the
+// screen panel (centring, moving against a neighbour, full, fractional and
+// remaining width and height), the overlap check, the lock that stops
+// dragging, and the position and size spin edits of the area panels. The
+// arithmetic lives in canvas/placement.h; each command gathers the cells,
+// places CurCell, stores it through fenquzuobiao and marks the overlaps.
+
+#include "window/mainform.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <functional>
+#include <vector>
+
+#include "window/canvas/area_cells.h"
+#include "canvas/canvas_rules.h"
+#include "window/canvas/cellbmp.h"
+#include "canvas/placement.h"
+#include "model/globals.h"
+#include "model/records.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/dialogs.h"
+
+namespace {
+
+namespace place = qm::canvas::placement;
+using qm::cell::CellBounds;
+
+// Frame colours of the overlap check (0x00BBGGRR).
+constexpr qm::TColor kOverlapRed = 0x0000FF;
+
+CellBounds boundsOf(const QWidget* w)
+{
+    return {w->x(), w->y(), w->width(), w->height()};
+}
+
+// The area slot of the current area, or nullptr outside the slots.
+TjiemuProp* currentAreaProgram()
+{
+    if (CurAreaNo < 1 || CurAreaNo > kAreaSlots)
+        return nullptr;
+    return &currentProgram();
+}
+
+// The other cells of MainPanel in control order: every cell whose name
+// differs from the current cell's.
+std::vector<CellBounds> otherCells(const TMAINForm& f, const TCellBmp* current)
+{
+    std::vector<CellBounds> others;
+    for (const TCellBmp* cell : f.areaCells()) {
+        if (cell->objectName() != current->objectName())
+            others.push_back(boundsOf(cell));
+    }
+    return others;
+}
+
+// The panel's client size.
+struct PanelSize {
+    int pw, ph;
+};
+
+using Placement = std::function<CellBounds(const CellBounds& current, const std::vector<CellBounds>& others,
+                                           PanelSize panel)>;
+
+// Gives CurCell the placement's rectangle; false (nothing done) without a
+// current cell or without cells on the panel.
+bool placeCurrent(TMAINForm& f, const Placement& placement)
+{
+    TCellBmp* cell = CurCell;
+    if (!cell || !f.hasCells())
+        return false;
+    const PanelSize panel{f.MainPanel->width(), f.MainPanel->height()};
+    const CellBounds placed = placement(boundsOf(cell), otherCells(f, cell), panel);
+    qm::canvas::setRecordedBounds(cell, placed);
+    return true;
+}
+
+// A placement command: the step, then the store of the cell and the marks.
+void runPlacement(TMAINForm& f, const Placement& placement, const std::function<void(TCellBmp*)>& record = {})
+{
+    if (!placeCurrent(f, placement))
+        return;
+    if (record)
+        record(CurCell);
+    f.fenquzuobiao(CurCell, 0);
+    f.chongdei();
+}
+
+// The record fields a command stores itself before the store.
+void recordX(TCellBmp* cell)
+{
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaX[CurAreaNo] = cell->x();
+}
+void recordY(TCellBmp* cell)
+{
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaY[CurAreaNo] = cell->y();
+}
+
+void moveCommand(TMAINForm& f, place::Side side, void (*record)(TCellBmp*))
+{
+    runPlacement(
+        f,
+        [side](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
+            return place::moveAgainstNeighbour(c, others, side, p.pw, p.ph);
+        },
+        record);
+}
+
+void widthCommand(TMAINForm& f, int divisor)
+{
+    runPlacement(f, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::widthFraction(c, p.pw, divisor);
+    });
+}
+
+void heightCommand(TMAINForm& f, int divisor)
+{
+    runPlacement(f, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::heightFraction(c, p.ph, divisor);
+    });
+}
+
+// The operator's presses and keys on the geometry spin edits (on their
+// arrows and on their text field) reach the window's handlers; the events
+// go on to the edit.
+class SpinEditPresses : public QObject {
+public:
+    SpinEditPresses(TMAINForm& f, qm::TSpinEdit* spin) : QObject(spin), f_(f), spin_(spin)
+    {
+        spin->installEventFilter(this);
+        for (QLineEdit* text : spin->findChildren<QLineEdit*>())
+            text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Only the three events below name the edit: others also arrive while
+        // the edit is being destroyed, when it is no longer a whole object.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+            return false;
+        const qm::Sender sender = qm::Sender::of(static_cast<qm::Component&>(*spin_));
+        switch (type) {
+        case QEvent::MouseButtonPress: {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            qm::guardedDispatch([&] {
+                f_.SP_HMouseDown(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
+                                 m->position().toPoint().x(), m->position().toPoint().y());
+            });
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (spin_ != f_.SP_X)
+                break;
+            const auto* m = static_cast<QMouseEvent*>(event);
+            qm::guardedDispatch([&] {
+                f_.SP_XMouseUp(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
+                               m->position().toPoint().x(), m->position().toPoint().y());
+            });
+            break;
+        }
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            int key = k->key();
+            qm::guardedDispatch([&] { f_.SP_XKeyDown(sender, key, qm::shiftStateOf(k->modifiers(), {})); });
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static qm::MouseButton buttonOf(Qt::MouseButton b)
+    {
+        switch (b) {
+        case Qt::RightButton: return qm::MouseButton::Right;
+        case Qt::MiddleButton: return qm::MouseButton::Middle;
+        default: return qm::MouseButton::Left;
+        }
+    }
+
+    TMAINForm& f_;
+    qm::TSpinEdit* spin_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Centring.
+
+void TMAINForm::TBXItem32Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::centreBoth(c, p.pw, p.ph);
+    });
+}
+
+void TMAINForm::TBXItem61Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::centreHorizontally(c, p.pw);
+    });
+}
+
+void TMAINForm::TBXItem58Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::centreVertically(c, p.ph);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Moving against the neighbour.
+
+void TMAINForm::TBXItem60Click(qm::Sender)
+{
+    moveCommand(*this, place::Side::Left, recordX);
+}
+
+void TMAINForm::TBXItem59Click(qm::Sender)
+{
+    moveCommand(*this, place::Side::Right, recordX);
+}
+
+void TMAINForm::TBXItem62Click(qm::Sender)
+{
+    moveCommand(*this, place::Side::Up, recordY);
+}
+
+void TMAINForm::TBXItem49Click(qm::Sender)
+{
+    moveCommand(*this, place::Side::Down, recordY);
+}
+
+// ---------------------------------------------------------------------------
+// Full and fractional sizes.
+
+void TMAINForm::TBXItem37Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds&, const std::vector<CellBounds>&, PanelSize p) {
+        return place::fullScreen(p.pw, p.ph);
+    });
+}
+
+void TMAINForm::TBXItem38Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::maxWidth(c, p.pw);
+    });
+}
+
+void TMAINForm::TBXItem40Click(qm::Sender) { widthCommand(*this, 2); }
+void TMAINForm::TBXItem41Click(qm::Sender) { widthCommand(*this, 3); }
+void TMAINForm::TBXItem42Click(qm::Sender) { widthCommand(*this, 4); }
+
+void TMAINForm::TBXItem43Click(qm::Sender)
+{
+    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+        return place::maxHeight(c, p.ph);
+    });
+}
+
+void TMAINForm::TBXItem44Click(qm::Sender) { heightCommand(*this, 2); }
+void TMAINForm::TBXItem46Click(qm::Sender) { heightCommand(*this, 3); }
+void TMAINForm::TBXItem47Click(qm::Sender) { heightCommand(*this, 4); }
+
+// ---------------------------------------------------------------------------
+// The free width and height.
+
+void TMAINForm::TBXItem79Click(qm::Sender)
+{
+    runPlacement(
+        *this,
+        [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
+            return place::fillFreeWidth(c, others, p.pw);
+        },
+        [](TCellBmp* cell) {
+            if (TjiemuProp* j = currentAreaProgram()) {
+                j->AreaX[CurAreaNo] = cell->x();
+                j->AreaWidth[CurAreaNo] = cell->width();
+            }
+        });
+}
+
+void TMAINForm::TBXItem80Click(qm::Sender)
+{
+    runPlacement(
+        *this,
+        [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
+            return place::fillFreeHeight(c, others, p.ph);
+        },
+        [](TCellBmp* cell) {
+            if (TjiemuProp* j = currentAreaProgram()) {
+                j->AreaY[CurAreaNo] = cell->y();
+                j->AreaHeight[CurAreaNo] = cell->height();
+            }
+        });
+}
+
+void TMAINForm::TBXItem63Click(qm::Sender sender)
+{
+    TBXItem79Click(sender);
+    TBXItem80Click(sender);
+    chongdei();
+}
+
+// ---------------------------------------------------------------------------
+// Overlap check and lock.
+
+void TMAINForm::TBXItem69Click(qm::Sender)
+{
+    const std::vector<TCellBmp*> cells = areaCells();
+    if (cells.empty())
+        return;
+    for (TCellBmp* cell : cells)
+        cell->setActiveFrameColor(qm::canvas::kCellFrameWhite);
+    bool overlapped = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t k = i + 1; k < cells.size(); ++k) {
+            if (cells[i]->objectName() == cells[k]->objectName())
+                continue;
+            if (qm::canvas::panduanchongdie(qm::canvas::rectOf(boundsOf(cells[i])),
+                                            qm::canvas::rectOf(boundsOf(cells[k])))) {
+                cells[i]->setActiveFrameColor(kOverlapRed);
+                cells[k]->setActiveFrameColor(kOverlapRed);
+                overlapped = true;
+            }
+        }
+    }
+    if (overlapped)
+        qm::errorBox(G("请注意分区有重叠请从新排版,重叠分区用红色边框提示。"), qm::BoxButtons::Yes);
+    else
+        qm::confirmationBox(G("分区没有重叠。"), qm::BoxButtons::Yes);
+}
+
+void TMAINForm::TBXItem81Click(qm::Sender)
+{
+    TBXItem81->setChecked(!TBXItem81->Checked());
+    N10->setChecked(TBXItem81->Checked());
+    LockAreas = TBXItem81->Checked() ? 1 : 0;
+    showToolbarState();
+    StatusBar1->setPanelText(7, LockAreas == 1 ? SLockMode : SFreeDragMode);
+}
+
+// ---------------------------------------------------------------------------
+// Spin edits of the area position and size. While code fills the panels
+// ("Programmode") they store nothing and only mark the overlaps again: the
+// geometry store fills them after it has stored the cell.
+
+void TMAINForm::SP_XChange(qm::Sender sender)
+{
+    auto* spin = sender.as<qm::TSpinEdit>();
+    if (!spin)
+        return;
+    if (EditMode == kProgrammode) {
+        chongdei();
+        return;
+    }
+    if (!CurCell || !hasCells())
+        return;
+    // A snapped value raises this handler again with it, which stores it.
+    spin->setValue(place::snapSpinValue(spin->Value()));
+    if (!CurCell)
+        return;
+    const int x = spin->Value();
+    CurCell->move(x, CurCell->y());
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaX[CurAreaNo] = x;
+    fenquzuobiao(CurCell, 0);
+    chongdei();
+}
+
+void TMAINForm::SP_YChange(qm::Sender sender)
+{
+    auto* spin = sender.as<qm::TSpinEdit>();
+    if (!spin)
+        return;
+    if (EditMode == kProgrammode) {
+        chongdei();
+        return;
+    }
+    if (!CurCell || !hasCells())
+        return;
+    const int y = spin->Value();
+    CurCell->move(CurCell->x(), y);
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaY[CurAreaNo] = y;
+    fenquzuobiao(CurCell, 0);
+    chongdei();
+}
+
+void TMAINForm::SP_WChange(qm::Sender sender)
+{
+    auto* spin = sender.as<qm::TSpinEdit>();
+    if (!spin)
+        return;
+    if (EditMode == kProgrammode) {
+        chongdei();
+        return;
+    }
+    Image1->setWidth(spin->Value());
+    if (!CurCell || !hasCells())
+        return;
+    spin->setValue(place::snapSpinValue(spin->Value()));
+    if (!CurCell)
+        return;
+    const int w = spin->Value();
+    Image1->setWidth(w);
+    CurCell->resize(w, CurCell->height());
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaWidth[CurAreaNo] = w;
+    fenquzuobiao(CurCell, 0);
+    fitAreaView(Image1->width(), Image1->height());
+    chongdei();
+}
+
+void TMAINForm::SP_HChange(qm::Sender sender)
+{
+    auto* spin = sender.as<qm::TSpinEdit>();
+    if (!spin)
+        return;
+    if (EditMode == kProgrammode) {
+        chongdei();
+        return;
+    }
+    Image1->setHeight(spin->Value());
+    if (!CurCell || !hasCells())
+        return;
+    const int h = spin->Value();
+    Image1->setHeight(h);
+    CurCell->resize(CurCell->width(), h);
+    if (TjiemuProp* j = currentAreaProgram())
+        j->AreaHeight[CurAreaNo] = h;
+    fenquzuobiao(CurCell, 0);
+    chongdei();
+}
+
+void TMAINForm::SP_HMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+{
+    EditMode = kKeyEdit;
+}
+
+void TMAINForm::SP_XKeyDown(qm::Sender, int&, qm::ShiftState)
+{
+    EditMode = kKeyEdit;
+}
+
+void TMAINForm::SP_XMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+{
+    EditMode = kKeyEdit;
+}
+
+// ---------------------------------------------------------------------------
+// Wiring: the items of the two submenus of the border toolbar, the toolbar's
+// own buttons, the cell pop-up menu's items, the animation panel's position
+// and size edits, and the handlers of all of them.
+
+void TMAINForm::connectPlacementHandlers()
+{
+    const auto item = [this](const char* name, const char* caption) {
+        return new qm::TTBXItem(name, G(caption), this);
+    };
+    TBXSubmenuItem3 = new qm::TTBXSubmenuItem("TBXSubmenuItem3", G("分区位置"), this);
+    AreaSizeMenu = new qm::TTBXSubmenuItem("AreaSizeMenu", G("分区大小"), this);
+    TBXItem32 = item("TBXItem32", "全屏居中");
+    TBXItem61 = item("TBXItem61", "水平居中");
+    TBXItem58 = item("TBXItem58", "垂直居中");
+    TBXItem60 = item("TBXItem60", "靠左放置");
+    TBXItem59 = item("TBXItem59", "靠右放置");
+    TBXItem62 = item("TBXItem62", "靠上放置");
+    TBXItem49 = item("TBXItem49", "靠下放置");
+    TBXItem69 = item("TBXItem69", "分区重叠判断");
+    TBXItem37 = item("TBXItem37", "全屏显示");
+    TBXItem38 = item("TBXItem38", "最大宽度");
+    TBXItem40 = item("TBXItem40", "1/2宽度");
+    TBXItem41 = item("TBXItem41", "1/3宽度");
+    TBXItem42 = item("TBXItem42", "1/4宽度");
+    TBXItem43 = item("TBXItem43", "最大高度");
+    TBXItem44 = item("TBXItem44", "1/2高度");
+    TBXItem46 = item("TBXItem46", "1/3高度");
+    TBXItem47 = item("TBXItem47", "1/4高度");
+    TBXItem79 = item("TBXItem79", "占屏剩余宽度");
+    TBXItem80 = item("TBXItem80", "占屏剩余高度");
+    TBXItem63 = item("TBXItem63", "占屏剩余显示");
+    TBXItem74 = item("TBXItem74", "靠左放置");
+    TBXItem94 = item("TBXItem94", "靠右放置");
+    TBXItem128 = item("TBXItem128", "靠上放置");
+    TBXItem122 = item("TBXItem122", "靠下放置");
+    TBXItem137 = item("TBXItem137", "占屏剩余宽度");
+    TBXItem136 = item("TBXItem136", "占屏剩余高度");
+    TBXItem123 = item("TBXItem123", "占屏剩余区域");
+    N1 = item("N1", "靠左放置");
+    N2 = item("N2", "靠右放置");
+    N3 = item("N3", "靠上放置");
+    N4 = item("N4", "靠下放置");
+    N14 = item("N14", "占屏剩余宽度");
+    N15 = item("N15", "占屏剩余高度");
+    N16 = item("N16", "占屏剩余显示");
+    N19 = item("N19", "分区重叠判断");
+
+    for (qm::TTBXItem* i : {TBXItem32, TBXItem61, TBXItem58})
+        TBXSubmenuItem3->add(i);
+    TBXSubmenuItem3->addSeparator();
+    for (qm::TTBXItem* i : {TBXItem60, TBXItem59, TBXItem62, TBXItem49})
+        TBXSubmenuItem3->add(i);
+    TBXSubmenuItem3->addSeparator();
+    TBXSubmenuItem3->add(TBXItem69);
+    for (qm::TTBXItem* i : {TBXItem37, TBXItem38, TBXItem40, TBXItem41, TBXItem42})
+        AreaSizeMenu->add(i);
+    AreaSizeMenu->addSeparator();
+    for (qm::TTBXItem* i : {TBXItem43, TBXItem44, TBXItem46, TBXItem47})
+        AreaSizeMenu->add(i);
+    AreaSizeMenu->addSeparator();
+    for (qm::TTBXItem* i : {TBXItem79, TBXItem80, TBXItem63})
+        AreaSizeMenu->add(i);
+    TBXToolbar5->addSeparator();
+    TBXToolbar5->add(TBXSubmenuItem3);
+    TBXToolbar5->add(AreaSizeMenu);
+    for (qm::TTBXItem* i : {TBXItem74, TBXItem94, TBXItem128, TBXItem122, TBXItem137, TBXItem136, TBXItem123})
+        TBXToolbar5->add(i);
+    // The pop-up menu: the placements before the lock.
+    QAction* lock = N10;
+    for (qm::TTBXItem* i : {N1, N2, N3, N4})
+        PopupMenu1->insertAction(lock, i);
+    PopupMenu1->insertSeparator(lock);
+    for (qm::TTBXItem* i : {N14, N15, N16})
+        PopupMenu1->insertAction(lock, i);
+    PopupMenu1->insertSeparator(lock);
+    PopupMenu1->insertAction(lock, N19);
+
+    const auto bind = [](std::initializer_list<qm::TTBXItem*> items, void (TMAINForm::*handler)(qm::Sender),
+                         TMAINForm* self) {
+        for (qm::TTBXItem* i : items)
+            i->OnClick = [self, handler](qm::Sender s) { (self->*handler)(s); };
+    };
+    bind({TBXItem32}, &TMAINForm::TBXItem32Click, this);
+    bind({TBXItem61}, &TMAINForm::TBXItem61Click, this);
+    bind({TBXItem58}, &TMAINForm::TBXItem58Click, this);
+    bind({TBXItem60, TBXItem74, N1}, &TMAINForm::TBXItem60Click, this);
+    bind({TBXItem59, TBXItem94, N2}, &TMAINForm::TBXItem59Click, this);
+    bind({TBXItem62, TBXItem128, N3}, &TMAINForm::TBXItem62Click, this);
+    bind({TBXItem49, TBXItem122, N4}, &TMAINForm::TBXItem49Click, this);
+    bind({TBXItem37}, &TMAINForm::TBXItem37Click, this);
+    bind({TBXItem38}, &TMAINForm::TBXItem38Click, this);
+    bind({TBXItem40}, &TMAINForm::TBXItem40Click, this);
+    bind({TBXItem41}, &TMAINForm::TBXItem41Click, this);
+    bind({TBXItem42}, &TMAINForm::TBXItem42Click, this);
+    bind({TBXItem43}, &TMAINForm::TBXItem43Click, this);
+    bind({TBXItem44}, &TMAINForm::TBXItem44Click, this);
+    bind({TBXItem46}, &TMAINForm::TBXItem46Click, this);
+    bind({TBXItem47}, &TMAINForm::TBXItem47Click, this);
+    bind({TBXItem79, TBXItem137, N14}, &TMAINForm::TBXItem79Click, this);
+    bind({TBXItem80, TBXItem136, N15}, &TMAINForm::TBXItem80Click, this);
+    bind({TBXItem63, N16, TBXItem123}, &TMAINForm::TBXItem63Click, this);
+    bind({TBXItem69, N19}, &TMAINForm::TBXItem69Click, this);
+    bind({TBXItem81, N10}, &TMAINForm::TBXItem81Click, this);
+
+    // The animation panel's position and size, with the text panel's ranges.
+    DH_SP_X = new qm::TSpinEdit("DH_SP_X", DH_Panel);
+    DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", DH_Panel);
+    DH_SP_W = new qm::TSpinEdit("DH_SP_W", DH_Panel);
+    DH_SP_H = new qm::TSpinEdit("DH_SP_H", DH_Panel);
+    const std::pair<qm::TSpinEdit*, qm::TSpinEdit*> likeText[] = {
+        {DH_SP_X, SP_X}, {DH_SP_Y, SP_Y}, {DH_SP_W, SP_W}, {DH_SP_H, SP_H}};
+    for (const auto& [spin, model] : likeText) {
+        spin->setMinValue(model->MinValue());
+        spin->setMaxValue(model->MaxValue());
+        spin->setSingleStep(model->singleStep());
+        spin->setKeyboardTracking(model->keyboardTracking());
+        spin->setMaximumWidth(90);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(DH_Panel->layout())) {
+        const int row = grid->rowCount();
+        const std::pair<const char*, std::pair<qm::TSpinEdit*, qm::TSpinEdit*>> rows[] = {
+            {"位置", {DH_SP_X, DH_SP_Y}}, {"大小", {DH_SP_W, DH_SP_H}}};
+        for (int r = 0; r < 2; ++r) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(rows[r].second.first);
+            line->addWidget(rows[r].second.second);
+            line->addStretch(1);
+            grid->addWidget(new QLabel(QString::fromUtf8(rows[r].first)), row + r, 0);
+            grid->addLayout(line, row + r, 1);
+        }
+    }
+
+    for (qm::TSpinEdit* x : {SP_X, DH_SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X})
+        x->OnChange = [this](qm::Sender s) { SP_XChange(s); };
+    for (qm::TSpinEdit* y : {SP_Y, DH_SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
+        y->OnChange = [this](qm::Sender s) { SP_YChange(s); };
+    for (qm::TSpinEdit* w : {SP_W, DH_SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W})
+        w->OnChange = [this](qm::Sender s) { SP_WChange(s); };
+    for (qm::TSpinEdit* h : {SP_H, DH_SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})
+        h->OnChange = [this](qm::Sender s) { SP_HChange(s); };
+    for (qm::TSpinEdit* spin : {SP_X, SP_Y, SP_W, SP_H, DH_SP_X, DH_SP_Y, DH_SP_W, DH_SP_H, MNSZ_SP_X, MNSZ_SP_Y,
+                                MNSZ_SP_W, MNSZ_SP_H, SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_W, SZSZ_SP_H, DJS_SP_X, DJS_SP_Y,
+                                DJS_SP_W, DJS_SP_H})
+        new SpinEditPresses(*this, spin);
+}

@@ -1,0 +1,435 @@
+// The program background and sound: the "节目背景" menu's pattern, file and
+// "无背景" entries, the program panel's background group (file button,
+// speed list), the screen picture's click, the sound file and the display
+// name. A background is either a built-in pattern tiled in its colour over
+// the screen picture (the colour step of mainform_borders.cpp draws it and
+// the strip the generators read) or a file whose frames go to the work
+// folder and whose last (or first video) frame the screen picture shows.
+
+#include "window/mainform.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include <QMenu>
+#include <QSlider>
+
+#include "canvas/strip_reset.h"
+#include "clockmedia/background_rules.h"
+#include "clockmedia/media_frames.h"
+#include "window/canvas/colour_palettes.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/gui/jpeg.h"
+#include "platform/widgets/colour_palette.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/work_bitmaps.h"
+
+namespace {
+
+namespace bg = qm::background;
+namespace fs = std::filesystem;
+
+constexpr int kBackgroundPalette = 20;
+// The background file dialog: its filter before the colour routine sets one,
+// and the sound dialog's.
+const char kBackgroundFilter[] = "GIF (*.gif)|*.gif|AVI (*.avi)|*.avi|FLV video (*.flv)|*.flv|All files (*.*)|*.*|"
+                                 "RMVB (*.rmvb)|*.rmvb";
+const char kSoundFilter[] = "ini (*.ini)|*.ini|MP3 (*.mp3)|*.mp3|wav (*.wav)|*.wav";
+
+TjiemuProp* programOrNull()
+{
+    if (CurScreenNo < 1 || CurScreenNo > static_cast<int>(ScreenProps.size()) || CurProgramNo < 1 ||
+        CurProgramNo > kProgramSlots)
+        return nullptr;
+    return &ScreenProps[static_cast<std::size_t>(CurScreenNo - 1)].Programs[CurProgramNo];
+}
+
+// A stored background file that names no file.
+bool noFile(const std::string& stored)
+{
+    return stored.empty() || qm::paths::isPlaceholder(stored);
+}
+
+qm::media::FrameFileRule frameRule()
+{
+    return qm::media::FrameFileRule::forBackground(CurScreenNo - 1, CurProgramNo);
+}
+
+// The first steps of a background file's render and of its choice.
+void startFileView(TMAINForm& f)
+{
+    InteractiveView = 1;
+    f.TrackBar2->setVisible(false);
+    f.GroupBox20->setVisible(false);
+    f.GroupBox21->setVisible(false);
+    f.PImage->setAutoSize(false);
+    f.PImage->setStretch(false);
+}
+
+// Image1 as large as the screen picture, stretching, and the area view with it.
+void fitWorkImage(TMAINForm& f)
+{
+    f.Image1->setAutoSize(false);
+    f.Image1->setWidth(f.mainImage->Width());
+    f.Image1->setHeight(f.mainImage->Height());
+    f.Image1->setStretch(true);
+}
+
+// Image1 takes the frame file, stretched to the screen picture's size.
+void loadFrameIntoWorkImage(TMAINForm& f, const fs::path& frame)
+{
+    std::string error;
+    const QImage picture = qm::bmp::read(qm::paths::findCaseInsensitive(frame), &error);
+    if (picture.isNull())
+        throw std::runtime_error(error);
+    f.Image1->setPicture(qm::media::stretchTo(picture, f.mainImage->size()));
+}
+
+// The screen picture shows a JPEG copy (quality 100) of Image1's picture.
+// Without one (a file that gave no frame) it is black rather than whatever
+// the work image last held for another area.
+void showWorkImageOnScreen(TMAINForm& f)
+{
+    const QImage& picture = f.Image1->Picture();
+    if (picture.isNull()) {
+        f.mainImage->newBitmap(f.mainImage->Width(), f.mainImage->Height(), 0);
+        return;
+    }
+    std::string bytes, error;
+    if (!qm::jpeg::encode(picture, 100, &bytes, &error))
+        throw std::runtime_error(error);
+    const QImage copy = qm::jpeg::decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &error);
+    if (copy.isNull())
+        throw std::runtime_error(error);
+    f.mainImage->setPicture(copy);
+}
+
+void setTrackBarSteps(qm::TTrackBar* bar, int max)
+{
+    bar->setMax(max);
+    bar->setTickInterval(1);
+    bar->setPageStep(2);
+    bar->setPosition(0);
+    bar->setEnabled(true);
+}
+
+// The picture road: frame files of a picture or GIF. chosen: the file was
+// picked in the dialog just now (the speed follows the speed list).
+void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+{
+    f.GroupBox21->setVisible(true);
+    f.TrackBar2->setVisible(true);
+    f.Panel2->setVisible(true);
+    f.AviView->setVisible(false);
+
+    const std::int32_t frames = f.splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
+    f.Edit16->setText(std::to_string(frames));
+    f.Edit71->setText("8");
+    if (frames < 2) {
+        f.TrackBar2->setVisible(false);
+        f.GroupBox20->setVisible(false);
+        f.GroupBox21->setVisible(false);
+    }
+
+    fitWorkImage(f);
+    f.fitAreaView(f.Image1->Width(), f.Image1->Height());
+    if (frames > 0) {
+        const fs::path last = qm::workbmp::inWorkDir(frameRule().name(frames - 1));
+        std::string error;
+        const QImage picture = qm::bmp::read(qm::paths::findCaseInsensitive(last), &error);
+        if (picture.isNull())
+            throw std::runtime_error(error);
+        f.PImage->setPicture(picture);
+        f.Image1->setPicture(qm::media::stretchTo(picture, f.mainImage->size()));
+        f.SpinEdit2->setMaxValue(frames);
+        setTrackBarSteps(f.TrackBar2, frames);
+        f.VideoFrameCount = frames;
+        f.UpdateBackMovieTrackBar();
+        program.BackgroundFrames = frames;
+        if (chosen)
+            program.BackgroundSpeed = bg::pictureSpeedText(f.ComboBox2->ItemIndex());
+    } else {
+        f.Image1->setPicture(QImage());
+    }
+    program.BackgroundFile = stored;
+    showWorkImageOnScreen(f);
+}
+
+// The video road: the background viewer opens the file; its first frame
+// becomes the frame file numbered after the last. False when it cannot open.
+bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+{
+    f.TrackBar2->setVisible(true);
+    f.GroupBox20->setVisible(true);
+    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, stored))
+        return false;
+    const int max = f.TrackBar2->Max();
+    program.BackgroundFrames = max;
+    if (chosen)
+        if (const auto speed = bg::videoSpeedText(f.Edit71->Text()))
+            program.BackgroundSpeed = *speed;
+    fitWorkImage(f);
+    f.Image1->setPicture(QImage());
+    if (max > 0) {
+        // Frames of an earlier background file never stay beside this one.
+        const fs::path folder = qm::paths::bmpWorkDir();
+        std::string error;
+        if (!qm::media::removeFrameFiles(folder, frameRule(), &error))
+            throw std::runtime_error(error);
+        const std::string name = frameRule().name(max - 1);
+        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), f.PImage->Picture(), &error))
+            throw std::runtime_error(error);
+        if (!chosen && BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), f.PImage->Picture(), &error))
+            throw std::runtime_error(error);
+        loadFrameIntoWorkImage(f, qm::workbmp::inWorkDir(name));
+    }
+    program.BackgroundFile = stored;
+    showWorkImageOnScreen(f);
+    return true;
+}
+
+// The two roads of a background file; the play button shows with the track bar.
+void renderBackgroundFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+{
+    f.CurFileName = stored;
+    f.Edit17->setText(stored);
+    const bool rendered = bg::isPictureFile(stored) ? (renderPictureFile(f, program, stored, chosen), true)
+                                                    : renderVideoFile(f, program, stored, chosen);
+    if (rendered)
+        f.BitBtn2->setVisible(f.TrackBar2->Visible());
+}
+
+// "无背景" and the patterns: no file, the style, and the refresh.
+void choosePattern(TMAINForm& f, int style)
+{
+    TjiemuProp* program = programOrNull();
+    if (!program)
+        return;
+    f.Edit17->setText({});
+    program->BackgroundFile = placeholderFileName();
+    program->BackgroundStyle = std::to_string(style);
+    f.jmbj_jmbj();
+}
+
+} // namespace
+
+void TMAINForm::jmbj_jmbj()
+{
+    TjiemuProp* program = programOrNull();
+    if (!program)
+        return;
+    if (noFile(program->BackgroundFile)) {
+        Edit17->setText({});
+        for (QWidget* w : {static_cast<QWidget*>(GroupBox20), static_cast<QWidget*>(GroupBox21),
+                           static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(TrackBar2)})
+            w->setVisible(false);
+        // A style that names no pattern (no pattern, a file type code kept
+        // with no file, a damaged text) draws nothing on black.
+        if (const auto n = bg::patternNumber(program->BackgroundStyle))
+            jmbj_Image->setPicture(ImageList7.image(*n - 1));
+        else
+            jmbj_Image->newBitmap(bg::kPatternSide, bg::kPatternSide, 0);
+        // A copy: the colour step stores its word into the same field.
+        const std::string colour = program->BackgroundColor;
+        jmbj_yanse(colour);
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(GroupBox20), static_cast<QWidget*>(GroupBox21),
+                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(TrackBar2)})
+        w->setVisible(true);
+    Edit17->setText(program->BackgroundFile);
+    program->BackgroundStyle = bg::fileTypeCode(program->BackgroundFile);
+    jmbj_wenjian();
+}
+
+void TMAINForm::jmbj_wenjian()
+{
+    startFileView(*this);
+    TjiemuProp* program = programOrNull();
+    if (!program || program->BackgroundFile.empty())
+        return;
+    const std::string stored = program->BackgroundFile;
+    renderBackgroundFile(*this, *program, stored, false);
+}
+
+void TMAINForm::SpeedButton6Click(qm::Sender)
+{
+    startFileView(*this);
+    TjiemuProp* program = programOrNull();
+    if (!program)
+        return;
+    qm::FileDialogRequest open;
+    open.kind = qm::FileDialogKind::Open;
+    open.title = "Open GIF file";
+    open.filter = OpenDialog4Filter.empty() ? std::string(kBackgroundFilter) : OpenDialog4Filter;
+    open.fileMustExist = true;
+    if (!Edit17->Text().empty() && !noFile(program->BackgroundFile)) {
+        CurFileName = program->BackgroundFile;
+        open.fileName = qm::paths::fromStored(CurFileName).string();
+        open.filterIndex = bg::backgroundFilterIndex(CurFileName);
+    }
+    const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
+    if (!chosen)
+        return;
+    const std::optional<std::string> name = qm::paths::toStored(chosen->path);
+    if (!name) {
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
+        return;
+    }
+    const std::string& stored = *name;
+    // The type code follows the file chosen, so the record never pairs a
+    // file with another kind's code.
+    program->BackgroundStyle = bg::fileTypeCode(stored);
+    TrackBar2->setVisible(true);
+    renderBackgroundFile(*this, *program, stored, true);
+}
+
+void TMAINForm::TBXItem224Click(qm::Sender sender)
+{
+    Timer2->setEnabled(false);
+    Timer3->setEnabled(false);
+    ShowPanel(0);
+    SpeedButton6Click(sender);
+}
+
+void TMAINForm::TBXItem223Click(qm::Sender)
+{
+    choosePattern(*this, 0);
+}
+
+void TMAINForm::TBXToolPalette7CellClick(qm::Sender, int, int row)
+{
+    if (row < 0 || row >= bg::kPatternCount)
+        return;
+    choosePattern(*this, row + 1);
+}
+
+void TMAINForm::TBXColorPalette20CellClick(qm::Sender, int column, int row)
+{
+    TBXColorPaletteCellClick(kBackgroundPalette, column, row);
+}
+
+void TMAINForm::ComboBox2Change(qm::Sender)
+{
+    if (EditMode != kProgrammode)
+        if (TjiemuProp* program = programOrNull())
+            program->BackgroundSpeed = bg::listSpeedText(ComboBox2->ItemIndex());
+    Edit71->setText("8");
+    RzCheckTree1->setFocus();
+}
+
+void TMAINForm::mainImageClick(qm::Sender)
+{
+    ShowPanel(0);
+    jmbj_jmbj();
+    BitBtn3->setCaption(G("播放"));
+    Timer2->setEnabled(false);
+    Image1->setWidth(mainImage->Width());
+    Image1->setHeight(mainImage->Height());
+    Panel7->setWidth(Image1->Width());
+    Panel7->setHeight(Image1->Height());
+}
+
+void TMAINForm::SpeedButton7Click(qm::Sender)
+{
+    TjiemuProp* program = programOrNull();
+    if (!program)
+        return;
+    qm::FileDialogRequest open;
+    open.kind = qm::FileDialogKind::Open;
+    open.title = "Open Sound file";
+    open.filter = kSoundFilter;
+    open.fileMustExist = true;
+    if (!Edit9->Text().empty() && !noFile(program->SoundFile)) {
+        open.fileName = qm::paths::fromStored(program->SoundFile).string();
+        open.filterIndex = bg::soundFilterIndex(program->SoundFile);
+    }
+    const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
+    if (!chosen)
+        return;
+    const std::optional<std::string> stored = qm::paths::toStored(chosen->path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
+        return;
+    }
+    Edit9->setText(*stored);
+    program->SoundFile = *stored;
+}
+
+void TMAINForm::Edit10Change(qm::Sender)
+{
+    if (TjiemuProp* program = programOrNull())
+        program->DisplayName = Edit10->Text();
+}
+
+void TMAINForm::connectBackgroundHandlers()
+{
+    // The pattern list and its palette, in front of "背景文件".
+    for (const QImage& pattern : bg::patternPictures())
+        ImageList7.add(pattern);
+    jmbj_Image->resize(bg::kPatternSide, bg::kPatternSide);
+    PaletteParts& parts = palettePartsOf(*this);
+    std::vector<QImage> cells;
+    for (int i = 0; i < ImageList7.Count(); ++i)
+        cells.push_back(ImageList7.image(i));
+    parts.TBXToolPalette7 = new qm::TToolPalette("TBXToolPalette7", cells, QSize(16, 16));
+    QMenu* menu = TBXSubmenuItem67->menu();
+    QAction* fileItem = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+    qm::addToMenu(menu, parts.TBXToolPalette7);
+    if (fileItem) {
+        QAction* holder = menu->actions().back();
+        menu->removeAction(holder);
+        menu->insertAction(fileItem, holder);
+    }
+    qm::TToolPalette* patterns = parts.TBXToolPalette7;
+    patterns->OnCellClick = [this, patterns](int column, int row) {
+        TBXToolPalette7CellClick(qm::Sender::of(static_cast<qm::Component&>(*patterns)), column, row);
+    };
+
+    // The "高级" palette of the colour submenu: a cell click runs the colour
+    // step once through TBXSubmenuItem66.
+    attachColourPalette(kBackgroundPalette, TBXSubmenuItem69, TBXSubmenuItem66,
+                        [this](qm::Sender s) { TBXItem240Click(s); });
+    PaletteParts::Colour& colour = parts.colour[kBackgroundPalette];
+    colour.palette->OnCellClick = [this, palette = colour.palette](int column, int row) {
+        TBXColorPalette20CellClick(qm::Sender::of(static_cast<qm::Component&>(*palette)), column, row);
+    };
+    colour.palette->OnChange = nullptr;
+
+    // The speed list of the background group, on its third item.
+    ComboBox2->setItems(CB_Shudu_items());
+    ComboBox2->setItemIndex(2);
+
+    TBXItem223->OnClick = [this](qm::Sender s) { TBXItem223Click(s); };
+    TBXItem224->OnClick = [this](qm::Sender s) { TBXItem224Click(s); };
+    SpeedButton6->OnClick = [this](qm::Sender s) { SpeedButton6Click(s); };
+    SpeedButton7->OnClick = [this](qm::Sender s) { SpeedButton7Click(s); };
+    ComboBox2->OnChange = [this](qm::Sender s) { ComboBox2Change(s); };
+    Edit10->OnChange = [this](qm::Sender s) { Edit10Change(s); };
+
+    // A click on the screen picture: a left press and release on it, seen
+    // before the panel's own release handling.
+    auto pressed = std::make_shared<bool>(false);
+    const qm::TMouseEvent down = mainImage->OnMouseDown;
+    const qm::TMouseEvent up = mainImage->OnMouseUp;
+    mainImage->OnMouseDown = [down, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+        *pressed = b == qm::MouseButton::Left;
+        if (down)
+            down(s, b, sh, x, y);
+    };
+    mainImage->OnMouseUp = [this, up, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+        const bool click = *pressed && b == qm::MouseButton::Left && mainImage->rect().contains(x, y);
+        *pressed = false;
+        if (click)
+            mainImageClick(qm::Sender::of(static_cast<qm::Component&>(*mainImage)));
+        if (up)
+            up(s, b, sh, x, y);
+    };
+}

@@ -1,0 +1,35 @@
+// The main window's commands that open the brightness and timed-power
+// dialogs: the "设置" menu items and the toolbar's "调整亮度和时间及开关机"
+// submenu. Each re-reads the settings file's data keys first and opens a
+// new dialog, modal.
+#include "window/link/light_form.h"
+#include "window/link/setpower_form.h"
+#include "window/mainform.h"
+#include "model/globals.h"
+#include "model/settings_files.h"
+
+void TMAINForm::connectDeviceDialogs()
+{
+    for (qm::TTBXItem* item : {TBXItem21, TBXItem54})
+        item->OnClick = [this](qm::Sender s) { TBXItem54Click(s); };
+    for (qm::TTBXItem* item : {TBXItem22, TBXItem55})
+        item->OnClick = [this](qm::Sender s) { TBXItem55Click(s); };
+    for (qm::TTBXItem* item : {TBXItem21, TBXItem54, TBXItem22, TBXItem55})
+        item->setEnabled(true);
+}
+
+void TMAINForm::TBXItem54Click(qm::Sender)
+{
+    readSettingsFile();
+    AboutClickCount = 0;
+    TFLight dialog(*this, this);
+    dialog.execute();
+}
+
+void TMAINForm::TBXItem55Click(qm::Sender)
+{
+    readSettingsFile();
+    AboutClickCount = 0;
+    TFSETPOWER dialog(*this, this);
+    dialog.execute();
+}

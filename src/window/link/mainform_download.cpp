@@ -1,0 +1,346 @@
+// The download to the older controller families: the command that turns the
+// current screen's programs into the card's flash image and program table
+// and sends them frame by frame over the window's link session, the two
+// senders (data pages, program table) and the progress window around them.
+//
+// Everything that may refuse a download (too many areas, areas whose
+// renderer is not built, an image or a value the card's fields cannot hold)
+// is settled by generating the whole download before the download-start
+// frame goes out: a refused download sends nothing. The program table goes
+// out only when every data frame was acknowledged, and the download counts
+// as done only when every frame was.
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generate/generation.h"
+#include "generate/pn_generation.h"
+#include "link/classic_frames.h"
+#include "link/classic_senders.h"
+#include "link/download_frames.h"
+#include "link/link_window_rules.h"
+#include "link/pn_senders.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
+#include "window/link/progress_form.h"
+#include "model/globals.h"
+#include "model/settings_files.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dispatch.h"
+
+namespace {
+
+using qm::link::ClassicFrame;
+using qm::link::LinkResult;
+using qm::link::LinkSession;
+
+using qm::link::downloadFrames;
+
+bool validScreen(int screenIndex)
+{
+    return screenIndex >= 0 && static_cast<std::size_t>(screenIndex) < ScreenProps.size();
+}
+
+std::string screenLabel(int screenIndex)
+{
+    return G("显示屏") + std::to_string(screenIndex + 1);
+}
+
+void closeProgress(TMAINForm& f)
+{
+    if (f.FDown->isVisible())
+        f.FDown->close();
+}
+
+// Shows an exchange's boxes and status line; remembers its last box.
+void showResult(TMAINForm& f, const LinkResult& r)
+{
+    f.linkParts->lastResult = r;
+    qm::link::showLinkResult(f, r);
+    if (!r.messages.empty())
+        f.lastDownload.message = r.messages.back().text;
+}
+
+// The download start goes out as the parameter commands do: the found-screen
+// list follows ComboBox1 (reset by a language command), and a LAN screen
+// hears its replies through the listener.
+void prepareLink(TMAINForm& f, const TxianshipingProp& screen)
+{
+    qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
+    if (!list.noneFound() && qm::link::onlyNotConnected(f.ComboBox1->Items(), SNotConnected))
+        list.reset();
+    if (qm::link::usesLan(screen))
+        f.linkParts->ensureListening();
+}
+
+void refuse(TMAINForm& f, const std::string& why)
+{
+    closeProgress(f);
+    f.lastDownload.message = why;
+    qm::errorBox(why);
+}
+
+// The newer family: its image and export files (ProjectFiles/velmo), then
+// the screen, data and property blocks, every packet acknowledged.
+bool sendNewerFamilyDownload(TMAINForm& f, int s)
+{
+    LinkSession& session = f.linkParts->session;
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    if (!d.ok()) {
+        refuse(f, d.refusal);
+        return false;
+    }
+    f.lastDownload.started = true;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    prepareLink(f, screen);
+    qm::link::PnBlocks blocks;
+    blocks.cardAddress = screen.CardAddress;
+    blocks.screen = d.screenBlock;
+    blocks.data = d.dataBlock;
+    blocks.property = d.propertyBlock;
+    f.FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
+    f.FDown->showPercent();
+
+    qm::link::PnSender sender(session);
+    sender.onPacket = [&f](int, int) { f.FDown->stepIt(); };
+    qm::link::PnSendOutcome out;
+    if (qm::link::usesLan(screen)) {
+        qm::link::FoundScreenList& list = session.foundScreens();
+        const QString label = qm::gbk::toQString(list.currentText());
+        if (list.noneFound()) {
+            // No card found: nothing can be sent, and that is no success.
+            refuse(f, list.currentText() + G("网络通讯故障！"));
+            return false;
+        }
+        const qm::link::LanTarget target =
+            qm::link::chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
+                                      std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount,
+                                      BroadcastAddr);
+        out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label);
+        if (!out.ok())
+            qm::link::setLinkStatus(f, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+    } else {
+        out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
+        if (!out.ok())
+            qm::link::setLinkStatus(f, SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+                                    qm::link::StatusColour::Red);
+    }
+    if (!out.ok()) {
+        closeProgress(f);
+        const std::string text = qm::gbk::fromQString(out.error);
+        f.lastDownload.message = text;
+        qm::confirmationBox(text, qm::BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+// Steps from the counters to the program table; true when every frame was
+// acknowledged.
+bool sendDownload(TMAINForm& f, int s)
+{
+    TMAINForm::LinkParts& link = *f.linkParts;
+    LinkSession& session = link.session;
+    ExportTarget = SComDefault;
+    session.setReplyCount(0);
+    f.Memo1->setText("");
+    f.PagesAcked = 0;
+    f.FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
+    f.FDown->StatusBar1->setPanelText(1, "");
+    f.FDown->setPosition(0);
+    link.search.SearchActive = 0;
+    f.Image1->hide();
+    f.FDown->showProgress();
+    f.FDown->setPosition(0);
+
+    // A card address no frame can carry would reach another card: refused
+    // before anything is generated or sent.
+    if (std::string why = qm::link::cardAddressRefusal(ScreenProps[static_cast<std::size_t>(s)]); !why.empty()) {
+        refuse(f, why);
+        return false;
+    }
+    if (CardSeries >= 2)
+        return sendNewerFamilyDownload(f, s);
+    if (!f.generateDownload(s)) {
+        refuse(f, f.generated.refusal);
+        return false;
+    }
+    f.lastDownload.started = true;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    prepareLink(f, screen);
+    const qm::link::ClassicDownloadFrames frames = downloadFrames(f.generated);
+    f.FDown->setMax(frames.dataFrames);
+    f.FDown->showPercent();
+
+    // The bar counts acknowledged frames: a download that stops shows where.
+    qm::link::DownloadHooks hooks;
+    hooks.show = [&f](const LinkResult& r) { showResult(f, r); };
+    hooks.dataFrameAcknowledged = [&f] {
+        ++f.PagesAcked;
+        f.FDown->stepIt();
+    };
+    const qm::link::DownloadReport report = qm::link::sendClassicDownload(session, screen, frames, hooks);
+    if (!report.refusal.empty()) {
+        refuse(f, report.refusal);
+        return false;
+    }
+    if (!report.dataComplete)
+        return false;
+    if (!report.done(frames)) {
+        closeProgress(f);
+        return false;
+    }
+    return true;
+}
+
+void runStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        qm::showException(std::current_exception());
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Generation.
+
+bool TMAINForm::generateDownload(int screenIndex)
+{
+    // Generated from the records alone: the editor's cells, panels and
+    // current numbers are not touched.
+    std::vector<std::string> log;
+    generated = qm::generate::generateClassicDownload(ScreenProps, screenIndex,
+                                                      qm::generate::RenderContext::download(CardSeries), &log);
+    if (!log.empty()) {
+        std::vector<std::string> lines = Memo1->Lines();
+        lines.insert(lines.end(), log.begin(), log.end());
+        Memo1->setLines(lines);
+    }
+    return generated.ok();
+}
+
+// ---------------------------------------------------------------------------
+// Senders.
+
+void TMAINForm::xianzaixianshipingshuju(int screenIndex)
+{
+    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
+        return;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    qm::link::DownloadHooks hooks;
+    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
+    hooks.dataFrameAcknowledged = [this] {
+        ++PagesAcked;
+        FDown->stepIt();
+    };
+    qm::link::sendDownloadDataFrames(linkParts->session, screen, downloadFrames(generated), hooks);
+}
+
+int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
+{
+    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
+        return 0;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
+    qm::link::DownloadHooks hooks;
+    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
+    return qm::link::sendDownloadTable(linkParts->session, screen, downloadFrames(generated), hooks) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The command.
+
+void TMAINForm::TBXItem7Click(qm::Sender)
+{
+    LinkSession& session = linkParts->session;
+    if (downloadRunning || session.busy()) {
+        qm::link::showBusy();
+        return;
+    }
+    downloadRunning = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{downloadRunning};
+    lastDownload = DownloadOutcome{};
+
+    readSettingsFile();
+    if (MultiScreenMode > 0) {
+        refuse(*this, G("多屏(群组)模式的节目下载还不能使用，下载已取消。"));
+        ShowPanel(99);
+        return;
+    }
+    const int s = CurScreenNo - 1;
+    if (!validScreen(s)) {
+        refuse(*this, screenLabel(s) + G("不存在"));
+        return;
+    }
+    session.PackMode = 0;
+    WriteParamFrame = 1;
+    BrowseMode = 0;
+    DialHandsOff = 9;
+    session.setReplyTarget(FoundCardCount);
+    ScreenProps[static_cast<std::size_t>(s)].PacketSize = 1024;
+    GenMode = 9;
+
+    std::string error;
+    if (!saveProjectTo(ProjectFileName, &error)) {
+        GenMode = 0;
+        DialHandsOff = 0;
+        refuse(*this, error);
+        return;
+    }
+    AboutClickCount = 0;
+    InteractiveView = 0;
+
+    bool done = false;
+    try {
+        done = sendDownload(*this, s);
+        closeProgress(*this);
+        Image1->show();
+    } catch (...) {
+        closeProgress(*this);
+        lastDownload.message = SComSendFailed;
+        qm::errorBox(SComSendFailed);
+        qm::link::setLinkStatus(*this,
+                                SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+                                qm::link::StatusColour::Red);
+        done = false;
+    }
+    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+        first->setSelectedIndex(0);
+    lastDownload.done = done;
+    if (done) {
+        lastDownload.message = G("节目信息下载完毕");
+        qm::link::setLinkStatus(*this, lastDownload.message, qm::link::StatusColour::Green);
+    }
+
+    // Whatever happened: the flags back and the work bitmaps reset. The
+    // generation worked on a copy of the records, so the editor still shows
+    // what it showed.
+    DialHandsOff = 0;
+    runStep([this] { ResetStripBitmaps(); });
+    GenMode = 0;
+    InteractiveView = 1;
+    ShowPanel(99);
+}
+
+void TMAINForm::connectDownloadHandlers()
+{
+    FDown = new TFDown(this);
+    for (qm::TTBXItem* item : {TBXItem7, TBXItem14}) {
+        item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };
+        item->setEnabled(true);
+    }
+    TBXItem7->setHint(G("把编辑好的节目信息下载指定的显示屏上"));
+}

@@ -1,0 +1,210 @@
+// The area geometry store: fenquzuobiao brings an area's cell and record
+// into agreement (record into cell when asked, the clamp into the screen,
+// cell into record), fills the property panel of the area's kind from the
+// record, has the area rendered and refreshes the status bar, the toolbar
+// panel and the area border menus.
+
+#include "window/mainform.h"
+
+#include <algorithm>
+
+#include <QPointer>
+
+#include "window/canvas/area_cells.h"
+#include "canvas/canvas_rules.h"
+#include "window/canvas/panel_fill.h"
+#include "window/canvas/cellbmp.h"
+#include "window/clockmedia/clock_area.h"
+#include "clockmedia/clock_inputs.h"
+#include "window/area_renderers.h"
+#include "model/copies.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gui/bmp.h"
+#include "platform/locale_formats.h"
+#include "window/text/text_area.h"
+
+namespace {
+
+using namespace qm::canvas::fill;
+
+using qm::canvas::listIndexOr;
+
+// Largest side given to the editor picture (and the largest bitmap side).
+constexpr int kMaxViewSide = qm::bmp::kMaxSide;
+// Label42 shows while the editor picture ends within this.
+constexpr int kStaticViewRight = 488;
+
+// Spin-edit ranges of the area position and size (the clock renderers
+// take their picture size from the same ranges).
+constexpr int kMaxX = 4096;
+constexpr int kMinW = clockarea::kSizeSpinMinWidth;
+constexpr int kMaxW = clockarea::kSizeSpinMaxWidth;
+constexpr int kMaxY = 512;
+constexpr int kMinH = clockarea::kSizeSpinMinHeight;
+constexpr int kMaxH = clockarea::kSizeSpinMaxHeight;
+
+void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
+{
+    spin->setMinValue(low);
+    spin->setMaxValue(high);
+    spin->setSingleStep(step);
+}
+
+} // namespace
+
+void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
+{
+    storeAreaGeometry(cell, mode, RenderChain::Editor);
+}
+
+void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
+{
+    storeAreaGeometry(cell, areaNo, RenderChain::Pn);
+}
+
+void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
+{
+    if (!cell)
+        return;
+    const bool pn = chain == RenderChain::Pn;
+    const qm::canvas::EditModeRestore restore;
+    const QPointer<TCellBmp> alive(cell);
+
+    // F1-F3: the area, and the record's geometry when asked.
+    DH_E_WJM->setText("");
+    CurAreaNo = qiufenquxuhao(CurAreaName);
+    const int a = CurAreaNo;
+    TjiemuProp& j = currentProgram();
+    if (mode > 0)
+        qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+
+    const auto fitViewToImage = [this] {
+        Panel3->setWidth(Image1->width());
+        Panel3->setHeight(Image1->height());
+        fitAreaView(Image1->width(), Image1->height());
+    };
+    // F4: the editor picture at the size the record holds now (the PN_
+    // chain's renderers size it themselves).
+    if (!pn) {
+        Image1->setAutoSize(false);
+        Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
+        Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
+        fitViewToImage();
+    }
+
+    // F5-F7: clamp into the screen and store.
+    const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
+    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, MainPanel->width(), MainPanel->height()));
+    EditMode = kProgrammode;
+    j.AreaX[a] = cell->x();
+    j.AreaY[a] = cell->y();
+    j.AreaWidth[a] = cell->width();
+    j.AreaHeight[a] = cell->height();
+
+    // The PN_ chain draws with its own renderers where the editor has them.
+    const auto renderClock = [&] {
+        j.AreaPages[a] = 1;
+        EditMode = kKeymode;
+        if (pn && renderers().rendersClocks())
+            clockarea::PN_shizhonggonggongchuli(*this);
+        else
+            renderers().shizhonggonggongchuli(*this);
+        EditMode = kProgrammode;
+    };
+
+    // F8: the panel of the area's kind and its rendering.
+    const std::string type = cell->fenquleixing();
+    const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
+    if (is(STypeMultiLine) || is(STypeSingleLine)) {
+        // T1
+        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        fillTextPanel(*this, j, a);
+        // T2
+        EditMode = kKeymode;
+        if (pn && renderers().rendersText())
+            textarea::pn_text_bmp_out(*this, 2);
+        else
+            renderers().text_bmp_out(*this, 2);
+        EditMode = kProgrammode;
+    } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
+        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        fillEffectControls(*this, j, a);
+        renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
+    } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
+        // The editor's store ends here unless the cell got its thumbnail; the
+        // PN_ chain's tail runs whatever the media steps made of the area.
+        if (!renderers().mediaSteps(*this, cell, chain) && !pn)
+            return;
+    } else if (is(STypeDialClock)) {
+        showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
+        CurClockKind = 1;
+        fillDialClockPanel(*this, j, a);
+        // The strip length keeps the hour-hand colour.
+        renderClock();
+    } else if (is(STypeDigitalClock)) {
+        showPosition(SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_H, SZSZ_SP_W, cell);
+        CurClockKind = 2;
+        fillDigitalClockPanel(*this, j, a);
+        renderClock();
+        clockarea::storeStripLength(j, a);
+    } else if (is(STypeTimer)) {
+        // K1
+        showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
+        CurClockKind = 3;
+        // K1-K7: the panel. The editor's chain normalises the target through
+        // the pickers and stores it back (a text that is no date or time
+        // ends the store here with the conversion error); the PN_ chain
+        // leaves the stored target as it is.
+        fillCountdownPanel(*this, j, a, !pn);
+        // K8-K9
+        renderClock();
+        clockarea::storeStripLength(j, a);
+    }
+    // Any other kind (weather, temperature, none) only has its geometry stored.
+
+    if (!alive)
+        return;
+
+    // Z: the tail.
+    EditMode = kKeymode;
+    CurCell = cell;
+    cell->setStretch(Image1->Stretch());
+    StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
+    Panel5->setVisible(ToolbarShown > 0);
+    N22->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    TBXItem129->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    Label42->setVisible(Image1->x() + Image1->width() <= kStaticViewRight);
+    fitViewToImage();
+    EditMode = kKeymode;
+    // The PN_ chain applies only the border's pattern: the area border's
+    // speed and action menus stay.
+    if (j.AreaBorderHeight[a] > 0) {
+        if (!pn) {
+            fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
+            fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
+        }
+        const std::string pattern = j.AreaBorderName[a];
+        fenqu_lsbk_hy(pattern);
+    }
+}
+
+void TMAINForm::connectGeometryHandlers()
+{
+    // Positions and sizes reach the largest screen: 4096 wide in steps of 8,
+    // 512 high in steps of 1. X and width snap down to a multiple of 8, so
+    // they take a typed value when the edit is finished (Enter, focus
+    // leaving, an arrow): snapping every keystroke turns a typed "40" into 0.
+    for (qm::TSpinEdit* x : {SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X}) {
+        setSpinRange(x, 0, kMaxX, 8);
+        x->setKeyboardTracking(false);
+    }
+    for (qm::TSpinEdit* w : {SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W}) {
+        setSpinRange(w, kMinW, kMaxW, 8);
+        w->setKeyboardTracking(false);
+    }
+    for (qm::TSpinEdit* y : {SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
+        setSpinRange(y, 0, kMaxY, 1);
+    for (qm::TSpinEdit* h : {SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})
+        setSpinRange(h, kMinH, kMaxH, 1);
+}

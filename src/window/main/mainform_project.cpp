@@ -1,0 +1,406 @@
+// The file commands New, Open, Save and Save As, and the refresh of the
+// window after a project was read.
+#include "window/mainform.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "window/area_renderers.h"
+#include "window/main/tree_rules.h"
+#include "model/copies.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/main_window_rules.h"
+#include "model/project_file.h"
+#include "model/settings_files.h"
+#include "model/stored_names.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "platform/widgets/dialogs.h"
+
+namespace {
+
+const char kProjectFilter[] = "VmLedProject Format Files (*.Vmp)|*.Vmp";
+// A name typed without an extension becomes a project file the filter shows.
+const char kProjectExt[] = "vmp";
+
+// The tree image of an area by its type word (the image its add command gives).
+int areaTreeImage(const std::string& typeWord)
+{
+    for (int type = 1; type <= AreaTypeNames.size(); ++type) {
+        if (!typeWord.empty() && AreaTypeNames[type] == typeWord) {
+            if (const qm::tree::AreaAddRow* row = qm::tree::areaAddRow(type))
+                return row->treeImage;
+        }
+    }
+    return qm::tree::areaAddRow(1)->treeImage;
+}
+
+qm::TTreeNode* addNode(qm::TTreeModel& tree, qm::TTreeNode* parent, const std::string& text, int image)
+{
+    qm::TTreeNode* node = tree.addChild(parent, text);
+    node->setImageIndex(image);
+    node->setSelectedIndex(image);
+    node->setStateIndex(0);
+    return node;
+}
+
+namespace fs = std::filesystem;
+
+// The globals the project loader replaces, set aside while a file is read
+// into scratch records and put back afterwards, whatever happened.
+class SetAsideProject {
+public:
+    SetAsideProject()
+        : screens_(std::move(ScreenProps)), tree_(std::move(ProjectTree)), screenCount_(ScreenCount),
+          skinItemIndex_(SkinItemIndex), lockAreas_(LockAreas), uiLanguage_(UILanguage),
+          toolbarShown_(ToolbarShown), cardSeries_(CardSeries), curScreenNo_(CurScreenNo),
+          curProgramNo_(CurProgramNo)
+    {
+        ScreenProps.clear();
+        ProjectTree = {};
+    }
+    ~SetAsideProject()
+    {
+        ScreenProps = std::move(screens_);
+        ProjectTree = std::move(tree_);
+        ScreenCount = screenCount_;
+        SkinItemIndex = skinItemIndex_;
+        LockAreas = lockAreas_;
+        UILanguage = uiLanguage_;
+        ToolbarShown = toolbarShown_;
+        CardSeries = cardSeries_;
+        CurScreenNo = curScreenNo_;
+        CurProgramNo = curProgramNo_;
+    }
+    SetAsideProject(const SetAsideProject&) = delete;
+    SetAsideProject& operator=(const SetAsideProject&) = delete;
+
+private:
+    std::vector<TxianshipingProp> screens_;
+    qm::ProgramTree tree_;
+    std::int32_t screenCount_, skinItemIndex_, lockAreas_, uiLanguage_, toolbarShown_, cardSeries_, curScreenNo_,
+        curProgramNo_;
+};
+
+// True when the project file holds more than New writes (one screen with
+// one program and no area), or cannot be read as a project at all: either
+// way it may be an operator's work.
+bool holdsWork(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return true;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return true;
+    const SetAsideProject openProject;
+    if (!parseProjectInto(bytes).ok())
+        return true;
+    if (ScreenCount > 1 || ScreenProps.size() > 1)
+        return true;
+    for (const TxianshipingProp& screen : ScreenProps) {
+        if (screen.ProgramCount > 1)
+            return true;
+        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+        for (int p = 1; p <= programs; ++p) {
+            if (screen.Programs[p].AreaCount > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Moves the file to the first free name "<name> (2)<ext>", "<name> (3)<ext>",
+// ... in its folder (free whatever the letter case); returns the new path.
+fs::path moveAside(const fs::path& file)
+{
+    const std::string stem = file.stem().string();
+    const std::string ext = file.extension().string();
+    for (int n = 2;; ++n) {
+        const fs::path candidate = file.parent_path() / (stem + " (" + std::to_string(n) + ")" + ext);
+        std::error_code ec;
+        if (fs::exists(qm::paths::findCaseInsensitive(candidate), ec) || ec)
+            continue;
+        fs::rename(file, candidate, ec);
+        if (ec)
+            throw std::runtime_error("Cannot rename file " + file.string() + " to " + candidate.string() + ": "
+                                     + ec.message());
+        return candidate;
+    }
+}
+
+// Before New writes its empty project to `path`: a file there (whatever the
+// letter case) holding work is moved aside and the move is told in the log
+// memo and the status bar. Returns the path New writes: the moved file's own
+// name, so the start-up project keeps its spelling.
+std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
+{
+    const fs::path existing = qm::paths::findCaseInsensitive(fs::path(path));
+    std::error_code ec;
+    if (!fs::is_regular_file(existing, ec) || !holdsWork(existing))
+        return path;
+    const fs::path moved = moveAside(existing);
+    const std::string note = G("原工程已另存为 ") + qm::gbk::fromUtf8(moved.filename().string());
+    std::vector<std::string> lines = f.Memo1->Lines();
+    lines.push_back(note);
+    f.Memo1->setLines(lines);
+    f.StatusBar1->setPanelText(6, note);
+    return existing.string();
+}
+
+} // namespace
+
+bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
+{
+    ProjectTree = RzCheckTree1->Items().toProgramTree();
+    if (bsSkinRadioGroup1 && bsSkinRadioGroup1->ItemIndex() >= 0)
+        SkinItemIndex = bsSkinRadioGroup1->ItemIndex();
+    const SaveResult saved = SaveProjectfile(path);
+    if (!saved.ok && error)
+        *error = qm::gbk::fromUtf8(saved.message);   // the message names a native path
+    return saved.ok;
+}
+
+void TMAINForm::buildNewProjectTree()
+{
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    tree.clear();
+    qm::TTreeNode* root = addNode(tree, nullptr, "1" + SScreenSuffix, 20);
+    CurTreeNode = addNode(tree, root, SDefaultProgramName, 21);
+}
+
+void TMAINForm::showProjectTree()
+{
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    tree.assign(ProjectTree);
+    if (tree.count() > 0)
+        return;
+    // A project without a stored tree: its screens, programs and areas.
+    const int screens = std::min<int>(ScreenCount, static_cast<int>(ScreenProps.size()));
+    for (int s = 1; s <= screens; ++s) {
+        const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s - 1)];
+        const std::string screenText = screen.ScreenName.empty() ? std::to_string(s) + SScreenSuffix : screen.ScreenName;
+        qm::TTreeNode* screenNode = addNode(tree, nullptr, screenText, 20);
+        const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+        for (int p = 1; p <= programs; ++p) {
+            const TjiemuProp& program = screen.Programs[p];
+            const std::string programText =
+                program.ProgramName.empty() ? SProgram + std::to_string(p) : program.ProgramName;
+            qm::TTreeNode* programNode = addNode(tree, screenNode, programText, 21);
+            const int areas = std::clamp(program.AreaCount, 0, kAreaSlots);
+            for (int a = 1; a <= areas; ++a)
+                addNode(tree, programNode, program.AreaName[a], areaTreeImage(program.AreaType[a]));
+        }
+    }
+}
+
+void TMAINForm::TBItem1Click(qm::Sender)
+{
+    SaveAsMode = 0;
+    AboutClickCount = 0;
+    std::string error;
+    if (!saveProjectTo(ProjectFileName, &error))
+        throw std::runtime_error(error);
+}
+
+void TMAINForm::TBXItem50Click(qm::Sender)
+{
+    SaveAsMode = 9;
+    // Save As ends in SaveAsMode 0, whether it saved, was cancelled or failed.
+    struct ModeReset {
+        ~ModeReset() { SaveAsMode = 0; }
+    } modeReset;
+
+    qm::FileDialogRequest request;
+    request.kind = qm::FileDialogKind::Save;
+    request.filter = kProjectFilter;
+    request.defaultExt = kProjectExt;
+    request.initialDir = ProjectDir;
+    request.overwritePrompt = true;
+    const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
+    if (!choice)
+        return;
+    // Nothing written: the project still belongs to its old file.
+    ProjectFileSwitch file(choice->path);
+    std::string error;
+    if (!saveProjectTo(choice->path, &error))
+        throw std::runtime_error(error);
+    file.keep();
+    qm::confirmationBox(SSaveOk, qm::BoxButtons::Yes);
+}
+
+void TMAINForm::TBXItem48Click(qm::Sender sender)
+{
+    Timer2->setEnabled(false);
+    Timer3->setEnabled(false);
+    TBItem1Click(sender);
+    AboutClickCount = 0;
+    EditMode = kProgrammode;
+
+    qm::FileDialogRequest request;
+    request.kind = qm::FileDialogKind::Open;
+    request.filter = kProjectFilter;
+    request.defaultExt = kProjectExt;
+    request.initialDir = ProjectFilesDir;
+    request.fileMustExist = true;
+    if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request)) {
+        const std::string& file = choice->path;
+        SpinEdit3->setValue(0);
+        {
+            // A load that fails keeps the open project, and with it its file.
+            ProjectFileSwitch switched(file);
+            Loadfile(file);
+            switched.keep();
+        }
+        Edit11->setText(qm::gbk::fromUtf8(file));
+        readSettingsFile();
+        const bool lanCommand = isLanWord(currentScreen().CommMode) && sender.isTBXItem();
+        if (lanCommand && linkHooks.startUdpListener)
+            linkHooks.startUdpListener();
+        ShowLinkControls();
+        if (lanCommand && linkHooks.startLanSearch)
+            linkHooks.startLanSearch();
+    }
+    yanse_chushihua();
+}
+
+void TMAINForm::Loadfile(const std::string& path)
+{
+    AboutClickCount = 0;
+    try {
+        // The loader keeps the open project when it fails; its file stays too.
+        ProjectFileSwitch switched(path);
+        const LoadResult loaded = LoadProjectfile(path);
+        if (loaded.status == LoadStatus::Failed)
+            throw std::runtime_error(loaded.message);
+        switched.keep();
+        if (loaded.ok() || RzCheckTree1->Items().count() == 0)
+            showProjectTree();
+
+        qm::TTreeModel& tree = RzCheckTree1->Items();
+        CurTreeNode = tree.firstNode();
+        showLockState();
+        showLanguageTicks();
+        showToolbarState();
+        tree.fullExpand();
+        if (qm::TTreeNode* first = tree.firstNode()) {
+            tree.select(first);
+            CurScreenName = first->Text();
+        }
+        CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+        CurProgramName = currentScreen().Programs[1].ProgramName;
+        CurProgramNo = qiujiemuxuhao(CurProgramName);
+        showProgramBorderAndBackground();
+
+        ClearXianshiping();
+        xianshifenqu(1);
+        renderers().jmbj_jmbj(*this, 0);
+
+        EditMode = kProgrammode;
+        SettingsPassword = currentScreen().Password;
+        UserName = SAnonymous;
+        CurTreeNode = tree.firstNode();
+        ShowLinkControls();
+        ShowScreenStatus();
+    } catch (...) {
+        // The program pictures and border strips are reset whatever happened.
+        try {
+            ResetStripBitmaps();
+        } catch (...) {
+        }
+        throw;
+    }
+    ResetStripBitmaps();
+}
+
+void TMAINForm::TBXItem39Click(qm::Sender sender)
+{
+    TBItem1Click(sender);
+    const KeptScreenSettings kept = KeptScreenSettings::of(currentScreen());
+    CardSeries = kept.CardFamily;
+    AboutClickCount = 0;
+    blankAreaView();
+    SettingsPassword = "735";
+    UserName = SAnonymous;
+    ToolbarShown = 1;
+    Panel5->show();
+
+    const NewProjectFile file =
+        newProjectFileFor(kept.CommMode, MultiScreenMode, RzCheckTree->Items().count() > 0, CurGroupName);
+    ProjectFileName = file.projectFileName;
+    GroupFileName = ProjectFileName;
+    if (file.setDir)
+        ProjectDir = file.projectDir;
+    if (!file.keepGroupName)
+        CurGroupName.clear();
+    if (file.groupFile) {
+        for (QWidget* w : {static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit11),
+                           static_cast<QWidget*>(Button222), static_cast<QWidget*>(Button8)})
+            w->show();
+        // The ini file holds the name in GBK, never a mangled one.
+        if (const std::optional<std::string> stored = qm::paths::toStored(GroupFileName))
+            qm::IniFile(SystemFilesDir + "/LedGroup.ini")
+                .writeString(qm::cleanStoredName(CurGroupName), "GroupFile", *stored);
+        else
+            qm::errorBox(qm::paths::unstorableNameMessage(GroupFileName));
+    }
+    Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+
+    // One fresh screen with one program.
+    ScreenCount = 1;
+    FoundCardCount = 0;
+    ScreenProps.clear();
+    resizeScreens(1);
+    applyInitstring();
+    xitongchushihuaxianshiping(1);
+    CurScreenName = "1" + SScreenSuffix;
+    CurScreenNo = 1;
+    CurProgramName = SDefaultProgramName;
+    CurProgramNo = 1;
+
+    ProgBorderWidth = currentProgram().BorderHeight;
+    tiaozhengxianshipingkongzhimianban();
+    CurClockKind = 0;
+    DDJS_DP_RQ->setDate(countdownPickerDate());
+    ShowPanel(99);
+    resetTextEditorLists();
+
+    buildNewProjectTree();
+    for (int panel : {0, 1, 2, 3, 4, 6})
+        StatusBar1->setPanelText(panel, {});
+    qm::TTreeModel& tree = RzCheckTree1->Items();
+    tree.fullExpand();
+    qm::TTreeNode* root = tree.firstNode();
+    tree.select(root);
+    CurScreenName = root->Text();
+    CurScreenNo = qiuxianshipingxuhao(CurScreenName);
+    CurProgramName = SDefaultProgramName;
+    CurProgramNo = qiujiemuxuhao(CurProgramName);
+    ClearXianshiping();
+
+    TxianshipingProp& screen = currentScreen();
+    screen.ProgramCount = 1;
+    kept.applyTo(screen);
+    CardSeries = screen.CardFamily;
+    yanse_chushihua();
+    root->setText(CurGroupName.empty() ? SDefaultScreenName : CurGroupName);
+
+    // The file may hold the operator's work (the start-up project is the
+    // same file whatever the letter case): it is moved aside, never replaced.
+    const std::string target = keepProjectBeforeNew(*this, ProjectFileName);
+    std::string error;
+    if (!saveProjectTo(target, &error))
+        throw std::runtime_error(error);
+    if (GroupFileName != ProjectFileName) {
+        GroupFileName = ProjectFileName;
+        Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    }
+}

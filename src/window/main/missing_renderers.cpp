@@ -1,0 +1,59 @@
+// The renderers that stand in for subsystems not built yet: an area keeps a
+// black work bitmap of its size and its cell shows only its caption.
+
+#include "window/area_renderers.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include <QImage>
+
+#include "window/canvas/cellbmp.h"
+#include "canvas/strip_reset.h"
+#include "window/mainform.h"
+#include "model/globals.h"
+#include "platform/gui/bmp.h"
+#include "platform/work_bitmaps.h"
+
+void AreaRenderers::text_bmp_out(TMAINForm& form, int)
+{
+    writeBlankWorkBitmap(form);
+}
+
+void AreaRenderers::wordedit_toolbar(TMAINForm& form, int)
+{
+    writeBlankWorkBitmap(form);
+}
+
+void AreaRenderers::shizhonggonggongchuli(TMAINForm& form)
+{
+    writeBlankWorkBitmap(form);
+}
+
+void AreaRenderers::jmbj_jmbj(TMAINForm&, int) {}
+
+bool AreaRenderers::mediaSteps(TMAINForm&, TCellBmp*, RenderChain)
+{
+    // No frames are split without the media subsystem, so no thumbnail.
+    return false;
+}
+
+void AreaRenderers::writeBlankWorkBitmap(TMAINForm& form)
+{
+    const TjiemuProp& program = currentProgram();
+    const int a = CurAreaNo;
+    const int width = std::clamp(program.AreaWidth[a], 1, qm::bmp::kMaxSide);
+    const int height = std::clamp(program.AreaHeight[a], 1, qm::bmp::kMaxSide);
+    form.Image1->newBitmap(width, height, 0x000000);
+
+    const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, a);
+    std::string error;
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.Image1->Picture(), &error))
+        throw std::runtime_error(error);
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.Image1->Picture(), &error))
+        throw std::runtime_error(error);
+    // Nothing was rendered: the cell keeps showing its caption.
+    if (CurCell)
+        CurCell->setdataflag(0);
+}

@@ -1,0 +1,811 @@
+#pragma once
+// The main window. Its controls carry the names of the window's definition
+// (they are the names the handlers speak of); its routines are methods of
+// this one class, defined in the window layer's folder of the subsystem they
+// belong to (src/window/main, canvas, text, clockmedia, link); the map of
+// the folders is in docs/architecture.md.
+//
+// Handlers stay short: the logic that needs no control lives in the core
+// libraries below the window layer.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "clockmedia/media_frames.h"
+#include "generate/preview_generation.h"
+#include "link/generated_download.h"
+#include "model/render_chain.h"
+#include "platform/program_tree.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image_control.h"
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/menus.h"
+#include "platform/widgets/sender.h"
+#include "platform/widgets/status_bar.h"
+#include "platform/widgets/timers.h"
+#include "platform/widgets/tree_view.h"
+
+class QDockWidget;
+class QMenu;
+class QScrollArea;
+class TCellBmp;
+class AreaRenderers;
+class TF_TABLE_SIZE;
+namespace qm {
+class TColorPalette;
+class TRichViewEdit;
+}
+namespace textarea {
+struct TextPanelState;
+}
+
+// The cell of the current area (shared selection state). A
+// QPointer, so it is never left pointing at a destroyed cell.
+extern QPointer<TCellBmp> CurCell;
+// The selected node of the program tree.
+extern qm::TTreeNode* CurTreeNode;
+
+class TMAINForm : public QMainWindow, public qm::Component {
+public:
+    explicit TMAINForm(QWidget* parent = nullptr);
+    ~TMAINForm() override;
+    qm::SenderKind senderKind() const override { return qm::SenderKind::Form; }
+    qm::Sender self() { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
+
+    // The renderers of the text, clock and media subsystems: the editor's
+    // (EditorRenderers) from the window's construction; tests may install
+    // others.
+    AreaRenderers& renderers() { return *renderers_; }
+    void setRenderers(std::unique_ptr<AreaRenderers> renderers);
+    // What the text panel and the text renderer keep (window/text/text_area_state.h).
+    std::unique_ptr<textarea::TextPanelState> textPanelState;
+
+    // ---- start-up and shut-down (mainform_startup.cpp) ----
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    bool FormCloseQuery();   // true: the window may close
+
+    // ---- property panels and status bar (mainform_panels.cpp) ----
+    void ShowPanel(int kind);
+    void SpinEdit1Change(qm::Sender sender);
+    void ShowLinkControls();
+    void ShowScreenStatus();
+    int yanse_chushihua();
+
+    // ---- project commands (mainform_project.cpp) ----
+    void TBXItem39Click(qm::Sender sender);   // New
+    void TBXItem48Click(qm::Sender sender);   // Open
+    void TBItem1Click(qm::Sender sender);     // Save
+    void TBXItem50Click(qm::Sender sender);   // Save As
+    void Loadfile(const std::string& path);
+
+    // ---- language (mainform_language.cpp) ----
+    void languageset(int unused);
+    void TBXItem87Click(qm::Sender sender);   // English
+    void TBXItem88Click(qm::Sender sender);   // Simplified Chinese
+    void TBXItem93Click(qm::Sender sender);   // Traditional Chinese
+
+    // ---- program tree (mainform_tree.cpp) ----
+    void RzCheckTree1MouseDown(qm::Sender sender);
+    void RzCheckTree1GetSelectedIndex(qm::Sender sender, qm::TTreeNode* node);
+    int ShowJiemuXuhao(const std::string& screenText);
+    bool find_fenquleixing(const std::string& text);
+    void ResetStripBitmaps();
+    // The menu refresh of a program becoming current, and its border panels.
+    void showProgramBorderAndBackground();
+    void applyProgramBorderPanels();
+
+    // ---- adding and deleting (mainform_adddelete.cpp) ----
+    void TBXItem31Click(qm::Sender sender);   // add program
+    void TBXItem30Click(qm::Sender sender);   // delete program or area
+    void N11Click(qm::Sender sender);         // delete the current area (cell popup)
+    void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
+
+    // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
+    // The two render chains of the area cells: the editor's (the older
+    // series) and the PN_ chain (series 1 and the newer family). Each step
+    // has one implementation taking the chain; the routine names of both
+    // chains are entry points over it.
+    void tiaozhengxianshipingkongzhimianban();
+    void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
+    void PN_Append_rect(int renderFlag, int areaNo);
+    void xianshifenqu(int renderFlag);
+    void PN_xianshifenqu(int renderFlag);
+    // The cells of the current program's areas from their records, each
+    // stored and (renderFlag > 0) rendered through the chain.
+    void showRecordedAreas(int renderFlag, RenderChain chain);
+    // A cell for area CurAreaNo from its record.
+    void appendRecordedCell(int renderFlag, int areaNo, RenderChain chain);
+    void ClearXianshiping();
+    bool AutoName(TCellBmp* cell);
+    int findfenquindex(const std::string& typeWord);
+    void delfenquindex(const std::string& areaName);
+    void selectfenquindex(const std::string& areaName);
+    void chongdei();
+    void MPMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void MPMouseMove(qm::Sender sender, qm::ShiftState shift, int x, int y);
+    void MPMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    void Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    // True when MainPanel holds area cells besides its background image.
+    bool hasCells() const;
+
+    // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
+    void fenquzuobiao(TCellBmp* cell, int mode);
+    void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
+    void storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain);
+
+    // ---- running borders and background (canvas/mainform_borders.cpp) ----
+    int lsbk_sudu(const std::string& word);
+    int lsbk_fanshi(const std::string& word);
+    int lsbk_hy(const std::string& name);
+    int lsbk_yanse(const std::string& word);
+    int bj_fanshi(const std::string& word);
+    int bj_sudu(const std::string& word);
+    int jmbj_yanse(const std::string& word);
+    int fenqu_lsbk_sudu(const std::string& word);
+    int fenqu_lsbk_fanshi(const std::string& word);
+    int fenqu_lsbk_hy(const std::string& name);
+    int fenqu_lsbk_yanse(const std::string& word);
+
+    // ---- state of the window ----
+    int DownX = 0, DownY = 0;        // where the screen panel was pressed
+    std::string CurFileName;         // file being edited by the text editors
+    qm::TImageList ImageList1;       // images of the tree and menus
+
+    // ---- controls (created by createControls, named as in the window's definition) ----
+    QWidget* central = nullptr;      // the central area: toolbar panel, canvas, area view
+    QWidget* hiddenHost = nullptr;   // parent of the invisible working images
+    TCellBmp* CellBmp1 = nullptr;    // the design cell: never an area
+    // on this
+    QDockWidget* DockablePanel = nullptr, *TBXDockablePanel4 = nullptr, *TBXDockablePanel1 = nullptr;
+    qm::TStatusBar* StatusBar1 = nullptr;
+    // on DockablePanel
+    qm::TTreeView* RzCheckTree1 = nullptr;
+    // on TBXDockablePanel1
+    qm::TTreeView* RzCheckTree = nullptr;
+    // on TBXDockablePanel4
+    qm::TPanel* Panel1 = nullptr, *Panel37 = nullptr;
+    // on Panel37
+    qm::TLabel* Label93 = nullptr, *Label14 = nullptr;
+    qm::TEdit* Edit11 = nullptr;
+    qm::TButton* Button222 = nullptr, *Button8 = nullptr;
+    // on central
+    qm::TPanel* Panel5 = nullptr, *Panel3 = nullptr;
+    QScrollArea* ScrollBox3 = nullptr;
+    qm::TLabel* Label42 = nullptr;
+    // on ScrollBox3
+    qm::TPanel* Ping = nullptr;
+    // on Ping
+    qm::TPanel* TOPPanel = nullptr, *BOTTOMPanel = nullptr, *LEFTPanel = nullptr, *RIGHTPanel = nullptr, *MainPanel = nullptr;
+    // on TOPPanel
+    qm::TImage* topImage = nullptr;
+    // on BOTTOMPanel
+    qm::TImage* bottomImage = nullptr;
+    // on LEFTPanel
+    qm::TImage* leftImage = nullptr;
+    // on RIGHTPanel
+    qm::TImage* rightImage = nullptr;
+    // on MainPanel
+    qm::TImage* mainImage = nullptr;
+    // on Panel3
+    qm::TPanel* Panel7 = nullptr;
+    // on Panel7
+    qm::TImage* Image1 = nullptr;
+    // on hidden
+    qm::TImage* Image2 = nullptr, *lsbk_Image = nullptr, *lsbk_dd_Image = nullptr, *lsbk_topImage = nullptr, *lsbk_bottomImage = nullptr, *lsbk_leftImage = nullptr, *lsbk_rightImage = nullptr, *jmbj_Image = nullptr;
+    qm::TMemo* Memo1 = nullptr;
+    // on StatusBar1
+    qm::TComboBox* Combo1 = nullptr, *ComboBox1 = nullptr;
+    // on Panel1
+    qm::TPanel* JM_Panel = nullptr, *WB_Panel = nullptr, *TW_Panel = nullptr, *DH_Panel = nullptr, *MNSZ_Panel = nullptr, *SZSZ_Panel = nullptr, *DJS_Panel = nullptr, *TP_Panel = nullptr, *FENQU_Panel = nullptr;
+    // on JM_Panel
+    qm::TCheckBox* CheckBox5 = nullptr, *CheckBox1 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox6 = nullptr, *CheckBox7 = nullptr, *CheckBox8 = nullptr;
+    qm::TDateTimePicker* disp_startdate = nullptr, *disp_enddate = nullptr;
+    qm::TGroupBox* GroupBox2 = nullptr, *GroupBox22 = nullptr, *GroupBox24 = nullptr, *GroupBox23 = nullptr;
+    qm::TRadioGroup* JM_BFFS = nullptr;
+    qm::TSpinEdit* JM_BF_DCBF = nullptr;
+    // on GroupBox2
+    qm::TSpinEdit* SpinEdit1 = nullptr;
+    qm::TCheckBox* JM_CK_DSBF = nullptr;
+    qm::TDateTimePicker* sj1ks = nullptr, *sj1js = nullptr, *sj2ks = nullptr, *sj2js = nullptr, *sj3ks = nullptr, *sj3js = nullptr, *sj4ks = nullptr, *sj4js = nullptr, *sj5ks = nullptr, *sj5js = nullptr;
+    qm::TComboBox* sound1 = nullptr, *sound2 = nullptr, *sound3 = nullptr, *sound4 = nullptr, *sound5 = nullptr;
+    qm::TLabel* Label16 = nullptr, *Label18 = nullptr, *Label20 = nullptr, *Label22 = nullptr, *Label15 = nullptr, *Label17 = nullptr, *Label19 = nullptr, *Label21 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr, *Label30 = nullptr;
+    // on GroupBox22
+    qm::TEdit* Edit17 = nullptr;
+    qm::TButton* BitBtn2 = nullptr;
+    // on GroupBox24
+    qm::TEdit* Edit10 = nullptr;
+    // on GroupBox23
+    qm::TEdit* Edit9 = nullptr;
+    // on FENQU_Panel
+    qm::TComboBox* CB_Fanshi = nullptr, *CB_Shudu = nullptr, *CB_QCFanshi = nullptr, *CB_QCShudu = nullptr;
+    qm::TSpinEdit* SP_Tingliu = nullptr;
+    // on WB_Panel
+    qm::TSpinEdit* SP_X = nullptr, *SP_Y = nullptr, *SP_W = nullptr, *SP_H = nullptr;
+    qm::TMemo* WB_M_WB = nullptr;
+    qm::TComboBox* WB_CB_ZT = nullptr, *WB_CB_ZTDX = nullptr;
+    qm::TButton* SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *WB_JC = nullptr, *WB_XT = nullptr, *WB_XHX = nullptr;
+    qm::TCheckBox* WB_CK_DL = nullptr;
+    qm::TTBXToolbar* WB_ZTYS = nullptr;
+    // on TW_Panel
+    qm::TComboBox* cmbFont = nullptr;
+    qm::TCheckBox* CheckBox2 = nullptr, *CheckBox9 = nullptr;
+    qm::TPanel* Panel33 = nullptr;
+    qm::TButton* BitBtn1 = nullptr, *Button7 = nullptr;
+    qm::TSpinEdit* SpinEdit3 = nullptr;
+    // on DH_Panel
+    qm::TEdit* DH_E_WJM = nullptr, *Edit7 = nullptr;
+    qm::TComboBox* DH_CB_DHSD = nullptr;
+    qm::TButton* Button6 = nullptr, *BitBtn3 = nullptr;
+    qm::TCheckBox* DH_CK_BCYT = nullptr;
+    // on MNSZ_Panel
+    qm::TSpinEdit* MNSZ_SP_X = nullptr, *MNSZ_SP_Y = nullptr, *MNSZ_SP_W = nullptr, *MNSZ_SP_H = nullptr, *MNSZ_SP_FDDX = nullptr, *MNSZ_SP_ZDDX = nullptr, *MNSZ_SP_369DX = nullptr, *MNSZ_SP_MZDX = nullptr, *MNSZ_SP_FZDX = nullptr, *MNSZ_SP_SZDX = nullptr, *MNSZ_SP_XS = nullptr, *MNSZ_SP_FZ = nullptr;
+    qm::TComboBox* MNSZ_CB_369XZ = nullptr, *MNSZ_CB_ZDXZ = nullptr, *MNSZ_CB_FDXZ = nullptr, *MNSZ_RQ_ZT = nullptr, *MNSZ_CB_ZT = nullptr, *MNSZ_CB_ZTDX = nullptr, *MNSZ_RQ_ZTDX = nullptr, *MNSZ_CB_SC = nullptr, *MNSZ_CB_NYR = nullptr, *MNSZ_CB_XQ = nullptr, *MNSZ_CB_SFM = nullptr;
+    qm::TEdit* MNSZ_E_GDWB = nullptr;
+    qm::TCheckBox* MNSZ_CK_NYR = nullptr, *MNSZ_CK_XQ = nullptr, *MNSZ_CK_SFM = nullptr;
+    qm::TLabel* Label54 = nullptr;
+    qm::TTBXToolbar* MNSZ_GDWB_YS = nullptr, *MNSZ_NYR_YS = nullptr, *MNSZ_XQ_YS = nullptr, *MNSZ_SFM_YS = nullptr, *MNSZ_369_YS = nullptr, *MNSZ_ZD_YS = nullptr, *MNSZ_FD_YS = nullptr, *MNSZ_SZ_YS = nullptr, *MNSZ_FZ_YS = nullptr, *MNSZ_MZ_YS = nullptr;
+    // on SZSZ_Panel
+    qm::TSpinEdit* SZSZ_SP_X = nullptr, *SZSZ_SP_Y = nullptr, *SZSZ_SP_W = nullptr, *SZSZ_SP_H = nullptr, *SZSZ_SP_XS = nullptr;
+    qm::TRadioGroup* SZSZ_GP_HXZ = nullptr;
+    qm::TComboBox* SZSZ_CB_ZT = nullptr, *SZSZ_CB_ZTDX = nullptr, *SZSZ_CB_SC = nullptr, *SZSZ_CB_FZ = nullptr, *SZSZ_CB_NYR = nullptr, *SZSZ_CB_SFM = nullptr;
+    qm::TEdit* SZSZ_E_GDWB = nullptr;
+    qm::TCheckBox* SZSZ_CK_NYR = nullptr, *SZSZ_CK_SFM = nullptr;
+    qm::TPanel* Panel16 = nullptr;
+    qm::TTBXToolbar* SZSZ_GDWB_YS = nullptr, *SZSZ_NYR_YS = nullptr, *SZSZ_XQ_YS = nullptr, *SZSZ_SFM_YS = nullptr;
+    // on Panel16
+    qm::TCheckBox* SZSZ_CK_XQ = nullptr;
+    qm::TComboBox* SZSZ_CB_XQ = nullptr;
+    // on DJS_Panel
+    qm::TSpinEdit* DJS_SP_X = nullptr, *DJS_SP_Y = nullptr, *DJS_SP_W = nullptr, *DJS_SP_H = nullptr;
+    qm::TComboBox* DJS_CB_ZT = nullptr, *DJS_CB_ZTDX = nullptr;
+    qm::TRadioGroup* DJS_GP_HXZ = nullptr;
+    qm::TEdit* DJS_E_GDWB = nullptr, *E_TS = nullptr, *E_XS = nullptr, *E_FZ = nullptr, *E_MZ = nullptr;
+    qm::TDateTimePicker* DDJS_DP_RQ = nullptr, *DDJS_DP_SJ = nullptr;
+    qm::TCheckBox* DJS_CK_DW = nullptr, *DJS_CK_T = nullptr, *DJS_CK_X = nullptr, *DSJ_CK_F = nullptr, *DJS_CK_M = nullptr;
+    qm::TTBXToolbar* DJS_M_GD_YS = nullptr, *DJS_M_JS_YS = nullptr;
+    // ---- menus and toolbars ----
+    QMenu* PopupMenu1 = nullptr;     // the cell's pop-up menu
+    qm::TTBXToolbar* TBXToolbar1 = nullptr;   // main toolbar
+    qm::TTBXToolbar* TBXToolbar4 = nullptr;   // program tree toolbar
+    qm::TTBXToolbar* TBXToolbar5 = nullptr;   // border toolbar
+    qm::TTBXSubmenuItem* MenuFile = nullptr, *MenuProgram = nullptr, *MenuSettings = nullptr, *MenuSend = nullptr, *MenuView = nullptr, *TBXSubmenuItem40 = nullptr;
+    qm::TTBXSubmenuItem* RepairMenu = nullptr, *ToolbarAreaMenu = nullptr, *TreeAreaMenu = nullptr, *TBSubmenuItem1 = nullptr, *TBXSubmenuItem8 = nullptr, *TBXSubmenuItem9 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem71 = nullptr, *TBXSubmenuItem58 = nullptr, *TBXSubmenuItem64 = nullptr, *TBXSubmenuItem68 = nullptr, *TBXSubmenuItem65 = nullptr, *TBXSubmenuItem69 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem66 = nullptr, *TBXSubmenuItem39 = nullptr, *TBXSubmenuItem15 = nullptr, *TBXSubmenuItem11 = nullptr, *TBXSubmenuItem16 = nullptr, *TBXSubmenuItem18 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem26 = nullptr, *TBXSubmenuItem20 = nullptr, *TBXSubmenuItem22 = nullptr, *TBXSubmenuItem24 = nullptr, *TBXSubmenuItem28 = nullptr, *TBXSubmenuItem30 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem32 = nullptr, *TBXSubmenuItem34 = nullptr, *TBXSubmenuItem36 = nullptr, *TBXSubmenuItem38 = nullptr, *TBXSubmenuItem47 = nullptr, *TBXSubmenuItem49 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem70 = nullptr;
+    qm::TTBXItem* TBXItem4 = nullptr, *TBXItem1 = nullptr, *TBXItem2 = nullptr, *TBXItem3 = nullptr, *MenuExit = nullptr, *TBXItem9 = nullptr;
+    qm::TTBXItem* TBXItem56 = nullptr, *TBXItem81 = nullptr, *TBXItem16 = nullptr, *TBXItem22 = nullptr, *TBXItem14 = nullptr, *TBXItem70 = nullptr;
+    qm::TTBXItem* TBXItem34 = nullptr, *TBXItem18 = nullptr, *TBXItem19 = nullptr, *TBXItem129 = nullptr, *TBXItem87 = nullptr, *TBXItem88 = nullptr;
+    qm::TTBXItem* TBXItem93 = nullptr, *TBXItem39 = nullptr, *TBXItem48 = nullptr, *TBItem1 = nullptr, *TBXItem50 = nullptr, *TBXItem150 = nullptr;
+    qm::TTBXItem* TBXItem52 = nullptr, *TBXItem7 = nullptr, *TBXItem13 = nullptr, *TBXItem51 = nullptr, *TBXItem142 = nullptr, *TBXItem143 = nullptr, *TBXItem187 = nullptr;
+    qm::TTBXItem* TBXItem186 = nullptr, *TBXItem188 = nullptr, *TBXItem189 = nullptr, *TBXItem195 = nullptr, *TBXItem119 = nullptr, *TBXItem121 = nullptr;
+    qm::TTBXItem* TBXItem73 = nullptr, *TBXItem117 = nullptr, *TBXItem118 = nullptr, *TBXItem31 = nullptr, *TBXItem35 = nullptr, *TBXItem36 = nullptr;
+    qm::TTBXItem* TBXItem27 = nullptr, *TBXItem68 = nullptr, *TBXItem67 = nullptr, *TBXItem64 = nullptr, *TBXItem29 = nullptr, *TBXItem20 = nullptr;
+    qm::TTBXItem* TBXItem86 = nullptr, *TBXItem28 = nullptr, *TBXItem33 = nullptr, *TBXItem30 = nullptr, *N10 = nullptr, *N11 = nullptr;
+    qm::TTBXItem* N22 = nullptr, *TBXItem75 = nullptr, *TBXItem76 = nullptr, *TBXItem77 = nullptr, *TBXItem78 = nullptr, *TBXItem246 = nullptr;
+    qm::TTBXItem* TBXItem245 = nullptr, *TBXItem244 = nullptr, *TBXItem248 = nullptr, *TBXItem247 = nullptr, *TBXItem102 = nullptr, *TBXItem101 = nullptr;
+    qm::TTBXItem* TBXItem100 = nullptr, *TBXItem156 = nullptr, *TBXItem95 = nullptr, *TBXItem151 = nullptr, *TBXItem109 = nullptr, *TBXItem108 = nullptr;
+    qm::TTBXItem* TBXItem107 = nullptr, *TBXItem219 = nullptr, *TBXItem220 = nullptr, *TBXItem221 = nullptr, *TBXItem222 = nullptr, *TBXItem250 = nullptr;
+    qm::TTBXItem* TBXItem251 = nullptr, *TBXItem252 = nullptr, *TBXItem253 = nullptr, *TBXItem254 = nullptr, *TBXItem197 = nullptr, *TBXItem198 = nullptr;
+    qm::TTBXItem* TBXItem202 = nullptr, *TBXItem201 = nullptr, *TBXItem204 = nullptr, *TBXItem209 = nullptr, *TBXItem211 = nullptr, *TBXItem217 = nullptr;
+    qm::TTBXItem* TBXItem218 = nullptr, *TBXItem238 = nullptr, *TBXItem225 = nullptr, *TBXItem226 = nullptr, *TBXItem227 = nullptr, *TBXItem228 = nullptr;
+    qm::TTBXItem* TBXItem229 = nullptr, *TBXItem230 = nullptr, *TBXItem234 = nullptr, *TBXItem237 = nullptr, *TBXItem236 = nullptr, *TBXItem235 = nullptr;
+    qm::TTBXItem* TBXItem239 = nullptr, *TBXItem231 = nullptr, *TBXItem232 = nullptr, *TBXItem233 = nullptr, *TBXItem240 = nullptr, *TBXItem241 = nullptr;
+    qm::TTBXItem* TBXItem242 = nullptr, *TBXItem243 = nullptr, *TBXItem256 = nullptr, *TBXItem257 = nullptr, *TBXItem258 = nullptr, *TBXItem259 = nullptr;
+    qm::TTBXItem* TBXItem260 = nullptr;
+    // ---- timers ----
+    qm::TTimer* Timer1 = nullptr;    // repeats the LAN search while nothing is found
+    qm::TTimer* Timer2 = nullptr;    // animation area player
+    qm::TTimer* Timer3 = nullptr;    // background player
+
+    // ---- additions: program tree, adding and deleting ----
+    // Image1 as a new grey bitmap of its own size: the blank area view.
+    void blankAreaView();
+    // CurTreeNode while it is still a node of RzCheckTree1, else nullptr.
+    qm::TTreeNode* liveTreeNode() const;
+
+    // ---- additions: start-up, panels, project commands, language ----
+    // The skin choice "程序风格" (its click belongs to the shell handlers).
+    qm::TRadioGroup* bsSkinRadioGroup1 = nullptr;
+    // What the first showing and Open ask of the link subsystem for a LAN
+    // screen. Empty hooks do nothing until the link fills them.
+    struct LinkHooks {
+        std::function<void()> startUdpListener;   // the LAN dialog's listener start
+        std::function<void()> startLanSearch;     // the LAN dialog's search
+    };
+    LinkHooks linkHooks;
+    // Filters of the two media open dialogs, as yanse_chushihua sets them.
+    std::string OpenDialogFilter, OpenDialog4Filter;
+    // Writes the project, with the tree as shown, to path (SaveProjectfile);
+    // false with the reason in *error when the file could not be written.
+    bool saveProjectTo(const std::string& path, std::string* error = nullptr);
+    // The tree of a new project: the root "1" + SScreenSuffix holding the
+    // program SDefaultProgramName, which becomes CurTreeNode.
+    void buildNewProjectTree();
+    // Shows ProjectTree (what the loader read) in RzCheckTree1; when it holds
+    // no node, the tree is built from the records instead.
+    void showProjectTree();
+    // Steps shared by creation, the first showing, New and the refresh after loading.
+    void showLockState();          // TBXItem81 and N10 ticked while LockAreas > 0
+    void showToolbarState();       // Panel5 and the captions of N22 and TBXItem129 by ToolbarShown
+    void showLanguageTicks();      // one of TBXItem87, TBXItem88, TBXItem93 by UILanguage
+    void resetTextEditorLists();   // WB_M_WB red, WB_CB_ZT refilled, effect and clear mode chosen
+    void applyInitstring();        // initstring, with the colourful-text add items shown
+
+    // ---- additions: small windows, shell, zoom (window/main/mainform_shell.cpp) ----
+    void bsSkinRadioGroup1Click(qm::Sender sender);   // the chosen skin applied
+    void N22Click(qm::Sender sender);                 // N22 and TBXItem129: toolbar panel shown or hidden
+    void TBXSubmenuItem3Click(qm::Sender sender);     // opening "分区位置"
+    void Panel5MouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void TBXItem142Click(qm::Sender sender);          // the repair dialog
+    void TBXItem26Click(qm::Sender sender);           // help: the about box
+    void TBXItem11Click(qm::Sender sender);           // exit
+    // The area view zoomed from ZoomBaseWidth x ZoomBaseHeight.
+    void TBXItem170Click(qm::Sender sender);   // x 5
+    void TBXItem184Click(qm::Sender sender);   // x 4
+    void TBXItem172Click(qm::Sender sender);   // x 3
+    void TBXItem185Click(qm::Sender sender);   // x 2
+    void TBXItem171Click(qm::Sender sender);   // the base (enlarge menu)
+    void TBXItem190Click(qm::Sender sender);   // / 5
+    void TBXItem191Click(qm::Sender sender);   // / 4
+    void TBXItem192Click(qm::Sender sender);   // / 3
+    void TBXItem193Click(qm::Sender sender);   // / 2
+    void TBXItem194Click(qm::Sender sender);   // the base (reduce menu)
+    // The area view's frame Panel7 at width x height, and the zoom's base
+    // (ZoomBaseWidth, ZoomBaseHeight) taken from it.
+    void fitAreaView(int width, int height);
+    // The editor picture Image1 at the top left of the area view, width x
+    // height, not sizing itself to its picture; the view fitted to it.
+    void sizeWorkImage(int width, int height);
+    void zoomAreaView(int factor, bool enlarge);
+    // The help menu, the zoom submenus of the border toolbar, the exit item
+    // of the main toolbar and the download status list.
+    qm::TTBXSubmenuItem* MenuHelp = nullptr, *ZoomInMenu = nullptr, *ZoomOutMenu = nullptr;
+    qm::TTBXItem* TBXItem26 = nullptr, *TBXItem11 = nullptr;
+    qm::TTBXItem* TBXItem170 = nullptr, *TBXItem184 = nullptr, *TBXItem172 = nullptr, *TBXItem185 = nullptr, *TBXItem171 = nullptr;
+    qm::TTBXItem* TBXItem190 = nullptr, *TBXItem191 = nullptr, *TBXItem192 = nullptr, *TBXItem193 = nullptr, *TBXItem194 = nullptr;
+    class TForm18* Form18 = nullptr;
+    void connectShellHandlers();
+
+    // ---- additions: preview (window/preview/mainform_preview.cpp) ----
+    // "分区静态预览": the area view's picture in the static preview TForm9.
+    void TBXItem130Click(qm::Sender sender);
+    // Program n of the current screen generated for the dynamic preview:
+    // the preview copies of its pictures and the preview file. The editor's
+    // records, flags, controller series and view stay as they are; raises
+    // with the reason when the generation is refused.
+    qm::generate::PreviewGeneration Tbrowse(int n);
+    qm::TTBXSubmenuItem* MenuPreview = nullptr;
+    qm::TTBXItem* TBXItem130 = nullptr;
+    void connectPreviewHandlers();
+
+    // ---- additions: canvas, geometry store, running borders ----
+    // Places the four border panels (at their thickness) and MainPanel inside Ping.
+    void layoutScreenPanel();
+    // The area cells on MainPanel, in control order.
+    std::vector<TCellBmp*> areaCells() const;
+    // Running borders: thickness routines (program, current area) and drawings.
+    void LSBK_LSBK(int thickness);
+    void fenqu_LSBK_LSBK(int thickness);
+    void fenqu_biankuan(const std::string& colorWord);
+    // Menu items the border and background converters apply.
+    void TBXItem75Click(qm::Sender sender);    // program border colour items
+    void TBXItem219Click(qm::Sender sender);   // area border colour items
+    void TBXItem102Click(qm::Sender sender);   // program border mode items
+    void TBXItem197Click(qm::Sender sender);   // area border mode items
+    void TBXItem107Click(qm::Sender sender);   // program border speed items
+    void TBXItem211Click(qm::Sender sender);   // area border speed items
+    void TBXItem231Click(qm::Sender sender);   // background speed items
+    void TBXItem238Click(qm::Sender sender);   // background mode items
+    void TBXItem240Click(qm::Sender sender);   // background colour items
+
+    // ---- additions: border pattern and colour menus, palettes ----
+    // The colour palettes of the colour menus (1 text colour, 2 program
+    // border, 3..18 clocks and countdown, 21 area border) and the pattern
+    // palettes of the border menus, defined in window/main/colour_palettes.h.
+    struct PaletteParts;
+    std::shared_ptr<PaletteParts> paletteParts;
+    // Puts colour palette `number` into the "高级" submenu `advanced` of the
+    // colour button `button`; a pick runs `handler` with `advanced` as Sender.
+    void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                             qm::TNotifyEvent handler);
+    // Cell click (column, row from 0) and change of colour palette `number`.
+    void TBXColorPaletteCellClick(int number, int column, int row);
+    void TBXColorPaletteChange(int number);
+    void TBXColorPalette21CellClick(qm::Sender sender, int column, int row);
+    void TBXColorPalette21Change(qm::Sender sender);
+    // Border menus: no-border items (TBXItem70Click serves the program's
+    // TBXItem45; the item TBXItem70 is the USB export's), pattern palettes
+    // (large 1 / 6, medium 2 / 5, small 3 / 4; program / area) and the
+    // picker items.
+    qm::TTBXItem* TBXItem45 = nullptr, *TBXItem157 = nullptr, *TBXItem135 = nullptr, *TBXItem196 = nullptr;
+    void TBXItem70Click(qm::Sender sender);
+    void TBXItem157Click(qm::Sender sender);
+    void TBXToolPalette1CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette2CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette3CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette4CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette5CellClick(qm::Sender sender, int column, int row);
+    void TBXToolPalette6CellClick(qm::Sender sender, int column, int row);
+    void TBXItem135Click(qm::Sender sender);
+    void TBXItem196Click(qm::Sender sender);
+    void connectBorderMenus();   // canvas/mainform_border_menus.cpp
+
+    // ---- additions: link ----
+    // The link objects the window owns (transports, session, LAN search, the
+    // LAN dialog and the port finder), defined in link/window_link.h.
+    struct LinkParts;
+    LinkParts* linkParts = nullptr;
+    qm::TPanel* Panel8 = nullptr;                      // status line of the group dock
+    qm::TTBXSubmenuItem* ToolbarTimeMenu = nullptr;    // toolbar "调整亮度和时间及开关机"
+    qm::TTBXItem* TBXItem17 = nullptr, *TBXItem24 = nullptr, *TBXItem25 = nullptr, *TBXItem6 = nullptr;
+    void TBXItem17Click(qm::Sender sender);   // find the serial port of the screen
+    void TBXItem6Click(qm::Sender sender);    // clock dialog
+    void TBXItem24Click(qm::Sender sender);   // power on
+    void TBXItem25Click(qm::Sender sender);   // power off
+    void TBXItem18Click(qm::Sender sender);   // unit-board test start
+    void TBXItem19Click(qm::Sender sender);   // unit-board test end
+    // ---- additions: hardware settings ----
+    // The hardware settings command (TBXItem16, TBXItem53, TBXItem143): from a
+    // menu or toolbar item it opens the password prompt and the settings
+    // dialog; from anything else it only refreshes the window from the
+    // records. TreeStream is the program tree kept while the dialog runs: the
+    // dialog starts from it and leaves its own tree in it when it closes.
+    void TBXItem53Click(qm::Sender sender);
+    void connectHardwareHandlers();   // link/mainform_hardware.cpp
+    qm::TTBXItem* TBXItem53 = nullptr;
+    qm::ProgramTree TreeStream;
+    void Combo1Change(qm::Sender sender);
+    void ApplayCom(int flag);
+    void ComboBox1Change(qm::Sender sender);
+    void Timer1Timer(qm::Sender sender);
+    // Combo1 from the serial transport's port list, the screen's port selected.
+    void fillPortList();
+    // The classic senders to the current screen (the parameter frame to
+    // ScreenProps[screenIndex]); the result is shown in boxes and on status
+    // panel 8 and kept in linkParts->lastResult. True when the card answered.
+    bool SendControl(int sub);
+    bool SendTimer();
+    bool SendDispScreenSet(int screenIndex, int sub);
+    // ---- additions: brightness, power and family dialogs ----
+    // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
+    // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
+    // (link/mainform_device_dialogs.cpp).
+    qm::TTBXItem* TBXItem21 = nullptr, *TBXItem54 = nullptr, *TBXItem55 = nullptr;
+    void TBXItem54Click(qm::Sender sender);   // brightness dialog
+    void TBXItem55Click(qm::Sender sender);   // timed-power dialog
+    void connectDeviceDialogs();
+    void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
+
+    // ---- additions: generation and download ----
+    // Program pictures (canvas/mainform_generation.cpp). The current
+    // program's picture composed from its area bitmaps and the border the
+    // editor shows; and every program picture of a screen, generated from
+    // the records without touching the editor (a picture that cannot be
+    // made raises with the reason).
+    int MaxPage();
+    void jiemuwenjian();                              // older series' layout of the current program
+    void PN_jiemuwenjian();                           // PN layout of the current program
+    void jiemutupianshengcheng(int screenIndex);      // the older series: every program of the screen
+    void PN_jiemutupianshengcheng(int screenIndex);   // series 1 and 2
+
+    // What one generation for a download leaves.
+    using GeneratedDownload = qm::link::GeneratedDownload;
+    GeneratedDownload generated;
+    // Generates the download of screen screenIndex for CardSeries 0 or 1,
+    // the generation flags (GenMode 9) set while it runs: the refusals that
+    // need no rendering first (more areas than the image holds, areas whose
+    // renderer is not built), then the program pictures, the flash image and
+    // the program table. False with generated.refusal when it was refused.
+    bool generateDownload(int screenIndex);
+
+    // The download command and its senders over the window's link session.
+    void TBXItem7Click(qm::Sender sender);
+    void xianzaixianshipingshuju(int screenIndex);     // data pages of `generated`
+    int xiazaijieshugonggongshuxing(int screenIndex);  // program table; 1 when the last frame was acknowledged
+    int PagesAcked = 0;                                // data-page frames acknowledged in this download
+    class TFDown* FDown = nullptr;                     // the download progress window
+    // The outcome of the last download: done only when every frame was acknowledged.
+    struct DownloadOutcome {
+        bool started = false;   // frames were sent
+        bool done = false;
+        std::string message;    // the refusal or failure shown (GBK)
+    };
+    DownloadOutcome lastDownload;
+    bool downloadRunning = false;
+
+    // ---- additions: program and area property panels (canvas/mainform_properties.cpp) ----
+    // Program panel: play mode and length, timed play, periods, volumes,
+    // dates and weekdays (Sender: the control; one handler per group).
+    void JM_BFFSClick(qm::Sender sender);
+    void JM_BF_DCBFChange(qm::Sender sender);
+    void JM_CK_DSBFClick(qm::Sender sender);
+    void sound1Change(qm::Sender sender);
+    void sj1ksChange(qm::Sender sender);
+    void sj1jsChange(qm::Sender sender);
+    void disp_startdateChange(qm::Sender sender);
+    void CheckBox5Click(qm::Sender sender);
+    // Area effect panel: effect, speed, stay, clear mode and clear speed.
+    void CB_FanshiChange(qm::Sender sender);
+    void CB_ShuduChange(qm::Sender sender);
+    void SP_TingliuChange(qm::Sender sender);
+    void CB_QCFanshiChange(qm::Sender sender);
+    void CB_QCShuduChange(qm::Sender sender);
+    // The text memo's key and mouse, the text panel's "打开", the tree's keys, 文件/退出.
+    void WB_M_WBKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
+    void WB_M_WBMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void SpeedButton1Click(qm::Sender sender);
+    void RzCheckTree1KeyUp(qm::Sender sender, int& key, qm::ShiftState shift);
+    void TBXItem8Click(qm::Sender sender);
+    qm::TButton* SpeedButton1 = nullptr;   // "打开" on the text panel
+    // Enables or disables the timed-play controls (dates, weekdays, periods, volumes, period count).
+    void enableTimedPlayControls(bool on);
+    // The five period starts and ends from their pickers (nothing while the panel is filled).
+    void storePeriodTimes();
+    void connectPropertyHandlers();
+
+    // ---- additions: placement commands and geometry edits (canvas/mainform_placement.cpp) ----
+    // Each placement acts on CurCell when the panel holds cells, then stores
+    // it through fenquzuobiao and marks the overlaps.
+    void TBXItem32Click(qm::Sender sender);   // centre both ways
+    void TBXItem61Click(qm::Sender sender);   // centre across
+    void TBXItem58Click(qm::Sender sender);   // centre down
+    void TBXItem60Click(qm::Sender sender);   // move left against the neighbour
+    void TBXItem59Click(qm::Sender sender);   // move right against the neighbour
+    void TBXItem62Click(qm::Sender sender);   // move up against the neighbour
+    void TBXItem49Click(qm::Sender sender);   // move down against the neighbour
+    void TBXItem37Click(qm::Sender sender);   // the whole screen
+    void TBXItem38Click(qm::Sender sender);   // full width
+    void TBXItem40Click(qm::Sender sender);   // 1/2 width
+    void TBXItem41Click(qm::Sender sender);   // 1/3 width
+    void TBXItem42Click(qm::Sender sender);   // 1/4 width
+    void TBXItem43Click(qm::Sender sender);   // full height
+    void TBXItem44Click(qm::Sender sender);   // 1/2 height
+    void TBXItem46Click(qm::Sender sender);   // 1/3 height
+    void TBXItem47Click(qm::Sender sender);   // 1/4 height
+    void TBXItem79Click(qm::Sender sender);   // the free width
+    void TBXItem80Click(qm::Sender sender);   // the free height
+    void TBXItem63Click(qm::Sender sender);   // the free width, then the free height
+    void TBXItem69Click(qm::Sender sender);   // overlap check
+    void TBXItem81Click(qm::Sender sender);   // lock all areas
+    // The position and size spin edits of the area panels (Sender: the edit).
+    void SP_XChange(qm::Sender sender);
+    void SP_YChange(qm::Sender sender);
+    void SP_WChange(qm::Sender sender);
+    void SP_HChange(qm::Sender sender);
+    void SP_HMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void SP_XKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
+    void SP_XMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    // The submenus "分区位置" and "分区大小" of the border toolbar, their
+    // items, the toolbar's own buttons and the cell pop-up menu's items.
+    qm::TTBXSubmenuItem* TBXSubmenuItem3 = nullptr, *AreaSizeMenu = nullptr;
+    qm::TTBXItem* TBXItem32 = nullptr, *TBXItem61 = nullptr, *TBXItem58 = nullptr, *TBXItem60 = nullptr, *TBXItem59 = nullptr;
+    qm::TTBXItem* TBXItem62 = nullptr, *TBXItem49 = nullptr, *TBXItem37 = nullptr, *TBXItem38 = nullptr, *TBXItem40 = nullptr;
+    qm::TTBXItem* TBXItem41 = nullptr, *TBXItem42 = nullptr, *TBXItem43 = nullptr, *TBXItem44 = nullptr, *TBXItem46 = nullptr;
+    qm::TTBXItem* TBXItem47 = nullptr, *TBXItem79 = nullptr, *TBXItem80 = nullptr, *TBXItem63 = nullptr, *TBXItem69 = nullptr;
+    qm::TTBXItem* TBXItem74 = nullptr, *TBXItem94 = nullptr, *TBXItem128 = nullptr, *TBXItem122 = nullptr, *TBXItem137 = nullptr;
+    qm::TTBXItem* TBXItem136 = nullptr, *TBXItem123 = nullptr;
+    qm::TTBXItem* N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N14 = nullptr, *N15 = nullptr, *N16 = nullptr, *N19 = nullptr;
+    // The position and size of the animation panel.
+    qm::TSpinEdit* DH_SP_X = nullptr, *DH_SP_Y = nullptr, *DH_SP_W = nullptr, *DH_SP_H = nullptr;
+
+    // ---- additions: media controls (created in mainform_controls.cpp) ----
+    // Animation panel: file button, GIF group, video group, frame track bar,
+    // the frame view PImage in PPanel on Panel2, the AVI view (the window's
+    // definition calls it ScrollBox3; that name holds the screen's scroll
+    // box here) with ImageGIF, and the AVI conversion buttons.
+    qm::TButton* SpeedButton14 = nullptr, *Button1 = nullptr, *ButtonSave = nullptr;
+    qm::TGroupBox* GroupBox16 = nullptr, *GroupBox19 = nullptr;
+    qm::TEdit* DH_E_ZZS = nullptr;
+    qm::TSpinEdit* SH_SP_TQZS = nullptr;
+    qm::TEdit* Edit4 = nullptr, *Edit2 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr, *Edit3 = nullptr, *Edit8 = nullptr;
+    qm::TCheckBox* CheckBox10 = nullptr;
+    qm::TTrackBar* TrackBar1 = nullptr;
+    qm::TPanel* Panel2 = nullptr, *PPanel = nullptr, *AviView = nullptr;
+    qm::TImage* PImage = nullptr, *ImageGIF = nullptr;
+    // Picture panel.
+    qm::TButton* SpeedButton5 = nullptr;
+    qm::TLabel* Label76 = nullptr;
+    qm::TEdit* Edit1 = nullptr;
+    qm::TPanel* Panel35 = nullptr;
+    qm::TImage* Image5 = nullptr;
+    // Program panel, group "节目背景": file button, frame track bar, video
+    // group and GIF group; group "播放语音": sound button.
+    qm::TButton* SpeedButton6 = nullptr, *SpeedButton7 = nullptr;
+    qm::TTrackBar* TrackBar2 = nullptr;
+    qm::TGroupBox* GroupBox20 = nullptr, *GroupBox21 = nullptr;
+    qm::TEdit* Edit41 = nullptr, *Edit21 = nullptr, *Edit61 = nullptr, *Edit51 = nullptr, *Edit31 = nullptr, *Edit71 = nullptr, *Edit81 = nullptr;
+    qm::TEdit* Edit16 = nullptr;
+    qm::TSpinEdit* SpinEdit2 = nullptr;
+    qm::TComboBox* ComboBox2 = nullptr;
+    qm::TCheckBox* CheckBox12 = nullptr;
+    // The static view beside the area view (animation thumbnails).
+    qm::TImage* Image3 = nullptr;
+    // Menu "节目背景": "无背景", submenu "背景" with the pattern palette and
+    // "背景文件", the colour submenu's "高级" palette.
+    qm::TTBXItem* TBXItem223 = nullptr, *TBXItem224 = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem67 = nullptr;
+
+    // ---- additions: frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
+    // Two viewers share one decoder, PImage and the position fields; the
+    // background viewer's routines are the twins of the animation viewer's.
+    // The decoder, the GIF being viewed and the enlarged-frame window live
+    // in MediaParts (clockmedia/media_parts.h).
+    struct MediaParts;
+    std::shared_ptr<MediaParts> mediaParts;
+    QImage FrameBitmap;                 // last frame copied out of the decoder; 0 x 0 after a reset
+    std::int64_t VideoDuration = 0;     // microseconds
+    std::int32_t VideoFrameCount = 0;
+    bool SeekBusy = false;
+    std::int64_t VideoPosition = 0;     // microseconds
+    std::int32_t LastTrackPos = 0;
+    enum class Viewer { Animation, Background };
+    bool OpenMovieInViewer(Viewer viewer, const std::string& file);
+    void ResetMovieView();
+    void UpdateMovieTrackBar();
+    void ShowMovieFrame();
+    void SeekMovieFrame(std::int64_t targetUs);
+    void NextMovieFrame();
+    void PrevMovieFrame();
+    void ResetBackMovieView();
+    void UpdateBackMovieTrackBar();
+    void ShowBackMovieFrame();
+    void SeekBackMovieFrame(std::int64_t targetUs);
+    void NextBackMovieFrame();
+    void PrevBackMovieFrame();
+    void TrackBar1Change(qm::Sender sender);
+    void TrackBar2Change(qm::Sender sender);
+    void BitBtn3Click(qm::Sender sender);
+    void BitBtn2Click(qm::Sender sender);
+    void Timer2Timer(qm::Sender sender);
+    void Timer3Timer(qm::Sender sender);
+    void PImageClick(qm::Sender sender);
+    void CloseZoomForm(qm::Sender sender);
+    // The JPEG thumbnail of source into CurCell (when CurCell is an area
+    // cell on a panel holding more than the background); true when it ran.
+    bool PutCellThumbnail(const qm::TImage* source);
+    // The current area's running border redrawn when it has one.
+    void mediaBorderStep();
+    // Splits a picture or GIF into frame files of the work folder by the
+    // rule and mode (deleting the rule's old frames first), sets and returns
+    // GifFrameCount and remembers the file for gifFrame. A file that gives no
+    // frame shows the file-error box once and returns 0.
+    std::int32_t splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                    qm::media::SplitMode mode);
+    // GIF frame `index` of the file last split (what GpImage held), composed
+    // as shown; a null image when there is none.
+    QImage gifFrame(std::int32_t index);
+    void Button1Click(qm::Sender sender);   // "AVI2GIF"
+    void connectMovieViewerHandlers();
+
+    // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
+    // The media steps of the geometry store for a picture, animation or
+    // colourful-text area (editor and PN_ chains); true when the cell got
+    // its thumbnail. The PN_ chain (pnChain) runs pn_tupian or pn_donghua.
+    bool mediaAreaSteps(TCellBmp* cell, RenderChain chain);
+    // MEDIA-AREAS-ANCHOR
+    // The PN_ chain's media steps for a picture area and for an animation or
+    // colourful-text area (GIF or video).
+    void pn_tupian(TCellBmp* cell);
+    void pn_donghua(TCellBmp* cell);
+    // The panels' handlers: animation or video file, picture file,
+    // colourful text, keep size (also CheckBox12), keep size of the video
+    // box, speed, and the frame to view.
+    void SpeedButton14Click(qm::Sender sender);
+    void SpeedButton5Click(qm::Sender sender);
+    void Button6Click(qm::Sender sender);
+    void DH_CK_BCYTClick(qm::Sender sender);
+    void CheckBox10Click(qm::Sender sender);
+    void DH_CB_DHSDChange(qm::Sender sender);
+    void SH_SP_TQZSChange(qm::Sender sender);
+    // The colourful-text editor, shown modally by Button6Click with the
+    // template GIF it starts from; it stores the GIF it writes in the
+    // current area's AreaFile. Empty until the editor window exists: the
+    // area then keeps its file.
+    std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
+    void connectMediaAreaHandlers();
+
+    // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
+    // Refreshes the current program's background (pattern or file) on the
+    // screen picture and its work files.
+    void jmbj_jmbj();
+    // BACKGROUND-ANCHOR
+    // Renders the background file of the current program (picture, GIF or video).
+    void jmbj_wenjian();
+    void SpeedButton6Click(qm::Sender sender);                         // choose a background file
+    void TBXItem224Click(qm::Sender sender);                           // "背景文件"
+    void TBXItem223Click(qm::Sender sender);                           // "无背景"
+    void TBXToolPalette7CellClick(qm::Sender sender, int column, int row);   // a built-in pattern
+    void TBXColorPalette20CellClick(qm::Sender sender, int column, int row); // "高级" colour
+    void ComboBox2Change(qm::Sender sender);                           // speed list
+    void mainImageClick(qm::Sender sender);                            // the screen picture
+    void SpeedButton7Click(qm::Sender sender);                         // sound file
+    void Edit10Change(qm::Sender sender);                              // display name
+    void connectBackgroundHandlers();
+    // The built-in background patterns (16 x 16, lit pixels red).
+    qm::TImageList ImageList7;
+
+    // ---- additions: rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
+    // The word panel for a picture-text-table (0), image-text (1) or
+    // subtitle (2) area, then the area's document loaded and rendered.
+    void wordedit_toolbar(int mode);
+    void pn_wordedit_toolbar(int mode);
+    // Loads the current area's document: target 1 into the hidden
+    // RichViewEdit1 and painted page by page (yuelan); any other target into
+    // RichViewEdit2 and rendered in LED cells (word_bmp_out).
+    void ShowFilename(int target, int variant);
+    void pn_ShowFilename(int target, int variant);
+    void yuelan();
+    // The LED-cell rendering of RichViewEdit2's document for the current
+    // area; the work bitmap is written whatever NoSave says, so it never
+    // lags behind the document.
+    void word_bmp_out(int NoSave);
+    void pn_word_bmp_out(int NoSave);
+    void len_word_bmp_out(int unused);
+    bool Save();
+    bool SaveIfNeeded();
+    void New();
+    void Open();
+    void ToolButton11Click(qm::Sender sender);   // new
+    void ToolButton1Click(qm::Sender sender);    // open
+    void ToolButton2Click(qm::Sender sender);    // save
+    void cmbFontClick(qm::Sender sender);
+    void cmbFontSizeClick(qm::Sender sender);
+    void SpinEdit5Change(qm::Sender sender);     // character spacing
+    void SpinEdit3Change(qm::Sender sender);     // line spacing
+    void TBXItem181Click(qm::Sender sender);     // the seven text colours (the Sender tells which)
+    void TBXColorPalette19CellClick(int column, int row);
+    void CheckBox2Click(qm::Sender sender);
+    void CheckBox9Click(qm::Sender sender);
+    void RichViewEdit2Change(qm::Sender sender);
+    void RichViewEdit2CurTextStyleChanged(qm::Sender sender);
+    void BitBtn1Click(qm::Sender sender);        // the basic image-text editor
+    void Button7Click(qm::Sender sender);        // the advanced image-text editor
+    void connectRichTextHandlers();
+    // RICH-TEXT-ANCHOR
+    qm::TRichViewEdit* RichViewEdit2 = nullptr;   // the subtitle editor of the panel
+    qm::TRichViewEdit* RichViewEdit1 = nullptr;   // hidden: image-text documents for yuelan
+    qm::TButton* ToolButton11 = nullptr, *ToolButton1 = nullptr, *ToolButton2 = nullptr;
+    qm::TComboBox* cmbFontSize = nullptr;
+    qm::TSpinEdit* SpinEdit5 = nullptr;
+    qm::TTBXToolbar* RichFormatBar = nullptr;
+    qm::TTBXSubmenuItem* TBXSubmenuItem55 = nullptr, *TBXSubmenuItem74 = nullptr;
+    qm::TTBXItem* TBXItem181 = nullptr, *TBXItem182 = nullptr, *TBXItem183 = nullptr, *TBXItem275 = nullptr,
+                  *TBXItem276 = nullptr, *TBXItem277 = nullptr, *TBXItem278 = nullptr;
+    qm::TColorPalette* TBXColorPalette19 = nullptr;
+    bool IgnoreFontChange = false;
+    // The insert-table dialog of the image-text editors, kept for the
+    // program's life so that it remembers its values.
+    std::unique_ptr<TF_TABLE_SIZE> F_TABLE_SIZE;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createMediaControls();
+    // Each part wires its own handlers (and creates any control of its own).
+    void connectHandlers();            // mainform_startup.cpp: window, panels, project, language
+    void connectCanvasHandlers();      // canvas/mainform_canvas.cpp
+    void connectGeometryHandlers();    // canvas/mainform_geometry.cpp
+    void connectBorderHandlers();      // canvas/mainform_borders.cpp
+    void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
+    void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
+    void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
+    void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
+
+    std::unique_ptr<AreaRenderers> renderers_;
+    bool shown_ = false;
+};

@@ -1,0 +1,713 @@
+// The word panel of subtitle, image-text and picture-text-table areas: the
+// area's rich-text document (its file named by AreaFile), the in-panel
+// editor of subtitles with its formatting commands, and the two ways a
+// document becomes the area's work bitmap: LED cells (word_bmp_out, over
+// the rich-text renderer) or pages painted one under the other (yuelan).
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "window/canvas/area_cells.h"
+#include "window/canvas/cellbmp.h"
+#include "canvas/strip_reset.h"
+#include "clockmedia/media_area_rules.h"
+#include "image/classic_build.h"
+#include "window/mainform.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/widgets/colour_palette.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/rich_edit.h"
+#include "platform/work_bitmaps.h"
+#include "generate/rich_areas.h"
+#include "window/text/image_text_editor.h"
+#include "text/rich_pages.h"
+#include "text/rich_render.h"
+#include "window/text/table_size_dialog.h"
+#include "window/text/text_area_state.h"
+#include "text/text_inputs.h"
+#include "text/text_layout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kTemplateName[] = "VMUntitled.vmf";
+constexpr char kDocumentFilter[] = "VmLedInfo Format Files (*.vmf)|*.vmf|Word Format Files(*.rtf)|*.rtf";
+constexpr int kPaletteCode = 107;
+constexpr int kArmed = 9;
+
+// The seven fixed text colours: item, caption, colour, image index.
+struct FixedColour {
+    const char* name;
+    const char* caption;
+    qm::TColor colour;
+    int image;
+};
+constexpr FixedColour kFixedColours[] = {
+    {"TBXItem181", "红色", 0x0000FF, 79}, {"TBXItem182", "绿色", 0x008000, 81}, {"TBXItem183", "黄色", 0x00FFFF, 80},
+    {"TBXItem275", "蓝色", 0xFF0000, 104}, {"TBXItem276", "紫红色", 0xFF00FF, 100}, {"TBXItem277", "水绿色", 0xFFFF00, 101},
+    {"TBXItem278", "白色", 0xFFFFFF, 98},
+};
+
+bool areaInRange()
+{
+    return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
+}
+
+fs::path templatePath()
+{
+    return qm::paths::findCaseInsensitive(fs::path(DocumentsDir) / kTemplateName);
+}
+
+// Truncating division, as the line-spacing display counts.
+int spacingStep(int lineSpacing)
+{
+    return (lineSpacing - 100) / 7;
+}
+
+void writeWorkBitmaps(const QImage& picture)
+{
+    const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, CurAreaNo);
+    std::string error;
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
+        throw std::runtime_error(error);
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), picture, &error))
+        throw std::runtime_error(error);
+}
+
+// Page separators on screen only: blue, 3 pixels wide, one inner width apart.
+QImage withSeparators(const QImage& picture, int innerWidth, int count)
+{
+    if (picture.isNull() || innerWidth < 1)
+        return picture;
+    QImage shown = picture;
+    QPainter painter(&shown);
+    painter.setPen(QPen(QColor(0, 0, 255), 3));
+    for (int k = 1; k <= count; ++k)
+        painter.drawLine(k * innerWidth, 0, k * innerWidth, shown.height());
+    return shown;
+}
+
+// Quiet setters: the display of a value is not the operator's change.
+class Quiet {
+public:
+    explicit Quiet(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Quiet() { flag_ = was_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+// Set while the panel shows values from the record or the caret: the
+// check boxes and the line-spacing box then change nothing.
+bool g_showing = false;
+
+} // namespace
+
+// ---- the panel ----
+
+void TMAINForm::connectRichTextHandlers()
+{
+    F_TABLE_SIZE = std::make_unique<TF_TABLE_SIZE>(this);
+
+    RichViewEdit2 = new qm::TRichViewEdit("RichViewEdit2", Panel33);
+    RichViewEdit2->setMinimumHeight(120);
+    RichViewEdit1 = new qm::TRichViewEdit("RichViewEdit1", TW_Panel);
+    RichViewEdit1->hide();
+
+    ToolButton11 = new qm::TButton("ToolButton11", Panel33);
+    ToolButton11->setCaption(G("新建"));
+    ToolButton1 = new qm::TButton("ToolButton1", Panel33);
+    ToolButton1->setCaption(G("打开"));
+    ToolButton2 = new qm::TButton("ToolButton2", Panel33);
+    ToolButton2->setCaption(G("保存"));
+    for (qm::TButton* b : {ToolButton11, ToolButton1, ToolButton2})
+        b->setFixedWidth(44);
+    const auto small = [this](const char* name, const char* caption, const char* hint, std::function<void()> run) {
+        auto* button = new qm::TButton(name, Panel33);
+        button->setCaption(G(caption));
+        button->setHint(G(hint));
+        button->setFixedWidth(28);
+        button->OnClick = [run = std::move(run)](qm::Sender) { run(); };
+        return button;
+    };
+    qm::TRichViewEdit* e = RichViewEdit2;
+    const std::vector<qm::TButton*> mainBar = {
+        small("rvCut", "剪", "剪切", [e] { e->cut(); }),
+        small("rvCopy", "复", "复制", [e] { e->copy(); }),
+        small("rvPaste", "贴", "粘贴", [e] { e->paste(); }),
+        small("rvUndo", "撤", "撤消", [e] { e->undo(); }),
+        small("rvRedo", "重", "重做", [e] { e->redo(); }),
+        small("rvLeft", "左", "居左", [e] { e->applyAlignment(qm::rich::Alignment::Left); }),
+        small("rvCenter", "中", "居中", [e] { e->applyAlignment(qm::rich::Alignment::Center); }),
+        small("rvRight", "右", "居右", [e] { e->applyAlignment(qm::rich::Alignment::Right); }),
+    };
+    const std::vector<qm::TButton*> styleBar = {
+        small("rvGrow", "A+", "增大字号", [e] { e->applyFontSize(e->CurTextStyle().size + 1); }),
+        small("rvShrink", "A-", "减小字号", [e] { e->applyFontSize(std::max(e->CurTextStyle().size - 1, 1)); }),
+        small("rvBold", "B", "粗体", [e] { e->applyBold(!e->CurTextStyle().bold); }),
+        small("rvItalic", "I", "斜体", [e] { e->applyItalic(!e->CurTextStyle().italic); }),
+        small("rvUnderline", "U", "下划线", [e] { e->applyUnderline(!e->CurTextStyle().underline); }),
+        small("rvStrike", "S", "删除线", [e] { e->applyStrikeOut(!e->CurTextStyle().strikeOut); }),
+    };
+
+    cmbFontSize = new qm::TComboBox("cmbFontSize", Panel33);
+    std::vector<std::string> sizes;
+    for (int size = 9; size <= 248; ++size)
+        sizes.push_back(std::to_string(size));
+    cmbFontSize->setItems(sizes);
+    cmbFontSize->setText("12");
+    SpinEdit5 = new qm::TSpinEdit("SpinEdit5", Panel33);
+    SpinEdit5->setMinValue(-2);
+    SpinEdit5->setMaxValue(64);
+    SpinEdit5->setValue(0);
+    SpinEdit3->setMinValue(-200);
+    SpinEdit3->setMaxValue(200);
+    SpinEdit3->setValue(0);
+
+    // The text colours and the palette.
+    RichFormatBar = new qm::TTBXToolbar("RichFormatBar", Panel33);
+    RichFormatBar->setImages(&ImageList1);
+    RichFormatBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* borderColours = new qm::TTBXSubmenuItem("RichBorderColours", G("边框颜色"), this);
+    for (qm::TTBXItem* item : {TBXItem75, TBXItem76, TBXItem77, TBXItem78})
+        if (item)
+            borderColours->add(item);
+    TBXSubmenuItem55 = new qm::TTBXSubmenuItem("TBXSubmenuItem55", G("字颜色"), this);
+    TBXSubmenuItem55->setImages(&ImageList1);
+    TBXSubmenuItem55->setImageIndex(79);
+    qm::TTBXItem** items[] = {&TBXItem181, &TBXItem182, &TBXItem183, &TBXItem275, &TBXItem276, &TBXItem277,
+                              &TBXItem278};
+    for (std::size_t i = 0; i < std::size(kFixedColours); ++i) {
+        auto* item = new qm::TTBXItem(kFixedColours[i].name, G(kFixedColours[i].caption), this);
+        item->setImages(&ImageList1);
+        item->setImageIndex(kFixedColours[i].image);
+        item->OnClick = [this](qm::Sender s) { TBXItem181Click(s); };
+        TBXSubmenuItem55->add(item);
+        *items[i] = item;
+    }
+    TBXSubmenuItem74 = new qm::TTBXSubmenuItem("TBXSubmenuItem74", G("高级"), this);
+    TBXSubmenuItem74->setImages(&ImageList1);
+    TBXSubmenuItem74->setImageIndex(kPaletteCode);
+    TBXSubmenuItem55->addSeparator();
+    TBXSubmenuItem55->add(TBXSubmenuItem74);
+    TBXColorPalette19 = new qm::TColorPalette("TBXColorPalette19", PaletteColors);
+    qm::addToMenu(TBXSubmenuItem74->menu(), TBXColorPalette19);
+    TBXColorPalette19->OnCellClick = [this](int column, int row) { TBXColorPalette19CellClick(column, row); };
+    RichFormatBar->add(borderColours);
+    RichFormatBar->add(TBXSubmenuItem55);
+
+    // Panel33 holds everything of the subtitle editor.
+    const auto row = [](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : widgets)
+            line->addWidget(w);
+        line->addStretch(1);
+        return line;
+    };
+    auto* fileRow = row({ToolButton11, ToolButton1, ToolButton2});
+    auto* editRow = row({});
+    for (qm::TButton* b : mainBar)
+        editRow->insertWidget(editRow->count() - 1, b);
+    auto* styleRow = row({cmbFontSize});
+    for (qm::TButton* b : styleBar)
+        styleRow->insertWidget(styleRow->count() - 1, b);
+    auto* column = new QVBoxLayout(Panel33);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(fileRow);
+    column->addLayout(editRow);
+    column->addLayout(row({cmbFont}));
+    column->addLayout(styleRow);
+    auto* spacingLabel = new qm::TLabel("LabelSpacing", Panel33);
+    spacingLabel->setCaption(G("字距"));
+    auto* lineLabel = new qm::TLabel("LabelLines", Panel33);
+    lineLabel->setCaption(G("行距"));
+    column->addLayout(row({spacingLabel, SpinEdit5, lineLabel, SpinEdit3}));
+    column->addLayout(row({RichFormatBar, CheckBox2, CheckBox9}));
+    column->addWidget(RichViewEdit2, 1);
+
+    ToolButton11->OnClick = [this](qm::Sender s) { ToolButton11Click(s); };
+    ToolButton1->OnClick = [this](qm::Sender s) { ToolButton1Click(s); };
+    ToolButton2->OnClick = [this](qm::Sender s) { ToolButton2Click(s); };
+    cmbFont->OnChange = [this](qm::Sender s) { cmbFontClick(s); };
+    cmbFontSize->OnChange = [this](qm::Sender s) { cmbFontSizeClick(s); };
+    SpinEdit5->OnChange = [this](qm::Sender s) { SpinEdit5Change(s); };
+    SpinEdit3->OnChange = [this](qm::Sender s) { SpinEdit3Change(s); };
+    CheckBox2->OnClick = [this](qm::Sender s) { CheckBox2Click(s); };
+    CheckBox9->OnClick = [this](qm::Sender s) { CheckBox9Click(s); };
+    RichViewEdit2->OnChange = [this](qm::Sender s) { RichViewEdit2Change(s); };
+    RichViewEdit2->OnCurTextStyleChanged = [this](qm::Sender s) { RichViewEdit2CurTextStyleChanged(s); };
+    RichViewEdit2->OnParaStyleConversion = [this](qm::Sender, qm::rich::ParaStyle& style, int) {
+        style.lineSpacing = 100 + 7 * SpinEdit3->Value();
+        RichViewEdit2->setTopMargin(3 * SpinEdit3->Value());
+    };
+    BitBtn1->OnClick = [this](qm::Sender s) { BitBtn1Click(s); };
+    Button7->OnClick = [this](qm::Sender s) { Button7Click(s); };
+}
+
+void TMAINForm::wordedit_toolbar(int mode)
+{
+    if (!areaInRange())
+        return;
+    const TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    cmbFont->setText(UILanguage == 3 ? std::string("System") : G("宋体"));
+    {
+        const Quiet showing(g_showing);
+        CheckBox2->setChecked(j.AreaMultiLine[a] < 1);
+        CheckBox9->setChecked(j.AreaHalfWidth[a] != 0);
+    }
+    RichViewEdit2->setModified(false);
+    RichViewEdit1->setModified(false);
+    Panel33->setVisible(mode == 2);
+    BitBtn1->setVisible(mode != 2);
+    Button7->setVisible(mode != 2);
+    ShowFilename(mode, mode);
+}
+
+void TMAINForm::pn_wordedit_toolbar(int mode)
+{
+    wordedit_toolbar(mode);
+}
+
+void TMAINForm::ShowFilename(int target, int)
+{
+    if (!areaInRange())
+        return;
+    TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    qm::TRichViewEdit* editor = target == 1 ? RichViewEdit1 : RichViewEdit2;
+    EditMode = kProgrammode;
+    const int innerWidth = std::max(textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]), 1);
+    if (target == 1) {
+        RichViewEdit1->resize(innerWidth + 18, RichViewEdit1->height());
+        RichViewEdit1->setFormatWidth(innerWidth);
+    }
+
+    // The document is read within what the area can show: a larger one is
+    // refused before it is laid out, and the operator told which.
+    const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(
+        j, a, target == 1 ? qm::generate::RichRoad::Pages : qm::generate::RichRoad::LedCells);
+    const auto loadLimited = [&](const fs::path& file, const std::string& shown, std::string* error) {
+        qm::rich::LoadReport report;
+        const bool ok = editor->LoadFile(file, error, limits, &report);
+        const std::string area = qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a);
+        if (report.tooLarge)
+            qm::warningBox(qm::generate::documentTooLargeMessage(area, shown, limits, report));
+        else if (ok && !report.droppedPictures.empty())
+            qm::warningBox(qm::generate::droppedPicturesMessage(area, shown, report.droppedPictures));
+        return ok || report.tooLarge;
+    };
+
+    const auto newDocument = [&] {
+        editor->Clear();
+        std::string error;
+        const fs::path tmpl = templatePath();
+        std::error_code ec;
+        if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
+            return;
+        if (target != 1) {
+            CurFileName = richtext::defaultDocumentName();
+            j.AreaFile[a] = CurFileName;
+            if (!editor->SaveFile(qm::paths::fromStored(CurFileName), &error))
+                qm::errorBox(SFileReadError + "\n" + error);
+        }
+    };
+
+    if (richtext::hasNoDocument(j.AreaFile[a])) {
+        newDocument();
+    } else {
+        CurFileName = j.AreaFile[a];
+        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(CurFileName));
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            // Another area's document never stays in the editor: a document
+            // that cannot be read leaves the editor empty (the file itself
+            // is kept until the operator edits).
+            editor->Clear();
+            std::string error;
+            if (!loadLimited(file, CurFileName, &error))
+                qm::errorBox(SFileReadError + "\n" + error);
+        } else {
+            newDocument();
+        }
+    }
+    if (target == 1)
+        yuelan();
+    else
+        word_bmp_out(1);
+}
+
+void TMAINForm::pn_ShowFilename(int target, int variant)
+{
+    ShowFilename(target, variant);
+}
+
+void TMAINForm::yuelan()
+{
+    if (!areaInRange())
+        return;
+    TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    const int b = j.AreaBorderHeight[a];
+    RichViewEdit1->moveCursor(QTextCursor::Start);
+    const richarea::PaintedPages painted = richarea::paintAreaPages(
+        RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
+    const richarea::DocumentPages& pages = painted.pages;
+    const QImage& picture = painted.picture;
+    textarea::TextPanelState& told = textarea::panelState(*this);
+    if (painted.tooLarge) {
+        // Nothing is painted and the record keeps what it had.
+        if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
+            qm::warningBox(qm::generate::pagesTooLargeMessage(
+                qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a), j.AreaFile[a], pages.pageWidth,
+                pages.imageHeight));
+        Image1->setPicture(QImage());
+        return;
+    }
+    told.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
+    j.AreaStripLength[a] = pages.stripLength;
+    j.AreaPages[a] = pages.areaPages;
+
+    Image1->setAutoSize(false);
+    Image1->setStretch(false);
+    Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
+    Image1->setPicture(picture);
+    fitAreaView(pages.pageWidth, pages.imageHeight);
+
+    writeWorkBitmaps(picture);
+    if (!qm::canvas::areaCellIsCurrent(*this))
+        return;
+    qm::canvas::showTextThumbnail(*CurCell, picture);
+    if (b > 0)
+        fenqu_lsbk_hy(j.AreaBorderName[a]);
+}
+
+// ---- LED cells ----
+
+void TMAINForm::word_bmp_out(int)
+{
+    if (!areaInRange())
+        return;
+    AboutClickCount = 0;
+    BlockOffsetX = 0;
+    TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    EditMode = kProgrammode;
+    Image1->setAutoSize(false);
+    Image1->setStretch(false);
+    Image1->hide();
+
+    const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, RichViewEdit2->items()));
+    textarea::TextPanelState& told = textarea::panelState(*this);
+    if (out.tooLong) {
+        const std::string why = textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
+                                                         j.AreaName[a]);
+        if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
+            qm::warningBox(why);
+    } else {
+        told.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
+    }
+    LineStarts = out.lineStarts;
+    const int width = static_cast<int>(out.imageWidth);
+    Image1->setBounds(0, 0, width, out.imageHeight);
+    Image1->setPicture(out.picture);
+    fitAreaView(width, out.imageHeight);
+    Image1->move(0, 0);
+    Image1->show();
+    EditMode = kKeymode;
+
+    if (!qm::canvas::areaCellIsCurrent(*this))
+        return;
+    qm::canvas::showTextThumbnail(*CurCell, out.picture);
+    if (j.AreaBorderHeight[a] > 0)
+        fenqu_lsbk_hy(j.AreaBorderName[a]);
+    richarea::storeRichArea(j, a, out);
+    // The work bitmap follows every rendering, so generation and preview
+    // never read a picture older than the document.
+    writeWorkBitmaps(out.picture);
+    Image1->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
+    Image1->move(0, 0);
+    Image1->show();
+    EditMode = kKeymode;
+}
+
+void TMAINForm::pn_word_bmp_out(int NoSave)
+{
+    word_bmp_out(NoSave);
+}
+
+void TMAINForm::len_word_bmp_out(int)
+{
+    if (!areaInRange())
+        return;
+    const TjiemuProp& j = currentProgram();
+    const richarea::RichAreaOutput out =
+        richarea::renderRichArea(richarea::richInputFromRecord(j, CurAreaNo, RichViewEdit2->items()));
+    Image1->setBounds(0, 0, static_cast<int>(out.imageWidth), out.innerHeight);
+}
+
+// ---- files ----
+
+bool TMAINForm::Save()
+{
+    if (!areaInRange())
+        return false;
+    TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    if (richtext::hasNoDocument(j.AreaFile[a])) {
+        j.AreaFile[a] = richtext::defaultDocumentName();
+    } else if (!richtext::canHoldDocument(qm::paths::fromStored(j.AreaFile[a]))) {
+        // Never write a document over a file that is none (a stray path
+        // from a project file): it goes to the default name instead.
+        const std::string stray = j.AreaFile[a];
+        j.AreaFile[a] = richtext::defaultDocumentName();
+        std::vector<std::string> lines = Memo1->Lines();
+        lines.push_back(G("分区“") + j.AreaName[a] + G("”的文档“") + stray + G("”不是文档文件，已改存为“")
+                        + j.AreaFile[a] + G("”。"));
+        Memo1->setLines(lines);
+    }
+    CurFileName = j.AreaFile[a];
+    std::string error;
+    if (!RichViewEdit2->SaveFile(qm::paths::fromStored(CurFileName), &error)) {
+        // Not saved: the document stays marked as changed.
+        qm::errorBox(SFileReadError + "\n" + error);
+        return false;
+    }
+    RichViewEdit2->setModified(false);
+    return true;
+}
+
+bool TMAINForm::SaveIfNeeded()
+{
+    if (!RichViewEdit2->Modified())
+        return true;
+    switch (qm::dialogs().messageBox(
+        {qm::BoxKind::Confirmation, qm::BoxButtons::YesNoCancel, SSaveDocChanges, SSaveDocChanges})) {
+    case qm::ModalResult::Cancel: return false;
+    case qm::ModalResult::Yes: return Save();
+    default: return true;
+    }
+}
+
+void TMAINForm::New()
+{
+    if (!SaveIfNeeded())
+        return;
+    CurFileName.clear();
+    RichViewEdit2->Clear();
+}
+
+void TMAINForm::Open()
+{
+    if (!SaveIfNeeded() || !areaInRange())
+        return;
+    qm::FileDialogRequest request;
+    request.kind = qm::FileDialogKind::Open;
+    request.filter = kDocumentFilter;
+    request.filterIndex = 1;
+    request.initialDir = DocumentsDir;
+    request.fileMustExist = true;
+    const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(request);
+    if (!chosen)
+        return;
+    // A document that cannot be read leaves the editor and the area's file
+    // as they were.
+    // A bare name takes the extension of the filter chosen.
+    const std::string path = richtext::withFilterExtension(chosen->path, chosen->filterIndex);
+    const std::optional<std::string> stored = qm::paths::toStored(path);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(path));
+        return;
+    }
+    std::string error;
+    TjiemuProp& j = currentProgram();
+    const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(j, CurAreaNo, qm::generate::RichRoad::LedCells);
+    qm::rich::LoadReport report;
+    if (!RichViewEdit2->LoadFile(path, &error, limits, &report)) {
+        const std::string why =
+            report.tooLarge ? qm::generate::documentTooLargeMessage(
+                                  qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, CurAreaNo),
+                                  *stored, limits, report)
+                            : SFileReadError;
+        qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, why, G("错误")});
+        return;
+    }
+    CurFileName = *stored;
+    currentProgram().AreaFile[CurAreaNo] = CurFileName;
+    RichViewEdit2->setFocus();
+}
+
+void TMAINForm::ToolButton11Click(qm::Sender sender)
+{
+    New();
+    ToolButton2Click(sender);
+}
+
+void TMAINForm::ToolButton1Click(qm::Sender)
+{
+    Open();
+    RichViewEdit2->setModified(true);
+    word_bmp_out(0);
+}
+
+void TMAINForm::ToolButton2Click(qm::Sender)
+{
+    Save();
+    word_bmp_out(0);
+}
+
+void TMAINForm::RichViewEdit2Change(qm::Sender)
+{
+    if (!areaInRange())
+        return;
+    if (!RichViewEdit2->document()->isEmpty() && EditMode != kProgrammode) {
+        Save();
+        word_bmp_out(1);
+        const Quiet showing(g_showing);
+        SpinEdit3->setValue(spacingStep(RichViewEdit2->CurParaStyle().lineSpacing));
+    }
+    const bool single = currentProgram().AreaMultiLine[CurAreaNo] < 1;
+    if (CheckBox2->Checked() != single) {
+        const Quiet showing(g_showing);
+        CheckBox2->setChecked(single);
+    }
+}
+
+// ---- formatting ----
+
+void TMAINForm::cmbFontClick(qm::Sender sender)
+{
+    if (IgnoreFontChange)
+        return;
+    const std::string name = cmbFont->Text();
+    if (cmbFont->ItemIndex() < 0 && cmbFont->indexOf(name) < 0) {
+        QApplication::beep();
+        return;
+    }
+    RichViewEdit2->applyFontName(name);
+    if (sender.is(cmbFont))
+        RichViewEdit2->setFocus();
+}
+
+void TMAINForm::cmbFontSizeClick(qm::Sender)
+{
+    if (IgnoreFontChange)
+        return;
+    const std::string text = cmbFontSize->Text();
+    char* end = nullptr;
+    const long size = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || size < 1 || size > 4096)
+        QApplication::beep();
+    else
+        RichViewEdit2->applyFontSize(static_cast<int>(size));
+    RichViewEdit2->setFocus();
+}
+
+void TMAINForm::SpinEdit5Change(qm::Sender)
+{
+    if (SpacingEditArmed > 0)
+        RichViewEdit2->applyCharSpacing(SpinEdit5->Value());
+}
+
+void TMAINForm::SpinEdit3Change(qm::Sender)
+{
+    // Showing the caret's spacing must not rewrite the paragraph (a spacing
+    // of 150 would otherwise become 149 by moving the caret into it).
+    if (g_showing)
+        return;
+    RichViewEdit2->ApplyParaStyleConversion(1);
+}
+
+void TMAINForm::TBXItem181Click(qm::Sender sender)
+{
+    auto* item = sender.as<qm::TTBXItem>();
+    if (!item)
+        return;
+    for (const FixedColour& c : kFixedColours) {
+        if (item->Name != c.name)
+            continue;
+        RichViewEdit2->applyFontColor(c.colour);
+        TBXSubmenuItem55->setImageIndex(c.image);
+        TBXSubmenuItem55->setCaption(item->Caption());
+    }
+}
+
+void TMAINForm::TBXColorPalette19CellClick(int column, int row)
+{
+    if (column < 0 || column >= qm::TColorPalette::kColumns || row < 0 || row >= qm::TColorPalette::kRows)
+        return;
+    const int k = row * qm::TColorPalette::kColumns + column;
+    TBXSubmenuItem55->Tag = k;
+    RichViewEdit2->applyFontColor(PaletteColors[static_cast<std::size_t>(k)]);
+    TBXSubmenuItem55->setImageIndex(TBXSubmenuItem74->ImageIndex());
+    TBXSubmenuItem55->setCaption(SAdvancedColor);
+}
+
+void TMAINForm::RichViewEdit2CurTextStyleChanged(qm::Sender)
+{
+    const Quiet ignore(IgnoreFontChange);
+    const Quiet showing(g_showing);
+    const qm::rich::TextStyle t = RichViewEdit2->CurTextStyle();
+    SpinEdit3->setValue(spacingStep(RichViewEdit2->CurParaStyle().lineSpacing));
+    SpacingEditArmed = 0;
+    SpinEdit5->setValue(t.charSpacing);
+    SpacingEditArmed = kArmed;
+    bool fixed = false;
+    for (const FixedColour& c : kFixedColours)
+        if (c.colour == t.color) {
+            TBXSubmenuItem55->setImageIndex(c.image);
+            TBXSubmenuItem55->setCaption(G(c.caption));
+            fixed = true;
+        }
+    if (!fixed) {
+        TBXSubmenuItem55->setImageIndex(TBXSubmenuItem74->ImageIndex());
+        TBXSubmenuItem55->setCaption(TBXSubmenuItem74->Caption());
+    }
+    cmbFont->setText(t.fontName);
+    cmbFontSize->setText(std::to_string(t.size));
+}
+
+void TMAINForm::CheckBox2Click(qm::Sender)
+{
+    if (g_showing || !areaInRange())
+        return;
+    currentProgram().AreaMultiLine[CurAreaNo] = CheckBox2->Checked() ? 0 : 1;
+    word_bmp_out(0);
+}
+
+void TMAINForm::CheckBox9Click(qm::Sender)
+{
+    if (g_showing || !areaInRange())
+        return;
+    currentProgram().AreaHalfWidth[CurAreaNo] = CheckBox9->Checked() ? 1 : 0;
+    word_bmp_out(0);
+}
+
+void TMAINForm::BitBtn1Click(qm::Sender)
+{
+    if (areaInRange())
+        richtext::openImageTextEditor(false, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+}
+
+void TMAINForm::Button7Click(qm::Sender)
+{
+    if (areaInRange())
+        richtext::openImageTextEditor(true, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+}
