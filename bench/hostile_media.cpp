@@ -15,6 +15,13 @@
 //                           a writer that never comes
 //   gif-16384-square        one frame of 16384 x 16384, the largest the GIF
 //                           reader takes, decoded frame by frame
+//   gif-restore-part        a screen of 16384 x 12288, then 4 frames of
+//                           8192 x 8192 that restore the picture before
+//                           them: only the part they cover is copied aside
+//                           (screen and part: 1 GB; a copy of the whole
+//                           screen would make it 1.5 GB)
+//   gif-restore-whole       that screen, then a frame over all of it that
+//                           restores the picture before it: refused up front
 //
 // Exits non-zero when an input ends otherwise than expected or misses a bound.
 //
@@ -73,24 +80,69 @@ QImage flatFrame(int w, int h)
     return image;
 }
 
+// Header (13 bytes, no global table) and loop extension (19 bytes) of a
+// file written by the encoder; its frame's blocks follow, then the trailer.
+constexpr std::size_t kGifHeader = 13 + 19;
+
+// A file of one flat frame of w x h as the encoder writes it.
+bool encodeFlat(int w, int h, std::string* bytes)
+{
+    std::string error;
+    if (!qm::gif::encode({{flatFrame(w, h), 4}}, qm::gif::PaletteMode::Local, bytes, &error)) {
+        std::fprintf(stderr, "cannot encode the frame: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The frame's blocks of an encoded file (control block first), with the
+// disposal "restore previous" when asked.
+std::string frameBlocks(const std::string& encoded, bool restorePrevious)
+{
+    std::string blocks = encoded.substr(kGifHeader, encoded.size() - kGifHeader - 1);
+    if (restorePrevious)
+        blocks[3] = static_cast<char>((blocks[3] & ~0x1C) | (3 << 2));
+    return blocks;
+}
+
+// The header of `encoded`, then the blocks of each frame, then the trailer.
+bool writeGif(const fs::path& path, const std::string& encoded, const std::vector<const std::string*>& frames)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(encoded.data(), static_cast<std::streamsize>(kGifHeader));
+    for (const std::string* blocks : frames)
+        file.write(blocks->data(), static_cast<std::streamsize>(blocks->size()));
+    file.put('\x3B');
+    return static_cast<bool>(file);
+}
+
 // `frames` copies of one flat frame: the frame is encoded once and its
 // blocks repeated, so the file is made without holding the animation.
 bool writeFlatGif(const fs::path& path, int frames, int w, int h)
 {
-    std::string bytes, error;
-    if (!qm::gif::encode({{flatFrame(w, h), 4}}, qm::gif::PaletteMode::Local, &bytes, &error)) {
-        std::fprintf(stderr, "cannot encode the frame: %s\n", error.c_str());
+    std::string encoded;
+    if (!encodeFlat(w, h, &encoded))
         return false;
-    }
-    // Header (13 bytes, no global table), loop extension (19), the frame's
-    // blocks, the trailer.
-    constexpr std::size_t kHeader = 13 + 19;
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(kHeader));
-    for (int f = 0; f < frames; ++f)
-        file.write(bytes.data() + kHeader, static_cast<std::streamsize>(bytes.size() - kHeader - 1));
-    file.put('\x3B');
-    return static_cast<bool>(file);
+    const std::string blocks = frameBlocks(encoded, false);
+    return writeGif(path, encoded, std::vector<const std::string*>(static_cast<std::size_t>(frames), &blocks));
+}
+
+// Two files on a screen of 16384 x 12288 (768 MB) whose frames restore the
+// picture before them: one whose restoring frames cover 8192 x 8192 (read,
+// with that part copied aside: screen and part are the most pixels the
+// reader holds), and one whose restoring frame covers the whole screen
+// (refused up front: the screen and its copy would be 1.5 GB).
+bool writeRestoringGifs(const fs::path& part, const fs::path& whole)
+{
+    std::string screen, small;
+    if (!encodeFlat(16384, 12288, &screen) || !encodeFlat(8192, 8192, &small))
+        return false;
+    const std::string plain = frameBlocks(screen, false);
+    const std::string restoring = frameBlocks(screen, true);
+    const std::string restoringPart = frameBlocks(small, true);
+    std::vector<const std::string*> frames{&plain};
+    frames.insert(frames.end(), 4, &restoringPart);
+    return writeGif(part, screen, frames) && writeGif(whole, screen, {&plain, &restoring});
 }
 
 bool writeText(const fs::path& path, const std::string& text)
@@ -239,10 +291,13 @@ int runAll()
     fs::create_directories(media);
     const fs::path manyFrames = media / "frames1000.gif";
     const fs::path largest = media / "side16384.gif";
+    const fs::path restorePart = media / "restore8192.gif";
+    const fs::path restoreWhole = media / "restore-whole.gif";
     const fs::path fifo = media / "pipe.ts";
     const fs::path playlist = media / "playlist.m3u8";
     const fs::path list = media / "list.ffconcat";
     if (!writeFlatGif(manyFrames, 1000, 1024, 1024) || !writeFlatGif(largest, 1, 16384, 16384) ||
+        !writeRestoringGifs(restorePart, restoreWhole) ||
         mkfifo(fifo.c_str(), 0600) != 0 ||
         !writeText(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\npipe.ts\n#EXT-X-ENDLIST\n") ||
         !writeText(list, "ffconcat version 1.0\nfile 'pipe.ts'\n")) {
@@ -260,6 +315,8 @@ int runAll()
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
         {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
         {"gif-16384-square", {"gif", largest.string()}, kGenerated, 30, 1400},
+        {"gif-restore-part", {"gif", restorePart.string()}, kGenerated, 30, 1300},
+        {"gif-restore-whole", {"gif", restoreWhole.string()}, kRefused, 30, 256},
     };
 
     std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s", "peak MB",

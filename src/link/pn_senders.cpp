@@ -1,6 +1,8 @@
 #include "link/pn_senders.h"
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -47,11 +49,14 @@ bool pnAcknowledges(std::span<const std::uint8_t> reply, std::span<const std::ui
 }
 
 PnSendOutcome PnSender::sendLan(const PnBlocks& blocks, const QString& address, quint16 port,
-                                const QString& screenLabel)
+                                const QString& screenLabel, const std::vector<QString>& responders)
 {
     address_ = address;
     udpPort_ = port;
     screenLabel_ = screenLabel;
+    responders_.clear();
+    for (const QString& r : responders.empty() ? std::vector<QString>{address} : responders)
+        responders_.emplace_back(r);
     // Acknowledgements come in through the session's listener.
     QString error;
     if (!session_.udp().isListening() && !session_.startListener(&error)) {
@@ -93,16 +98,28 @@ PnSendOutcome PnSender::send(Road road, const PnBlocks& blocks)
     const LinkSession::BusyScope busy(session_);
     cardAddress_ = blocks.cardAddress;
     std::vector<std::vector<PnBytes>> all;
+    // Whether a block has a packet whose acknowledgement an earlier block's
+    // packet gets too: a late or repeated reply to that one would pass for it.
+    std::vector<bool> sharesAReply;
+    std::set<PnBytes> replies;
     for (const auto* block : {&blocks.screen, &blocks.data, &blocks.property}) {
         all.push_back(pnBlockFrames(blocks.cardAddress, *block, blocks.packetSize));
         outcome.packetsTotal += static_cast<int>(all.back().size());
+        std::vector<PnBytes> own;
+        own.reserve(all.back().size());
+        for (const PnBytes& frame : all.back())
+            own.push_back(pnAcknowledgement(frame));
+        sharesAReply.push_back(std::any_of(own.begin(), own.end(), [&](const PnBytes& r) { return replies.count(r) > 0; }));
+        replies.insert(own.begin(), own.end());
     }
+    clock_.start();
+    repliesOwedUntilMs_ = 0;
 
     Connection udp, serial;
     if (road == Road::Lan) {
         udp.c = QObject::connect(&session_.udp(), &DatagramTransport::datagramReceived,
-                                 [this](const QByteArray& d, const QString&) {
-                                     if (waitingFor_ && pnAcknowledges(spanOf(d), *waitingFor_))
+                                 [this](const QByteArray& d, const QString& sender) {
+                                     if (waitingFor_ && fromResponder(sender) && pnAcknowledges(spanOf(d), *waitingFor_))
                                          noteAcknowledged();
                                  });
     } else {
@@ -116,18 +133,14 @@ PnSendOutcome PnSender::send(Road road, const PnBlocks& blocks)
         });
     }
 
-    bool retried = false;
-    for (const auto& frames : all) {
-        // A late reply to a retried packet of the block before could pass
-        // for one of this block: let it come and go first.
-        if (retried)
-            waitQuiet(session_.timings().retrySettleMs);
-        retried = false;
-        for (const PnBytes& frame : frames) {
-            const int before = outcome.sends;
+    for (std::size_t b = 0; b < all.size(); ++b) {
+        // A late or repeated reply to an earlier block's packet could pass
+        // for one of this block's: let every such reply come and go first.
+        if (sharesAReply[b])
+            waitQuiet(repliesOwedUntilMs_ - clock_.elapsed());
+        for (const PnBytes& frame : all[b]) {
             if (!sendOne(road, frame, outcome))
                 return outcome;
-            retried = retried || outcome.sends - before > 1;
             ++outcome.packetsAcknowledged;
             if (onPacket)
                 onPacket(outcome.packetsAcknowledged, outcome.packetsTotal);
@@ -145,9 +158,11 @@ bool PnSender::sendOne(Road road, const PnBytes& frame, PnSendOutcome& outcome)
     const QByteArray wire = bytesOf(road == Road::Lan ? frame : PN_Data_Tans(frame));
     waitingFor_ = &frame;
     acknowledged_ = false;
+    qint64 lastWriteMs = 0;
     for (int attempt = 0; attempt < tries; ++attempt) {
         QString error;
         ++outcome.sends;
+        lastWriteMs = clock_.elapsed();
         const bool sent = road == Road::Lan ? session_.udp().send(wire, address_, udpPort_, &error)
                                             : session_.serial().write(wire, &error);
         if (!sent) {
@@ -170,6 +185,15 @@ bool PnSender::sendOne(Road road, const PnBytes& frame, PnSendOutcome& outcome)
             session_.udp().deliverPending();
         if (acknowledged_) {
             waitingFor_ = nullptr;
+            // Until when a reply to this packet may still come: a repeat
+            // of the reply after one copy; after several, a late reply to
+            // any copy and its repeat (docs/link-truth.md).
+            const qint64 owed =
+                t.retrySettleMs >= 0 ? clock_.elapsed() + t.retrySettleMs
+                : attempt == 0 ? clock_.elapsed() + static_cast<qint64>(t.repeatGapTimeouts) * timeoutMs + t.settleMarginMs
+                               : lastWriteMs + static_cast<qint64>(t.lateReplyTimeouts + t.repeatGapTimeouts) * timeoutMs +
+                                     t.settleMarginMs;
+            repliesOwedUntilMs_ = std::max(repliesOwedUntilMs_, owed);
             return true;
         }
     }
@@ -190,12 +214,18 @@ void PnSender::noteAcknowledged()
         loop_->quit();
 }
 
-void PnSender::waitQuiet(int milliseconds)
+bool PnSender::fromResponder(const QString& sender) const
+{
+    const QHostAddress from(sender);
+    return std::any_of(responders_.begin(), responders_.end(), [&](const QHostAddress& r) { return r.isEqual(from); });
+}
+
+void PnSender::waitQuiet(qint64 milliseconds)
 {
     if (milliseconds <= 0)
         return;
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
     loop.exec();
 }
 

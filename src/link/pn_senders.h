@@ -8,11 +8,16 @@
 // The card acknowledges a packet with a frame of the same header (card
 // address, packet index, packet count) whose two payload bytes are the sum
 // of the packet acknowledged: a reply names its packet, so a late or
-// repeated reply to another packet never counts for this one. The frame
-// format carries no block number: a block is told from the next by order,
-// and after a block that needed a retry the next one waits until a late
-// reply to it can no longer come.
+// repeated reply to another packet of the block never counts for this one.
+// The frame format carries no block number, so a packet of a later block
+// whose acknowledgement is byte for byte one of an earlier block's (same
+// index, count and sum) could be answered by a late or repeated reply to the
+// earlier one: such a block waits until no such reply can still come.
+// Over UDP, a reply counts only from the card the packets went to.
+// docs/link-truth.md says what a reply can and cannot tell.
 
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QString>
 
 #include <functional>
@@ -58,8 +63,11 @@ public:
     std::function<void(int acknowledged, int total)> onPacket;
 
     // Over UDP to address:port. `screenLabel` (the found-screen list's text)
-    // starts the failure message.
-    PnSendOutcome sendLan(const PnBlocks& blocks, const QString& address, quint16 port, const QString& screenLabel);
+    // starts the failure message. Replies count only from `responders`
+    // (addresses; empty: only from `address`), so another card that answers
+    // a frame this card never received does not stand in for it.
+    PnSendOutcome sendLan(const PnBlocks& blocks, const QString& address, quint16 port, const QString& screenLabel,
+                          const std::vector<QString>& responders = {});
     // Over the serial port, every frame stuffed.
     PnSendOutcome sendSerial(const PnBlocks& blocks, const QString& port, qint32 baudRate);
 
@@ -67,13 +75,19 @@ private:
     enum class Road { Lan, Serial };
     PnSendOutcome send(Road road, const PnBlocks& blocks);
     bool sendOne(Road road, const PnBytes& frame, PnSendOutcome& outcome);
-    void waitQuiet(int milliseconds);
+    void waitQuiet(qint64 milliseconds);
     void noteAcknowledged();
+    bool fromResponder(const QString& sender) const;
 
     LinkSession& session_;
     QString address_, port_;
     quint16 udpPort_ = 0;
     QString screenLabel_;
+    std::vector<QHostAddress> responders_;
+    // Until when (clock_) a late or repeated reply to a packet sent so far
+    // may still come.
+    QElapsedTimer clock_;
+    qint64 repliesOwedUntilMs_ = 0;
     // Replies of the running packet.
     const PnBytes* waitingFor_ = nullptr;
     bool acknowledged_ = false;

@@ -163,5 +163,80 @@ TEST_F(PnSenders, AReplyToAnotherPacketNeverCounts)
     EXPECT_FALSE(pnAcknowledges(pnAcknowledgement(pnFrame(4, PnBytes(8, 2), 0, 1)), frame));
 }
 
+TEST_F(PnSenders, AnotherCardsReplyNeverStandsForThisCards)
+{
+    // Data packet 2 never reaches the card; a card at another address that
+    // heard the frame answers it (same card address, same packet).
+    udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
+        const auto fields = pnParseFrame(bytes(s.datagram));
+        const bool lost = fields && fields->count == 6 && fields->index == 2;
+        if (lost) {
+            udp.deliverLater(qbytes(pnAcknowledgement(bytes(s.datagram))), QStringLiteral("127.0.0.9"), 5);
+            return;
+        }
+        const PnBytes reply = card.take(bytes(s.datagram));
+        if (!reply.empty())
+            udp.deliverLater(qbytes(reply), QStringLiteral("127.0.0.1"), 5);
+    };
+    PnSender sender(*session);
+    PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"));
+    EXPECT_EQ(out.status, PnSendStatus::NoReply);
+    EXPECT_EQ(out.packetsAcknowledged, 4 + 2);
+    EXPECT_TRUE(out.error.startsWith(QString::fromUtf8("屏一网络通讯故障")));
+
+    // Sent to every card, a found card's reply counts.
+    card = {};
+    out = sender.sendLan(blocks, "255.255.255.255", 9001, QString::fromUtf8("屏一"),
+                         {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.9")});
+    EXPECT_TRUE(out.ok()) << out.error.toStdString();
+}
+
+TEST_F(PnSenders, ARepeatedReplyToAnEarlierBlockNeverStandsForALostPacket)
+{
+    // The data and property blocks end with the same packet, so its
+    // acknowledgement is the same in both. The card answers the data
+    // block's last packet twice, the second time 100 ms later, and never
+    // receives the property block's last packet: that repeat must not pass
+    // for its reply.
+    session->timings().retrySettleMs = -1;
+    session->timings().settleMarginMs = 20;
+    blocks.screen.assign(1024, 0x21);
+    blocks.data.assign(2048, 0x33);
+    blocks.property.assign(2048, 0x44);
+    std::fill(blocks.property.begin() + 1024, blocks.property.end(), 0x33);
+    int lastPackets = 0;
+    for (const bool lan : {true, false}) {
+        SCOPED_TRACE(lan ? "udp" : "serial");
+        card = {};
+        lastPackets = 0;
+        const auto handle = [&](const PnBytes& frame, const std::function<void(const PnBytes&, int)>& reply) {
+            const auto fields = pnParseFrame(frame);
+            if (fields && fields->count == 2 && fields->index == 1 && ++lastPackets > 1)
+                return;   // the property block's last packet, every copy: lost
+            const PnBytes ack = card.take(frame);
+            if (ack.empty())
+                return;
+            reply(ack, 5);
+            if (lastPackets == 1)
+                reply(ack, 100);
+        };
+        udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) {
+            handle(bytes(s.datagram), [&](const PnBytes& ack, int ms) { udp.deliverLater(qbytes(ack), s.address, ms); });
+        };
+        serial.onWrite = [&](const QByteArray& written, int) {
+            if (const auto frame = pnUnstuff(bytes(written)))
+                handle(*frame, [&](const PnBytes& ack, int ms) { serial.deliverLater(qbytes(PN_Data_Tans(ack)), ms); });
+        };
+        PnSender sender(*session);
+        const PnSendOutcome out = lan ? sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"))
+                                      : sender.sendSerial(blocks, "COM1", 115200);
+        EXPECT_FALSE(out.ok());
+        EXPECT_EQ(out.packetsAcknowledged, 1 + 2 + 1);
+        EXPECT_FALSE(out.error.isEmpty());
+        EXPECT_EQ(card.blocks.size(), 2u);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 } // namespace qm::link::testing

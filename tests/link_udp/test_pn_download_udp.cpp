@@ -1,13 +1,15 @@
 // The newer family's blocks over real UDP sockets to the simulated card:
 // every packet acknowledged and the blocks rebuilt as sent; a card that
-// stops answering gives the network failure text and no success. Runs only
-// inside the private network namespace.
+// stops answering gives the network failure text and no success; and the
+// blocks sent again and again through reproducible random schedules of
+// faults. Runs only inside the private network namespace.
 
 #include "link/fake_transport.h"
 #include "link/link_fixture.h"
 #include "link/link_session.h"
 #include "link/pn_senders.h"
 #include "link/udp_socket_transport.h"
+#include "support/fault_schedule.h"
 #include "support/pn_sim_card.h"
 
 namespace qm::link {
@@ -70,6 +72,43 @@ TEST_F(PnUdpDownload, ASilentCardGivesTheNetworkFailure)
     EXPECT_EQ(out.packetsAcknowledged, 70);
     EXPECT_EQ(out.error, QString::fromUtf8("一号屏网络通讯故障,如果你刚才显示屏重新上电，则需要等待点时间给WINDOW网络连接时间。"));
     EXPECT_LT(card.blocks().size(), 3u);
+}
+
+// Lost frames, lost, late and repeated replies, replies from another card
+// (another IP, or another card address) and noise. The data and property
+// blocks end with the same packet, whose acknowledgement is the same in
+// both: a late or repeated reply to the first must not pass for the second.
+TEST_F(PnUdpDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
+{
+    blocks.packetSize = 256;
+    blocks.screen.assign(600, 0x21);
+    blocks.data.resize(1024);
+    for (std::size_t i = 0; i < blocks.data.size(); ++i)
+        blocks.data[i] = static_cast<std::uint8_t>(i * 151 + 7);
+    blocks.property.assign(1024, 0x14);
+    std::copy(blocks.data.begin() + 768, blocks.data.end(), blocks.property.begin() + 768);
+
+    constexpr int kTimeoutMs = 15;
+    LinkTimings& t = session.timings();
+    t.commandTimeoutMs = kTimeoutMs;
+    t.retrySettleMs = -1;
+    t.settleMarginMs = 50;
+
+    qm::test::ScheduleShape shape;
+    shape.frames = 3 + 4 + 4;
+    shape.timeoutMs = kTimeoutMs;
+    shape.serial = false;
+    const qm::test::ScheduleTally tally = qm::test::runPnDownloadSchedules(
+        20140604, 200, shape, card, blocks,
+        [&] {
+            PnSender sender(session);
+            const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"));
+            return std::pair<bool, std::string>{out.ok(), out.error.toStdString()};
+        },
+        "newer family, UDP road");
+    EXPECT_EQ(tally.falseSuccesses, 0);
+    EXPECT_GT(tally.successes, 0);
+    EXPECT_GT(tally.truthfulFailures, 0);
 }
 
 } // namespace

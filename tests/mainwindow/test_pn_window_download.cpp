@@ -1,7 +1,8 @@
 // The window's download to a card of the newer family on the serial line:
 // the export files written to ProjectFiles/velmo, the three blocks received
-// by the simulated card equal to those files, and a silent card reported as
-// a failure, never as done.
+// by the simulated card equal to those files, a silent card reported as a
+// failure, never as done, and the command run again and again through
+// reproducible random schedules of faults.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "generate/pn_generation.h"
+#include "support/fault_schedule.h"
 #include "support/model_fixture.h"
 #include "support/pn_sim_card.h"
 
@@ -100,6 +103,54 @@ TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)
     form().TBXItem7->click();
     EXPECT_FALSE(form().lastDownload.done);
     EXPECT_NE(form().lastDownload.message.find(SScreenAddrPrefix), std::string::npos);
+}
+
+// The download command, run again and again, each time through another
+// schedule of lost frames, lost, late, repeated and foreign replies (another
+// card address) and noise on the serial line.
+TEST_F(PnWindowDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
+{
+    // The blocks the command generates and sends, generated the same way.
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+    qm::link::PnBlocks blocks;
+    blocks.cardAddress = 2;
+    blocks.screen = d.screenBlock;
+    blocks.data = d.dataBlock;
+    blocks.property = d.propertyBlock;
+    const int packets = static_cast<int>(qm::link::pnBlockFrames(2, blocks.screen, 1024).size() +
+                                         qm::link::pnBlockFrames(2, blocks.data, 1024).size() +
+                                         qm::link::pnBlockFrames(2, blocks.property, 1024).size());
+
+    // The schedule makes replies late itself, so the waits may be short;
+    // late and repeated replies are waited out as in production, derived
+    // from the time-out, with a margin for a loaded machine.
+    constexpr int kTimeoutMs = 15;
+    qm::link::LinkTimings& t = form().linkParts->session.timings();
+    t.serialPageTimeoutMs = kTimeoutMs;
+    t.retrySettleMs = -1;
+    t.settleMarginMs = 50;
+
+    qm::test::ScheduleShape shape;
+    shape.frames = packets;
+    shape.timeoutMs = kTimeoutMs;
+    shape.serial = true;
+    const qm::test::ScheduleTally tally = qm::test::runPnDownloadSchedules(
+        20140603, 150, shape, card, blocks,
+        [&] {
+            dialogs.clear();
+            form().TBXItem7->click();
+            // A failure shows its text in a box.
+            const std::string shown = dialogs.boxes().empty() ? std::string() : dialogs.boxes().back().request.text;
+            if (!form().lastDownload.done && shown != form().lastDownload.message)
+                return std::pair<bool, std::string>{false, std::string()};
+            return std::pair<bool, std::string>{form().lastDownload.done, shown};
+        },
+        "newer family, window, serial road");
+    EXPECT_EQ(tally.falseSuccesses, 0);
+    EXPECT_GT(tally.successes, 0);
+    EXPECT_GT(tally.truthfulFailures, 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ const QRgb kLime = qRgb(0, 255, 0);
 QImage picture(const std::vector<const char*>& rows)
 {
     QImage image(4, static_cast<int>(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][x];
+            image.setPixel(x, y, c == 'R' ? kRed : c == 'B' ? kBlue : c == 'Y' ? kYellow : c == 'L' ? kLime : kBlack);
+        }
+    return image;
+}
+
+// Rows of any width, letters as picture() has them.
+QImage rowsPicture(const std::vector<const char*>& rows)
+{
+    QImage image(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[static_cast<std::size_t>(y)][x];
@@ -129,6 +142,90 @@ TEST_F(GifTest, FrameByFrameReadingGivesTheSameFramesAndCanStop)
         &error));
     EXPECT_EQ(calls, 2);
     EXPECT_NE(error.find("disk full"), std::string::npos) << error;
+}
+
+TEST_F(GifTest, RestoringThePreviousPictureKeepsOnlyWhatTheFrameCovers)
+{
+    // Frames placed over a 6 x 4 screen, some restoring the picture before
+    // them, one of those partly outside the screen, one over another's place.
+    struct Placed {
+        QImage image;
+        int left, top;
+        bool restore;
+    };
+    const std::vector<Placed> placed = {
+        {rowsPicture({"RRRRRR", "RLRLRL", "LRLRLR", "RRRRRR"}), 0, 0, false},
+        {rowsPicture({"BBB", "BYB"}), 1, 1, true},
+        {rowsPicture({"YY", "YB"}), 5, 3, true},
+        {rowsPicture({"BB", "BB"}), 2, 1, false},
+        {rowsPicture({"YYYY", "LLLL", "BBBB"}), 1, 0, true},
+        {rowsPicture({"L"}), 0, 3, true},
+    };
+    std::vector<qm::gif::Frame> frames;
+    for (const Placed& p : placed)
+        frames.push_back({p.image, 2});
+    std::string bytes;
+    ASSERT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &bytes, nullptr));
+    // Every frame is written at (0, 0) without a disposal: set both in place.
+    std::size_t at = 0;
+    for (const Placed& p : placed) {
+        at = bytes.find(std::string("\x21\xF9\x04", 3), at);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes[at + 8], '\x2C');
+        if (p.restore)
+            bytes[at + 3] = static_cast<char>((bytes[at + 3] & ~0x1C) | (3 << 2));   // restore previous
+        bytes[at + 9] = static_cast<char>(p.left);
+        bytes[at + 11] = static_cast<char>(p.top);
+        at += 8;
+    }
+
+    // What keeping a copy of the whole screen gives.
+    std::vector<QImage> expected;
+    QImage canvas(6, 4, QImage::Format_RGB32);
+    canvas.fill(kBlack);
+    for (const Placed& p : placed) {
+        const QImage before = canvas.copy();
+        for (int y = 0; y < p.image.height(); ++y)
+            for (int x = 0; x < p.image.width(); ++x)
+                if (canvas.rect().contains(p.left + x, p.top + y))
+                    canvas.setPixel(p.left + x, p.top + y, p.image.pixel(x, y));
+        expected.push_back(canvas.copy());
+        if (p.restore)
+            canvas = before;
+    }
+
+    const auto data = qmtest::toBytes(bytes);
+    std::vector<QImage> seen;
+    std::string error;
+    ASSERT_TRUE(qm::gif::decodeFrames(
+        data,
+        [&seen](const QImage& screen, const qm::gif::FrameInfo&, std::string*) {
+            seen.push_back(screen.copy());
+            return true;
+        },
+        &error))
+        << error;
+    qm::gif::Animation anim;
+    ASSERT_TRUE(qm::gif::decode(data, &anim, &error)) << error;
+    ASSERT_EQ(seen.size(), expected.size());
+    ASSERT_EQ(anim.frames.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i], expected[i]) << "frame " << i;
+        EXPECT_EQ(anim.frames[i].image, expected[i]) << "frame " << i;
+    }
+
+    // The part copied aside counts in the limits: the 24 pixels of the screen
+    // and the 4 x 3 of the largest restoring frame (the 2 x 2 one at (5, 3)
+    // covers a single pixel of the screen).
+    qm::gif::ReadLimits limits;
+    for (const auto& [total, ok] : {std::pair{24 + 12, true}, std::pair{24 + 11, false}}) {
+        limits.maxTotalPixels = total;
+        SCOPED_TRACE(total);
+        EXPECT_EQ(qm::gif::decodeFrames(
+                      data, [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error, limits),
+                  ok)
+            << error;
+    }
 }
 
 TEST_F(GifTest, WrittenGifReadByImageMagickAndByUs)

@@ -213,7 +213,7 @@ private:
 
 // Delivers every reply the simulated card still owes, and gives the program
 // a moment to read it, so that nothing of one download reaches the next.
-void quietLine(SimCard& sim)
+void quietLine(const std::function<int()>& pendingReplies)
 {
     QElapsedTimer clock;
     clock.start();
@@ -222,7 +222,7 @@ void quietLine(SimCard& sim)
         QEventLoop loop;
         QTimer::singleShot(3, &loop, &QEventLoop::quit);
         loop.exec();
-        quietSlices = sim.pendingReplies() == 0 ? quietSlices + 1 : 0;
+        quietSlices = pendingReplies() == 0 ? quietSlices + 1 : 0;
     }
 }
 
@@ -311,26 +311,66 @@ std::string ScheduleTally::line(const std::string& road) const
     return out.str();
 }
 
-ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
-                                   const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
-                                   const std::vector<std::uint8_t>& table,
-                                   const std::function<link::DownloadReport()>& send, const std::string& road)
+Verdict judgePnDownload(bool reportedSuccess, const std::string& failureText, const link::PnBlocks& blocks,
+                        const PnSimCard& card, std::string* why)
+{
+    const auto say = [&](const std::string& text) {
+        if (why)
+            *why = text;
+    };
+    if (!reportedSuccess) {
+        if (failureText.empty()) {
+            say("failure without a text");
+            return Verdict::UntruthfulFailure;
+        }
+        return Verdict::TruthfulFailure;
+    }
+    // The card holds each block filled up to whole packets.
+    const auto sent = [&](const std::vector<std::uint8_t>& block) {
+        std::vector<std::uint8_t> whole;
+        for (const link::PnBytes& frame : link::pnBlockFrames(blocks.cardAddress, block, blocks.packetSize)) {
+            const auto fields = link::pnParseFrame(frame);
+            whole.insert(whole.end(), fields->payload.begin(), fields->payload.end());
+        }
+        return whole;
+    };
+    const std::vector<std::vector<std::uint8_t>> expected{sent(blocks.screen), sent(blocks.data), sent(blocks.property)};
+    if (card.blocks() != expected || !card.problems().empty()) {
+        std::ostringstream out;
+        out << "success reported, but the card rebuilt " << card.blocks().size() << " blocks";
+        for (std::size_t b = 0; b < card.blocks().size() && b < expected.size(); ++b)
+            out << (card.blocks()[b] == expected[b] ? " (same)" : " (other)");
+        for (const QString& p : card.problems())
+            out << "; " << p.toStdString();
+        int never = 0;
+        std::map<int, bool> reached;
+        for (const PnSimCard::LoggedFrame& f : card.log())
+            reached[f.index] = reached[f.index] || f.seen;
+        for (const auto& [index, r] : reached)
+            if (!r) {
+                out << (never++ == 0 ? "; never reached the card: frame" : ",") << " " << index;
+            }
+        say(out.str());
+        return Verdict::FalseSuccess;
+    }
+    return Verdict::Success;
+}
+
+ScheduleTally runSchedules(unsigned randomStart, int count, const ScheduleShape& shape, const ScheduleCard& card,
+                           const std::function<Verdict(bool atLimit, std::string* why)>& sendAndJudge,
+                           const std::string& road)
 {
     std::mt19937 rng(randomStart);
     ScheduleTally tally;
-    VirtualCard& target = sim.card(card);
     StallWatch watch;
     for (int i = 0; i < count; ++i) {
         const FaultSchedule schedule = randomSchedule(rng, shape);
-        target.knobs.fate = schedule.fate();
-        target.rebuilt.reset();
-        sim.clearLog();
-        watch.start();
-        const link::DownloadReport report = send();
-        const qint64 stallMs = watch.stop();
+        card.prepare(schedule);
+        const bool atLimit = !shape.repliesNameTheirFrame && schedule.atProtocolLimit();
         std::string why;
-        const bool atLimit = schedule.atProtocolLimit();
-        const Verdict v = judgeDownload(report, frames, image, table, sim, card, atLimit, &why);
+        watch.start();
+        const Verdict v = sendAndJudge(atLimit, &why);
+        const qint64 stallMs = watch.stop();
         tally.atLimit += atLimit ? 1 : 0;
         const bool truthful = v == Verdict::Success || v == Verdict::TruthfulFailure || v == Verdict::FalseSuccessAtLimit;
         if (!truthful && stallMs > shape.stallLimitMs) {
@@ -343,11 +383,55 @@ ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const Schedu
             EXPECT_TRUE(truthful) << "random start " << randomStart << ", schedule " << i << ": " << why << "\n"
                                   << schedule.describe();
         }
-        quietLine(sim);
+        quietLine(card.pendingReplies);
     }
     std::printf("%s\n", tally.line(road + ", random start " + std::to_string(randomStart)).c_str());
     std::fflush(stdout);
     return tally;
+}
+
+ScheduleTally runDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, SimCard& sim, int card,
+                                   const link::ClassicDownloadFrames& frames, const std::vector<std::uint8_t>& image,
+                                   const std::vector<std::uint8_t>& table,
+                                   const std::function<link::DownloadReport()>& send, const std::string& road)
+{
+    VirtualCard& target = sim.card(card);
+    ScheduleCard driven;
+    driven.prepare = [&](const FaultSchedule& schedule) {
+        target.knobs.fate = schedule.fate();
+        target.rebuilt.reset();
+        sim.clearLog();
+    };
+    driven.pendingReplies = [&sim] { return sim.pendingReplies(); };
+    return runSchedules(
+        randomStart, count, shape, driven,
+        [&](bool atLimit, std::string* why) {
+            const link::DownloadReport report = send();
+            return judgeDownload(report, frames, image, table, sim, card, atLimit, why);
+        },
+        road);
+}
+
+ScheduleTally runPnDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, PnSimCard& card,
+                                     const link::PnBlocks& blocks,
+                                     const std::function<std::pair<bool, std::string>()>& send,
+                                     const std::string& road)
+{
+    ScheduleCard driven;
+    driven.prepare = [&card](const FaultSchedule& schedule) {
+        card.forget();
+        card.fate = schedule.fate();
+    };
+    driven.pendingReplies = [&card] { return card.pendingReplies(); };
+    ScheduleShape pnShape = shape;
+    pnShape.repliesNameTheirFrame = true;
+    return runSchedules(
+        randomStart, count, pnShape, driven,
+        [&](bool, std::string* why) {
+            const auto [ok, text] = send();
+            return judgePnDownload(ok, text, blocks, card, why);
+        },
+        road);
 }
 
 } // namespace qm::test

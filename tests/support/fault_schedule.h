@@ -1,9 +1,11 @@
 #pragma once
-// Reproducible random schedules of link faults for the simulated card, and
+// Reproducible random schedules of link faults for the simulated cards, and
 // the judgement of a download sent through them: a reported success must
-// mean the card rebuilt exactly the generated image and table; a failure
-// must have shown its texts and sent no program table after a data frame
-// the card never answered.
+// mean the card rebuilt exactly what was generated; a failure must have
+// shown its text (older families: and sent no program table after a data
+// frame the card never answered). One runner serves every road: the older
+// families' (SimCard) and the newer family's (PnSimCard), each with its
+// judge.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "link/classic_senders.h"
+#include "link/pn_senders.h"
+#include "support/pn_sim_card.h"
 #include "support/sim_card.h"
 
 namespace qm::test {
@@ -28,6 +32,9 @@ struct ScheduleShape {
     // the schedule says, beyond the fault model the link is judged under: a
     // schedule run through such a stall is not held against the link.
     int stallLimitMs = 25;
+    // The newer family's replies name the packet they answer: no schedule is
+    // at the limit FaultSchedule::atProtocolLimit describes.
+    bool repliesNameTheirFrame = false;
 };
 
 // The fate of each copy of each frame; copies not listed arrive and are
@@ -83,7 +90,42 @@ struct ScheduleTally {
     std::string line(const std::string& road) const;
 };
 
-// Runs `count` reproducible random schedules: before each, card `card` of
+// The newer family's download: a reported success must mean the card
+// rebuilt exactly the three blocks (each filled up to whole packets as the
+// frames carry it) with no bad frame; a failure must carry its text.
+// `failureText` is the text the program showed (the sender's error, or the
+// window's box).
+Verdict judgePnDownload(bool reportedSuccess, const std::string& failureText, const link::PnBlocks& blocks,
+                        const PnSimCard& card, std::string* why);
+
+// What the runner needs of a simulated card: set a schedule's fates and
+// forget what it rebuilt and logged; count the replies it still owes.
+struct ScheduleCard {
+    std::function<void(const FaultSchedule&)> prepare;
+    std::function<int()> pendingReplies;
+};
+
+// Runs `count` reproducible random schedules: before each, the card is
+// prepared with the schedule; `sendAndJudge` sends one download and judges it
+// (`atLimit`: the schedule is at the protocol's limit). Every verdict that is
+// not truthful is reported as a test failure naming the random start and the
+// schedule; a false success at the protocol's limit is counted apart, and so
+// is a failing verdict from a schedule during which the machine stalled the
+// test's thread. After each download the line is left quiet (every reply
+// still on its way delivered) so that no reply of one schedule lands in the
+// next. Prints the tally under `road` and returns it.
+ScheduleTally runSchedules(unsigned randomStart, int count, const ScheduleShape& shape, const ScheduleCard& card,
+                           const std::function<Verdict(bool atLimit, std::string* why)>& sendAndJudge,
+                           const std::string& road);
+
+// The newer family's road: `send` runs the download and returns whether it
+// reported success and, if not, the text it showed.
+ScheduleTally runPnDownloadSchedules(unsigned randomStart, int count, const ScheduleShape& shape, PnSimCard& card,
+                                     const link::PnBlocks& blocks,
+                                     const std::function<std::pair<bool, std::string>()>& send,
+                                     const std::string& road);
+
+// The older families' road (runSchedules with judgeDownload): before each, card `card` of
 // `sim` gets the schedule's fates and forgets what it rebuilt; `send` runs the download;
 // every verdict that is not truthful is reported as a test failure naming the
 // random start and the schedule; a false success at the protocol's limit is

@@ -1,7 +1,9 @@
 #include "support/pn_sim_card.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <cerrno>
@@ -13,7 +15,10 @@
 
 namespace qm::test {
 
-PnSimCard::PnSimCard(std::int32_t cardAddress) : address_(cardAddress), context_(std::make_unique<QObject>()) {}
+PnSimCard::PnSimCard(std::int32_t cardAddress)
+    : address_(cardAddress), context_(std::make_unique<QObject>()), replies_(std::make_unique<QObject>())
+{
+}
 
 PnSimCard::~PnSimCard() = default;
 
@@ -33,7 +38,98 @@ quint16 PnSimCard::startUdp()
     if (!socket_->bind(QHostAddress::LocalHost, 0))
         return 0;
     QObject::connect(socket_.get(), &QUdpSocket::readyRead, context_.get(), [this] { onDatagram(); });
+    // Loopback holds all of 127.0.0.0/8: a second address for another card.
+    foreignSocket_ = std::make_unique<QUdpSocket>();
+    if (!foreignSocket_->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        foreignSocket_.reset();
     return socket_->localPort();
+}
+
+void PnSimCard::forget()
+{
+    replies_ = std::make_unique<QObject>();   // drops replies still scheduled
+    scheduled_ = 0;
+    pending_.clear();
+    last_.clear();
+    current_.clear();
+    blocks_.clear();
+    problems_.clear();
+    log_.clear();
+    received_.clear();
+    frames_ = 0;
+    index_ = -1;
+    copy_ = 0;
+}
+
+void PnSimCard::later(int ms, std::function<void()> fn)
+{
+    ++scheduled_;
+    QTimer::singleShot(std::max(0, ms), replies_.get(), [this, fn = std::move(fn)] {
+        --scheduled_;
+        fn();
+    });
+}
+
+void PnSimCard::writeMaster(const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (pty_ && done < bytes.size()) {
+        const ssize_t w = ::write(pty_->masterFd(), bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        done += w;
+    }
+}
+
+void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
+                        const std::function<void(const QByteArray&, bool)>& send)
+{
+    ++frames_;
+    if (frame == received_) {
+        ++copy_;
+    } else {
+        ++index_;
+        copy_ = 0;
+        received_ = frame;
+    }
+    LoggedFrame entry{index_, copy_, false, false};
+    const CopyFate f = fate ? fate(index_, copy_) : CopyFate{};
+    const auto toBytes = [](const std::vector<std::uint8_t>& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+    };
+    const int delay = std::max(0, f.replyDelayMs);
+    if (wellFormed && f.foreign != CopyFate::Foreign::None) {
+        // Another card answers the same packet: from another IP, or with its
+        // own address in the header.
+        qm::link::PnBytes ack = qm::link::pnAcknowledgement(frame);
+        const bool otherIp = f.foreign == CopyFate::Foreign::Ip;
+        if (!otherIp)
+            if (const auto a = qm::link::pnParseFrame(ack))
+                ack = qm::link::pnFrame(a->cardAddress + 1, a->payload, a->index, a->count);
+        if (!ack.empty()) {
+            const QByteArray bytes = toBytes(ack);
+            later(delay, [send, bytes, otherIp] { send(bytes, otherIp); });
+        }
+    }
+    if (!wellFormed || loseFrame(frames_) || f.lostBeforeCard) {
+        if (!f.garbage.isEmpty())
+            later(delay, [send, g = f.garbage] { send(g, false); });
+        log_.push_back(entry);
+        return;
+    }
+    const QByteArray reply = take(frame);
+    entry.seen = frame == last_;   // taken now or before (a retry)
+    if (!f.garbage.isEmpty())
+        later(delay, [send, g = f.garbage] { send(g, false); });
+    if (!reply.isEmpty() && !f.replyLost) {
+        entry.answered = true;
+        later(delay, [send, reply] { send(reply, false); });
+        if (f.duplicate)
+            later(delay + std::max(0, f.duplicateGapMs), [send, reply] { send(reply, false); });
+    }
+    log_.push_back(entry);
 }
 
 QByteArray PnSimCard::take(const std::vector<std::uint8_t>& frame)
@@ -79,28 +175,20 @@ void PnSimCard::onSerialReadable()
             continue;
         const std::vector<std::uint8_t> stuffed = std::move(pending_);
         pending_.clear();
-        ++frames_;
-        if (loseFrame(frames_))
-            continue;
         const auto frame = qm::link::pnUnstuff(stuffed);
-        if (!frame) {
-            problems_.push_back(QStringLiteral("frame %1: bad stuffing").arg(frames_));
-            continue;
-        }
-        const QByteArray reply = take(*frame);
-        if (reply.isEmpty())
-            continue;
-        const qm::link::PnBytes wire = qm::link::PN_Data_Tans(
-            std::span(reinterpret_cast<const std::uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())));
-        std::size_t done = 0;
-        while (done < wire.size()) {
-            const ssize_t w = ::write(pty_->masterFd(), wire.data() + done, wire.size() - done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                break;
-            done += static_cast<std::size_t>(w);
-        }
+        if (!frame)
+            problems_.push_back(QStringLiteral("frame %1: bad stuffing").arg(frames_ + 1));
+        receive(frame ? *frame : stuffed, frame.has_value(), [this](const QByteArray& bytes, bool) {
+            // Replies go out stuffed; noise as it is.
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+            const std::span<const std::uint8_t> plain(data, static_cast<std::size_t>(bytes.size()));
+            if (qm::link::pnParseFrame(plain)) {
+                const qm::link::PnBytes wire = qm::link::PN_Data_Tans(plain);
+                writeMaster(QByteArray(reinterpret_cast<const char*>(wire.data()), static_cast<qsizetype>(wire.size())));
+            } else {
+                writeMaster(bytes);
+            }
+        });
     }
 }
 
@@ -111,12 +199,13 @@ void PnSimCard::onDatagram()
         QHostAddress from;
         quint16 port = 0;
         socket_->readDatagram(d.data(), d.size(), &from, &port);
-        ++frames_;
-        if (loseFrame(frames_))
-            continue;
-        const QByteArray reply = take(std::vector<std::uint8_t>(d.begin(), d.end()));
-        if (!reply.isEmpty())
-            socket_->writeDatagram(reply, from, replyPort_ != 0 ? replyPort_ : port);
+        const quint16 to = replyPort_ != 0 ? replyPort_ : port;
+        const QPointer<QUdpSocket> own(socket_.get()), foreign(foreignSocket_.get());
+        receive(std::vector<std::uint8_t>(d.begin(), d.end()), true,
+                [own, foreign, from, to](const QByteArray& bytes, bool foreignIp) {
+                    if (QUdpSocket* s = foreignIp ? foreign.data() : own.data())
+                        s->writeDatagram(bytes, from, to);
+                });
     }
 }
 

@@ -5,7 +5,10 @@
 // the screen, data and property blocks in the order they arrive (a copy of
 // the frame it took last is a retry and taken once), and acknowledges each
 // frame it took. Knobs drop frames before the card sees them or drop its
-// replies, by frame number (from 1, every copy counted).
+// replies, by frame number (from 1, every copy counted); for schedules of
+// faults, a fate per copy of each frame (as the older families' simulated
+// card has them): lost before the card, reply lost, late, repeated, a reply
+// from another card (another address, or over UDP another IP), noise.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "support/sim_card.h"
 
 class QObject;
 class QSocketNotifier;
@@ -42,6 +47,23 @@ public:
     // The card's reply to frame number n is lost.
     std::function<bool(int n)> loseReply = [](int) { return false; };
 
+    // The fate of copy `copy` (0 first) of frame `index` (0 first, counted
+    // over distinct frames: a frame equal to the one before it is a copy);
+    // empty: every copy arrives and is answered at once. Foreign::CardId
+    // (no such thing in these frames) answers from another address.
+    std::function<CopyFate(int index, int copy)> fate;
+
+    struct LoggedFrame {
+        int index = 0, copy = 0;
+        bool seen = false;       // reached the card and was for it
+        bool answered = false;   // the card's own reply went out
+    };
+    const std::vector<LoggedFrame>& log() const { return log_; }
+    // Replies (and noise) scheduled but not written yet.
+    int pendingReplies() const { return scheduled_; }
+    // Forgets the blocks, problems, frame numbers and log: a new download.
+    void forget();
+
     // Blocks completed, in order; problems found (bad frames).
     const std::vector<std::vector<std::uint8_t>>& blocks() const { return blocks_; }
     const std::vector<QString>& problems() const { return problems_; }
@@ -51,12 +73,25 @@ private:
     QByteArray take(const std::vector<std::uint8_t>& frame);
     void onSerialReadable();
     void onDatagram();
+    // Numbers a received frame, finds its fate, lets the card take it and
+    // answers as the fate says; `send` writes one reply (or noise) from the
+    // card (foreignIp false) or from another IP.
+    void receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
+                 const std::function<void(const QByteArray&, bool foreignIp)>& send);
+    void writeMaster(const QByteArray& bytes);
+    void later(int ms, std::function<void()> fn);
 
     std::int32_t address_;
     std::unique_ptr<QObject> context_;
     std::unique_ptr<PtyPair> pty_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QUdpSocket> socket_;
+    std::unique_ptr<QUdpSocket> foreignSocket_;   // on 127.0.0.2: replies from an address no card has
+    std::unique_ptr<QObject> replies_;   // owns the replies scheduled
+    int scheduled_ = 0;
+    std::vector<LoggedFrame> log_;
+    std::vector<std::uint8_t> received_;     // the frame received last (lost or not)
+    int index_ = -1, copy_ = 0;
     std::vector<std::uint8_t> pending_;      // serial bytes of an unfinished frame
     std::vector<std::uint8_t> last_;         // the frame taken last
     std::vector<std::uint8_t> current_;      // the block being rebuilt

@@ -36,7 +36,21 @@ struct Layout {
     int screenH = 0;
     std::int64_t frames = 0;
     std::int64_t rawPixels = 0; // sum of the frames' own sizes
+    // The largest part of the screen a "restore previous" frame covers: what
+    // is copied aside before it is drawn, held beside the screen.
+    std::int64_t restorePixels = 0;
 };
+
+// The part of a frame inside a screen of w x h (a screen of zero size takes
+// the extent of the frames, which holds every frame).
+std::int64_t pixelsInside(int left, int top, int width, int height, int w, int h)
+{
+    if (w == 0 || h == 0)
+        return static_cast<std::int64_t>(width) * height;
+    const int x1 = std::min(w, left + width);
+    const int y1 = std::min(h, top + height);
+    return static_cast<std::int64_t>(std::max(0, x1 - left)) * std::max(0, y1 - top);
+}
 
 // Walks the block structure before giflib sees the data, so that no frame
 // size giflib would allocate for is left unchecked, and counts the frames.
@@ -66,6 +80,9 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
     Layout found;
     int extentW = 0;
     int extentH = 0;
+    // The disposal of the next frame, from the last graphic control block
+    // before it, as the decoder reads it.
+    int disposal = DISPOSAL_UNSPECIFIED;
     for (;;) {
         const std::uint8_t kind = r.u8();
         if (!r.ok())
@@ -73,7 +90,16 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
         if (kind == 0x3B)
             break;
         if (kind == 0x21) {
-            r.u8(); // label
+            const std::uint8_t label = r.u8();
+            if (label == GRAPHICS_EXT_FUNC_CODE) {
+                const std::uint8_t n = r.u8();
+                if (n == 0)
+                    continue;
+                const std::uint8_t packed = r.u8();
+                r.skip(n - 1u);
+                if (n >= 4)
+                    disposal = (packed >> 2) & 0x07;
+            }
             skipSubBlocks();
         } else if (kind == 0x2C) {
             const int left = r.u16();
@@ -94,6 +120,9 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
                 return fail(error, which + " of " + std::to_string(width) + " x " + std::to_string(height)
                                        + " pixels is too large");
             found.rawPixels += static_cast<std::int64_t>(width) * height;
+            if (disposal == DISPOSE_PREVIOUS)
+                found.restorePixels = std::max(found.restorePixels, pixelsInside(left, top, width, height, sw, sh));
+            disposal = DISPOSAL_UNSPECIFIED;
             extentW = std::max(extentW, left + width);
             extentH = std::max(extentH, top + height);
             ++found.frames;
@@ -158,6 +187,14 @@ void fillRect(QImage& canvas, int left, int top, int width, int height, QRgb col
     }
 }
 
+// Puts a part copied from the screen back where it came from.
+void putBack(QImage& canvas, const QImage& part, QPoint at)
+{
+    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(canvas.scanLine(at.y() + y)) + at.x(), part.constScanLine(y), bytes);
+}
+
 std::string damaged(const GifFileType* gif)
 {
     return std::string("damaged file: ") + errorText(gif->Error);
@@ -185,8 +222,8 @@ bool forEachStoredRow(int height, bool interlaced, RowFn row)
 }
 
 // Decodes frame after frame with giflib's record interface, composing each
-// onto the logical screen and handing it to the sink. Only the screen, a copy
-// of it for the "restore previous" disposal and one row of indexes are held.
+// onto the logical screen and handing it to the sink. Only the screen, the
+// part of it a "restore previous" frame covers and one row of indexes are held.
 bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, const ReadLimits& limits,
                   const FrameSink& sink, std::string* error)
 {
@@ -246,9 +283,19 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
                 = c < map->ColorCount ? qRgb(map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue)
                                       : qRgb(0, 0, 0); // index past the table
 
+        // "Restore previous" needs only what the frame covers: that part of
+        // the screen is copied aside, not the whole screen.
+        const QRect covered = QRect(desc.Left, desc.Top, desc.Width, desc.Height) & canvas.rect();
         QImage previous;
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS)
-            previous = canvas.copy();
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS && !covered.isEmpty()) {
+            const std::int64_t held = static_cast<std::int64_t>(screenW) * screenH
+                                      + static_cast<std::int64_t>(covered.width()) * covered.height();
+            if (held > limits.maxTotalPixels)
+                return fail(error, which + " and the part of the screen it restores are too large to hold");
+            previous = canvas.copy(covered);
+            if (previous.isNull())
+                return fail(error, "not enough memory for the part of the screen " + which + " restores");
+        }
 
         // Only the part of the frame inside the logical screen is drawn.
         row.resize(static_cast<std::size_t>(desc.Width));
@@ -280,8 +327,8 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
 
         if (gcb.DisposalMode == DISPOSE_BACKGROUND)
             fillRect(canvas, desc.Left, desc.Top, desc.Width, desc.Height, qRgb(0, 0, 0));
-        else if (gcb.DisposalMode == DISPOSE_PREVIOUS)
-            canvas = previous;
+        else if (gcb.DisposalMode == DISPOSE_PREVIOUS && !previous.isNull())
+            putBack(canvas, previous, covered.topLeft());
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         ++index;
     }
@@ -512,6 +559,10 @@ bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std
     if (static_cast<std::int64_t>(layout.screenW) * layout.screenH > limits.maxTotalPixels)
         return fail(error, "logical screen of " + std::to_string(layout.screenW) + " x "
                                + std::to_string(layout.screenH) + " pixels is too large");
+    if (static_cast<std::int64_t>(layout.screenW) * layout.screenH + layout.restorePixels > limits.maxTotalPixels)
+        return fail(error, "logical screen of " + std::to_string(layout.screenW) + " x "
+                               + std::to_string(layout.screenH)
+                               + " pixels and the part a frame restores are too large to hold");
     if (layout.frames > std::numeric_limits<std::int32_t>::max())
         return fail(error, "too many frames");
     if (!streamFrames(data, layout, limits, sink, error))

@@ -66,7 +66,8 @@ struct FrameInfo {
 };
 using FrameSink = std::function<bool(const QImage& screen, const FrameInfo& info, std::string* why)>;
 
-// maxTotalPixels bounds the logical screen alone here.
+// maxTotalPixels bounds the logical screen here, together with the largest
+// part of it a "restore previous" frame needs copied aside.
 bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
                   const ReadLimits& limits = {});
 
