@@ -72,4 +72,26 @@ Extents progressExtents(int width, int height, int progress)
     return e;
 }
 
+PlacedRect placePicture(int cw, int ch, int a, int b, bool proportional, bool stretch, bool center)
+{
+    if (proportional && a > 0 && b > 0 && (stretch || cw < a || ch < b)) {
+        if (static_cast<double>(ch) / b > static_cast<double>(cw) / a) {
+            b = static_cast<int>(static_cast<std::int64_t>(b) * cw / a);
+            a = cw;
+        } else {
+            a = static_cast<int>(static_cast<std::int64_t>(a) * ch / b);
+            b = ch;
+        }
+    } else if (stretch) {
+        a = cw;
+        b = ch;
+    }
+    PlacedRect r{0, 0, a, b};
+    if (center) {
+        r.left = (cw - a) / 2;
+        r.top = (ch - b) / 2;
+    }
+    return r;
+}
+
 } // namespace preview

@@ -38,4 +38,17 @@ struct Extents {
 };
 Extents progressExtents(int width, int height, int progress);
 
+// Where a picture a x b is drawn in a client area cw x ch: scaled to fit with
+// its proportions kept (when proportional, and it is stretched or does not
+// fit), stretched over the client (when stretch), else at its own size; then
+// centred (halves cut toward zero) when center is set.
+struct PlacedRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PlacedRect&) const = default;
+};
+PlacedRect placePicture(int cw, int ch, int a, int b, bool proportional, bool stretch, bool center);
+
 } // namespace preview

@@ -69,6 +69,27 @@ TEST(PreviewPaging, ExtentsFollowTheLongerSide)
     EXPECT_EQ(timedAmount(4, 80, 0), 4);          // no delay: the plain step
 }
 
+TEST(PreviewPaging, PicturePlacement)
+{
+    struct Case {
+        const char* what;
+        int cw, ch, a, b;
+        bool proportional, stretch, center;
+        PlacedRect r;
+    } const cases[] = {
+        {"own size", 100, 50, 40, 20, false, false, false, {0, 0, 40, 20}},
+        {"centred", 100, 50, 41, 21, false, false, true, {29, 14, 41, 21}},
+        {"stretched", 100, 50, 40, 20, false, true, false, {0, 0, 100, 50}},
+        {"proportional, wide client", 100, 50, 40, 40, true, true, false, {0, 0, 50, 50}},
+        {"proportional, tall client", 50, 100, 40, 20, true, true, true, {0, 37, 50, 25}},
+        {"proportional only shrinks", 100, 50, 40, 20, true, false, false, {0, 0, 40, 20}},
+        {"proportional, too large", 100, 50, 400, 100, true, false, false, {0, 0, 100, 25}},
+        {"an empty picture", 100, 50, 0, 0, true, true, false, {0, 0, 100, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placePicture(c.cw, c.ch, c.a, c.b, c.proportional, c.stretch, c.center), c.r) << c.what;
+}
+
 TEST(PreviewClockRules, DialHandsOfAHundredByEighty)
 {
     const Point centre{100 / 2, 80 / 2};

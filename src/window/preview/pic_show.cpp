@@ -361,11 +361,21 @@ void TPicShow::Stop()
     stopping_ = false;
 }
 
+void TPicShow::Clear()
+{
+    if (busy_ || frameBitmap_.isNull())
+        return;
+    frameBitmap_ = QImage();
+    update();
+}
+
 void TPicShow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QImage& picture = Picture();
-    drawWithoutBlack(painter, Stretch() ? rect() : QRect(QPoint(0, 0), picture.size()), picture);
+    const preview::PlacedRect r =
+        preview::placePicture(width(), height(), picture.width(), picture.height(), Proportional, Stretch(), Center);
+    drawWithoutBlack(painter, QRect(r.left, r.top, r.width, r.height), picture);
 }
 
 } // namespace qm

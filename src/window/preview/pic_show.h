@@ -46,6 +46,9 @@ public:
     int PageDirection = 0;
     // 1: pages from the last to the first.
     int ReversePages = 0;
+    // Placement of the picture in the control (with the inherited Stretch).
+    bool Proportional = false;
+    bool Center = false;
 
     int Delay() const { return delay_; }
     void setDelay(int ms);
@@ -68,6 +71,8 @@ public:
 
     void Execute();
     void Stop();
+    // Empties the frame shown, when no transition runs.
+    void Clear();
     void SetProgress(int value);
 
     // State a caller or a test may read.
