@@ -115,6 +115,29 @@ TEST(Timers, TimersFireInTimeOrder)
     EXPECT_EQ(log, "abaabaab");
 }
 
+TEST(Timers, ATickThatWaitsLetsTheOtherTimersRun)
+{
+    // A blocking loop inside a tick waits on the clock; the other timers
+    // tick meanwhile and time never runs backwards afterwards.
+    SimulatedClock clock;
+    std::vector<std::pair<char, std::int64_t>> log;
+    TTimer slow("slow", &clock), fast("fast", &clock);
+    slow.setInterval(100);
+    fast.setInterval(30);
+    slow.setOnTimer([&](Sender) {
+        log.emplace_back('s', clock.now());
+        clock.wait(50);
+        log.emplace_back('S', clock.now());
+    });
+    fast.setOnTimer([&](Sender) { log.emplace_back('f', clock.now()); });
+    clock.advance(200);
+    const std::vector<std::pair<char, std::int64_t>> expected = {
+        {'f', 30}, {'f', 60}, {'f', 90}, {'s', 100}, {'f', 120}, {'f', 150}, {'S', 150},
+        {'f', 180}, {'s', 200}, {'f', 210}, {'f', 240}, {'S', 250}};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(clock.now(), 250);
+}
+
 TEST(Timers, ErrorInOnTimerShowsTheBoxAndTheTimerGoesOn)
 {
     qmtest::ensureApp();

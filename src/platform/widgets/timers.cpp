@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "platform/widgets/dispatch.h"
@@ -45,6 +47,25 @@ void QtTimerClock::stop(int id)
     timers_.erase(it);
 }
 
+std::int64_t QtTimerClock::now() const
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+void QtTimerClock::wait(std::int64_t ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // ---- SimulatedClock ----
 
 int SimulatedClock::start(int intervalMs, std::function<void()> tick)
@@ -72,7 +93,8 @@ void SimulatedClock::advance(std::int64_t ms)
         }
         if (next == entries_.end() || next->second.due > target)
             break;
-        now_ = next->second.due;
+        // A tick that waited has moved time on already; time never goes back.
+        now_ = std::max(now_, next->second.due);
         next->second.due += next->second.interval;
         // A copy: the tick may stop its own timer and erase the entry.
         const std::function<void()> tick = next->second.tick;

@@ -31,6 +31,12 @@ public:
     virtual int start(int intervalMs, std::function<void()> tick) = 0;
     // Stops a tick (an unknown id is ignored). Safe inside the tick itself.
     virtual void stop(int id) = 0;
+    // Milliseconds since the clock was made: the tick count that controls
+    // measure elapsed time with.
+    virtual std::int64_t now() const = 0;
+    // Waits ms while other timers keep ticking (the class library's wait
+    // loop that processes messages). May be called from inside a tick.
+    virtual void wait(std::int64_t ms) = 0;
 
     int minimumInterval() const { return minimumInterval_; }
     void setMinimumInterval(int ms) { minimumInterval_ = ms < 1 ? 1 : ms; }
@@ -46,6 +52,8 @@ public:
     ~QtTimerClock() override;
     int start(int intervalMs, std::function<void()> tick) override;
     void stop(int id) override;
+    std::int64_t now() const override;
+    void wait(std::int64_t ms) override;
 
 private:
     std::map<int, QTimer*> timers_;
@@ -59,10 +67,13 @@ public:
     void stop(int id) override;
 
     // Milliseconds of virtual time since the clock was made.
-    std::int64_t now() const { return now_; }
+    std::int64_t now() const override { return now_; }
+    // advance(ms): virtual time moves on and due ticks run meanwhile.
+    void wait(std::int64_t ms) override { advance(ms); }
     // Moves virtual time forward by ms, running every tick that falls due on
     // the way, earliest first (timers due at the same moment in the order they
-    // were started). A tick may start, stop or restart timers.
+    // were started). A tick may start, stop or restart timers, and may wait
+    // (advance again) itself.
     void advance(std::int64_t ms);
     // Number of running timers.
     int running() const { return static_cast<int>(entries_.size()); }
