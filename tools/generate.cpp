@@ -1,4 +1,4 @@
-// qingmu-generate PROJECT OUT
+// qingmu-generate [--usb] PROJECT OUT
 //
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
 // controller series (0 or 1), the generation the download runs, without
@@ -24,6 +24,12 @@
 //   OUT/velmo/PQnnn.vm, OUT/velmo/PQnnn.vmp   the export files (nnn: card address + 1)
 //   OUT/frames.hex   every frame of the screen, data and property blocks,
 //                    unstuffed, one a line in upper-case hexadecimal
+// With --usb it writes, in addition, what "保存" of the USB export writes for
+// screen 1 into OUT/velmo: for the older families "PN00n.vm" and then
+// "vm00n.vm" (the "jianrong" setting 1, its default) or the file of the
+// screen's own series. The clock stamp of their parameter frame is taken
+// from the environment variable QINGMU_FIXED_NOW ("yyyy-MM-dd HH:mm:ss")
+// when it is set; without it the files carry no stamp.
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +39,13 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include "generate/generation.h"
 #include "link/classic_senders.h"
 #include "generate/pn_generation.h"
+#include "generate/usb_export.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -139,19 +147,60 @@ int generateNewerFamily(const fs::path& out)
     return 0;
 }
 
+// The stamp QINGMU_FIXED_NOW names; false when it is set but not a moment.
+bool fixedStamp(std::optional<qm::link::ClockStamp>* stamp)
+{
+    const QByteArray text = qgetenv("QINGMU_FIXED_NOW");
+    if (text.isEmpty())
+        return true;
+    const QDateTime at = QDateTime::fromString(QString::fromUtf8(text), "yyyy-MM-dd HH:mm:ss");
+    if (!at.isValid())
+        return false;
+    qm::link::ClockStamp c;
+    c.year = at.date().year();
+    c.month = at.date().month();
+    c.day = at.date().day();
+    c.weekday = at.date().dayOfWeek() % 7;   // Qt counts Monday 1 .. Sunday 7
+    c.hour = at.time().hour();
+    c.minute = at.time().minute();
+    c.second = at.time().second();
+    *stamp = c;
+    return true;
+}
+
+// What the USB export writes for screen 1 into OUT/velmo.
+int exportToUsb(const fs::path& out)
+{
+    qm::generate::UsbExportRequest request;
+    request.screenIndex = 0;
+    request.velmoFolder = out / "velmo";
+    request.importCode = ScreenProps[0].UsbImportCode;
+    request.uiLanguage = UILanguage;
+    if (!fixedStamp(&request.stamp))
+        return fail("QINGMU_FIXED_NOW is not \"yyyy-MM-dd HH:mm:ss\"");
+    const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
+    for (const std::string& note : done.notes)
+        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
+    if (!done.ok())
+        return fail(qm::gbk::toUtf8(done.error));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: qingmu-generate PROJECT OUT\n";
+    const bool usb = argc == 4 && std::string(argv[1]) == "--usb";
+    if (argc != 3 && !usb) {
+        std::cerr << "usage: qingmu-generate [--usb] PROJECT OUT\n";
         return 2;
     }
+    const char* projectArg = argv[argc - 2];
     std::error_code ec;
-    const fs::path project = fs::absolute(argv[1], ec);
-    const fs::path out = fs::absolute(argv[2], ec);
+    const fs::path project = fs::absolute(projectArg, ec);
+    const fs::path out = fs::absolute(argv[argc - 1], ec);
     if (ec || !fs::is_regular_file(project))
-        return fail(std::string("no project file ") + argv[1]);
+        return fail(std::string("no project file ") + projectArg);
     fs::create_directories(out, ec);
     if (ec)
         return fail("cannot create " + out.string() + ": " + ec.message());
@@ -178,8 +227,10 @@ int main(int argc, char** argv)
         if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
             return fail(qm::gbk::toUtf8(refusal));
         const int series = ScreenProps[0].CardFamily;
-        if (series >= 2)
+        if (series >= 2) {
+            // The newer family's export files are the same for both.
             return generateNewerFamily(out);
+        }
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
@@ -189,6 +240,8 @@ int main(int argc, char** argv)
             out, {{"image.bin", asText(g.image)}, {"table.bin", asText(g.table)}, {"frames.hex", framesHex(g.frames, 265)}});
         if (!failure.empty())
             return fail(failure);
+        if (usb)
+            return exportToUsb(out);
     } catch (const std::exception& e) {
         return fail(qm::gbk::toUtf8(e.what()));
     }
