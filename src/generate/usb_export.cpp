@@ -10,12 +10,53 @@
 
 namespace qm::generate {
 
+namespace {
+
+std::string cannotWrite(const std::filesystem::path& path, const std::string& why)
+{
+    return qm::gbk::fromUtf8("无法写入文件 " + path.string() + "：" + why);
+}
+
+} // namespace
+
 std::string writeUsbExportFile(const std::filesystem::path& path, const std::string& text)
 {
     std::string why;
     if (qm::paths::writeFileAtomically(path, text, &why))
         return {};
-    return qm::gbk::fromUtf8("无法写入文件 " + path.string() + "：" + why);
+    return cannotWrite(path, why);
+}
+
+std::string writeUsbExportFile(const std::filesystem::path& path, const TxianshipingProp& screen,
+                               const std::string& importCode, const std::optional<qm::link::ClockStamp>& stamp,
+                               std::int32_t uiLanguage, const std::vector<std::uint8_t>& image,
+                               const std::vector<std::uint8_t>& table, const qm::link::UsbProgress& frameDone)
+{
+    // Written in pieces of about 1 MB as the frames are made: the whole
+    // text (twice the image) is never held at once.
+    constexpr std::size_t kPiece = 1024 * 1024;
+    qm::paths::SavingFile file(path);
+    if (!file.ok())
+        return cannotWrite(path, file.error());
+    std::string piece;
+    piece.reserve(kPiece + qm::link::kUsbFrameHexDigits);
+    bool failed = false;
+    const auto flush = [&] {
+        failed = failed || !file.write(piece);
+        piece.clear();
+    };
+    qm::link::Saveceshifile(piece, qm::link::yingjianshezhi_usb(screen, importCode, stamp, uiLanguage));
+    qm::link::baocunxianshipingshuju(piece, screen, image, [&](int done, int total) {
+        if (piece.size() >= kPiece)
+            flush();
+        if (frameDone)
+            frameDone(done, total);
+    });
+    qm::link::baocunjieshugonggongshuxing(piece, screen, table);
+    flush();
+    if (failed || !file.commit())
+        return cannotWrite(path, file.error());
+    return {};
 }
 
 UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbExportRequest& request)
@@ -40,10 +81,6 @@ UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbE
         done.error = done.generated.refusal;
         return done;
     }
-    const std::string text =
-        qm::link::usbExportText(screen, request.importCode, request.stamp, request.uiLanguage, done.generated.image,
-                                done.generated.table, request.frameDone);
-
     std::error_code ec;
     std::filesystem::create_directories(request.velmoFolder, ec);
     if (ec) {
@@ -52,7 +89,8 @@ UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbE
     }
     const std::filesystem::path path =
         request.velmoFolder / qm::link::usbExportFileName(request.cardSeries, screen.CardAddress);
-    done.error = writeUsbExportFile(path, text);
+    done.error = writeUsbExportFile(path, screen, request.importCode, request.stamp, request.uiLanguage,
+                                    done.generated.image, done.generated.table, request.frameDone);
     if (done.ok())
         done.file = path;
     return done;

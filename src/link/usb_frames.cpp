@@ -1,5 +1,8 @@
 #include "link/usb_frames.h"
 
+#include <array>
+#include <cstring>
+
 #include "link/download_frames.h"
 #include "link/link_texts.h"
 #include "model/vocabulary.h"
@@ -92,12 +95,30 @@ ClassicFrame yingjianshezhi_usb(const TxianshipingProp& s, const std::string& im
     return f;
 }
 
+namespace {
+
+// The two digits of every byte value, looked up at once.
+struct HexPairs {
+    std::array<std::array<char, 2>, 256> pair{};
+    constexpr HexPairs()
+    {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b)
+            pair[static_cast<std::size_t>(b)] = {kDigits[b >> 4], kDigits[b & 0x0F]};
+    }
+};
+constexpr HexPairs kHexPairs;
+
+} // namespace
+
 void Saveceshifile(std::string& out, std::span<const std::uint8_t> frame)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const std::size_t at = out.size();
+    out.resize(at + 2 * frame.size());
+    char* p = out.data() + at;
     for (const std::uint8_t b : frame) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 0x0F];
+        std::memcpy(p, kHexPairs.pair[b].data(), 2);
+        p += 2;
     }
 }
 
@@ -114,9 +135,11 @@ void baocunxianshipingshuju(std::string& out, const TxianshipingProp& screen, co
     const int pages = static_cast<int>(image.size() / kDownloadPageBytes);
     const int total = pages * kFramesPerPage;
     int done = 0;
+    ClassicFrame frame{};
     for (int p = 1; p <= pages; ++p)
         for (int b = 1; b <= kFramesPerPage; ++b) {
-            Saveceshifile(out, dataPageFrame(screen.CardAddress, pages, p, b, image));
+            fillDataPageFrame(frame, screen.CardAddress, pages, p, b, image);
+            Saveceshifile(out, frame);
             if (frameDone)
                 frameDone(++done, total);
         }
