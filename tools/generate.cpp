@@ -1,4 +1,4 @@
-// qingmu-generate PROJECT OUT
+// qingmu-generate [--usb] PROJECT OUT
 // qingmu-generate --preview N PROJECT OUT
 //
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
@@ -30,6 +30,12 @@
 //   OUT/Program Files/browse/dongtai<N>.txt   the preview file
 //   OUT/Program Files/browse/*.bmp            the preview copies of the pictures
 // (and the work bitmaps in OUT/Program Files/DocFuments as every generation).
+// With --usb it writes, in addition, what "保存" of the USB export writes for
+// screen 1 into OUT/velmo: for the older families "PN00n.vm" and then
+// "vm00n.vm" (the "jianrong" setting 1, its default) or the file of the
+// screen's own series. The clock stamp of their parameter frame is taken
+// from the environment variable QINGMU_FIXED_NOW ("yyyy-MM-dd HH:mm:ss")
+// when it is set; without it the files carry no stamp.
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +45,14 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include "generate/generation.h"
 #include "link/classic_senders.h"
 #include "generate/pn_generation.h"
 #include "generate/preview_generation.h"
+#include "generate/usb_export.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -166,22 +174,71 @@ int programArgument(const char* text)
     return std::stoi(s);
 }
 
+// The stamp QINGMU_FIXED_NOW names; false when it is set but not a moment.
+bool fixedStamp(std::optional<qm::link::ClockStamp>* stamp)
+{
+    const QByteArray text = qgetenv("QINGMU_FIXED_NOW");
+    if (text.isEmpty())
+        return true;
+    const QDateTime at = QDateTime::fromString(QString::fromUtf8(text), "yyyy-MM-dd HH:mm:ss");
+    if (!at.isValid())
+        return false;
+    qm::link::ClockStamp c;
+    c.year = at.date().year();
+    c.month = at.date().month();
+    c.day = at.date().day();
+    c.weekday = at.date().dayOfWeek() % 7;   // Qt counts Monday 1 .. Sunday 7
+    c.hour = at.time().hour();
+    c.minute = at.time().minute();
+    c.second = at.time().second();
+    *stamp = c;
+    return true;
+}
+
+// What the USB export writes for screen 1 into OUT/velmo.
+int exportToUsb(const fs::path& out)
+{
+    qm::generate::UsbExportRequest request;
+    request.screenIndex = 0;
+    request.velmoFolder = out / "velmo";
+    request.importCode = ScreenProps[0].UsbImportCode;
+    request.uiLanguage = UILanguage;
+    if (!fixedStamp(&request.stamp))
+        return fail("QINGMU_FIXED_NOW is not \"yyyy-MM-dd HH:mm:ss\"");
+    const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
+    for (const std::string& note : done.notes)
+        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
+    if (!done.ok())
+        return fail(qm::gbk::toUtf8(done.error));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Options before PROJECT OUT: --usb, --preview N.
+    bool usb = false;
     int preview = 0;
     int first = 1;   // the argument naming PROJECT
-    if (argc == 5 && std::string(argv[1]) == "--preview") {
-        preview = programArgument(argv[2]);
-        if (preview < 1) {
-            std::cerr << "qingmu-generate: --preview takes a program number from 1\n";
-            return 2;
+    while (first < argc && std::string(argv[first]).rfind("--", 0) == 0) {
+        const std::string option = argv[first];
+        if (option == "--usb") {
+            usb = true;
+            ++first;
+        } else if (option == "--preview" && first + 1 < argc) {
+            preview = programArgument(argv[first + 1]);
+            if (preview < 1) {
+                std::cerr << "qingmu-generate: --preview takes a program number from 1\n";
+                return 2;
+            }
+            first += 2;
+        } else {
+            break;
         }
-        first = 3;
     }
     if (argc != first + 2) {
-        std::cerr << "usage: qingmu-generate [--preview N] PROJECT OUT\n";
+        std::cerr << "usage: qingmu-generate [--usb] PROJECT OUT\n       qingmu-generate --preview N PROJECT OUT\n";
         return 2;
     }
     std::error_code ec;
@@ -217,8 +274,10 @@ int main(int argc, char** argv)
         if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
             return fail(qm::gbk::toUtf8(refusal));
         const int series = ScreenProps[0].CardFamily;
-        if (series >= 2)
+        if (series >= 2) {
+            // The newer family's export files are the same for both.
             return generateNewerFamily(out);
+        }
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
@@ -228,6 +287,8 @@ int main(int argc, char** argv)
             out, {{"image.bin", asText(g.image)}, {"table.bin", asText(g.table)}, {"frames.hex", framesHex(g.frames, 265)}});
         if (!failure.empty())
             return fail(failure);
+        if (usb)
+            return exportToUsb(out);
     } catch (const std::exception& e) {
         return fail(qm::gbk::toUtf8(e.what()));
     }

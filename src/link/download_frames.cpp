@@ -18,10 +18,12 @@ std::vector<std::uint8_t> bytesOf(const ClassicFrame& f)
 // The 256 payload bytes from `from` on; bytes outside the source are 0.
 void putPayload(ClassicFrame& f, const std::vector<std::uint8_t>& source, std::int64_t from)
 {
-    for (std::size_t i = 0; i < kDownloadPayload; ++i) {
-        const std::int64_t at = from + static_cast<std::int64_t>(i);
-        f[9 + i] = at >= 0 && static_cast<std::uint64_t>(at) < source.size() ? source[static_cast<std::size_t>(at)] : 0;
-    }
+    std::fill(f.begin() + 9, f.begin() + 9 + static_cast<std::ptrdiff_t>(kDownloadPayload), std::uint8_t{0});
+    const std::int64_t size = static_cast<std::int64_t>(source.size());
+    const std::int64_t begin = std::clamp<std::int64_t>(from, 0, size);
+    const std::int64_t end = std::clamp<std::int64_t>(from + static_cast<std::int64_t>(kDownloadPayload), 0, size);
+    if (begin < end)
+        std::copy(source.begin() + begin, source.begin() + end, f.begin() + 9 + (begin - from));
 }
 
 } // namespace
@@ -30,6 +32,14 @@ std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, in
                                         const std::vector<std::uint8_t>& image)
 {
     ClassicFrame f{};
+    fillDataPageFrame(f, cardAddress, pages, page, block, image);
+    return bytesOf(f);
+}
+
+void fillDataPageFrame(ClassicFrame& f, int cardAddress, int pages, int page, int block,
+                       const std::vector<std::uint8_t>& image)
+{
+    f.fill(0);
     f[0] = low8(std::int64_t{cardAddress} + 1);
     f[1] = 0xFC;
     f[2] = kSubDataPage;
@@ -42,7 +52,6 @@ std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, in
                               (std::int64_t{block} - 1) * static_cast<std::int64_t>(kDownloadPayload);
     putPayload(f, image, from);
     sealClassicFrame(f);
-    return bytesOf(f);
 }
 
 std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,

@@ -24,6 +24,9 @@ inline constexpr int kFramesPerPage = static_cast<int>(kDownloadPageBytes / kDow
 // the end of the image are 0.
 std::vector<std::uint8_t> dataPageFrame(int cardAddress, int pages, int page, int block,
                                         const std::vector<std::uint8_t>& image);
+// The same frame built in place (the USB writer makes thousands of them).
+void fillDataPageFrame(ClassicFrame& frame, int cardAddress, int pages, int page, int block,
+                       const std::vector<std::uint8_t>& image);
 // Program-table frame `frame` (1..frameCount).
 std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
                                             const std::vector<std::uint8_t>& table);

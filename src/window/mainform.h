@@ -510,6 +510,7 @@ public:
 
     // The download command and its senders over the window's link session.
     void TBXItem7Click(qm::Sender sender);
+    void TBXItem13Click(qm::Sender sender);   // save to USB disk: window/link/mainform_usb_export.cpp
     void xianzaixianshipingshuju(int screenIndex);     // data pages of `generated`
     int xiazaijieshugonggongshuxing(int screenIndex);  // program table; 1 when the last frame was acknowledged
     int PagesAcked = 0;                                // data-page frames acknowledged in this download
@@ -804,6 +805,7 @@ private:
     void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
+    void connectUsbExport();           // window/link/mainform_usb_export.cpp: the USB export command
     void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
 
     std::unique_ptr<AreaRenderers> renderers_;

@@ -104,6 +104,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectDeviceDialogs();
     connectHardwareHandlers();
     connectDownloadHandlers();
+    connectUsbExport();
     connectPropertyHandlers();
     connectShellHandlers();
     connectPreviewHandlers();

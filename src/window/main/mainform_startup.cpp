@@ -63,7 +63,7 @@ void TMAINForm::connectHandlers()
 
     // Everything starts greyed out; the bindings of the link, the download,
     // the shell, the device dialogs and the hardware settings enable what
-    // they serve. Still greyed: USB export and import and network import.
+    // they serve. Still greyed: USB import and network import.
     for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
                                TBXItem22, TBXItem34, TBXItem18, TBXItem19})
         item->setEnabled(false);

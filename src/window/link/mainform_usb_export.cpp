@@ -1,0 +1,55 @@
+// The main window's USB export command ("保存到U盘" in the send menu,
+// "U盘发送数据" on the toolbar): it saves the project, opens the save-to-USB dialog
+// and, however the dialog ends, puts the generation flags back and resets
+// the work bitmaps the export rendered. The export generates from a copy of
+// the records, so the editor keeps showing what it showed.
+#include <exception>
+#include <string>
+
+#include "mainwindow/mainform.h"
+#include "model/globals.h"
+#include "platform/gbk.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/dispatch.h"
+#include "window/link/usb_form.h"
+
+void TMAINForm::connectUsbExport()
+{
+    for (qm::TTBXItem* item : {TBXItem13, TBXItem70}) {
+        item->OnClick = [this](qm::Sender s) { TBXItem13Click(s); };
+        item->setEnabled(true);
+    }
+}
+
+void TMAINForm::TBXItem13Click(qm::Sender)
+{
+    BrowseMode = 0;
+    DialHandsOff = 9;
+    currentScreen().PacketSize = 1024;
+    ShowPanel(99);
+    GenMode = 9;
+    std::string error;
+    if (!saveProjectTo(ProjectFileName, &error)) {
+        GenMode = 0;
+        DialHandsOff = 0;
+        qm::errorBox(error);
+        return;
+    }
+    AboutClickCount = 0;
+    ExportTarget = G("U盘");
+    try {
+        TF_usb dialog(*this, this);
+        dialog.execute();
+    } catch (...) {
+        qm::showException(std::current_exception());
+    }
+    GenMode = 0;
+    try {
+        ResetStripBitmaps();
+    } catch (...) {
+        qm::showException(std::current_exception());
+    }
+    ShowPanel(99);
+    BrowseMode = 0;
+    DialHandsOff = 0;
+}

@@ -1,0 +1,197 @@
+// The older families' USB export through the generation: what it writes,
+// and that a refused screen or a folder that cannot take the file leaves
+// the disk as it was.
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "generate/usb_export.h"
+#include "link/usb_frames.h"
+#include "screen_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class UsbExport : public qmtest::OneScreenGeneration {
+protected:
+    void SetUp() override
+    {
+        OneScreenGeneration::SetUp();
+        velmo = root() / "移动盘" / "velmo";
+        const int a = area(STypeSingleLine, "", 0, 0, 64, 16);
+        prog().AreaText[a] = G("欢迎光临");
+    }
+    qm::generate::UsbExportRequest request(int series) const
+    {
+        qm::generate::UsbExportRequest r;
+        r.cardSeries = series;
+        r.velmoFolder = velmo;
+        r.importCode = "42";
+        return r;
+    }
+    fs::path velmo;
+};
+
+TEST_F(UsbExport, WritesTheDownloadAsHexUnderItsSeriesName)
+{
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        int frames = 0;
+        qm::generate::UsbExportRequest r = request(series);
+        r.frameDone = [&frames](int done, int) { frames = done; };
+        const qm::generate::UsbExport done = qm::generate::transdata_usb(ScreenProps, r);
+        ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
+        const fs::path file = velmo / (series == 0 ? "vm001.vm" : "PN001.vm");
+        EXPECT_EQ(done.file, file);
+        const std::string text = qm::test::readFile(file);
+        const auto& g = done.generated;
+        EXPECT_EQ(text, qm::link::usbExportText(ScreenProps[0], "42", std::nullopt, 1, g.image, g.table));
+        EXPECT_EQ(text.size(), 530 * (1 + g.image.size() / 256 + g.table.size() / 256));
+        EXPECT_EQ(frames, static_cast<int>(g.image.size() / 256));
+        EXPECT_EQ(text.substr(56, 8), "34323030");   // "4200"
+    }
+    EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PN001.vm", "vm001.vm"}));
+}
+
+TEST_F(UsbExport, ScreenWithoutProgramsWritesNothing)
+{
+    ScreenProps[0].ProgramCount = 0;
+    const qm::generate::UsbExport done = qm::generate::transdata_usb(ScreenProps, request(0));
+    EXPECT_TRUE(done.ok());
+    EXPECT_TRUE(done.file.empty());
+    EXPECT_FALSE(fs::exists(velmo / "vm001.vm"));
+}
+
+// What the download refuses is refused with its words before anything is
+// written: the file of an earlier export stays as it was.
+TEST_F(UsbExport, RefusedScreensLeaveThePreviousFile)
+{
+    fs::create_directories(velmo);
+    const std::string previous = "上一次导出的内容";
+    qm::test::writeFile(velmo / "vm001.vm", previous);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* words;
+    } cases[] = {
+        {"seven areas",
+         [this] {
+             for (int i = 0; i < 6; ++i)
+                 area(STypeSingleLine, "", 0, 16 + 8 * i, 8, 8);
+         },
+         "最多只能有6个分区"},
+        {"a screen wider than the card", [] { ScreenProps[0].WidthDots = 100000; }, "超出控制卡的范围"},
+        {"a card address no frame byte carries", [] { ScreenProps[0].CardAddress = 300; }, ""},
+    };
+    const auto kept = ScreenProps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenProps = kept;
+        c.spoil();
+        const qm::generate::UsbExport done = qm::generate::transdata_usb(ScreenProps, request(0));
+        ASSERT_FALSE(done.ok());
+        EXPECT_NE(qm::gbk::toUtf8(done.error).find(c.words), std::string::npos) << qm::gbk::toUtf8(done.error);
+        const auto download =
+            qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(0));
+        if (!download.ok()) {
+            EXPECT_EQ(done.error, download.refusal);
+        }
+        EXPECT_EQ(qm::test::readFile(velmo / "vm001.vm"), previous);
+        EXPECT_EQ(namesIn(velmo), std::vector<std::string>{"vm001.vm"});
+    }
+}
+
+// A folder that cannot take the file: the message names it, and neither a
+// half-written file nor its temporary file remains.
+TEST_F(UsbExport, UnwritableTargetsAreReportedByName)
+{
+    {
+        // "velmo" is a file on this disk: the folder cannot be made.
+        fs::create_directories(velmo.parent_path());
+        qm::test::writeFile(velmo, "不是文件夹");
+        const qm::generate::UsbExport done = qm::generate::transdata_usb(ScreenProps, request(0));
+        ASSERT_FALSE(done.ok());
+        EXPECT_NE(qm::gbk::toUtf8(done.error).find(velmo.string()), std::string::npos) << qm::gbk::toUtf8(done.error);
+        EXPECT_EQ(qm::test::readFile(velmo), "不是文件夹");
+        fs::remove(velmo);
+    }
+    {
+        // The file's own name is taken by a folder: nothing can replace it.
+        fs::create_directories(velmo / "vm001.vm" / "旧内容");
+        const qm::generate::UsbExport done = qm::generate::transdata_usb(ScreenProps, request(0));
+        ASSERT_FALSE(done.ok());
+        EXPECT_NE(qm::gbk::toUtf8(done.error).find((velmo / "vm001.vm").string()), std::string::npos)
+            << qm::gbk::toUtf8(done.error);
+        EXPECT_TRUE(fs::is_directory(velmo / "vm001.vm" / "旧内容"));
+        EXPECT_EQ(namesIn(velmo), std::vector<std::string>{"vm001.vm"});
+    }
+}
+
+// A disk that fills up part-way (a file size limit stands in for it): the
+// message names the file, the previous file stays whole, and the partial
+// temporary file is gone.
+TEST_F(UsbExport, DiskFullPartWayKeepsThePreviousFile)
+{
+    fs::create_directories(velmo);
+    const fs::path file = velmo / "vm001.vm";
+    const std::string previous(530, 'A');
+    qm::test::writeFile(file, previous);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string error = qm::generate::writeUsbExportFile(file, std::string(530 * 50, 'F'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_FALSE(error.empty());
+    EXPECT_NE(qm::gbk::toUtf8(error).find(file.string()), std::string::npos) << qm::gbk::toUtf8(error);
+    EXPECT_EQ(qm::test::readFile(file), previous);
+    EXPECT_EQ(namesIn(velmo), std::vector<std::string>{"vm001.vm"});
+}
+
+TEST_F(UsbExport, CompatibleExportWritesSeriesOneThenSeriesZero)
+{
+    ScreenProps[0].CardFamily = 1;
+    const qm::generate::UsbScreenExport both = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
+    ASSERT_TRUE(both.ok()) << qm::gbk::toUtf8(both.error);
+    EXPECT_EQ(both.files, (std::vector<fs::path>{velmo / "PN001.vm", velmo / "vm001.vm"}));
+
+    fs::remove_all(velmo);
+    const qm::generate::UsbScreenExport own = qm::generate::usbExportScreen(ScreenProps, request(0), 0);
+    ASSERT_TRUE(own.ok());
+    EXPECT_EQ(own.files, (std::vector<fs::path>{velmo / "PN001.vm"}));
+
+    fs::remove_all(velmo);
+    ScreenProps[0].CardFamily = 2;
+    const qm::generate::UsbScreenExport newer = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
+    ASSERT_TRUE(newer.ok()) << qm::gbk::toUtf8(newer.error);
+    EXPECT_EQ(newer.files, (std::vector<fs::path>{velmo / "PQ001.vm", velmo / "PQ001.vmp"}));
+    EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PQ001.vm", "PQ001.vmp"}));
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The save-to-USB dialog of a started main window, opened through its menu
+// and toolbar items, writing to temporary folders offered as volumes: the
+// files of the screen's family, the brightness and power edited in the
+// dialog and the clock stamp in the parameter frame, the message without a
+// removable disk, refusals before anything is written, and a second click
+// while an export runs.
+
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QTime>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/mainform_light_form.h"
+#include "link/mainform_setpower_form.h"
+#include "mainform_fixture.h"
+#include "mainwindow/editor_renderers.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/drives.h"
+#include "platform/gbk.h"
+#include "platform/locale_formats.h"
+#include "support/model_fixture.h"
+#include "window/link/usb_form.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::ModalResult;
+using qm::drives::Drive;
+using qm::drives::DriveKind;
+
+// The bytes of frame `n` of a hex export file.
+std::vector<int> frameOf(const std::string& hex, std::size_t n)
+{
+    std::vector<int> out;
+    for (std::size_t i = 0; i < 265; ++i)
+        out.push_back(std::stoi(hex.substr(n * 530 + 2 * i, 2), nullptr, 16));
+    return out;
+}
+
+std::vector<int> slice(const std::vector<int>& v, std::size_t from, std::size_t to)
+{
+    return {v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to) + 1};
+}
+
+class UsbExportDialog : public qm::test::MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        startWindow();
+        form().setRenderers(std::make_unique<EditorRenderers>());
+        usbDisk = root() / "卷" / "金士顿U盘";
+        localDisk = root() / "卷" / "本地磁盘";
+        fs::create_directories(usbDisk);
+        fs::create_directories(localDisk);
+        offerDrives(true);
+        qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2026, 3, 1}, 15, 3, 10}; };
+
+        qm::TTreeModel& items = form().RzCheckTree1->Items();
+        form().ClearXianshiping();
+        items.clear();
+        resizeScreens(0);
+        resizeScreens(1);
+        ScreenCount = 1;
+        xitongchushihuaxianshiping(1);
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 128;
+        x.HeightDots = 32;
+        x.CardFamily = 0;
+        CardSeries = 0;
+        x.UsbImportCode = "12";
+        x.ProgramCount = 1;
+        chushihuajiemu(1, 1);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        TjiemuProp& j = x.Programs[1];
+        j.ProgramName = G("节目1");
+        qm::TTreeNode* programNode = items.addChild(screenNode, j.ProgramName);
+        addTextArea(G("欢迎词"), 0);
+        form().RzCheckTree1->setSelected(programNode);
+        form().RzCheckTree1MouseDown(form().self());
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        qm::drives::setDriveSource(nullptr);
+        CompatSeries = 1;
+        MainFormFixture::TearDown();
+    }
+
+    void addTextArea(const std::string& name, int y)
+    {
+        TjiemuProp& j = ScreenProps[0].Programs[1];
+        const int a = ++j.AreaCount;
+        initAreaForType(1, 1, a, STypeSingleLine);
+        j.AreaType[a] = STypeSingleLine;
+        j.AreaName[a] = name;
+        j.AreaY[a] = y;
+        j.AreaWidth[a] = 128;
+        j.AreaHeight[a] = 4;
+        j.AreaText[a] = G("欢迎光临");
+    }
+    void offerDrives(bool withUsbDisk)
+    {
+        const fs::path usb = usbDisk, local = localDisk;
+        qm::drives::setDriveSource([usb, local, withUsbDisk] {
+            std::vector<Drive> d{{local, "", DriveKind::Fixed}};
+            if (withUsbDisk)
+                d.push_back({usb, "KINGSTON", DriveKind::Removable});
+            return d;
+        });
+    }
+    // Opens the dialog through an item and runs `act` inside it.
+    void openWith(qm::TTBXItem* item, const std::function<void(TF_usb&)>& act)
+    {
+        dialogs.answerForm([act](QDialog& d) {
+            act(dynamic_cast<TF_usb&>(d));
+            return ModalResult::Cancel;
+        });
+        ASSERT_TRUE(item->Enabled()) << item->Name;
+        item->click();
+    }
+
+    fs::path usbDisk, localDisk;
+};
+
+TEST_F(UsbExportDialog, SaveWritesSeriesOneThenSeriesZeroWithEditedSettingsAndStamp)
+{
+    std::vector<fs::path> written;
+    std::string dayLabel, powerLabel, stampLabel;
+    openWith(form().TBXItem70, [&](TF_usb& u) {
+        EXPECT_EQ(u.ComboBox1->itemCount(), 1);
+        EXPECT_EQ(u.velmoFolder(), usbDisk / "velmo");
+        // Brightness: day level 5 from 07:30; timed power 06:45 to 23:15.
+        dialogs.answerForm([](QDialog& d) {
+            auto& light = dynamic_cast<TFLight&>(d);
+            EXPECT_FALSE(light.Button1->isVisibleTo(&light));
+            light.ComboBox18->setItemIndex(4);
+            light.ComboBox18->OnChange(qm::Sender::of(static_cast<qm::Component&>(*light.ComboBox18)));
+            static_cast<QDateTimeEdit*>(light.DateTimePicker1)->setTime(QTime(7, 30));
+            return ModalResult::Cancel;
+        });
+        u.Button2->Click();
+        dialogs.answerForm([](QDialog& d) {
+            auto& power = dynamic_cast<TFSETPOWER&>(d);
+            EXPECT_FALSE(power.Button1->isVisibleTo(&power));
+            static_cast<QDateTimeEdit*>(power.DateTimePicker2)->setTime(QTime(6, 45));
+            static_cast<QDateTimeEdit*>(power.DateTimePicker3)->setTime(QTime(23, 15));
+            return ModalResult::Cancel;
+        });
+        u.Button3->Click();
+        dayLabel = qm::gbk::toUtf8(u.Label8->Caption());
+        powerLabel = qm::gbk::toUtf8(u.Label7->Caption());
+        // The stamp is fixed when ticked: 15:03:10 and the default 55 s.
+        u.CheckBox2->setChecked(true);
+        stampLabel = qm::gbk::toUtf8(u.Label11->Caption());
+        qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2026, 3, 1}, 15, 9, 0}; };
+        u.BitBtn1->Click();
+        written = u.writtenFiles();
+    });
+    EXPECT_TRUE(dialogs.boxTexts().empty()) << qm::gbk::toUtf8(dialogs.boxTexts().front());
+    EXPECT_EQ(dayLabel.substr(0, 5), "07:30");
+    EXPECT_NE(dayLabel.find("白天亮度:5"), std::string::npos) << dayLabel;
+    EXPECT_EQ(powerLabel, "定时开机:06:45-23:15");
+    EXPECT_EQ(stampLabel, "校时为:2026-3-1 15:04:05");
+
+    const fs::path velmo = usbDisk / "velmo";
+    ASSERT_EQ(written, (std::vector<fs::path>{velmo / "PN001.vm", velmo / "vm001.vm"}));
+    for (const fs::path& file : written) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string hex = qm::test::readFile(file);
+        ASSERT_GE(hex.size(), 530u * 3);
+        const std::vector<int> head = frameOf(hex, 0);
+        EXPECT_EQ(slice(head, 0, 2), (std::vector<int>{1, 0xFC, 0x4F}));
+        EXPECT_EQ(head[18], 5);
+        EXPECT_EQ(slice(head, 20, 21), (std::vector<int>{7, 30}));
+        EXPECT_EQ(slice(head, 24, 27), (std::vector<int>{6, 45, 23, 15}));
+        EXPECT_EQ(slice(head, 28, 31), (std::vector<int>{'1', '2', '0', '0'}));
+        EXPECT_EQ(slice(head, 32, 39), (std::vector<int>{0x01, 0x1A, 0x03, 0x01, 0x00, 0x0F, 0x04, 0x05}));
+    }
+    // The edits reached the record and the saved project.
+    EXPECT_EQ(ScreenProps[0].DayBrightness, 5);
+    EXPECT_EQ(GenMode, 0);
+    EXPECT_EQ(DialHandsOff, 0);
+}
+
+TEST_F(UsbExportDialog, FamilyAndCompatibilityChooseTheFiles)
+{
+    struct Row {
+        int family, compat;
+        std::vector<std::string> files;
+    } rows[] = {
+        {0, 0, {"vm001.vm"}},
+        {1, 0, {"PN001.vm"}},
+        {1, 1, {"PN001.vm", "vm001.vm"}},
+        {2, 1, {"PQ001.vm", "PQ001.vmp"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.family * 10 + row.compat);
+        fs::remove_all(usbDisk / "velmo");
+        ScreenProps[0].CardFamily = row.family;
+        CompatSeries = row.compat;
+        std::vector<fs::path> written;
+        openWith(form().TBXItem13, [&](TF_usb& u) {
+            u.BitBtn1->Click();
+            written = u.writtenFiles();
+        });
+        std::vector<std::string> names;
+        for (const fs::path& p : written) {
+            names.push_back(p.filename().string());
+            EXPECT_TRUE(fs::exists(p));
+        }
+        EXPECT_EQ(names, row.files);
+        EXPECT_TRUE(dialogs.boxTexts().empty());
+    }
+}
+
+TEST_F(UsbExportDialog, WithoutARemovableDiskNothingIsWrittenUnlessAllDrivesAreShown)
+{
+    offerDrives(false);
+    openWith(form().TBXItem13, [&](TF_usb& u) {
+        EXPECT_EQ(u.ComboBox1->itemCount(), 0);
+        u.BitBtn1->Click();
+        ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+        EXPECT_EQ(qm::gbk::toUtf8(dialogs.boxTexts()[0]), "没有U盘,请插入U盘再操作。");
+        EXPECT_FALSE(fs::exists(localDisk / "velmo"));
+        // "显示所有驱动盘" lists every volume; the fixed one can be chosen.
+        u.CheckBox1->setChecked(true);
+        EXPECT_TRUE(u.DriveComboBox1->isVisibleTo(&u));
+        EXPECT_FALSE(u.ComboBox1->isVisibleTo(&u));
+        EXPECT_EQ(u.velmoFolder(), localDisk / "velmo");
+        u.BitBtn1->Click();
+    });
+    EXPECT_TRUE(fs::exists(localDisk / "velmo" / "PN001.vm"));
+    EXPECT_TRUE(fs::exists(localDisk / "velmo" / "vm001.vm"));
+}
+
+TEST_F(UsbExportDialog, RefusedScreenShowsTheDownloadsWordsAndKeepsThePreviousFile)
+{
+    fs::create_directories(usbDisk / "velmo");
+    qm::test::writeFile(usbDisk / "velmo" / "vm001.vm", "旧文件");
+    CompatSeries = 0;
+    for (int a = 0; a < 6; ++a)
+        addTextArea(G("分区") + std::to_string(a + 2), 4 * (a + 1));
+    openWith(form().TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_NE(qm::gbk::toUtf8(dialogs.boxTexts()[0]).find("最多只能有6个分区"), std::string::npos);
+    EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "vm001.vm"), "旧文件");
+}
+
+// While an export runs its buttons are disabled, and a click that still
+// arrives starts nothing.
+TEST_F(UsbExportDialog, SecondClickDuringAnExportStartsNothing)
+{
+    CompatSeries = 0;
+    int progressSeen = 0;
+    bool enabledDuringExport = false;
+    openWith(form().TBXItem13, [&](TF_usb& u) {
+        QObject::connect(u.ProgressBar1, &QProgressBar::valueChanged, [&](int) {
+            if (!u.exporting())
+                return;
+            ++progressSeen;
+            enabledDuringExport = enabledDuringExport || u.BitBtn1->isEnabled() || u.BitBtn2->isEnabled();
+            u.BitBtn1->Click();
+        });
+        u.BitBtn1->Click();
+        EXPECT_FALSE(u.exporting());
+        EXPECT_TRUE(u.BitBtn1->isEnabled());
+    });
+    EXPECT_GT(progressSeen, 0);
+    EXPECT_FALSE(enabledDuringExport);
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+    EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "vm001.vm"));
+}
+
+} // namespace
