@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "link/mainform_light_form.h"
-#include "link/mainform_setpower_form.h"
+#include "window/link/light_form.h"
+#include "window/link/setpower_form.h"
 #include "mainform_fixture.h"
-#include "mainwindow/editor_renderers.h"
+#include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "mainwindow/mainform.h"
+#include "window/mainform.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"

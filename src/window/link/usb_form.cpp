@@ -12,10 +12,10 @@
 
 #include "generate/usb_export.h"
 #include "image/pn_export.h"
-#include "link/mainform_light_form.h"
-#include "link/mainform_setpower_form.h"
+#include "window/link/light_form.h"
+#include "window/link/setpower_form.h"
 #include "link/usb_dialog_rules.h"
-#include "mainwindow/mainform.h"
+#include "window/mainform.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/drives.h"
