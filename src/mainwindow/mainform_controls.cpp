@@ -103,6 +103,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();
+    connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
