@@ -97,8 +97,8 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
         if (std::find(cards.begin(), cards.end(), s.foundIndex) == cards.end())
             cards.push_back(s.foundIndex);
     }
-    if (out.checked < 1)
-        return out;
+    if (out.checked < 1 || cards.empty())
+        return out;   // nothing to send to (the screens left out are in `skipped`)
     out.broadcast = receiveMode <= 0 && out.checked == screens;
     if (out.broadcast) {
         GroupTarget t;

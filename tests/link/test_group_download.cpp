@@ -281,5 +281,37 @@ TEST_F(GroupRoadTest, TargetsComeOnlyFromCardsTheSearchFound)
     EXPECT_TRUE(planGroupTargets(g, found, 3, "255.255.255.255", 0).targets.empty());
 }
 
+TEST_F(GroupRoadTest, GroupSettingsGoToEachGroupsTargetsWithItsId)
+{
+    screen().CommMode = G("网口");
+    const std::vector<Tit> cards = {foundCard(G("一号屏"), 0x50), foundCard(G("二号屏"), 0x51),
+                                    foundCard(G("三号屏"), 0x52)};
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        FoundCards[i] = cards[i];
+    FoundCardCount = 3;
+    // Every card addressed answers: all of them to the group's broadcast.
+    udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
+        const QByteArray id = s.datagram.mid(9, 4);
+        for (std::uint8_t last : {0x50, 0x51, 0x52})
+            if (id == QByteArray::fromHex("63636363") || id == QByteArray::fromHex("2C3D4E") + char(last))
+                udp.deliverLater(lanAckFrom(last), QStringLiteral("127.0.0.1"));
+    };
+    GroupPlan all{G("东门"), 4, "aaa", {{G("一号屏"), 0, true}, {G("二号屏"), 1, true}}};
+    GroupPlan some{G("西门"), 5, "aaa", {{G("三号屏"), 2, true}, {G("二号屏"), 1, false}}};
+    GroupPlan none{G("南门"), 6, "aaa", {{G("二号屏"), 1, false}}};
+    const GroupCommandReport r = groupSettingsCommand(session, {all, some, none}, 2, 0, kSubBrightness, 0);
+    EXPECT_EQ(r.targets, 2);
+    EXPECT_EQ(r.failures, 0);
+    ASSERT_EQ(udp.sent.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint8_t>(udp.sent[0].datagram[1]), 4);
+    EXPECT_EQ(udp.sent[0].datagram.mid(9, 4), QByteArray::fromHex("63636363"));
+    EXPECT_EQ(static_cast<std::uint8_t>(udp.sent[1].datagram[1]), 5);
+    EXPECT_EQ(udp.sent[1].datagram.mid(9, 4), QByteArray::fromHex("2C3D4E52"));
+    for (const auto& sent : udp.sent) {
+        EXPECT_EQ(static_cast<std::uint8_t>(sent.datagram[13 + 2]), kSubBrightness);
+        EXPECT_EQ(sent.address, "255.255.255.255");
+    }
+}
+
 } // namespace
 } // namespace qm::link

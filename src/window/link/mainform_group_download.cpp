@@ -85,8 +85,8 @@ bool TMAINForm::dabao(const GroupPlan& group)
     // The group's own project when its file is there; else the open one.
     const std::filesystem::path file =
         group.projectFile == "aaa" ? std::filesystem::path() : qm::paths::fromStored(group.projectFile);
-    if (!file.empty() && std::filesystem::is_regular_file(file) && group.projectFile != ProjectFileName)
-        Loadfile(group.projectFile);
+    if (!file.empty() && std::filesystem::is_regular_file(file) && file.string() != ProjectFileName)
+        Loadfile(file.string());
     if (ScreenProps.empty())
         return false;
     qm::link::LinkSession& session = linkParts->session;
@@ -98,8 +98,10 @@ bool TMAINForm::dabao(const GroupPlan& group)
         appendMemo(*Form18, group.name + "----" + g.refusal);
         return false;
     }
+    // The project's path is kept as stored names are (GBK).
+    const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
     const std::string failure =
-        qm::link::recordPack(session, qm::link::packFilePath(group.name), ProjectFileName, ScreenProps[0], g);
+        qm::link::recordPack(session, qm::link::packFilePath(group.name), stored, ScreenProps[0], g);
     if (!failure.empty()) {
         appendMemo(*Form18, qm::link::replayErrorLine(group.name));
         return false;
