@@ -201,6 +201,14 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
         EXPECT_NE(fr->sub, 8);
     EXPECT_TRUE(sim.card(0).rebuilt.complete());
     EXPECT_FALSE(sim.card(2).rebuilt.complete());
+
+    // "重新发送" runs the whole group download again: now every card answers.
+    sim.card(2).knobs.silent = false;
+    list().Button2->Click();
+    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_TRUE(sim.card(2).rebuilt.complete());
+    EXPECT_EQ(sim.card(2).rebuilt.image(), expected().image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, GroupDownloadUdp, ::testing::Values(0, 1),
