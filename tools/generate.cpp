@@ -1,5 +1,6 @@
 // qingmu-generate [--usb] PROJECT OUT
 // qingmu-generate --preview N PROJECT OUT
+// qingmu-generate --pack GROUP PROJECT OUT
 //
 // Loads PROJECT (a .vmp project file) and runs, for screen 1 and its own
 // controller series (0 or 1), the generation the download runs, without
@@ -36,8 +37,21 @@
 // screen's own series. The clock stamp of their parameter frame is taken
 // from the environment variable QINGMU_FIXED_NOW ("yyyy-MM-dd HH:mm:ss")
 // when it is set; without it the files carry no stamp.
+//
+// qingmu-generate --pack GROUP PROJECT OUT
+//
+// Records the pack file a group download of GROUP records, without sending:
+// OUT/DATA/GROUP.VMDATA (the name cleaned as every group name is), written
+// aside and renamed when complete. The datagrams are those of screen 1 of
+// PROJECT (older series and series 1 only). The group's id and send mode
+// come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
+// that file, or when the group is not in it, every screen of the project
+// counts as the group: group id 0, every screen checked (the 63-63-63-63
+// form; a replay puts its target's id in anyway).
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -53,6 +67,11 @@
 #include "generate/pn_generation.h"
 #include "generate/preview_generation.h"
 #include "generate/usb_export.h"
+#include "link/fake_transport.h"
+#include "link/group_download.h"
+#include "link/link_session.h"
+#include "link/pack_file.h"
+#include "link/link_window_rules.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
@@ -210,6 +229,47 @@ int exportToUsb(const fs::path& out)
         std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
     if (!done.ok())
         return fail(qm::gbk::toUtf8(done.error));
+// The group's id and whether every screen of it is checked, from the group
+// file when it holds the group; else the whole project is the group.
+void groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
+{
+    a.udpGroupId = 0;
+    a.groupSendMode = 2;
+    const fs::path file = qm::link::groupIniPath();
+    for (const qm::link::GroupPlan& g : qm::link::readGroupPlans(file)) {
+        if (g.name != groupGbk)
+            continue;
+        a.udpGroupId = g.groupId;
+        const bool all = std::all_of(g.screens.begin(), g.screens.end(), [](const auto& s) { return s.checked; });
+        a.groupSendMode = all && !g.screens.empty() ? 2 : 1;
+    }
+}
+
+int recordGroupPack(const std::string& group, const fs::path& project)
+{
+    const std::string groupGbk = qm::gbk::fromUtf8(group);
+    const std::optional<std::string> stored = qm::paths::toStored(project);
+    if (!stored)
+        return fail("the project path cannot be stored: " + project.string());
+    if (ScreenProps[0].CardFamily >= 2)
+        return fail("a pack holds the frames of the older series and series 1 only");
+    std::vector<std::string> log;
+    const qm::link::GeneratedDownload g = qm::generate::generateClassicDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(ScreenProps[0].CardFamily), &log);
+    if (!g.ok())
+        return fail(qm::gbk::toUtf8(g.refusal));
+    qm::link::FakeSerialTransport serial;
+    qm::link::FakeDatagramTransport udp;
+    qm::link::LinkSession session(serial, udp);
+    // Recorded as in multi-screen mode with the groups' addressing.
+    MultiScreenMode = 1;
+    ReceiveMode = 0;
+    groupAddressing(groupGbk, session.addressing());
+    const fs::path pack = qm::link::packFilePath(groupGbk);
+    if (std::string failure = qm::link::recordPack(session, pack, *stored, ScreenProps[0], g); !failure.empty())
+        return fail(failure);
+    if (!udp.sent.empty() || !serial.writes.empty())
+        return fail("a datagram or frame went out while recording");
     return 0;
 }
 
@@ -220,6 +280,8 @@ int main(int argc, char** argv)
     // Options before PROJECT OUT: --usb, --preview N.
     bool usb = false;
     int preview = 0;
+    bool packMode = false;
+    std::string group;   // of --pack
     int first = 1;   // the argument naming PROJECT
     while (first < argc && std::string(argv[first]).rfind("--", 0) == 0) {
         const std::string option = argv[first];
@@ -233,12 +295,16 @@ int main(int argc, char** argv)
                 return 2;
             }
             first += 2;
+        } else if (option == "--pack" && first + 1 < argc) {
+            group = argv[first + 1];
+            packMode = true;
+            first += 2;
         } else {
             break;
         }
     }
     if (argc != first + 2) {
-        std::cerr << "usage: qingmu-generate [--usb] PROJECT OUT\n       qingmu-generate --preview N PROJECT OUT\n";
+        std::cerr << "usage: qingmu-generate [--usb] PROJECT OUT\n       qingmu-generate --preview N PROJECT OUT\n       qingmu-generate --pack GROUP PROJECT OUT\n";
         return 2;
     }
     std::error_code ec;
@@ -273,6 +339,8 @@ int main(int argc, char** argv)
         // A card address the download refuses is refused here with its words.
         if (const std::string refusal = qm::link::cardAddressRefusal(ScreenProps[0]); !refusal.empty())
             return fail(qm::gbk::toUtf8(refusal));
+        if (packMode)
+            return recordGroupPack(group, project);
         const int series = ScreenProps[0].CardFamily;
         if (series >= 2) {
             // The newer family's export files are the same for both.

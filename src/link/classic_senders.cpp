@@ -78,14 +78,18 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
     const LinkTexts& t = linkTexts();
     LinkResult r;
     FoundScreenList& list = session.foundScreens();
-    if (list.noneFound()) {
+    // Recording a pack sends nothing: whether cards were found, and which
+    // id the frame carries (the replay puts its target's id in), do not
+    // matter then.
+    const bool packing = session.PackMode >= 6;
+    if (list.noneFound() && !packing) {
         r.status = LinkStatus::Skipped;
         return r;
     }
     const LanTarget target = chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
                                              std::span<const Tit>(FoundCards.data(), FoundCards.size()),
                                              FoundCardCount, BroadcastAddr);
-    if (trimControls(target.cardIdText).empty()) {
+    if (trimControls(target.cardIdText).empty() && !packing) {
         r.status = LinkStatus::Skipped;
         if (opt.controlTexts) {
             r.status = LinkStatus::Failed;
@@ -205,7 +209,10 @@ LinkResult sendClassicFrame(LinkSession& session, const ClassicFrame& frame, con
         r.messages.push_back({MessageIcon::Error, std::move(why)});
         return r;
     }
-    return usesLan(roadScreen) ? sendLan(session, frame, options) : sendSerial(session, frame, options);
+    // While a pack is recorded every frame takes the LAN form, whatever the
+    // screen's road: a serial screen never transmits then.
+    const bool packing = session.PackMode >= 6;
+    return usesLan(roadScreen) || packing ? sendLan(session, frame, options) : sendSerial(session, frame, options);
 }
 
 LinkResult SendDispScreenSet(LinkSession& session, int screenIndex, std::uint8_t sub)
@@ -304,7 +311,7 @@ int sendDownloadDataFrames(LinkSession& session, const TxianshipingProp& screen,
             report->dataFramesAcked = acked;
         if (hooks.dataFrameAcknowledged)
             hooks.dataFrameAcknowledged();
-        if (lan)
+        if (lan && session.PackMode < 6)
             downloadPause(session);
     }
     return acked;

@@ -1,5 +1,7 @@
 #include "link/link_session.h"
 
+#include <utility>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -158,7 +160,8 @@ void LinkSession::noteStray()
 ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries)
 {
     ExchangeOutcome out;
-    if (busy_) {
+    holderPass_ = false;
+    if (busy_ || roadHeld_) {
         out.status = ExchangeStatus::Refused;
         return out;
     }
@@ -242,7 +245,8 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
                                          const std::vector<LanResponder>& responders, int timeoutMs, int tries)
 {
     ExchangeOutcome out;
-    if (busy_) {
+    const bool holder = std::exchange(holderPass_, false);
+    if (busy_ || (roadHeld_ && !holder)) {
         out.status = ExchangeStatus::Refused;
         return out;
     }

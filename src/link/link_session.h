@@ -121,7 +121,8 @@ public:
     SerialTransport& serial() { return serial_; }
     DatagramTransport& udp() { return udp_; }
 
-    bool busy() const { return busy_; }
+    // An exchange runs, or a run of exchanges holds the link (RoadScope).
+    bool busy() const { return busy_ || roadHeld_; }
 
     std::int32_t ReplyCount() const { return replyCount_; }
     std::int32_t ReplyTarget() const { return replyTarget_; }
@@ -178,6 +179,29 @@ public:
         LinkSession& s_;
     };
 
+    // Holds the link for a run of exchanges (a pack replay, a group send):
+    // between its exchanges the link stays busy for everyone else, so a
+    // command or timer that runs inside one of its waits cannot start an
+    // exchange of its own. Only the holder's exchanges, made through the
+    // scope, go through. Check busy() first.
+    class RoadScope {
+    public:
+        explicit RoadScope(LinkSession& s) : s_(s) { s_.roadHeld_ = true; }
+        ~RoadScope() { s_.roadHeld_ = false; }
+        RoadScope(const RoadScope&) = delete;
+        RoadScope& operator=(const RoadScope&) = delete;
+
+        ExchangeOutcome lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
+                                    const std::vector<LanResponder>& responders, int timeoutMs, int tries)
+        {
+            s_.holderPass_ = true;
+            return s_.lanExchange(datagram, address, port, responders, timeoutMs, tries);
+        }
+
+    private:
+        LinkSession& s_;
+    };
+
     // Receive handlers (connected to the transports; public for tests).
     void handleSerialBytes(const QByteArray& bytes);
     void handleDatagram(const QByteArray& datagram, const QString& sender);
@@ -215,6 +239,8 @@ private:
     DatagramTransport& udp_;
     LinkTimings timings_;
     bool busy_ = false;
+    bool roadHeld_ = false;     // a RoadScope holds the link
+    bool holderPass_ = false;   // the next exchange is the holder's own
     std::int32_t replyCount_ = 0;
     std::int32_t replyTarget_ = 0;
     std::vector<QEventLoop*> loops_;

@@ -29,6 +29,12 @@
 #include "platform/widgets/timers.h"
 #include "platform/widgets/tree_view.h"
 
+namespace qm::link {
+struct GroupPlan;
+struct GroupTarget;
+struct PackContents;
+} // namespace qm::link
+
 class QDockWidget;
 class QMenu;
 class QScrollArea;
@@ -524,6 +530,16 @@ public:
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
 
+    // The group download of multi-screen mode (window/link/mainform_group_download.cpp):
+    // records each group's pack, then replays it to the group's targets,
+    // the download status list Form18 showing how it goes.
+    void Button10Click(qm::Sender sender);
+    bool dabao(const qm::link::GroupPlan& group);                            // record one group's pack
+    void file_xiazai(const qm::link::GroupPlan& group, const qm::link::PackContents& pack,
+                     const qm::link::GroupTarget& target);                   // replay it to one target
+    void gongneng_xiazai(int kind, int screenIndex, int sub);               // the group settings command
+    int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
+
     // ---- additions: program and area property panels (canvas/mainform_properties.cpp) ----
     // Program panel: play mode and length, timed play, periods, volumes,
     // dates and weekdays (Sender: the control; one handler per group).
@@ -806,6 +822,7 @@ private:
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
     void connectUsbExport();           // window/link/mainform_usb_export.cpp: the USB export command
+    void connectGroupDownload();       // window/link/mainform_group_download.cpp: the group road
     void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
 
     std::unique_ptr<AreaRenderers> renderers_;

@@ -270,7 +270,7 @@ int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
 // ---------------------------------------------------------------------------
 // The command.
 
-void TMAINForm::TBXItem7Click(qm::Sender)
+void TMAINForm::TBXItem7Click(qm::Sender sender)
 {
     LinkSession& session = linkParts->session;
     if (downloadRunning || session.busy()) {
@@ -286,8 +286,7 @@ void TMAINForm::TBXItem7Click(qm::Sender)
 
     readSettingsFile();
     if (MultiScreenMode > 0) {
-        refuse(*this, G("多屏(群组)模式的节目下载还不能使用，下载已取消。"));
-        ShowPanel(99);
+        Button10Click(sender);
         return;
     }
     const int s = CurScreenNo - 1;

@@ -108,6 +108,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectPropertyHandlers();
     connectShellHandlers();
     connectPreviewHandlers();
+    connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();

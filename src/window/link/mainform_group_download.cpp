@@ -1,0 +1,251 @@
+// The group road of multi-screen mode: the group download (Button10Click),
+// which records one pack per group with checked screens and replays it to
+// each of the group's targets, the download status list Form18 around it
+// ("重新发送" runs the whole group download again), and the group settings
+// command the brightness, power and clock dialogs send through.
+//
+// The groups come from the group file as plain values; the recording,
+// target choice and replay are the link library's (group_download.h,
+// pack_file.h). The handlers here gather, call and show.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generation.h"
+#include "link/group_download.h"
+#include "link/link_window_rules.h"
+#include "link/pack_file.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
+#include "window/main/small_windows.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/widgets/dispatch.h"
+
+namespace {
+
+using qm::link::GroupPlan;
+using qm::link::GroupTarget;
+using qm::link::PackContents;
+
+void appendMemo(TForm18& list, const std::string& line)
+{
+    std::vector<std::string> lines = list.Memo1->Lines();
+    lines.push_back(line);
+    list.Memo1->setLines(lines);
+}
+
+void showList(TForm18& list)
+{
+    if (!list.isVisible())
+        list.show();
+}
+
+void closeList(TForm18& list)
+{
+    if (list.isVisible())
+        list.close();
+}
+
+void redStatus(TMAINForm& f)
+{
+    qm::link::setLinkStatus(f, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+                            qm::link::StatusColour::Red);
+}
+
+bool anyChecked(const GroupPlan& g)
+{
+    for (const auto& s : g.screens)
+        if (s.checked)
+            return true;
+    return false;
+}
+
+bool allChecked(const GroupPlan& g)
+{
+    for (const auto& s : g.screens)
+        if (!s.checked)
+            return false;
+    return !g.screens.empty();
+}
+
+} // namespace
+
+bool TMAINForm::dabao(const GroupPlan& group)
+{
+    if (!anyChecked(group))
+        return false;   // a group without checked screens gets no pack
+    if (CardSeries >= 2) {
+        appendMemo(*Form18, qm::link::replayErrorLine(group.name));
+        return false;
+    }
+    // The group's own project when its file is there; else the open one.
+    const std::filesystem::path file =
+        group.projectFile == "aaa" ? std::filesystem::path() : qm::paths::fromStored(group.projectFile);
+    if (!file.empty() && std::filesystem::is_regular_file(file) && file.string() != ProjectFileName)
+        Loadfile(file.string());
+    if (ScreenProps.empty())
+        return false;
+    qm::link::LinkSession& session = linkParts->session;
+    session.addressing().udpGroupId = group.groupId;
+    session.addressing().groupSendMode = allChecked(group) ? 2 : 1;
+    const qm::link::GeneratedDownload g =
+        qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
+    if (!g.ok()) {
+        appendMemo(*Form18, group.name + "----" + g.refusal);
+        return false;
+    }
+    // The project's path is kept as stored names are (GBK).
+    const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
+    const std::string failure =
+        qm::link::recordPack(session, qm::link::packFilePath(group.name), stored, ScreenProps[0], g);
+    if (!failure.empty()) {
+        appendMemo(*Form18, qm::link::replayErrorLine(group.name));
+        return false;
+    }
+    return true;
+}
+
+void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, const GroupTarget& target)
+{
+    TForm18& list = *Form18;
+    PagesAcked = 0;
+    list.StatusBar1->setPanelText(0, SDownloadingInfo);
+    list.StatusBar1->setPanelText(1, "");
+    list.setPosition(0);
+    linkParts->search.SearchActive = 0;
+    Image1->hide();
+    showList(list);
+    list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
+    list.setMax(pack.dataRecords());
+
+    qm::link::ReplayHooks hooks;
+    hooks.progress = [&list](int done, int total) {
+        list.setPosition(done);
+        list.StatusBar1->setPanelText(1, std::to_string(total > 0 ? done * 100 / total : 100) + "%");
+    };
+    hooks.memo = [&list](const std::string& line) { appendMemo(list, line); };
+    const qm::link::ReplayReport r =
+        qm::link::replayPack(linkParts->session, pack, target, qm::link::portNumber(CardUdpPort), hooks);
+    PagesAcked = r.pagesAcked;
+    ReplayFailures += r.failures;
+    if (r.refused) {
+        ++ReplayFailures;
+        appendMemo(list, qm::link::replayErrorLine(target.label));
+    }
+    if (!r.redStatus.empty())
+        qm::link::setLinkStatus(*this, r.redStatus, qm::link::StatusColour::Red);
+    list.setPosition(list.Max());
+    Image1->show();
+}
+
+void TMAINForm::Button10Click(qm::Sender)
+{
+    qm::link::LinkSession& session = linkParts->session;
+    if (session.busy()) {
+        qm::link::showBusy();
+        return;
+    }
+    TForm18& list = *Form18;
+    const std::string openProject = ProjectFileName;
+    std::string error;
+    saveProjectTo(ProjectFileName, &error);
+
+    const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
+    ReplayFailures = 0;
+    list.Memo1->setLines({});
+    list.Button2->setEnabled(false);
+    list.Button1->setEnabled(false);
+
+    GenMode = 9;
+    InteractiveView = 0;
+    std::vector<bool> recorded;
+    for (const GroupPlan& g : groups)
+        recorded.push_back(dabao(g));
+    if (ProjectFileName != openProject)
+        Loadfile(openProject);
+
+    if (MultiScreenMode > 0) {
+        linkParts->ensureListening();
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const GroupPlan& g = groups[i];
+            const qm::link::GroupTargets targets = qm::link::planGroupTargets(
+                g, std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount, BroadcastAddr,
+                ReceiveMode);
+            // Screens whose card the last search did not find are named and counted.
+            for (const std::string& line : targets.skipped) {
+                showList(list);
+                appendMemo(list, line);
+                ++ReplayFailures;
+            }
+            if (targets.targets.empty())
+                continue;
+            // The pack is read once and replayed to every target.
+            const qm::link::PackReadResult pack =
+                recorded[i] ? qm::link::readPackFile(qm::link::packFilePath(g.name)) : qm::link::PackReadResult{};
+            if (!pack.pack) {
+                showList(list);
+                ++ReplayFailures;
+                appendMemo(list, qm::link::replayErrorLine(g.name));
+                redStatus(*this);
+                continue;
+            }
+            for (const GroupTarget& t : targets.targets) {
+                try {
+                    file_xiazai(g, *pack.pack, t);
+                } catch (...) {
+                    showList(list);
+                    ++ReplayFailures;
+                    appendMemo(list, qm::link::replayErrorLine(t.label));
+                    redStatus(*this);
+                }
+            }
+        }
+    }
+    GenMode = 0;
+    InteractiveView = 1;
+    DialHandsOff = 0;
+    try {
+        ResetStripBitmaps();
+    } catch (...) {
+        qm::showException(std::current_exception());
+    }
+    if (ReplayFailures < 1) {
+        closeList(list);
+    } else {
+        showList(list);
+        list.Button2->setEnabled(true);
+        list.Button1->setEnabled(true);
+    }
+    ShowPanel(99);
+}
+
+void TMAINForm::gongneng_xiazai(int kind, int screenIndex, int sub)
+{
+    if (MultiScreenMode <= 0)
+        return;
+    linkParts->ensureListening();
+    const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
+    const qm::link::GroupCommandReport report = qm::link::groupSettingsCommand(
+        linkParts->session, groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
+    if (report.refused) {
+        qm::link::showBusy();
+        return;
+    }
+    for (const qm::link::LinkResult& r : report.results) {
+        linkParts->lastResult = r;
+        qm::link::showLinkResult(*this, r);
+    }
+}
+
+void TMAINForm::connectGroupDownload()
+{
+    Form18->resend = [this] { Button10Click(qm::Sender{}); };
+    linkParts->groupParameterSend = [this](qm::link::GroupSendKind kind, int screenIndex, int sub) {
+        gongneng_xiazai(static_cast<int>(kind), screenIndex, sub);
+    };
+    linkParts->groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
+}

@@ -1,0 +1,317 @@
+// Pack files and the group road over fake transports: the reader refuses
+// every value a recording cannot produce, a recording sends nothing on any
+// line, a replay holds the link and reports a target it cannot reach, and a
+// group's targets come only from cards the last search found.
+
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "link/classic_senders.h"
+#include "link/download_frames.h"
+#include "link/fake_transport.h"
+#include "link/group_download.h"
+#include "link/link_session.h"
+#include "link/pack_file.h"
+#include "link_fixture.h"
+#include "platform/data_root.h"
+
+namespace qm::link {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::lanAckFrom;
+using testing::LinkTest;
+
+std::vector<std::uint8_t> readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void putInt32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+
+Tit foundCard(const std::string& name, std::uint8_t last)
+{
+    Tit t;
+    t.CardName = name;
+    t.CardId = "0A-1B-2C-3D-4E-" + QByteArray(1, static_cast<char>(last)).toHex().toUpper().toStdString();
+    t.Ip = {127, 0, 0, 1};
+    return t;
+}
+
+class GroupRoadTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        udp.listen(0, nullptr);
+        LinkTimings& t = session.timings();
+        t.commandTimeoutMs = 60;
+        t.lanPageTimeoutMs = 60;
+        t.retrySettleMs = 0;
+        screen().ProgramCount = 3;
+        screen().DataPages = 2;
+        generated.image.resize(2 * 4096);
+        for (std::size_t i = 0; i < generated.image.size(); ++i)
+            generated.image[i] = static_cast<std::uint8_t>(i * 7);
+        generated.table.assign(512, 0x5A);
+        generated.frames = downloadFrameSequence(screen(), generated.image, generated.table, UILanguage);
+        projectPath = G("/数据/工程文件/商场大屏.vmp");
+    }
+
+    TxianshipingProp& screen() { return currentScreen(); }
+
+    // A pack of the download above, recorded with the screen on the serial
+    // road and no card found.
+    fs::path recordOne()
+    {
+        const fs::path path = packFilePath(G("广告群"));
+        const std::string failure = recordPack(session, path, projectPath, screen(), generated);
+        EXPECT_EQ(failure, "");
+        return path;
+    }
+
+    // Every datagram a fake card answers at once with the id ending `last`.
+    void answerAs(std::uint8_t last)
+    {
+        udp.onSend = [this, last](const FakeDatagramTransport::Sent&, int) {
+            udp.deliverLater(lanAckFrom(last), QStringLiteral("127.0.0.1"));
+        };
+    }
+
+    GroupTarget oneCard(std::uint8_t last)
+    {
+        GroupTarget t;
+        t.cardIdText = "2C-3D-4E-" + QByteArray(1, static_cast<char>(last)).toHex().toUpper().toStdString();
+        t.address = QStringLiteral("255.255.255.255");
+        t.responders.push_back({QStringLiteral("127.0.0.1"), {0x2C, 0x3D, 0x4E, last}});
+        t.label = G("广告群");
+        return t;
+    }
+
+    FakeSerialTransport serial;
+    FakeDatagramTransport udp;
+    LinkSession session{serial, udp};
+    GeneratedDownload generated;
+    std::string projectPath;
+};
+
+TEST_F(GroupRoadTest, RecordingSendsNothingOnAnyLineAndReadsBackWhole)
+{
+    serial.ports.clear();   // no port listed, no card found: recording needs neither
+    const fs::path path = recordOne();
+    EXPECT_TRUE(udp.sent.empty());
+    EXPECT_TRUE(serial.writes.empty());
+    EXPECT_TRUE(serial.opened.empty());
+    EXPECT_EQ(session.PackMode, 0);
+    EXPECT_FALSE(fs::exists(qm::paths::savingFileFor(path)));
+
+    const std::vector<std::uint8_t> bytes = readAll(path);
+    EXPECT_EQ(bytes.size(), 12 + projectPath.size() + 282 + 4 + 32 * 282 + 2 * 282);
+    const PackReadResult r = parsePack(bytes);
+    ASSERT_TRUE(r.pack) << r.error;
+    EXPECT_EQ(r.pack->projectPath, projectPath);
+    EXPECT_EQ(r.pack->programCount, 3);
+    EXPECT_EQ(r.pack->dataPages, 2);
+    ASSERT_EQ(r.pack->recordCount(), 1 + 32 + 2);
+    for (int i = 0; i < r.pack->recordCount(); ++i) {
+        const ClassicLanDatagram d = r.pack->datagram(i);
+        const std::vector<std::uint8_t> frame(d.begin() + 13, d.end());
+        EXPECT_EQ(frame, std::vector<std::uint8_t>(generated.frames.begin() + i * 265,
+                                                   generated.frames.begin() + (i + 1) * 265))
+            << "record " << i;
+    }
+}
+
+TEST_F(GroupRoadTest, TheReaderRefusesEveryForgedOrCutValue)
+{
+    const std::vector<std::uint8_t> good = readAll(recordOne());
+    ASSERT_TRUE(parsePack(good).pack);
+    const std::size_t l = projectPath.size();
+    const std::size_t programCountAt = 8 + l, firstRecordAt = 12 + l, pagesAt = 294 + l;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](auto& b) { b.clear(); }},
+        {"path length negative", [](auto& b) { putInt32(b, 0, -1); }},
+        {"path length 4097", [](auto& b) { putInt32(b, 0, 4097); }},
+        {"path longer than the file", [&](auto& b) { putInt32(b, 0, static_cast<std::int32_t>(b.size())); }},
+        {"program count 129", [&](auto& b) { putInt32(b, programCountAt, 129); }},
+        {"program count -1", [&](auto& b) { putInt32(b, programCountAt, -1); }},
+        {"program count 5 (one table record more)", [&](auto& b) { putInt32(b, programCountAt, 5); }},
+        {"record length 277", [&](auto& b) { putInt32(b, firstRecordAt, 277); }},
+        {"record length 279", [&](auto& b) { putInt32(b, firstRecordAt, 279); }},
+        {"data record length 0", [&](auto& b) { putInt32(b, pagesAt + 4, 0); }},
+        {"page count 1153", [&](auto& b) { putInt32(b, pagesAt, 1153); }},
+        {"page count -1", [&](auto& b) { putInt32(b, pagesAt, -1); }},
+        {"page count 3", [&](auto& b) { putInt32(b, pagesAt, 3); }},
+        {"page count 0", [&](auto& b) { putInt32(b, pagesAt, 0); }},
+        {"one byte short", [](auto& b) { b.pop_back(); }},
+        {"one byte more", [](auto& b) { b.push_back(0); }},
+        {"cut inside the first record", [&](auto& b) { b.resize(firstRecordAt + 100); }},
+        {"cut before the page count", [&](auto& b) { b.resize(pagesAt + 2); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> b = good;
+        c.change(b);
+        const PackReadResult r = parsePack(b);
+        EXPECT_FALSE(r.pack) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+    // The largest pack the limits allow is read; its size is what they give.
+    EXPECT_EQ(packSize(4096, 128, 1152), 16u + 4096u + (1u + 1152u * 16u + 64u) * 282u);
+}
+
+TEST_F(GroupRoadTest, AReplayCarriesTheTargetsIdAndHoldsTheLink)
+{
+    const PackReadResult r = readPackFile(recordOne());
+    ASSERT_TRUE(r.pack) << r.error;
+    answerAs(0x51);
+    // A command started from inside a replay's wait (a timer, a menu item) is refused.
+    std::vector<LinkStatus> nested;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (nested.size() < 3)
+            nested.push_back(SendDispScreenSet(session, 0, kSubBrightness).status);
+    });
+    timer.start(0);
+    const ReplayReport report = replayPack(session, *r.pack, oneCard(0x51), 1201);
+    timer.stop();
+    EXPECT_TRUE(report.done(*r.pack)) << report.failures;
+    EXPECT_EQ(report.pagesAcked, 32);
+    EXPECT_EQ(report.memo, std::vector<std::string>{G("广告群----下载完毕!")});
+    ASSERT_EQ(udp.sent.size(), 35u);
+    for (std::size_t i = 0; i < udp.sent.size(); ++i) {
+        const QByteArray& d = udp.sent[i].datagram;
+        ASSERT_EQ(d.size(), 278);
+        EXPECT_EQ(d.mid(9, 4), QByteArray::fromHex("2C3D4E51")) << i;
+        const ClassicLanDatagram recorded = r.pack->datagram(static_cast<int>(i));
+        EXPECT_EQ(d.left(9), QByteArray(reinterpret_cast<const char*>(recorded.data()), 9)) << i;
+        EXPECT_EQ(d.mid(13), QByteArray(reinterpret_cast<const char*>(recorded.data() + 13), 265)) << i;
+    }
+    ASSERT_FALSE(nested.empty());
+    for (LinkStatus s : nested)
+        EXPECT_EQ(s, LinkStatus::Refused);
+    EXPECT_FALSE(session.busy());
+}
+
+TEST_F(GroupRoadTest, UnreachableTargetsAndLostPagesAreFailures)
+{
+    const PackReadResult r = readPackFile(recordOne());
+    ASSERT_TRUE(r.pack);
+    // No card id: nothing sent, and counted with its line.
+    GroupTarget noId = oneCard(0x51);
+    noId.cardIdText = "  ";
+    ReplayReport report = replayPack(session, *r.pack, noId, 1201);
+    EXPECT_EQ(report.failures, 1);
+    EXPECT_EQ(report.memo, std::vector<std::string>{G("广告群----网络通讯故障,没有下载完毕!")});
+    EXPECT_TRUE(udp.sent.empty());
+    EXPECT_FALSE(report.done(*r.pack));
+
+    // The fifth data record is never answered: no table goes out.
+    udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
+        const bool fifthData = s.datagram.mid(2, 2) == "CB" && static_cast<std::uint8_t>(s.datagram[13 + 8]) == 5;
+        if (!fifthData)
+            udp.deliverLater(lanAckFrom(0x51), QStringLiteral("127.0.0.1"));
+    };
+    report = replayPack(session, *r.pack, oneCard(0x51), 1201);
+    EXPECT_EQ(report.pagesAcked, 4);
+    EXPECT_EQ(report.tableAcked, 0);
+    EXPECT_GE(report.failures, 1);
+    for (const auto& s : udp.sent)
+        EXPECT_NE(s.datagram.mid(2, 2), "/.");
+    EXPECT_EQ(report.memo.front(), G("广告群----网络通讯故障,没有下载完毕!"));
+}
+
+TEST_F(GroupRoadTest, TargetsComeOnlyFromCardsTheSearchFound)
+{
+    const std::vector<Tit> found = {foundCard(G("一号屏"), 0x50), foundCard(G("二号屏"), 0x51),
+                                    foundCard(G("三号屏"), 0x52)};
+    GroupPlan g;
+    g.name = G("东门");
+    g.screens = {{G("一号屏"), 0, true}, {G("二号屏"), 1, true}, {G("三号屏"), 2, true}};
+    GroupTargets t = planGroupTargets(g, found, 3, "255.255.255.255", 0);
+    ASSERT_TRUE(t.broadcast);
+    ASSERT_EQ(t.targets.size(), 1u);
+    EXPECT_EQ(t.targets[0].cardIdText, "63-63-63-63");
+    EXPECT_EQ(t.targets[0].responders.size(), 3u);   // ReplyTarget 3
+
+    g.screens[1].checked = false;
+    t = planGroupTargets(g, found, 3, "255.255.255.255", 0);
+    EXPECT_FALSE(t.broadcast);
+    ASSERT_EQ(t.targets.size(), 2u);
+    EXPECT_EQ(t.targets[0].cardIdText, "2C-3D-4E-50");
+    EXPECT_EQ(t.targets[1].cardIdText, "2C-3D-4E-52");
+    for (const GroupTarget& x : t.targets) {
+        EXPECT_EQ(x.responders.size(), 1u);   // ReplyTarget 1
+        EXPECT_EQ(x.address, "255.255.255.255");
+    }
+    // Receive mode: to each card's own address, its name in the log lines.
+    t = planGroupTargets(g, found, 3, "255.255.255.255", 1);
+    ASSERT_EQ(t.targets.size(), 2u);
+    EXPECT_EQ(t.targets[1].address, "127.0.0.1");
+    EXPECT_EQ(t.targets[1].label, G("东门------三号屏"));
+
+    // Stale indexes: past the cards found, negative, or naming another card.
+    struct Case {
+        std::int32_t index;
+        std::string name;
+        std::int32_t foundCount;
+    };
+    for (const Case& c : std::vector<Case>{{3, G("三号屏"), 3}, {-1, G("三号屏"), 3}, {2, G("三号屏"), 2},
+                                           {1, G("三号屏"), 3}, {1000000, G("三号屏"), 3}}) {
+        g.screens = {{G("一号屏"), 0, true}, {c.name, c.index, true}};
+        t = planGroupTargets(g, found, c.foundCount, "255.255.255.255", 0);
+        EXPECT_EQ(t.skipped.size(), 1u) << c.index;
+        ASSERT_EQ(t.targets.size(), 1u) << c.index;
+        EXPECT_EQ(t.targets[0].responders.size(), 1u) << c.index;
+    }
+    // A group without checked screens has no target.
+    g.screens = {{G("一号屏"), 0, false}};
+    EXPECT_TRUE(planGroupTargets(g, found, 3, "255.255.255.255", 0).targets.empty());
+}
+
+TEST_F(GroupRoadTest, GroupSettingsGoToEachGroupsTargetsWithItsId)
+{
+    screen().CommMode = G("网口");
+    const std::vector<Tit> cards = {foundCard(G("一号屏"), 0x50), foundCard(G("二号屏"), 0x51),
+                                    foundCard(G("三号屏"), 0x52)};
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        FoundCards[i] = cards[i];
+    FoundCardCount = 3;
+    // Every card addressed answers: all of them to the group's broadcast.
+    udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
+        const QByteArray id = s.datagram.mid(9, 4);
+        for (std::uint8_t last : {0x50, 0x51, 0x52})
+            if (id == QByteArray::fromHex("63636363") || id == QByteArray::fromHex("2C3D4E") + char(last))
+                udp.deliverLater(lanAckFrom(last), QStringLiteral("127.0.0.1"));
+    };
+    GroupPlan all{G("东门"), 4, "aaa", {{G("一号屏"), 0, true}, {G("二号屏"), 1, true}}};
+    GroupPlan some{G("西门"), 5, "aaa", {{G("三号屏"), 2, true}, {G("二号屏"), 1, false}}};
+    GroupPlan none{G("南门"), 6, "aaa", {{G("二号屏"), 1, false}}};
+    const GroupCommandReport r = groupSettingsCommand(session, {all, some, none}, 2, 0, kSubBrightness, 0);
+    EXPECT_EQ(r.targets, 2);
+    EXPECT_EQ(r.failures, 0);
+    ASSERT_EQ(udp.sent.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint8_t>(udp.sent[0].datagram[1]), 4);
+    EXPECT_EQ(udp.sent[0].datagram.mid(9, 4), QByteArray::fromHex("63636363"));
+    EXPECT_EQ(static_cast<std::uint8_t>(udp.sent[1].datagram[1]), 5);
+    EXPECT_EQ(udp.sent[1].datagram.mid(9, 4), QByteArray::fromHex("2C3D4E52"));
+    for (const auto& sent : udp.sent) {
+        EXPECT_EQ(static_cast<std::uint8_t>(sent.datagram[13 + 2]), kSubBrightness);
+        EXPECT_EQ(sent.address, "255.255.255.255");
+    }
+}
+
+} // namespace
+} // namespace qm::link

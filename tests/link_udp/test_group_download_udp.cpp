@@ -1,0 +1,219 @@
+// The group download over UDP, end to end: a started window in multi-screen
+// mode has found three simulated cards of one group; the download command
+// records the group's pack and replays it. Every screen checked: one
+// broadcast that all three acknowledge. One unchecked: one replay per
+// checked card, each with its own id. A silent card: the status list stays
+// open with both buttons, the failure is counted, and that card gets no
+// table. Runs only inside the private network namespace of scripts/netns-run.
+
+#include <gtest/gtest.h>
+
+#if defined(QINGMU_WINDOW_TESTS)
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generation.h"
+#include "link/pack_file.h"
+#include "window/link/window_link.h"
+#include "window/mainform.h"
+#include "window/main/small_windows.h"
+#include "model/defaults.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "support/sim_card.h"
+#include "udp_window_fixture.h"
+
+namespace {
+
+using qm::test::LoggedFrame;
+using qm::test::VirtualCard;
+
+const QByteArray kEveryCard = QByteArray::fromHex("63636363");
+
+QByteArray idOf(std::uint8_t last)
+{
+    return QByteArray::fromHex("2C3D4E") + QByteArray(1, static_cast<char>(last));
+}
+
+class GroupDownloadUdp : public qm::test::UdpDownloadTest {
+protected:
+    std::vector<VirtualCard> cards() const override
+    {
+        std::vector<VirtualCard> c = {qm::test::lanCard(0x61, G("一号屏")), qm::test::lanCard(0x62, G("二号屏")),
+                                      qm::test::lanCard(0x63 + 1, G("三号屏"))};
+        for (VirtualCard& card : c)
+            card.group = G("东门");
+        return c;
+    }
+
+    // Screen 1 on the LAN, 64 x 16, two programs of one text area each.
+    void project()
+    {
+        TxianshipingProp& x = oneLanScreen(64, 16);
+        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        x.ProgramCount = 2;
+        chushihuajiemu(1, 2);
+        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+        for (int p = 1; p <= 2; ++p) {
+            TjiemuProp& j = x.Programs[p];
+            j.ProgramName = G("节目") + std::to_string(p);
+            j.AreaCount = 1;
+            qm::TTreeNode* node = items.addChild(screenNode, j.ProgramName);
+            initAreaForType(1, p, 1, AreaTypeNames[1]);
+            j.AreaType[1] = AreaTypeNames[1];
+            j.AreaName[1] = G("通知") + std::to_string(p);
+            j.AreaX[1] = 0;
+            j.AreaY[1] = 0;
+            j.AreaWidth[1] = 64;
+            j.AreaHeight[1] = 16;
+            j.AreaText[1] = G("欢迎光临") + std::to_string(p);
+            items.addChild(node, j.AreaName[1]);
+        }
+    }
+
+    int foundIndexOf(const std::string& name) const
+    {
+        for (int i = 0; i < FoundCardCount; ++i)
+            if (FoundCards[static_cast<std::size_t>(i)].CardName == name)
+                return i;
+        return -1;
+    }
+
+    // Group "东门" of the three cards, `checked` saying which are ticked;
+    // multi-screen mode on.
+    void group(const std::vector<bool>& checked)
+    {
+        qm::IniFile settings(root() / "SystemFiles" / "LedSkyview.ini");
+        ASSERT_TRUE(settings.writeString("data", "duoji", "1"));
+        qm::IniFile ini(root() / "SystemFiles" / "LedGroup.ini");
+        ini.writeInteger("Group", "Groupcount", 1);
+        ini.writeString("Group1", "GroupName", G("东门"));
+        ini.writeInteger("Group1", "GroupID", 1);
+        const std::string g = G("东门");
+        ini.writeInteger(g, "GroupID", 1);
+        ini.writeInteger(g, "GroupDisplayCount", 3);
+        int f = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::string name = sim.card(k).name;
+            ASSERT_GE(foundIndexOf(name), 0) << k;
+            ini.writeString(g, "GroupDisplay" + std::to_string(k + 1), name);
+            ini.writeInteger(name, "GroupDisplayid", foundIndexOf(name));
+            ini.writeInteger(name, "checkbox", checked[static_cast<std::size_t>(k)] ? 2 : 1);
+            f += checked[static_cast<std::size_t>(k)] ? 1 : 0;
+        }
+        ini.writeInteger(g, "fsGroupDisplayCount", f);
+    }
+
+    std::vector<const LoggedFrame*> framesWithId(const QByteArray& id) const
+    {
+        std::vector<const LoggedFrame*> out;
+        for (const LoggedFrame& fr : sim.log())
+            if (fr.kind == LoggedFrame::Kind::Classic && fr.raw.mid(9, 4) == id)
+                out.push_back(&fr);
+        return out;
+    }
+
+    qm::link::GeneratedDownload expected()
+    {
+        return qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series()));
+    }
+
+    TForm18& list() { return *f().Form18; }
+};
+
+TEST_P(GroupDownloadUdp, EveryScreenCheckedGetsOneBroadcastAllThreeAcknowledge)
+{
+    project();
+    group({true, true, true});
+    if (!ready())
+        return;
+    f().TBXItem7->click();
+    const qm::link::GeneratedDownload g = expected();
+    ASSERT_TRUE(g.ok());
+    EXPECT_TRUE(std::filesystem::exists(qm::link::packFilePath(G("东门"))));
+    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+    const auto sent = framesWithId(kEveryCard);
+    const std::size_t frames = g.frames.size() / 265;
+    ASSERT_EQ(sent.size(), frames);   // each record once: all three answered the first copy
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i]->raw.mid(13), QByteArray(reinterpret_cast<const char*>(g.frames.data() + i * 265), 265));
+        EXPECT_EQ(sent[i]->answeredBy.size(), 3u) << i;
+        EXPECT_EQ(static_cast<std::uint8_t>(sent[i]->raw[1]), 1);   // the group's id
+    }
+    EXPECT_EQ(link().session.ReplyTarget(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(sim.card(k).rebuilt.complete()) << k;
+        EXPECT_EQ(sim.card(k).rebuilt.image(), g.image) << k;
+        EXPECT_EQ(sim.card(k).rebuilt.table(), g.table) << k;
+    }
+    EXPECT_EQ(list().Memo1->Lines(), std::vector<std::string>{G("东门----下载完毕!")});
+}
+
+TEST_P(GroupDownloadUdp, OneUncheckedGivesOneReplayPerCheckedCard)
+{
+    project();
+    group({true, false, true});
+    if (!ready())
+        return;
+    f().TBXItem7->click();
+    const qm::link::GeneratedDownload g = expected();
+    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_TRUE(framesWithId(kEveryCard).empty());
+    EXPECT_TRUE(framesWithId(idOf(0x62)).empty());
+    for (int k : {0, 2}) {
+        const auto sent = framesWithId(idOf(sim.card(k).id[5]));
+        ASSERT_EQ(sent.size(), g.frames.size() / 265) << k;
+        for (const LoggedFrame* fr : sent)
+            EXPECT_EQ(fr->answeredBy, std::vector<int>{k});
+        EXPECT_TRUE(sim.card(k).rebuilt.complete()) << k;
+        EXPECT_EQ(sim.card(k).rebuilt.image(), g.image) << k;
+        EXPECT_EQ(sim.card(k).rebuilt.table(), g.table) << k;
+    }
+    EXPECT_EQ(link().session.ReplyTarget(), 1);
+    EXPECT_FALSE(sim.card(1).rebuilt.complete());
+}
+
+TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
+{
+    project();
+    group({true, false, true});
+    if (!ready())
+        return;
+    sim.card(2).knobs.silent = true;
+    qm::link::LinkTimings& t = link().session.timings();
+    t.commandTimeoutMs = 250;
+    t.lanPageTimeoutMs = 200;
+    f().TBXItem7->click();
+    EXPECT_GE(f().ReplayFailures, 1);
+    EXPECT_TRUE(list().isVisible());
+    EXPECT_TRUE(list().Button2->isEnabled());   // 重新发送
+    EXPECT_TRUE(list().Button1->isEnabled());   // 结束
+    const std::vector<std::string> memo = list().Memo1->Lines();
+    EXPECT_NE(std::find(memo.begin(), memo.end(), G("东门----网络通讯故障,没有下载完毕!")), memo.end());
+    for (const LoggedFrame* fr : framesWithId(idOf(sim.card(2).id[5])))
+        EXPECT_NE(fr->sub, 8);
+    EXPECT_TRUE(sim.card(0).rebuilt.complete());
+    EXPECT_FALSE(sim.card(2).rebuilt.complete());
+
+    // "重新发送" runs the whole group download again: now every card answers.
+    sim.card(2).knobs.silent = false;
+    list().Button2->Click();
+    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_TRUE(sim.card(2).rebuilt.complete());
+    EXPECT_EQ(sim.card(2).rebuilt.image(), expected().image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, GroupDownloadUdp, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "series" + std::to_string(i.param); });
+
+} // namespace
+
+#endif
