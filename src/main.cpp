@@ -14,6 +14,7 @@
 
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/preview/transition_effects.h"
 #include "model/folders.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
     // it says so when it needs one.
     std::string missing;
     colortext::installEditorData(&missing);
+    // The preview's picture shows draw the 176 transition styles.
+    qm::installPreviewEffects();
     auto form = std::make_unique<TMAINForm>();
     form->setRenderers(std::make_unique<EditorRenderers>());
     form->FormCreate();

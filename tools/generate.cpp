@@ -229,6 +229,9 @@ int exportToUsb(const fs::path& out)
         std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
     if (!done.ok())
         return fail(qm::gbk::toUtf8(done.error));
+    return 0;
+}
+
 // The group's id and whether every screen of it is checked, from the group
 // file when it holds the group; else the whole project is the group.
 void groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
@@ -277,7 +280,7 @@ int recordGroupPack(const std::string& group, const fs::path& project)
 
 int main(int argc, char** argv)
 {
-    // Options before PROJECT OUT: --usb, --preview N.
+    // Options before PROJECT OUT: --usb, --preview N, --pack GROUP.
     bool usb = false;
     int preview = 0;
     bool packMode = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preview_fixture.h"
+#include "preview/effects.h"
 #include "window/preview/transition_effects.h"
 
 namespace {
@@ -291,3 +292,27 @@ TEST_F(PicShowTest, ClearScreenStartsEveryTransitionFromBlack)
 }
 
 } // namespace
+
+TEST_F(PicShowTest, TheProgramsTableIsThePreviewsOwnEffects)
+{
+    installPreviewEffects();
+    const TransitionTable& t = transitionTable();
+    EXPECT_EQ(t.name(25), t.name(34));
+    EXPECT_EQ(t.name(51), qm::preview::StyleName(51).toStdString());
+    EXPECT_FALSE(t.proc(177));
+    // A slide half-way leaves both pictures on the frame.
+    const TransitionProc proc = t.proc(1);
+    ASSERT_TRUE(proc);
+    QImage frame(64, 32, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    QImage incoming(64, 32, QImage::Format_RGB32);
+    incoming.fill(Qt::white);
+    const qm::preview::Extents e = qm::preview::ProgressExtents(64, 32, 500);
+    proc(frame, incoming, 64, 32, e.X, e.Y, 500);
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            white += frame.pixel(x, y) == incoming.pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(white, 0);
+    EXPECT_LT(white, 64 * 32);
+}

@@ -38,3 +38,24 @@ void drawWithoutBlack(QPainter& painter, const QRect& target, const QImage& pict
 }
 
 } // namespace qm
+
+#include "preview/effects.h"
+
+namespace qm {
+
+void installPreviewEffects()
+{
+    TransitionTable t;
+    t.proc = [](int style) -> TransitionProc {
+        const preview::TEffect* row = preview::EffectRow(style);
+        if (!row || !row->Proc)
+            return {};
+        return [proc = row->Proc](QImage& dest, const QImage& incoming, int w, int h, int x, int y, int progress) {
+            proc(dest, incoming, w, h, x, y, progress);
+        };
+    };
+    t.name = [](int style) { return preview::StyleName(style).toStdString(); };
+    setTransitionTable(std::move(t));
+}
+
+} // namespace qm

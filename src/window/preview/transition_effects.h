@@ -42,3 +42,8 @@ void setTransitionTable(TransitionTable table);
 void drawWithoutBlack(QPainter& painter, const QRect& target, const QImage& picture, QRgb key = 0);
 
 } // namespace qm
+
+namespace qm {
+// Installs the preview's own table of 176 styles (the core effects library).
+void installPreviewEffects();
+} // namespace qm
