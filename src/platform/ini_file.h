@@ -35,6 +35,12 @@ public:
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInteger(std::string_view section, std::string_view key, int value);
 
+    // Many writes in a row: between beginUpdate and endUpdate the writes
+    // change the copy in memory only, and endUpdate writes the file once
+    // (false when it could not be written). Calls nest.
+    void beginUpdate();
+    bool endUpdate();
+
 private:
     // Reads the file again (a missing file is empty); false when it exists
     // but cannot be read, so that a write never replaces a file it did not see.
@@ -46,6 +52,7 @@ private:
 
     std::filesystem::path path_;
     std::vector<std::string> lines_;   // the file's lines without line ends
+    int updating_ = 0;                 // above 0 between beginUpdate and endUpdate
 };
 
 } // namespace qm
