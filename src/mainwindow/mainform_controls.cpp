@@ -100,6 +100,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectLinkHandlers();
     connectDeviceDialogs();
     connectHardwareHandlers();
+    connectGroupHandlers();
     connectDownloadHandlers();
     connectPropertyHandlers();
     connectShellHandlers();
