@@ -54,6 +54,16 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// The first "]" of a GBK text that is a character of its own: the second
+// byte of a two-byte character may have the same value.
+std::size_t findCloseBracket(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size(); i += gbk::charLength(s, i))
+        if (s[i] == ']')
+            return i;
+    return npos;
+}
+
 // The name of a section header line ("[name]"), or empty when the line is
 // not a header.
 std::optional<std::string_view> sectionName(std::string_view line)
@@ -62,7 +72,7 @@ std::optional<std::string_view> sectionName(std::string_view line)
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     line.remove_prefix(1);
-    const std::size_t close = line.find(']');
+    const std::size_t close = findCloseBracket(line);
     if (close != npos)
         line = line.substr(0, close);
     return trim(line);
@@ -263,18 +273,18 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     // A name or value that would break the line structure is refused rather
     // than written as extra lines or keys.
     if (section.empty() || key.empty() || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
-        || section.find(']') != npos || key.find('=') != npos || key.front() == '[' || key.front() == ';'
+        || findCloseBracket(section) != npos || key.find('=') != npos || key.front() == '[' || key.front() == ';'
         || key.front() == '#')
         return false;
 
     // Work on the file as it is now, so that writes of another reader of the
     // same file since this one was opened are not lost.
     const std::vector<std::string> before = lines_;
-    if (!inMemory_ && !load()) {
+    if (!inMemory_ && updating_ == 0 && !load()) {
         lines_ = before;
         return false;
     }
-    const std::vector<std::string> current = inMemory_ ? std::vector<std::string>{} : lines_;
+    const std::vector<std::string> current = inMemory_ || updating_ > 0 ? std::vector<std::string>{} : lines_;
 
     const std::size_t at = findKey(section, key);
     if (at != npos) {
@@ -296,11 +306,26 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
         }
     }
-    if (!inMemory_ && !save()) {
+    if (inMemory_ || updating_ > 0)
+        return true;
+    if (!save()) {
         lines_ = current;
         return false;
     }
     return true;
+}
+
+void IniFile::beginUpdate()
+{
+    if (updating_++ == 0)
+        load();
+}
+
+bool IniFile::endUpdate()
+{
+    if (updating_ <= 0 || --updating_ > 0)
+        return true;
+    return save();
 }
 
 bool IniFile::writeInteger(std::string_view section, std::string_view key, int value)

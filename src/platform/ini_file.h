@@ -43,6 +43,12 @@ public:
     // The file's bytes as commit() writes them.
     std::string text() const;
 
+    // Many writes in a row: between beginUpdate and endUpdate the writes
+    // change the copy in memory only, and endUpdate writes the file once
+    // (false when it could not be written). Calls nest.
+    void beginUpdate();
+    bool endUpdate();
+
 private:
     // Reads the file again (a missing file is empty); false when it exists
     // but cannot be read, so that a write never replaces a file it did not see.
@@ -55,6 +61,7 @@ private:
     std::filesystem::path path_;
     std::vector<std::string> lines_;   // the file's lines without line ends
     bool inMemory_ = false;            // fresh(): writes wait for commit()
+    int updating_ = 0;                 // above 0 between beginUpdate and endUpdate
 };
 
 } // namespace qm

@@ -482,6 +482,25 @@ public:
     bool SendControl(int sub);
     bool SendTimer();
     bool SendDispScreenSet(int screenIndex, int sub);
+    // ---- additions: screen groups (window/groups/mainform_groups.cpp) ----
+    // The group tree, the group panel's "打开" and "新建", the end of a LAN
+    // search in multi-screen mode; the labels and dialogs are GroupParts.
+    struct GroupParts;
+    GroupParts* groupParts = nullptr;
+    void connectGroupHandlers();
+    void Timer4Timer(qm::Sender sender);      // the search is over: the group tree rebuilt
+    void refreshGroupStates();                // group nodes checked, unchecked or partly
+    void bindGroupProject();                  // CurGroupName's project becomes the open one
+    void newGroupProject();                   // New, keeping the cards just found
+    void showGroupCounts();                   // screens of the current group and those checked
+    void RzCheckTreeMouseUp(qm::Sender sender);
+    void RzCheckTreeStateChange(qm::Sender sender, qm::TTreeNode* node, int newState);
+    void Button222Click(qm::Sender sender);   // "打开"
+    void Button8Click(qm::Sender sender);     // "新建"
+    void TBXItem149Click(qm::Sender sender);  // the group chooser
+    int chooseGroup();                        // the chooser, modal; the chosen group's number or 0
+    void showGroupScreenLabels();             // xspdx, xspys, dyblx
+
     // ---- additions: brightness, power and family dialogs ----
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
     // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog

@@ -306,4 +306,34 @@ TEST_F(IniFileTest, AFreshIniIsWrittenWholeOnCommitOnly)
     const std::string expected = "[节目参数]\r\ncount=4\r\n[分区参数1]\r\nx=-4\r\n";
     EXPECT_EQ(readAll(file()), qm::gbk::fromUtf8(expected));
     EXPECT_EQ(ini.text(), qm::gbk::fromUtf8(expected));
+
+TEST_F(IniFileTest, SectionNamesWhoseCharactersEndInABracketByte)
+{
+    // "\xB1\x5D" is one GBK character whose second byte has the value of "]".
+    const std::string section = "\xB1\x5D" + G("大厅");
+    IniFile ini(file());
+    ASSERT_TRUE(ini.writeInteger(section, "checkbox", 1));
+    ASSERT_TRUE(ini.writeInteger(section, "checkbox", 2));
+    const IniFile check(file());
+    EXPECT_EQ(check.readInteger(section, "checkbox", 0), 2);
+    EXPECT_EQ(readAll(file()), "[" + section + "]\r\ncheckbox=2\r\n");
+    // A "]" of its own still ends the name and cannot be written into one.
+    EXPECT_FALSE(ini.writeInteger("\xB1\x5D]x", "checkbox", 1));
+}
+
+TEST_F(IniFileTest, UpdatesWriteTheFileOnceAtTheEnd)
+{
+    writeAll(file(), "; kept\r\n[Group]\r\nGroupcount=1\r\n");
+    IniFile ini(file());
+    ini.beginUpdate();
+    for (int k = 1; k <= 50; ++k)
+        ASSERT_TRUE(ini.writeString(G("一楼"), "GroupDisplay" + std::to_string(k), G("屏") + std::to_string(k)));
+    ini.writeInteger("Group", "Groupcount", 2);
+    EXPECT_EQ(ini.readInteger("group", "groupcount", 0), 2);   // the copy in memory
+    EXPECT_EQ(IniFile(file()).readInteger("Group", "Groupcount", 0), 1);   // not yet on disk
+    ASSERT_TRUE(ini.endUpdate());
+    const IniFile check(file());
+    EXPECT_EQ(check.readInteger("Group", "Groupcount", 0), 2);
+    EXPECT_EQ(check.readString(G("一楼"), "GroupDisplay50", ""), G("屏50"));
+    EXPECT_EQ(readAll(file()).substr(0, 8), "; kept\r\n");
 }

@@ -38,6 +38,7 @@ void TMAINForm::TBXItem53Click(qm::Sender sender)
     CurTreeNode = tree.firstNode();
     ShowLinkControls();
     ShowScreenStatus();
+    showGroupScreenLabels();
 
     TBSubmenuItem1->setEnabled(false);
     TBXItem56->setEnabled(false);

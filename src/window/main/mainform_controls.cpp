@@ -103,6 +103,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectLinkHandlers();
     connectDeviceDialogs();
     connectHardwareHandlers();
+    connectGroupHandlers();
     connectDownloadHandlers();
     connectUsbExport();
     connectPropertyHandlers();

@@ -1,0 +1,205 @@
+#include "groups/group_file.h"
+
+#include <algorithm>
+
+#include "model/stored_names.h"
+#include "platform/gbk.h"
+
+namespace qm::groups {
+namespace {
+
+const char* const kCount = "GroupDisplayCount";
+const char* const kChecked = "fsGroupDisplayCount";
+const char* const kSendMode = "duojijieshou";
+
+std::string listSection(int n) { return "Group" + std::to_string(n); }
+std::string displayKey(int k) { return "GroupDisplay" + std::to_string(k); }
+
+std::vector<GroupEntry> readList(const IniFile& ini, int defaultCount, const std::string& defaultName)
+{
+    const int count = std::clamp(ini.readInteger("Group", "Groupcount", defaultCount), 0, kMaxGroups);
+    std::vector<GroupEntry> list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) {
+        GroupEntry e;
+        e.number = n;
+        e.name = ini.readString(listSection(n), "GroupName", defaultName);
+        e.id = ini.readInteger(listSection(n), "GroupID", 1);
+        e.inUse = ini.readInteger(listSection(n), "GroupCheck", 1) >= 1;
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
+// A count kept in the file, read as a count: never below 0 nor above the
+// screens a group can hold.
+int readCount(const IniFile& ini, const std::string& section, const char* key)
+{
+    return std::clamp(ini.readInteger(section, key, 0), 0, kMaxFoundCards);
+}
+
+} // namespace
+
+std::string noScreenWord() { return G("没有显示屏"); }
+
+std::string storedName(const std::string& nameGbk) { return qm::cleanStoredName(nameGbk); }
+
+int usableCardCount(std::span<const Tit> cards, std::int32_t foundCardCount)
+{
+    const auto slots = static_cast<std::int32_t>(std::min<std::size_t>(cards.size(), kMaxFoundCards));
+    return std::clamp(foundCardCount, 0, slots);
+}
+
+std::vector<GroupEntry> readGroups(const IniFile& ini) { return readList(ini, 0, G("广告信息群")); }
+
+std::vector<GroupEntry> groupsInUse(const IniFile& ini)
+{
+    std::vector<GroupEntry> list = readGroups(ini);
+    std::erase_if(list, [](const GroupEntry& e) { return !e.inUse; });
+    return list;
+}
+
+std::vector<GroupEntry> readGroupsForEditor(const IniFile& ini) { return readList(ini, 1, "Display group1"); }
+
+bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items)
+{
+    ini.beginUpdate();
+    ini.writeInteger("Group", "Groupcount", static_cast<int>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        ini.writeString(listSection(n), "GroupName", storedName(items[i].name));
+        ini.writeInteger(listSection(n), "GroupID", n);
+        ini.writeInteger(listSection(n), "GroupCheck", items[i].checked ? 1 : 0);
+    }
+    return ini.endUpdate();
+}
+
+SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount)
+{
+    SearchEnd end;
+    end.cardCount = usableCardCount(cards, foundCardCount);
+    ini.beginUpdate();
+    for (const GroupEntry& g : groupsInUse(ini)) {
+        const std::string section = storedName(g.name);
+        ini.writeInteger(section, kCount, 0);
+        ini.writeInteger(section, kChecked, 0);
+        ini.writeInteger(section, "GroupID", g.id);
+        end.groups.push_back(TreeGroup{g.name, g.id, {}});
+    }
+    for (int i = 0; i < end.cardCount; ++i) {
+        const Tit& card = cards[static_cast<std::size_t>(i)];
+        const std::string cardGroup = storedName(card.GroupName);
+        const std::string screen = storedName(card.CardName);
+        if (cardGroup.empty() || screen.empty())
+            continue;   // no group reported, or no name to keep the screen under
+        for (TreeGroup& g : end.groups) {
+            const std::string section = storedName(g.name);
+            if (section != cardGroup)
+                continue;
+            const int k = readCount(ini, section, kCount) + 1;
+            ini.writeInteger(section, kCount, k);
+            ini.writeInteger(screen, "GroupDisplayid", i);
+            const int stored = ini.readInteger(screen, "checkbox", 9999);
+            const bool checked = stored == 9999 || stored == 2;
+            if (checked) {
+                ini.writeInteger(screen, "checkbox", 2);
+                ini.writeInteger(section, kChecked, readCount(ini, section, kChecked) + 1);
+            }
+            ini.writeString(section, displayKey(k), screen);
+            g.screens.push_back(TreeScreen{screen, i, checked});
+        }
+    }
+    ini.endUpdate();
+    return end;
+}
+
+int groupState(const IniFile& ini, const std::string& groupName)
+{
+    const std::string section = storedName(groupName);
+    const int n = readCount(ini, section, kCount);
+    const int f = readCount(ini, section, kChecked);
+    if (f < 1)
+        return 1;
+    return f == n ? 2 : 3;
+}
+
+GroupCounts updateSendMode(IniFile& ini, const std::string& groupName)
+{
+    const std::string section = storedName(groupName);
+    GroupCounts c;
+    c.screens = readCount(ini, section, kCount);
+    c.checked = readCount(ini, section, kChecked);
+    ini.writeInteger(section, kSendMode, c.screens == c.checked && c.checked > 0 ? 2 : 1);
+    c.sendMode = ini.readInteger(section, kSendMode, 2);
+    return c;
+}
+
+void screenCheckChanged(IniFile& ini, const std::string& groupName, const std::string& screenName, int newState)
+{
+    const std::string section = storedName(groupName);
+    const std::string screen = storedName(screenName);
+    const bool wasChecked = ini.readInteger(screen, "checkbox", 2) == 2;
+    const bool checked = newState == 2;
+    const int n = readCount(ini, section, kCount);
+    const int f = readCount(ini, section, kChecked);
+    ini.beginUpdate();
+    // The count moves only when the state really changed, so a repeated
+    // event never counts a screen twice.
+    if (checked && !wasChecked)
+        ini.writeInteger(section, kChecked, std::min(f + 1, n));
+    else if (!checked && wasChecked && f > 0)
+        ini.writeInteger(section, kChecked, f - 1);
+    ini.writeInteger(screen, "checkbox", newState);
+    ini.endUpdate();
+}
+
+Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount)
+{
+    Targets t;
+    const int usable = usableCardCount(cards, foundCardCount);
+    for (const GroupEntry& g : groupsInUse(ini)) {
+        const std::string section = storedName(g.name);
+        GroupTarget target;
+        target.name = g.name;
+        target.id = ini.readInteger(section, "GroupID", 0);
+        target.screens = readCount(ini, section, kCount);
+        target.checked = readCount(ini, section, kChecked);
+        if (target.checked < 1)
+            continue;
+        // As the recording of the group's pack sets its send mode.
+        target.broadcast = target.checked == target.screens;
+        for (int k = 1; k <= target.screens; ++k) {
+            const std::string screen = ini.readString(section, displayKey(k), noScreenWord());
+            if (screen == noScreenWord() || ini.readInteger(screen, "checkbox", 1) != 2)
+                continue;
+            const int index = ini.readInteger(screen, "GroupDisplayid", -1);
+            const bool found = index >= 0 && index < usable &&
+                               storedName(cards[static_cast<std::size_t>(index)].CardName) == screen;
+            if (found) {
+                target.cards.push_back(index);
+                continue;
+            }
+            // A broadcast reaches the group without the stored index.
+            if (target.broadcast)
+                continue;
+            ++t.skipped;
+            t.log.push_back(g.name + "------" + screen + G("----不在查找到的显示屏内,没有发送!"));
+        }
+        t.groups.push_back(std::move(target));
+    }
+    return t;
+}
+
+std::vector<int> checkedFoundCards(const IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount)
+{
+    std::vector<int> out;
+    const int usable = usableCardCount(cards, foundCardCount);
+    for (int i = 0; i < usable; ++i) {
+        const std::string screen = storedName(cards[static_cast<std::size_t>(i)].CardName);
+        if (!screen.empty() && ini.readInteger(screen, "checkbox", 1) == 2)
+            out.push_back(i);
+    }
+    return out;
+}
+
+} // namespace qm::groups

@@ -1,0 +1,166 @@
+#include "groups/screen_list_file.h"
+
+#include <algorithm>
+
+#include "groups/group_file.h"
+#include "platform/gbk.h"
+
+namespace qm::groups {
+namespace {
+
+std::string section(int n) { return "LedDisplay" + std::to_string(n); }
+
+template <std::size_t N>
+void readNumbers(const IniFile& ini, const std::string& s, const std::string& key, std::array<int, N>& out)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = ini.readInteger(s, key + std::to_string(i + 1), out[i]);
+}
+
+template <std::size_t N>
+void writeNumbers(IniFile& ini, const std::string& s, const std::string& key, const std::array<int, N>& values)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        ini.writeInteger(s, key + std::to_string(i + 1), values[i]);
+}
+
+int numberOf(const std::string& text) { return parseIniInteger(text).value_or(0); }
+
+int listCount(const IniFile& ini, ListReader reader)
+{
+    return std::clamp(ini.readInteger("LedDisplay", "LedDisplaycount", reader == ListReader::Editor ? 1 : 0), 0,
+                      kMaxListedScreens);
+}
+
+ScreenEntry readEntry(const IniFile& ini, int n, ListReader reader)
+{
+    const std::string s = section(n);
+    ScreenEntry e;
+    e.name = ini.readString(s, "LedDisplayName", G("显示屏1"));
+    e.id = ini.readInteger(s, "LedDisplayID", 1);
+    e.inUse = ini.readInteger(s, "LedDisplaycheck", reader == ListReader::Editor ? 1 : 0) >= 1;
+    e.connect = ini.readInteger(s, "LedDisplayConnect", 0);
+    readNumbers(ini, s, "LedDisplayIp", e.ip);
+    readNumbers(ini, s, "LedDisplayServerIp", e.serverIp);
+    readNumbers(ini, s, "LedDisplayMac", e.mac);
+    e.serverPort = ini.readInteger(s, "LedDisplayServerPort", 1200);
+    e.heartbeat = ini.readInteger(s, "LedDisplayJump", 30);
+    e.restartMinutes = ini.readInteger(s, "LedDisplaySystemReset", 255);
+    return e;
+}
+
+} // namespace
+
+std::vector<ScreenEntry> readScreenList(const IniFile& ini, ListReader reader)
+{
+    std::vector<ScreenEntry> list;
+    const int count = listCount(ini, reader);
+    for (int n = 1; n <= count; ++n)
+        list.push_back(readEntry(ini, n, reader));
+    return list;
+}
+
+std::vector<std::string> screensInUse(const IniFile& ini)
+{
+    std::vector<std::string> names;
+    for (const ScreenEntry& e : readScreenList(ini, ListReader::GroupPage))
+        if (e.inUse)
+            names.push_back(e.name);
+    return names;
+}
+
+bool writeScreen(IniFile& ini, int n, const ScreenEntry& e)
+{
+    const std::string s = section(n);
+    ini.beginUpdate();
+    ini.writeString(s, "LedDisplayName", storedName(e.name));
+    ini.writeInteger(s, "LedDisplayID", e.id);
+    ini.writeInteger(s, "LedDisplaycheck", e.inUse ? 1 : 0);
+    ini.writeInteger(s, "LedDisplayConnect", e.connect);
+    writeNumbers(ini, s, "LedDisplayIp", e.ip);
+    writeNumbers(ini, s, "LedDisplayServerIp", e.serverIp);
+    writeNumbers(ini, s, "LedDisplayMac", e.mac);
+    ini.writeInteger(s, "LedDisplayServerPort", e.serverPort);
+    ini.writeInteger(s, "LedDisplayJump", e.heartbeat);
+    ini.writeInteger(s, "LedDisplaySystemReset", e.restartMinutes);
+    return ini.endUpdate();
+}
+
+bool writeScreenCount(IniFile& ini, int count) { return ini.writeInteger("LedDisplay", "LedDisplaycount", count); }
+
+bool deleteScreen(IniFile& ini, int n)
+{
+    const std::vector<ScreenEntry> list = readScreenList(ini, ListReader::Editor);
+    const int count = static_cast<int>(list.size());
+    if (n < 1 || n > count)
+        return false;
+    ini.beginUpdate();
+    for (int k = n; k < count; ++k)
+        writeScreen(ini, k, list[static_cast<std::size_t>(k)]);
+    writeScreenCount(ini, count - 1);
+    return ini.endUpdate();
+}
+
+ScreenBoxes editorServerDefaults()
+{
+    ScreenBoxes b;
+    b.serverIp = {"192", "168", "1", "200"};
+    b.mac = {"56", "55", "58", "11", "12", "18"};
+    b.serverPort = "1200";
+    b.heartbeat = "30";
+    b.restart = "255";
+    return b;
+}
+
+std::optional<std::string> checkScreenBoxes(ScreenBoxes& b)
+{
+    auto empty = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
+    if (empty(b.name))
+        return G("显示屏名称不能为空。。。");
+    if (std::any_of(b.ip.begin(), b.ip.end(), empty))
+        return G("IP地址不能为空。。。");
+    if (b.connect < 2) {
+        const ScreenBoxes d = editorServerDefaults();
+        for (std::size_t i = 0; i < b.serverIp.size(); ++i)
+            if (empty(b.serverIp[i]))
+                b.serverIp[i] = d.serverIp[i];
+        for (std::size_t i = 0; i < b.mac.size(); ++i)
+            if (empty(b.mac[i]))
+                b.mac[i] = d.mac[i];
+        for (auto [box, def] : {std::pair{&b.serverPort, d.serverPort}, std::pair{&b.heartbeat, d.heartbeat},
+                                std::pair{&b.restart, d.restart}})
+            if (empty(*box))
+                *box = def;
+        return std::nullopt;
+    }
+    if (std::any_of(b.serverIp.begin(), b.serverIp.end(), empty))
+        return G("服务器IP地址不能为空。。。");
+    if (std::any_of(b.mac.begin(), b.mac.end(), empty))
+        return G("服务器MAC地址不能为空。。。");
+    if (empty(b.serverPort))
+        return G("服务器端口不能为空。。。");
+    if (empty(b.restart))
+        return G("没有响应,终端重新启动(分)不能为空。。。");
+    return std::nullopt;
+}
+
+ScreenEntry entryFromBoxes(const ScreenBoxes& b, int id)
+{
+    ScreenEntry e;
+    e.name = b.name;
+    e.id = id;
+    e.inUse = true;
+    e.connect = b.connect;
+    for (std::size_t i = 0; i < 4; ++i) {
+        e.ip[i] = numberOf(b.ip[i]);
+        e.serverIp[i] = numberOf(b.serverIp[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+        e.mac[i] = numberOf(b.mac[i]);
+    e.serverPort = numberOf(b.serverPort);
+    e.heartbeat = numberOf(b.heartbeat);
+    e.restartMinutes = numberOf(b.restart);
+    return e;
+}
+
+} // namespace qm::groups

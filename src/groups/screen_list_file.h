@@ -1,0 +1,64 @@
+#pragma once
+// The screen list "LedDisplay.ini": numbered sections "LedDisplay" + n,
+// each a screen with its name, IP address and the link to a remote server.
+// The screen-list editor changes it one screen at a time; the group page
+// reads the names of the screens in use.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+
+namespace qm::groups {
+
+// No more screens than this are read from a file.
+constexpr int kMaxListedScreens = 9999;
+
+struct ScreenEntry {
+    std::string name;                          // GBK, unique in the list
+    int id = 1;                                // "LedDisplayID"
+    bool inUse = true;                         // "LedDisplaycheck"
+    int connect = 0;                           // 0 LAN, 1 remote (1), 2 remote (2), 3 GPRS
+    std::array<int, 4> ip{192, 168, 0, 102};
+    std::array<int, 4> serverIp{192, 168, 1, 100};
+    std::array<int, 6> mac{54, 55, 58, 10, 12, 15};
+    int serverPort = 1200;
+    int heartbeat = 30;                        // "LedDisplayJump", seconds
+    int restartMinutes = 255;                  // "LedDisplaySystemReset"
+};
+
+enum class ListReader { Editor, GroupPage };
+
+// The editor reads a missing count as 1 and a missing check as in use; the
+// group page reads both as 0.
+std::vector<ScreenEntry> readScreenList(const IniFile& ini, ListReader reader);
+// The names of the screens in use, as the group page lists them.
+std::vector<std::string> screensInUse(const IniFile& ini);
+
+// Writes every key of section n (1-based); the entry's name is cleaned.
+bool writeScreen(IniFile& ini, int n, const ScreenEntry& entry);
+bool writeScreenCount(IniFile& ini, int count);
+// Removes screen n of count: every later section moves one number down
+// and the count drops by one.
+bool deleteScreen(IniFile& ini, int n);
+
+// The editor's boxes, as texts, for the check before an add.
+struct ScreenBoxes {
+    std::string name;
+    std::array<std::string, 4> ip;
+    int connect = 0;
+    std::array<std::string, 4> serverIp;
+    std::array<std::string, 6> mac;
+    std::string serverPort, heartbeat, restart;
+};
+// The editor's defaults for the server boxes (modes 0 and 1 refill empty ones).
+ScreenBoxes editorServerDefaults();
+// The first complaint about empty boxes (GBK), or none. For modes 0 and 1
+// empty server boxes take the defaults instead.
+std::optional<std::string> checkScreenBoxes(ScreenBoxes& boxes);
+// The boxes as an entry (texts that are no numbers give 0).
+ScreenEntry entryFromBoxes(const ScreenBoxes& boxes, int id);
+
+} // namespace qm::groups

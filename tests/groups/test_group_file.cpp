@@ -1,0 +1,298 @@
+// The group file of multi-screen mode and the screen list: the end of a
+// search, check states, send targets, the list editors' reading and writing,
+// and names reported by cards that must not break the file.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "groups/group_file.h"
+#include "groups/screen_list_file.h"
+#include "model/globals.h"
+#include "platform/gbk.h"
+#include "support/model_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qm::groups;
+
+class GroupFileTest : public qm::test::ModelFixture {
+protected:
+    fs::path groupIni() const { return root() / "SystemFiles" / "LedGroup.ini"; }
+
+    // Groups 1..n of the list; `inUse` per group.
+    void writeGroups(const std::vector<std::pair<std::string, bool>>& groups)
+    {
+        qm::IniFile ini(groupIni());
+        std::vector<ListItem> items;
+        for (const auto& [name, use] : groups)
+            items.push_back({name, use});
+        ASSERT_TRUE(writeGroupList(ini, items));
+    }
+
+    static Tit card(const std::string& group, const std::string& name)
+    {
+        Tit t;
+        t.GroupName = group;
+        t.CardName = name;
+        return t;
+    }
+};
+
+TEST_F(GroupFileTest, EndOfSearchSortsCardsIntoTheGroupsInUse)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("停用的群"), false}, {G("二楼走廊"), true}});
+    {
+        qm::IniFile ini(groupIni());
+        ini.writeInteger(G("大厅东屏"), "checkbox", 1);
+        ini.writeInteger(G("大厅西屏"), "checkbox", 1);
+        // Left from an earlier search: counts start again from zero.
+        ini.writeInteger(G("一楼大厅"), "GroupDisplayCount", 7);
+    }
+    const std::vector<Tit> cards = {card(G("一楼大厅"), G("大厅东屏")), card(G("停用的群"), G("仓库屏")),
+                                    card(G("一楼大厅"), G("大厅南屏")), card(G("一楼大厅"), G("大厅西屏")),
+                                    card(G("没有这个群"), G("孤屏"))};
+    qm::IniFile ini(groupIni());
+    const SearchEnd end = endOfSearch(ini, cards, static_cast<int>(cards.size()));
+
+    EXPECT_EQ(end.cardCount, 5);
+    ASSERT_EQ(end.groups.size(), 2u);   // the group not in use has no node
+    const TreeGroup& hall = end.groups[0];
+    EXPECT_EQ(hall.name, G("一楼大厅"));
+    EXPECT_EQ(hall.id, 1);
+    ASSERT_EQ(hall.screens.size(), 3u);
+    EXPECT_EQ(hall.screens[0].foundIndex, 0);
+    EXPECT_FALSE(hall.screens[0].checked);
+    EXPECT_TRUE(hall.screens[1].checked);   // new to the file: checked
+    EXPECT_EQ(hall.screens[2].foundIndex, 3);
+    EXPECT_TRUE(end.groups[1].screens.empty());
+    EXPECT_EQ(end.groups[1].id, 3);
+
+    const qm::IniFile check(groupIni());
+    EXPECT_EQ(check.readInteger(G("一楼大厅"), "GroupDisplayCount", -1), 3);
+    EXPECT_EQ(check.readInteger(G("一楼大厅"), "fsGroupDisplayCount", -1), 1);
+    EXPECT_EQ(check.readInteger(G("一楼大厅"), "GroupID", -1), 1);
+    EXPECT_EQ(check.readString(G("一楼大厅"), "GroupDisplay2", ""), G("大厅南屏"));
+    EXPECT_EQ(check.readInteger(G("大厅南屏"), "checkbox", 0), 2);
+    EXPECT_EQ(check.readInteger(G("大厅西屏"), "GroupDisplayid", -1), 3);
+    EXPECT_EQ(groupState(check, G("一楼大厅")), 3);
+    EXPECT_EQ(groupState(check, G("二楼走廊")), 1);   // no screens
+    EXPECT_FALSE(check.sectionExists(G("孤屏")));
+}
+
+TEST_F(GroupFileTest, CheckStatesKeepTheCountsWithinTheScreens)
+{
+    writeGroups({{G("一楼大厅"), true}});
+    std::vector<Tit> cards = {card(G("一楼大厅"), G("东屏")), card(G("一楼大厅"), G("西屏"))};
+    qm::IniFile ini(groupIni());
+    endOfSearch(ini, cards, 2);
+    EXPECT_EQ(groupState(ini, G("一楼大厅")), 2);
+    EXPECT_EQ(updateSendMode(ini, G("一楼大厅")).sendMode, 2);
+
+    screenCheckChanged(ini, G("一楼大厅"), G("东屏"), 1);
+    GroupCounts c = updateSendMode(ini, G("一楼大厅"));
+    EXPECT_EQ(c.checked, 1);
+    EXPECT_EQ(c.sendMode, 1);
+    screenCheckChanged(ini, G("一楼大厅"), G("西屏"), 1);
+    screenCheckChanged(ini, G("一楼大厅"), G("西屏"), 1);   // again: no lower than 0
+    c = updateSendMode(ini, G("一楼大厅"));
+    EXPECT_EQ(c.checked, 0);
+    EXPECT_EQ(c.sendMode, 1);
+    EXPECT_EQ(groupState(ini, G("一楼大厅")), 1);
+    for (int i = 0; i < 3; ++i)   // repeated checks count once each screen
+        screenCheckChanged(ini, G("一楼大厅"), G("东屏"), 2);
+    screenCheckChanged(ini, G("一楼大厅"), G("西屏"), 2);
+    c = updateSendMode(ini, G("一楼大厅"));
+    EXPECT_EQ(c.checked, 2);
+    EXPECT_EQ(c.sendMode, 2);
+    EXPECT_EQ(qm::IniFile(groupIni()).readInteger(G("西屏"), "checkbox", 0), 2);
+}
+
+TEST_F(GroupFileTest, NamesFromCardsCannotBreakTheFileOrAPath)
+{
+    const std::string group = G("一楼]大厅");
+    writeGroups({{group, true}, {G("二楼"), true}});
+    const std::vector<Tit> cards = {card(group, "evil]\r\n[Group]\r\nGroupcount=99"),
+                                    card(group, "../../etc/passwd"), card(G("二楼"), "a/b\\c:d")};
+    qm::IniFile ini(groupIni());
+    const SearchEnd end = endOfSearch(ini, cards, 3);
+
+    const qm::IniFile check(groupIni());
+    EXPECT_EQ(check.readInteger("Group", "Groupcount", 0), 2);
+    EXPECT_EQ(readGroups(check)[0].name, G("一楼_大厅"));
+    ASSERT_EQ(end.groups.size(), 2u);
+    ASSERT_EQ(end.groups[0].screens.size(), 2u);
+    for (const TreeGroup& g : end.groups)
+        for (const TreeScreen& s : g.screens) {
+            EXPECT_EQ(s.name.find_first_of("]/\\:\r\n"), std::string::npos) << s.name;
+            EXPECT_EQ(s.name.find(".."), std::string::npos) << s.name;
+            EXPECT_EQ(check.readInteger(s.name, "checkbox", 0), 2) << s.name;
+        }
+    EXPECT_EQ(check.readInteger(G("一楼_大厅"), "GroupDisplayCount", 0), 2);
+    EXPECT_EQ(check.readInteger(G("二楼"), "GroupDisplayCount", 0), 1);
+
+    // The send finds the same screens again under their cleaned names.
+    const Targets t = checkedTargets(check, cards, 3);
+    ASSERT_EQ(t.groups.size(), 2u);
+    EXPECT_EQ(t.groups[0].cards, (std::vector<int>{0, 1}));
+    EXPECT_EQ(t.skipped, 0);
+    EXPECT_EQ(checkedFoundCards(check, cards, 3), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(GroupFileTest, StoredScreenIndicesAreUsedOnlyForTheCardOfThatName)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}});
+    std::vector<Tit> cards = {card(G("一楼大厅"), G("东屏")), card(G("一楼大厅"), G("西屏")),
+                              card(G("一楼大厅"), G("南屏")), card(G("一楼大厅"), G("北屏")),
+                              card(G("二楼走廊"), G("走廊屏"))};
+    {
+        qm::IniFile ini(groupIni());
+        endOfSearch(ini, cards, 5);
+        screenCheckChanged(ini, G("一楼大厅"), G("北屏"), 1);   // some screens only: one send each
+        // Indices that no longer name the screen: out of range, negative, another card.
+        ini.writeInteger(G("西屏"), "GroupDisplayid", 99);
+        ini.writeInteger(G("南屏"), "GroupDisplayid", -3);
+        ini.writeInteger(G("东屏"), "GroupDisplayid", 4);
+    }
+    const qm::IniFile ini(groupIni());
+    const Targets t = checkedTargets(ini, cards, 5);
+    ASSERT_EQ(t.groups.size(), 2u);
+    EXPECT_FALSE(t.groups[0].broadcast);
+    EXPECT_TRUE(t.groups[0].cards.empty());
+    EXPECT_EQ(t.skipped, 3);
+    ASSERT_EQ(t.log.size(), 3u);
+    EXPECT_NE(t.log[0].find(G("东屏")), std::string::npos);
+    // The group whose screens are all checked goes by broadcast.
+    EXPECT_TRUE(t.groups[1].broadcast);
+    EXPECT_EQ(t.groups[1].id, 2);
+    EXPECT_EQ(t.groups[1].cards, std::vector<int>{4});
+
+    // The same file after a search that found fewer cards.
+    const Targets fewer = checkedTargets(ini, cards, 4);
+    EXPECT_TRUE(fewer.groups[1].cards.empty());
+}
+
+TEST_F(GroupFileTest, CountsFromTheFileAndTheFoundCardsAreBounded)
+{
+    // FoundCards never holds more than its 2,501 slots, whatever the count says.
+    std::vector<Tit> cards(static_cast<std::size_t>(kFoundCardSlots), card(G("其他群"), G("屏")));
+    cards.back() = card(G("一楼大厅"), G("最后的屏"));
+    EXPECT_EQ(usableCardCount(cards, 5000), kFoundCardSlots);
+    EXPECT_EQ(usableCardCount(cards, -4), 0);
+    EXPECT_EQ(usableCardCount(std::span<const Tit>(cards).first(3), 5000), 3);
+
+    writeGroups({{G("一楼大厅"), true}});
+    qm::IniFile ini(groupIni());
+    const SearchEnd end = endOfSearch(ini, cards, 5000);
+    EXPECT_EQ(end.cardCount, kFoundCardSlots);
+    ASSERT_EQ(end.groups.size(), 1u);
+    ASSERT_EQ(end.groups[0].screens.size(), 1u);
+    EXPECT_EQ(end.groups[0].screens[0].foundIndex, kFoundCardSlots - 1);
+
+    // Counts written by hand: loops stay within what a group can hold.
+    ini.writeInteger(G("一楼大厅"), "GroupDisplayCount", 2147483647);
+    ini.writeInteger(G("一楼大厅"), "fsGroupDisplayCount", 2147483647);
+    const Targets t = checkedTargets(ini, cards, 5000);
+    ASSERT_EQ(t.groups.size(), 1u);
+    EXPECT_EQ(t.groups[0].screens, kMaxFoundCards);
+    EXPECT_EQ(t.groups[0].cards, std::vector<int>{kFoundCardSlots - 1});
+    ini.writeInteger("Group", "Groupcount", 2147483647);
+    EXPECT_EQ(static_cast<int>(readGroups(ini).size()), kMaxGroups);
+}
+
+TEST_F(GroupFileTest, ListEditorDefaultsAndChooserNumbers)
+{
+    const qm::IniFile none(groupIni());
+    const std::vector<GroupEntry> editor = readGroupsForEditor(none);
+    ASSERT_EQ(editor.size(), 1u);
+    EXPECT_EQ(editor[0].name, "Display group1");
+    EXPECT_TRUE(editor[0].inUse);
+    EXPECT_TRUE(readGroups(none).empty());
+
+    writeGroups({{G("一楼"), true}, {G("二楼"), false}, {G("三楼"), true}});
+    const std::vector<GroupEntry> used = groupsInUse(qm::IniFile(groupIni()));
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[1].number, 3);   // the chooser's second entry is group 3
+    EXPECT_EQ(used[1].name, G("三楼"));
+}
+
+class ScreenListTest : public qm::test::ModelFixture {
+protected:
+    fs::path listIni() const { return root() / "SystemFiles" / "LedDisplay.ini"; }
+};
+
+TEST_F(ScreenListTest, DeletingMovesTheLaterScreensDown)
+{
+    qm::IniFile ini(listIni());
+    const std::array<std::string, 4> names = {G("东门屏"), G("西门屏"), G("南门屏"), G("北门屏")};
+    for (int n = 1; n <= 4; ++n) {
+        ScreenEntry e;
+        e.name = names[static_cast<std::size_t>(n - 1)];
+        e.ip = {192, 168, 0, 100 + n};
+        e.id = n;
+        ASSERT_TRUE(writeScreen(ini, n, e));
+    }
+    ASSERT_TRUE(writeScreenCount(ini, 4));
+    ASSERT_TRUE(deleteScreen(ini, 2));
+    EXPECT_FALSE(deleteScreen(ini, 9));
+
+    const std::vector<ScreenEntry> list = readScreenList(qm::IniFile(listIni()), ListReader::Editor);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, names[0]);
+    EXPECT_EQ(list[1].name, names[2]);
+    EXPECT_EQ(list[1].ip[3], 103);
+    EXPECT_EQ(list[2].name, names[3]);
+}
+
+TEST_F(ScreenListTest, BoxesCheckedBeforeAnAdd)
+{
+    ScreenBoxes b;
+    b.name = G("东门屏");
+    b.ip = {"192", "168", "0", "9"};
+    b.connect = 0;
+    EXPECT_FALSE(checkScreenBoxes(b));   // mode 0: empty server boxes take the defaults
+    const ScreenEntry e = entryFromBoxes(b, 1);
+    EXPECT_EQ(e.serverIp, (std::array<int, 4>{192, 168, 1, 200}));
+    EXPECT_EQ(e.mac, (std::array<int, 6>{56, 55, 58, 11, 12, 18}));
+    EXPECT_EQ(e.serverPort, 1200);
+    EXPECT_EQ(e.restartMinutes, 255);
+
+    const struct {
+        int connect;
+        void (*change)(ScreenBoxes&);
+        const char* complaint;
+    } cases[] = {
+        {0, [](ScreenBoxes& x) { x.name = "  "; }, "显示屏名称不能为空。。。"},
+        {1, [](ScreenBoxes& x) { x.ip[2].clear(); }, "IP地址不能为空。。。"},
+        {2, [](ScreenBoxes& x) { x.serverIp[0].clear(); }, "服务器IP地址不能为空。。。"},
+        {3, [](ScreenBoxes& x) { x.mac[5].clear(); }, "服务器MAC地址不能为空。。。"},
+        {2, [](ScreenBoxes& x) { x.serverPort.clear(); }, "服务器端口不能为空。。。"},
+        {3, [](ScreenBoxes& x) { x.restart.clear(); }, "没有响应,终端重新启动(分)不能为空。。。"},
+    };
+    for (const auto& c : cases) {
+        ScreenBoxes x = editorServerDefaults();
+        x.name = G("西门屏");
+        x.ip = {"10", "0", "0", "1"};
+        x.connect = c.connect;
+        c.change(x);
+        EXPECT_EQ(checkScreenBoxes(x).value_or(""), G(c.complaint));
+    }
+}
+
+TEST_F(ScreenListTest, ReadersDifferInTheirDefaults)
+{
+    qm::IniFile ini(listIni());
+    EXPECT_EQ(readScreenList(ini, ListReader::Editor).size(), 1u);   // "显示屏1"
+    EXPECT_TRUE(readScreenList(ini, ListReader::GroupPage).empty());
+    ini.writeInteger("LedDisplay", "LedDisplaycount", 2);
+    ini.writeString("LedDisplay1", "LedDisplayName", G("东门屏"));
+    ini.writeInteger("LedDisplay1", "LedDisplaycheck", 1);
+    ini.writeString("LedDisplay2", "LedDisplayName", G("西门屏"));   // no check: not in use for the page
+    EXPECT_EQ(screensInUse(ini), std::vector<std::string>{G("东门屏")});
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+"""Cross-checks LedGroup.ini and LedDisplay.ini as qingmu-groups writes them
+against Python's configparser, reading and writing GBK."""
+
+import configparser
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BIN = os.environ.get("QINGMU_BIN_DIR", os.path.join(HERE, "..", "..", "build", "bin"))
+TOOL = os.path.join(BIN, "qingmu-groups")
+
+
+def read_ini(path):
+    # strict: a section or key written twice is an error.
+    cp = configparser.RawConfigParser(strict=True)
+    with open(path, encoding="gbk") as f:
+        cp.read_file(f)
+    return cp
+
+
+def write_ini(path, sections):
+    cp = configparser.RawConfigParser()
+    cp.optionxform = str
+    for name, keys in sections.items():
+        cp[name] = {k: str(v) for k, v in keys.items()}
+    with open(path, "w", encoding="gbk") as f:
+        cp.write(f)
+
+
+class GroupIniCrossCheck(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(os.access(TOOL, os.X_OK), "qingmu-groups not built at %s" % TOOL)
+        self.dir = tempfile.TemporaryDirectory(prefix="qingmu-groups-")
+        self.env = dict(os.environ, QINGMU_HOME=self.dir.name)
+        self.group_ini = os.path.join(self.dir.name, "LedGroup.ini")
+        self.list_ini = os.path.join(self.dir.name, "LedDisplay.ini")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_tool(self, *args):
+        r = subprocess.run([TOOL, *args], env=self.env, capture_output=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+        out = r.stdout.decode("utf-8")
+        return json.loads(out) if out.strip() else None
+
+    def cards(self, lines):
+        path = os.path.join(self.dir.name, "cards.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("".join("%s\t%s\n" % pair for pair in lines))
+        return path
+
+    def test_three_screens_two_of_them_unchecked(self):
+        write_ini(self.group_ini, {
+            "Group": {"Groupcount": 2},
+            "Group1": {"GroupName": "一楼大厅", "GroupID": 1, "GroupCheck": 1},
+            "Group2": {"GroupName": "仓库", "GroupID": 2, "GroupCheck": 0},
+            "大厅东屏": {"checkbox": 1},
+            "大厅西屏": {"checkbox": 1},
+        })
+        cards = self.cards([("一楼大厅", "大厅东屏"), ("一楼大厅", "大厅南屏"),
+                            ("一楼大厅", "大厅西屏"), ("仓库", "仓库屏")])
+        out = self.run_tool("search-end", self.group_ini, cards)
+        self.assertEqual(out["cards"], 4)
+        self.assertEqual([g["name"] for g in out["groups"]], ["一楼大厅"])
+        hall = out["groups"][0]
+        self.assertEqual(hall["state"], 3)
+        self.assertEqual([(s["name"], s["index"], s["checked"]) for s in hall["screens"]],
+                         [("大厅东屏", 0, False), ("大厅南屏", 1, True), ("大厅西屏", 2, False)])
+
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.getint("一楼大厅", "GroupDisplayCount"), 3)
+        self.assertEqual(cp.getint("一楼大厅", "fsGroupDisplayCount"), 1)
+        self.assertEqual(cp.getint("一楼大厅", "GroupID"), 1)
+        self.assertEqual([cp.get("一楼大厅", "GroupDisplay%d" % k) for k in (1, 2, 3)],
+                         ["大厅东屏", "大厅南屏", "大厅西屏"])
+        self.assertEqual(cp.getint("大厅南屏", "checkbox"), 2)
+        self.assertEqual(cp.getint("大厅西屏", "GroupDisplayid"), 2)
+        self.assertFalse(cp.has_section("仓库屏"))
+
+        # Only the checked screen is a target; checking the others makes a broadcast.
+        targets = self.run_tool("targets", self.group_ini, cards)
+        self.assertEqual(targets["groups"][0]["cards"], [1])
+        self.assertFalse(targets["groups"][0]["broadcast"])
+        self.run_tool("check", self.group_ini, "一楼大厅", "大厅东屏", "2")
+        counts = self.run_tool("check", self.group_ini, "一楼大厅", "大厅西屏", "2")
+        self.assertEqual(counts, {"screens": 3, "checked": 3, "sendMode": 2})
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.getint("一楼大厅", "duojijieshou"), 2)
+        self.assertEqual(cp.getint("大厅西屏", "checkbox"), 2)
+
+    def test_names_reported_by_cards_stay_one_section_each(self):
+        write_ini(self.group_ini, {"Group": {"Groupcount": 1},
+                                   "Group1": {"GroupName": "一楼大厅"}})
+        cards = self.cards([("一楼大厅", "坏]名字"), ("一楼大厅", "../../屏"),
+                            ("一楼大厅", "[Group]")])
+        self.run_tool("search-end", self.group_ini, cards)
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.getint("Group", "Groupcount"), 1)
+        names = [cp.get("一楼大厅", "GroupDisplay%d" % k) for k in (1, 2, 3)]
+        self.assertEqual(names, ["坏_名字", ".__.__屏", "[Group_"])
+        for name in names:
+            self.assertEqual(cp.getint(name, "checkbox"), 2)
+
+    def test_group_list_written_by_the_editor(self):
+        self.run_tool("write-groups", self.group_ini, "一楼大厅=1", "仓库=0", "二楼/走廊=1")
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.getint("Group", "Groupcount"), 3)
+        self.assertEqual([cp.get("Group%d" % n, "GroupName") for n in (1, 2, 3)],
+                         ["一楼大厅", "仓库", "二楼_走廊"])
+        self.assertEqual([cp.getint("Group%d" % n, "GroupCheck") for n in (1, 2, 3)], [1, 0, 1])
+        self.assertEqual([cp.getint("Group%d" % n, "GroupID") for n in (1, 2, 3)], [1, 2, 3])
+
+    def test_screen_list_add_and_delete(self):
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 0}})
+        for i, name in enumerate(["东门屏", "西门屏", "南门屏", "北门屏"]):
+            self.run_tool("add-screen", self.list_ini, name, "192", "168", "0", str(10 + i), "0")
+        cp = read_ini(self.list_ini)
+        self.assertEqual(cp.getint("LedDisplay", "LedDisplaycount"), 4)
+        self.assertEqual(cp.get("LedDisplay4", "LedDisplayName"), "北门屏")
+        self.assertEqual(cp.getint("LedDisplay4", "LedDisplayID"), 4)
+        self.assertEqual([cp.getint("LedDisplay1", "LedDisplayServerIp%d" % i) for i in (1, 2, 3, 4)],
+                         [192, 168, 1, 200])
+
+        self.run_tool("delete-screen", self.list_ini, "2")
+        cp = read_ini(self.list_ini)
+        self.assertEqual(cp.getint("LedDisplay", "LedDisplaycount"), 3)
+        self.assertEqual([cp.get("LedDisplay%d" % n, "LedDisplayName") for n in (1, 2, 3)],
+                         ["东门屏", "南门屏", "北门屏"])
+        self.assertEqual(cp.getint("LedDisplay2", "LedDisplayIp4"), 12)
+
+        # A list Python wrote reads back with the editor's defaults for missing keys.
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 1},
+                                  "LedDisplay1": {"LedDisplayName": "大门屏", "LedDisplayConnect": 2}})
+        out = self.run_tool("list-screens", self.list_ini)
+        self.assertEqual(out["screens"], [{"name": "大门屏", "inUse": True, "connect": 2,
+                                           "ip": [192, 168, 0, 102], "serverIp": [192, 168, 1, 100],
+                                           "mac": [54, 55, 58, 10, 12, 15], "port": 1200}])
+
+
+if __name__ == "__main__":
+    unittest.main()

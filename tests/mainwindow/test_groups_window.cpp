@@ -1,0 +1,330 @@
+// The screen groups in the main window and their dialogs, offscreen, with
+// found cards put straight into FoundCards (no network): the end of a search
+// builds the group tree, the check boxes keep the counts, the group panel's
+// buttons bind project files, and the list, chooser and screen-list dialogs
+// read and write their ini files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "groups/group_file.h"
+#include "groups/screen_list_file.h"
+#include "window/link/wan_form.h"
+#include "window/link/window_link.h"
+#include "mainform_fixture.h"
+#include "model/globals.h"
+#include "model/vocabulary.h"
+#include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "window/groups/group_chooser_form.h"
+#include "window/groups/group_list_form.h"
+#include "window/groups/group_screens_form.h"
+#include "window/groups/screen_list_form.h"
+#include "window/groups/window_groups.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qm::ModalResult;
+
+const std::string kNoGroup = G("没有群信息建议先通过硬件设置-以太网设置-群选择-编辑和建立群信息后才操作。");
+
+class GroupWindow : public qm::test::StartedMainFormFixture {
+protected:
+    void SetUp() override
+    {
+        StartedMainFormFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Multi-screen mode survives the window's refresh, which re-reads the settings.
+        qm::IniFile(root() / "SystemFiles" / "LedSkyview.ini").writeInteger("data", "duoji", 1);
+        MultiScreenMode = 1;
+        currentScreen().CommMode = SLan;
+    }
+
+    fs::path groupIni() const { return root() / "SystemFiles" / "LedGroup.ini"; }
+    fs::path listIni() const { return root() / "SystemFiles" / "LedDisplay.ini"; }
+
+    void writeGroups(const std::vector<std::pair<std::string, bool>>& groups)
+    {
+        qm::IniFile ini(groupIni());
+        std::vector<qm::groups::ListItem> items;
+        for (const auto& [name, use] : groups)
+            items.push_back({name, use});
+        ASSERT_TRUE(qm::groups::writeGroupList(ini, items));
+    }
+
+    // The cards that answered a search, in reply order.
+    static void found(const std::vector<std::pair<std::string, std::string>>& cards)
+    {
+        FoundCardCount = 0;
+        for (const auto& [group, name] : cards) {
+            Tit& t = FoundCards[static_cast<std::size_t>(FoundCardCount++)];
+            t = Tit{};
+            t.GroupName = group;
+            t.CardName = name;
+            t.CardId = "00-11-22-33-44-" + std::to_string(10 + FoundCardCount);
+        }
+    }
+
+    void searchEnds() { emit form().linkParts->search.searchEnded(); }
+
+    // The operator's click on a node's check box, as the tree view runs it.
+    void clickCheck(qm::TTreeNode* node)
+    {
+        qm::TTreeView& tree = *form().RzCheckTree;
+        for (qm::TTreeNode* changed : tree.Items().toggleCheck(node))
+            tree.OnStateChange(qm::Sender::of(tree), changed, changed->StateIndex());
+    }
+};
+
+TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("仓库"), false}, {G("二楼走廊"), true}});
+    qm::IniFile(groupIni()).writeInteger(G("大厅东屏"), "checkbox", 1);
+    qm::IniFile(groupIni()).writeInteger(G("大厅西屏"), "checkbox", 1);
+    found({{G("一楼大厅"), G("大厅东屏")}, {G("一楼大厅"), G("大厅南屏")}, {G("一楼大厅"), G("大厅西屏")},
+           {G("不存在的群"), G("孤屏")}});
+    searchEnds();
+
+    const qm::TTreeModel& tree = form().RzCheckTree->Items();
+    ASSERT_EQ(tree.rootCount(), 2);
+    qm::TTreeNode* hall = tree.root(0);
+    EXPECT_EQ(hall->Text(), G("一楼大厅"));
+    EXPECT_EQ(hall->ImageIndex(), 46);
+    EXPECT_EQ(hall->SelectedIndex(), 51);
+    EXPECT_EQ(hall->StateIndex(), 3);
+    ASSERT_EQ(hall->Count(), 3);
+    EXPECT_EQ(hall->Item(0)->StateIndex(), 1);
+    EXPECT_EQ(hall->Item(1)->StateIndex(), 2);
+    EXPECT_EQ(hall->Item(2)->Text(), G("大厅西屏"));
+    EXPECT_EQ(hall->Item(2)->ImageIndex(), 20);
+    EXPECT_EQ(tree.root(1)->StateIndex(), 1);   // no screens found
+    EXPECT_EQ(form().Panel8->Caption(), G("网络内查找到4台显示屏"));
+    // The group's new project keeps the cards found.
+    EXPECT_EQ(FoundCardCount, 4);
+    EXPECT_EQ(form().linkParts->wanForm->CheckListBox1->itemCount(), 4);
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+
+    // The first group's project: a new file named after the group, noted in the group file.
+    EXPECT_EQ(CurGroupName, G("一楼大厅"));
+    const fs::path project = root() / "ProjectFiles" / "一楼大厅.VMP";
+    EXPECT_TRUE(fs::exists(project));
+    EXPECT_EQ(fs::path(ProjectFileName), project);
+    EXPECT_EQ(qm::gbk::toUtf8(form().Edit11->Text()), project.string());
+    EXPECT_FALSE(form().Edit11->isHidden());
+    EXPECT_EQ(form().RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
+    const qm::IniFile ini(groupIni());
+    EXPECT_FALSE(ini.readString(G("一楼大厅"), "GroupFile", "aaa") == "aaa");
+    EXPECT_EQ(ini.readInteger(G("一楼大厅"), "fsGroupDisplayCount", -1), 1);
+}
+
+TEST_F(GroupWindow, CardsWithoutAGroupInUseAreCountedInAMessage)
+{
+    found({{G("甲群"), G("东屏")}, {G("乙群"), G("西屏")}});
+    searchEnds();
+    EXPECT_EQ(form().RzCheckTree->Items().count(), 0);
+    EXPECT_EQ(dialogs.boxTexts(),
+              std::vector<std::string>{G("网络内有2台显示屏,请在《硬件设置内-以太网设置》内添加群基本信息")});
+    EXPECT_EQ(form().Panel8->Caption(), G("网络内查找到2台显示屏"));
+}
+
+TEST_F(GroupWindow, CheckBoxesKeepTheGroupCountsAndTheLabels)
+{
+    writeGroups({{G("一楼大厅"), true}});
+    found({{G("一楼大厅"), G("东屏")}, {G("一楼大厅"), G("西屏")}});
+    searchEnds();
+    qm::TTreeNode* hall = form().RzCheckTree->Items().root(0);
+    ASSERT_EQ(hall->Count(), 2);
+    EXPECT_EQ(hall->StateIndex(), 2);
+
+    clickCheck(hall->Item(0));
+    EXPECT_EQ(hall->StateIndex(), 3);
+    EXPECT_EQ(form().groupParts->qnxspsl->Caption(), G("2台"));
+    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("1台"));
+    EXPECT_EQ(form().groupParts->GroupSendMode, 1);
+    clickCheck(hall->Item(1));
+    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("0台"));
+    clickCheck(hall);   // the group node checks both screens
+    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("2台"));
+    EXPECT_EQ(form().groupParts->GroupSendMode, 2);
+    const qm::IniFile ini(groupIni());
+    EXPECT_EQ(ini.readInteger(G("东屏"), "checkbox", 0), 2);
+    EXPECT_EQ(ini.readInteger(G("一楼大厅"), "duojijieshou", 0), 2);
+
+    // What a group send reaches.
+    const qm::groups::Targets t = qm::groups::checkedTargets(ini, FoundCards, FoundCardCount);
+    ASSERT_EQ(t.groups.size(), 1u);
+    EXPECT_TRUE(t.groups[0].broadcast);
+    EXPECT_EQ(t.groups[0].cards, (std::vector<int>{0, 1}));
+}
+
+TEST_F(GroupWindow, TreeClickBindsTheGroupOfAScreenAndShowsItsCounts)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}});
+    found({{G("一楼大厅"), G("东屏")}, {G("二楼走廊"), G("走廊屏")}});
+    searchEnds();
+    qm::TTreeModel& tree = form().RzCheckTree->Items();
+    tree.select(tree.root(1)->Item(0));
+    form().RzCheckTreeMouseUp(qm::Sender::of(*form().RzCheckTree));
+
+    EXPECT_EQ(CurGroupName, G("二楼走廊"));
+    EXPECT_EQ(tree.selected(), tree.root(1));
+    EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "二楼走廊.VMP");
+    EXPECT_EQ(form().Label14->Caption(), G("群<二楼走廊>对应的工程文件"));
+    EXPECT_EQ(form().Label93->Caption(), G("群<二楼走廊>内显示屏属性"));
+    EXPECT_EQ(form().groupParts->qnxspsl->Caption(), G("1台"));
+    EXPECT_EQ(form().RzCheckTree1->Items().firstNode()->Text(), G("二楼走廊"));
+    EXPECT_FALSE(form().groupParts->xspdx->Caption().empty());
+
+    // Back to the first group: its project file is found again and opened.
+    tree.select(tree.root(0));
+    form().RzCheckTreeMouseUp(qm::Sender::of(*form().RzCheckTree));
+    EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "一楼大厅.VMP");
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+}
+
+TEST_F(GroupWindow, OpenAndNewOnTheGroupPanel)
+{
+    form().Button222->Click();
+    form().Button8->Click();   // asks first, then finds no group
+    EXPECT_EQ(dialogs.boxTexts(), (std::vector<std::string>{kNoGroup, G("确定要新建工程文件吗?"), kNoGroup}));
+    EXPECT_EQ(form().Button8->Caption(), G("新建"));
+
+    writeGroups({{G("一楼大厅"), true}});
+    found({{G("一楼大厅"), G("东屏")}});
+    searchEnds();
+    dialogs.clear();
+    // A project in a Chinese folder becomes the group's file; no search starts.
+    const fs::path other = root() / "工程" / "大厅节目.vmp";
+    fs::create_directories(other.parent_path());
+    fs::copy_file(ProjectFileName, other);
+    dialogs.answerFile(other.string());
+    form().Button222->Click();
+    EXPECT_EQ(fs::path(ProjectFileName), other);
+    const qm::IniFile ini(groupIni());
+    EXPECT_EQ(qm::paths::fromStored(ini.readString(G("一楼大厅"), "GroupFile", "")), other);
+}
+
+TEST_F(GroupWindow, ChooserFromTheLanDialogGivesTheSectionNumber)
+{
+    writeGroups({{G("一楼"), true}, {G("二楼"), false}, {G("三楼"), true}});
+    dialogs.answerForm([](QDialog& d) {
+        auto& chooser = dynamic_cast<TForm14&>(d);
+        EXPECT_EQ(chooser.CheckListBox1->itemCount(), 2);
+        chooser.CheckListBox1->setItemIndex(1);
+        chooser.Button1->Click();
+        return ModalResult::Ok;
+    });
+    TWan_Form& wan = *form().linkParts->wanForm;
+    wan.Button4->Click();
+    EXPECT_EQ(wan.ChosenGroupNo, 3);
+    EXPECT_EQ(wan.Edit3->Text(), G("三楼"));
+}
+
+TEST_F(GroupWindow, ListEditorWritesTheGroupsOnClose)
+{
+    TForm12 editor(groupIni(), &form());
+    editor.FormCreate();
+    ASSERT_EQ(editor.CheckListBox1->itemCount(), 1);
+    EXPECT_EQ(editor.CheckListBox1->item(0), "Display group1");
+    EXPECT_TRUE(editor.CheckListBox1->Checked(0));
+
+    editor.Edit1->setText(G("三楼/会议室"));
+    editor.Button1->Click();
+    editor.Button1->Click();   // the same name again
+    editor.Edit1->setText("  ");
+    editor.Button1->Click();
+    editor.Button3->Click();   // nothing clicked yet
+    editor.CheckListBox1->setItemIndex(0);
+    editor.CheckListBox1Click(qm::Sender::of(*editor.CheckListBox1));
+    editor.Edit1->setText(G("一楼大厅"));
+    editor.Button3->Click();
+    editor.CheckListBox1->setChecked(0, false);
+    EXPECT_EQ(dialogs.boxTexts(),
+              (std::vector<std::string>{G("Has a group of name:'三楼_会议室'The group, please input again。"),
+                                        G("'Didn't input the name of the group, please input after operation。"),
+                                        G("Please select list to modify the group, and then modified。")}));
+    EXPECT_TRUE(editor.FormCloseQuery());
+
+    const qm::IniFile ini(groupIni());
+    const std::vector<qm::groups::GroupEntry> groups = qm::groups::readGroups(ini);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].name, G("一楼大厅"));
+    EXPECT_FALSE(groups[0].inUse);
+    EXPECT_EQ(groups[1].name, G("三楼_会议室"));
+    EXPECT_EQ(groups[1].id, 2);
+}
+
+TEST_F(GroupWindow, ScreenListEditorAddsAndDeletesScreens)
+{
+    TForm13 editor(listIni(), &form());
+    qm::IniFile(listIni()).writeInteger("LedDisplay", "LedDisplaycount", 0);
+    editor.FormCreate();
+    const std::vector<std::string> names = {G("东门屏"), G("西门屏"), G("南门屏"), G("北门屏")};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        editor.Edit1->setText(names[i]);
+        for (qm::TEdit* e : {editor.e_ip1, editor.e_ip2, editor.e_ip3})
+            e->setText("10");
+        editor.e_ip4->setText(std::to_string(20 + i));
+        editor.RadioGroup1->setItemIndex(0);
+        for (qm::TEdit* e : {editor.Edit5, editor.Edit11, editor.Edit6})
+            e->setText({});   // mode 0: empty server boxes take the defaults
+        editor.Button3->Click();
+    }
+    editor.Edit1->setText(G("空地址屏"));
+    editor.e_ip2->setText({});
+    editor.Button3->Click();
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("IP地址不能为空。。。")});
+    EXPECT_EQ(editor.CheckListBox1->itemCount(), 4);
+
+    dialogs.answerBox(ModalResult::Yes);
+    editor.Edit1->setText(names[1]);
+    editor.Button4->Click();
+    const std::vector<qm::groups::ScreenEntry> list =
+        qm::groups::readScreenList(qm::IniFile(listIni()), qm::groups::ListReader::Editor);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].name, names[2]);
+    EXPECT_EQ(list[1].ip[3], 22);
+    EXPECT_EQ(list[0].serverIp[3], 200);
+    EXPECT_EQ(list[0].serverPort, 1200);
+
+    // A click loads a screen; a box change then modifies it at once.
+    editor.CheckListBox1->setItemIndex(2);
+    editor.CheckListBox1Click(qm::Sender::of(*editor.CheckListBox1));
+    EXPECT_EQ(editor.Edit1->Text(), names[3]);
+    editor.e_ip4->setText("99");
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    editor.RadioGroup1->setItemIndex(2);
+    EXPECT_FALSE(editor.GroupBox2->isHidden());
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayConnect", 0), 2);
+}
+
+TEST_F(GroupWindow, GroupPageListsTheScreensInUseAndReloadsAfterTheEditor)
+{
+    {
+        qm::IniFile ini(listIni());
+        ini.writeInteger("LedDisplay", "LedDisplaycount", 2);
+        ini.writeString("LedDisplay1", "LedDisplayName", G("东门屏"));
+        ini.writeInteger("LedDisplay1", "LedDisplaycheck", 1);
+        ini.writeString("LedDisplay2", "LedDisplayName", G("西门屏"));
+    }
+    TForm16 page(listIni(), &form());
+    page.FormCreate();
+    ASSERT_EQ(page.CheckListBox1->itemCount(), 1);
+    EXPECT_EQ(page.CheckListBox1->item(0), G("东门屏"));
+
+    dialogs.answerForm([](QDialog& d) {
+        auto& editor = dynamic_cast<TForm13&>(d);
+        editor.Button1->Click();   // every screen in use
+        return ModalResult::Cancel;
+    });
+    page.Button11->Click();
+    EXPECT_EQ(page.CheckListBox1->itemCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// qingmu-groups: the group file and screen-list operations of multi-screen
+// mode on given files, for checks by independent readers. Names on the
+// command line and in CARDS are UTF-8; the ini files hold GBK. JSON on stdout.
+//
+//   qingmu-groups search-end GROUPINI CARDS     the end of a search; CARDS holds
+//                                               one "group<TAB>card name" line per found card
+//   qingmu-groups targets GROUPINI CARDS        what a group send reaches
+//   qingmu-groups check GROUPINI GROUP SCREEN STATE   a screen's check box changed (2 checked, 1 not)
+//   qingmu-groups write-groups GROUPINI NAME=0|1...   the group list editor's close
+//   qingmu-groups add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE   the screen-list editor's add
+//   qingmu-groups delete-screen LISTINI N       removes screen N
+//   qingmu-groups list-screens LISTINI          the list as the editor reads it
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "groups/group_file.h"
+#include "groups/screen_list_file.h"
+#include "model/records.h"
+#include "platform/gbk.h"
+
+namespace {
+
+using namespace qm::groups;
+
+QString text(const std::string& gbk) { return qm::gbk::toQString(gbk); }
+
+void print(const QJsonObject& o)
+{
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+std::vector<Tit> readCards(const std::string& path)
+{
+    std::vector<Tit> cards;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        Tit card;
+        card.GroupName = G(line.substr(0, tab));
+        card.CardName = G(line.substr(tab + 1));
+        cards.push_back(card);
+    }
+    return cards;
+}
+
+int usage()
+{
+    std::cerr << "usage: qingmu-groups search-end|targets GROUPINI CARDS | check GROUPINI GROUP SCREEN STATE |\n"
+                 "       write-groups GROUPINI NAME=0|1... | add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE |\n"
+                 "       delete-screen LISTINI N | list-screens LISTINI\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage();
+    const std::string command = argv[1];
+    qm::IniFile ini(argv[2]);
+
+    if ((command == "search-end" || command == "targets") && argc == 4) {
+        const std::vector<Tit> cards = readCards(argv[3]);
+        const auto count = static_cast<std::int32_t>(cards.size());
+        QJsonObject out;
+        if (command == "search-end") {
+            const SearchEnd end = endOfSearch(ini, cards, count);
+            QJsonArray groups;
+            for (const TreeGroup& g : end.groups) {
+                QJsonArray screens;
+                for (const TreeScreen& s : g.screens)
+                    screens.append(QJsonObject{{"name", text(s.name)}, {"index", s.foundIndex}, {"checked", s.checked}});
+                groups.append(QJsonObject{{"name", text(g.name)}, {"id", g.id}, {"state", groupState(ini, g.name)},
+                                          {"screens", screens}});
+            }
+            out = {{"cards", end.cardCount}, {"groups", groups}};
+        } else {
+            const Targets t = checkedTargets(ini, cards, count);
+            QJsonArray groups;
+            for (const GroupTarget& g : t.groups) {
+                QJsonArray indices;
+                for (int i : g.cards)
+                    indices.append(i);
+                groups.append(QJsonObject{{"name", text(g.name)}, {"id", g.id}, {"broadcast", g.broadcast},
+                                          {"checked", g.checked}, {"cards", indices}});
+            }
+            out = {{"groups", groups}, {"skipped", t.skipped}};
+        }
+        print(out);
+        return 0;
+    }
+    if (command == "check" && argc == 6) {
+        screenCheckChanged(ini, G(argv[3]), G(argv[4]), std::stoi(argv[5]));
+        const GroupCounts c = updateSendMode(ini, G(argv[3]));
+        print({{"screens", c.screens}, {"checked", c.checked}, {"sendMode", c.sendMode}});
+        return 0;
+    }
+    if (command == "write-groups") {
+        std::vector<ListItem> items;
+        for (int i = 3; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const std::size_t eq = arg.rfind('=');
+            if (eq == std::string::npos)
+                return usage();
+            items.push_back(ListItem{G(arg.substr(0, eq)), arg.substr(eq + 1) != "0"});
+        }
+        return writeGroupList(ini, items) ? 0 : 1;
+    }
+    if (command == "add-screen" && argc == 9) {
+        ScreenBoxes boxes;
+        boxes.name = G(argv[3]);
+        for (int i = 0; i < 4; ++i)
+            boxes.ip[static_cast<std::size_t>(i)] = argv[4 + i];
+        boxes.connect = std::stoi(argv[8]);
+        if (const auto complaint = checkScreenBoxes(boxes)) {
+            std::cerr << qm::gbk::toUtf8(*complaint) << "\n";
+            return 1;
+        }
+        const int n = static_cast<int>(readScreenList(ini, ListReader::Editor).size()) + 1;
+        const bool ok = writeScreenCount(ini, n) && writeScreen(ini, n, entryFromBoxes(boxes, n));
+        return ok ? 0 : 1;
+    }
+    if (command == "delete-screen" && argc == 4)
+        return deleteScreen(ini, std::stoi(argv[3])) ? 0 : 1;
+    if (command == "list-screens" && argc == 3) {
+        QJsonArray screens;
+        for (const ScreenEntry& e : readScreenList(ini, ListReader::Editor)) {
+            QJsonArray ip, server, mac;
+            for (int v : e.ip)
+                ip.append(v);
+            for (int v : e.serverIp)
+                server.append(v);
+            for (int v : e.mac)
+                mac.append(v);
+            screens.append(QJsonObject{{"name", text(e.name)}, {"inUse", e.inUse}, {"connect", e.connect},
+                                       {"ip", ip}, {"serverIp", server}, {"mac", mac}, {"port", e.serverPort}});
+        }
+        print({{"screens", screens}});
+        return 0;
+    }
+    return usage();
+}
