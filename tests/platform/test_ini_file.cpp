@@ -306,6 +306,7 @@ TEST_F(IniFileTest, AFreshIniIsWrittenWholeOnCommitOnly)
     const std::string expected = "[节目参数]\r\ncount=4\r\n[分区参数1]\r\nx=-4\r\n";
     EXPECT_EQ(readAll(file()), qm::gbk::fromUtf8(expected));
     EXPECT_EQ(ini.text(), qm::gbk::fromUtf8(expected));
+}
 
 TEST_F(IniFileTest, SectionNamesWhoseCharactersEndInABracketByte)
 {
