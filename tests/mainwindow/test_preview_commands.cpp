@@ -174,7 +174,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
             EXPECT_EQ(frame.size(), QSize(c.width, c.height));
             EXPECT_EQ(plan.areas.size(), 1u);
         };
-        window.open(screen, 1);
+        window.openFor(screen, 1);
         EXPECT_EQ(window.width(), c.openWidth);
         EXPECT_EQ(window.height(), c.height + 49);
         EXPECT_EQ(window.Caption(), G("动态预览--节目1"));

@@ -66,7 +66,7 @@ std::string TF_BROWSE::captionOf(const TxianshipingProp& screen, int program) co
     return G("动态预览--") + name;
 }
 
-void TF_BROWSE::open(const TxianshipingProp& screen, int current)
+void TF_BROWSE::openFor(const TxianshipingProp& screen, int current)
 {
     std::vector<std::string> items;
     for (int p = 1; p <= std::min(screen.ProgramCount, kProgramSlots); ++p)

@@ -23,7 +23,7 @@ public:
 
     // Opening: the program list "1".."ProgramCount" with `current` chosen,
     // the size for the screen and the caption of the current program.
-    void open(const TxianshipingProp& screen, int current);
+    void openFor(const TxianshipingProp& screen, int current);
 
     void BitBtn1Click(qm::Sender sender);      // 预览: builds the chosen program
     void BitBtn2Click(qm::Sender sender);      // 关闭
