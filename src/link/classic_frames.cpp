@@ -66,16 +66,12 @@ std::uint8_t colorCode(const std::string& colorTypeText)
     return 0;
 }
 
-ClassicFrame buildParameterFrame(const TxianshipingProp& s, std::uint8_t sub, std::int32_t uiLanguage)
+void putPanelAndSchedule(ClassicFrame& f, const TxianshipingProp& s)
 {
-    ClassicFrame f = frameHead(s, sub);
-    f[5] = colorCode(s.ColorTypeText);
-    f[6] = low8(s.HeightDots / 8);
-    f[7] = low8(s.WidthDots / 2048);
     f[8] = low8(s.WidthDots / 8);
     f[9] = low8(s.DataPolarity);
     f[10] = low8(s.OePolarity);
-    f[11] = low8(s.ModuleType + 1);
+    f[11] = low8(static_cast<std::int32_t>(std::int64_t{s.ModuleType} + 1));
     f[12] = 0x31;
     f[13] = 18;
     f[14] = 1;
@@ -92,6 +88,15 @@ ClassicFrame buildParameterFrame(const TxianshipingProp& s, std::uint8_t sub, st
     f[25] = low8(s.PowerOnMinute);
     f[26] = low8(s.PowerOffHour);
     f[27] = low8(s.PowerOffMinute);
+}
+
+ClassicFrame buildParameterFrame(const TxianshipingProp& s, std::uint8_t sub, std::int32_t uiLanguage)
+{
+    ClassicFrame f = frameHead(s, sub);
+    f[5] = colorCode(s.ColorTypeText);
+    f[6] = low8(s.HeightDots / 8);
+    f[7] = low8(s.WidthDots / 2048);
+    putPanelAndSchedule(f, s);
     f[48] = low8(uiLanguage);
     for (int i = 1; i <= 4; ++i) {
         f[static_cast<std::size_t>(140 + i)] = low8(s.IpAddr[i]);

@@ -52,6 +52,10 @@ std::uint8_t linkByte(const std::string& commMode, const std::string& lanWord);
 std::uint8_t colorCode(const std::string& colorTypeText);
 
 // Parameter frame (sub-commands 1, 6, 12, 79) of the given screen.
+// Bytes 8..27 shared by the parameter frames (the download's and the USB
+// export's): width, polarities, module type, the fixed scan bytes,
+// brightness and the day, night and power times.
+void putPanelAndSchedule(ClassicFrame& f, const TxianshipingProp& screen);
 ClassicFrame buildParameterFrame(const TxianshipingProp& screen, std::uint8_t sub, std::int32_t uiLanguage);
 
 // Date and time read from the clock once, so that no part comes from a later second.

@@ -47,26 +47,7 @@ ClassicFrame yingjianshezhi_usb(const TxianshipingProp& s, const std::string& im
     f[5] = usbColorCode(s.ColorTypeText);
     f[6] = low8(s.HeightDots / 8);
     f[7] = low8((s.WidthDots / 8) >> 8);
-    f[8] = low8(s.WidthDots / 8);
-    f[9] = low8(s.DataPolarity);
-    f[10] = low8(s.OePolarity);
-    f[11] = low8(std::int64_t{s.ModuleType} + 1);
-    f[12] = 0x31;
-    f[13] = 0x12;
-    f[14] = 1;
-    f[15] = 2;
-    f[16] = 1;
-    f[17] = 1;
-    f[18] = low8(s.DayBrightness);
-    f[19] = low8(s.NightBrightness);
-    f[20] = low8(s.DayStartHour);
-    f[21] = low8(s.DayStartMinute);
-    f[22] = low8(s.NightStartHour);
-    f[23] = low8(s.NightStartMinute);
-    f[24] = low8(s.PowerOnHour);
-    f[25] = low8(s.PowerOnMinute);
-    f[26] = low8(s.PowerOffHour);
-    f[27] = low8(s.PowerOffMinute);
+    putPanelAndSchedule(f, s);
     const std::string code = usbImportCode(importCode);
     for (std::size_t i = 0; i < 4; ++i)
         f[28 + i] = static_cast<std::uint8_t>(code[i]);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace preview {
+namespace qm::preview {
 namespace {
 
 // a x b / c rounded to nearest (halves away from zero), c > 0.
@@ -57,21 +57,6 @@ int timedAmount(int step, std::int64_t elapsedMs, int delayMs)
     return scaled(step, std::max<std::int64_t>(elapsedMs, 0), delayMs);
 }
 
-Extents progressExtents(int width, int height, int progress)
-{
-    Extents e;
-    if (width <= 0 || height <= 0)
-        return e;
-    if (width >= height) {
-        e.x = scaled(width, progress, 1000);
-        e.y = scaled(e.x, height, width);
-    } else {
-        e.y = scaled(height, progress, 1000);
-        e.x = scaled(e.y, width, height);
-    }
-    return e;
-}
-
 PlacedRect placePicture(int cw, int ch, int a, int b, bool proportional, bool stretch, bool center)
 {
     if (proportional && a > 0 && b > 0 && (stretch || cw < a || ch < b)) {
@@ -94,4 +79,4 @@ PlacedRect placePicture(int cw, int ch, int a, int b, bool proportional, bool st
     return r;
 }
 
-} // namespace preview
+} // namespace qm::preview

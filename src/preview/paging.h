@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace preview {
+namespace qm::preview {
 
 // Pages of `page` pixels in a strip `length` pixels long, the last one
 // padded: length / page rounded up, at least 1. A page smaller than 1 pixel
@@ -29,15 +29,6 @@ inline bool progressAtEnd(int progress, bool reverse) { return reverse ? progres
 // step x elapsed / delay, rounded to nearest. A delay of 0 gives the step.
 int timedAmount(int step, std::int64_t elapsedMs, int delayMs);
 
-// The extents of the progress handed to an effect: the longer side gets
-// side x progress / 1000, the shorter the same share of its own length,
-// products in 64 bits, rounded to nearest.
-struct Extents {
-    int x = 0;
-    int y = 0;
-};
-Extents progressExtents(int width, int height, int progress);
-
 // Where a picture a x b is drawn in a client area cw x ch: scaled to fit with
 // its proportions kept (when proportional, and it is stretched or does not
 // fit), stretched over the client (when stretch), else at its own size; then
@@ -51,4 +42,4 @@ struct PlacedRect {
 };
 PlacedRect placePicture(int cw, int ch, int a, int b, bool proportional, bool stretch, bool center);
 
-} // namespace preview
+} // namespace qm::preview

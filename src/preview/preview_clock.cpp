@@ -8,7 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/delphi_math.h"
 
-namespace preview {
+namespace qm::preview {
 namespace {
 
 std::string padded(std::int64_t v, int width)
@@ -222,4 +222,4 @@ std::array<std::string, 4> countdownCounts(std::int64_t seconds, const std::arra
     return out;
 }
 
-} // namespace preview
+} // namespace qm::preview

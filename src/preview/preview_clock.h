@@ -10,7 +10,7 @@
 
 #include "platform/locale_formats.h"
 
-namespace preview {
+namespace qm::preview {
 
 // The text of a date-time mask (GBK) at moment t, in the pattern language of
 // the class library's date formatter: y runs (yy two digits, yyy and more
@@ -62,4 +62,4 @@ int countdownPad(CountUnit unit, const std::array<bool, 4>& shown);
 // shown.
 std::array<std::string, 4> countdownCounts(std::int64_t seconds, const std::array<bool, 4>& shown);
 
-} // namespace preview
+} // namespace qm::preview

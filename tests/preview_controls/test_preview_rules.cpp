@@ -5,12 +5,13 @@
 #include <numbers>
 
 #include "platform/gbk.h"
+#include "preview/effects.h"
 #include "preview/paging.h"
 #include "preview/preview_clock.h"
 
 namespace {
 
-using namespace preview;
+using namespace qm::preview;
 
 TEST(PreviewPaging, PageCountsRoundUpAndNeverDivideByZero)
 {
@@ -59,12 +60,12 @@ TEST(PreviewPaging, StepsOfATransition)
 
 TEST(PreviewPaging, ExtentsFollowTheLongerSide)
 {
-    EXPECT_EQ(progressExtents(200, 100, 500).x, 100);
-    EXPECT_EQ(progressExtents(200, 100, 500).y, 50);
-    EXPECT_EQ(progressExtents(100, 200, 250).y, 50);
-    EXPECT_EQ(progressExtents(100, 200, 250).x, 25);
-    EXPECT_EQ(progressExtents(3, 1, 500).x, 2);   // 1.5 rounds to nearest
-    EXPECT_EQ(progressExtents(0, 10, 500).x, 0);  // no division by a zero side
+    EXPECT_EQ(ProgressExtents(200, 100, 500).X, 100);
+    EXPECT_EQ(ProgressExtents(200, 100, 500).Y, 50);
+    EXPECT_EQ(ProgressExtents(100, 200, 250).Y, 50);
+    EXPECT_EQ(ProgressExtents(100, 200, 250).X, 25);
+    EXPECT_EQ(ProgressExtents(3, 1, 500).X, 2);   // 1.5 rounds to the even 2
+    EXPECT_EQ(ProgressExtents(0, 10, 500).X, 0);  // no division by a zero side
     EXPECT_EQ(timedAmount(4, 80, 40), 8);         // twice the delay elapsed
     EXPECT_EQ(timedAmount(4, 80, 0), 4);          // no delay: the plain step
 }

@@ -1,5 +1,7 @@
 #include "window/preview/pic_show.h"
 
+#include "preview/effects.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -304,8 +306,8 @@ void TPicShow::updateFrame()
                 if (OnCustomDraw)
                     OnCustomDraw(self(), newFrame_, frameBitmap_);
             } else if (const TransitionProc proc = transitionTable().proc ? transitionTable().proc(style_) : nullptr) {
-                const preview::Extents e = preview::progressExtents(w, h, progress_);
-                proc(frameBitmap_, newFrame_, w, h, e.x, e.y, progress_);
+                const preview::Extents e = preview::ProgressExtents(w, h, progress_);
+                proc(frameBitmap_, newFrame_, w, h, e.X, e.Y, progress_);
             }
         }
         setPicture(frameBitmap_);
