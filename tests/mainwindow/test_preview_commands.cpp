@@ -168,12 +168,6 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
 
         TF_BROWSE window(&f());
         window.generate = [this](int n) { return f().Tbrowse(n); };
-        int made = 0;
-        window.makeControls = [&](QWidget& frame, const qm::preview::PreviewPlan& plan) {
-            ++made;
-            EXPECT_EQ(frame.size(), QSize(c.width, c.height));
-            EXPECT_EQ(plan.areas.size(), 1u);
-        };
         window.open(screen, 1);
         EXPECT_EQ(window.width(), c.openWidth);
         EXPECT_EQ(window.height(), c.height + 49);
@@ -181,9 +175,11 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
         ASSERT_EQ(window.ComboBox1->Items(), (std::vector<std::string>{"1"}));
 
         window.BitBtn1->Click();
-        EXPECT_EQ(made, 1);
         EXPECT_EQ(window.PreviewAreaCount, 1);
         ASSERT_NE(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.ProgramFrame->size(), QSize(c.width, c.height));
+        ASSERT_EQ(window.controls.areaFrames.size(), 1u);
+        EXPECT_NE(window.controls.areaContents[0], nullptr);
         EXPECT_EQ(window.ScrollBox1->widget() == window.ProgramFrame, c.inScrollBox);
         EXPECT_EQ(window.height(), c.builtHeight);
         EXPECT_TRUE(window.Panel2->isHidden());
