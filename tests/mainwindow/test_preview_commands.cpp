@@ -192,3 +192,46 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
         EXPECT_TRUE(window.Panel2->isHidden());
     }
 }
+
+TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowWithThePreviewFlagsSet)
+{
+    TxianshipingProp& screen = currentScreen();
+    screen.CardFamily = 0;
+    screen.WidthDots = 96;
+    screen.HeightDots = 32;
+    screen.ProgramCount = 2;
+    screen.Programs[1].ProgramName = G("节目1");
+    screen.Programs[2].ProgramName = G("新闻");
+    for (int p = 1; p <= 2; ++p) {
+        TjiemuProp& j = screen.Programs[p];
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, p, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = 0;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+    }
+    CurProgramNo = 2;
+    BrowseMode = 0;
+    DialHandsOff = 0;
+    bool shown = false;
+    dialogs.answerForm([&](QDialog& dialog) -> qm::ModalResult {
+        auto& window = dynamic_cast<TF_BROWSE&>(dialog);
+        shown = true;
+        EXPECT_EQ(BrowseMode, 1);
+        EXPECT_EQ(DialHandsOff, 9);
+        EXPECT_EQ(window.Caption(), G("动态预览--新闻"));
+        EXPECT_EQ(window.ComboBox1->ItemIndex(), 1);
+        window.BitBtn1->Click();
+        EXPECT_EQ(window.PreviewAreaCount, 1);
+        EXPECT_EQ(window.controls.areaFrames.size(), 1u);
+        EXPECT_FALSE(window.controls.areaContents.empty() || window.controls.areaContents[0] == nullptr);
+        window.BitBtn2->Click();
+        return window.modalResult();
+    });
+    f().TBXItem15->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(BrowseMode, 0);
+    EXPECT_EQ(DialHandsOff, 0);
+}
