@@ -136,4 +136,30 @@ TEST_F(BrowseWindow, PlaysTheBorderAndThePagesOfThePreviewFile)
     window.BitBtn2->Click();
 }
 
+TEST_F(BrowseWindow, AnAreaWhosePicturesAreMissingStaysEmptyAndTheRestPlays)
+{
+    TxianshipingProp screen;
+    screen.WidthDots = 64;
+    screen.HeightDots = 32;
+    screen.ProgramCount = 1;
+    qm::generate::PreviewGeneration made;
+    made.file = writePreview();
+    made.screen = screen;
+    fs::remove(qm::paths::browseDir() / qm::workbmp::areaPage(0, 1, 1));
+    // A picture show this time (style 130), which refuses a missing file too.
+    qm::IniFile(made.file).writeInteger(qm::preview::areaSection(1), G("分区特技"), 130);
+
+    TF_BROWSE window(nullptr, &clock_);
+    window.generate = [&](int) { return made; };
+    window.open(screen, 1);
+    EXPECT_NO_THROW(window.BitBtn1->Click());
+    ASSERT_EQ(window.controls.areaContents.size(), 1u);
+    auto* show = dynamic_cast<qm::TPicShow*>(window.controls.areaContents[0]);
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(show->Active());
+    ASSERT_NE(window.ProgramFrame, nullptr);
+    EXPECT_TRUE(window.ProgramFrame->Active());
+    clock_.advance(1000);
+}
+
 } // namespace
