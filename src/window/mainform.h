@@ -385,6 +385,10 @@ public:
     // ---- additions: preview (window/preview/mainform_preview.cpp) ----
     // "分区静态预览": the area view's picture in the static preview TForm9.
     void TBXItem130Click(qm::Sender sender);
+    // "节目动态预览": the dynamic preview window TF_BROWSE for the current
+    // program, modal; BrowseMode 1 and DialHandsOff 9 while it is open, both
+    // 0 again when it closes (an error included).
+    void TBXItem15Click(qm::Sender sender);
     // Program n of the current screen generated for the dynamic preview:
     // the preview copies of its pictures and the preview file. The editor's
     // records, flags, controller series and view stay as they are; raises
@@ -392,6 +396,7 @@ public:
     qm::generate::PreviewGeneration Tbrowse(int n);
     qm::TTBXSubmenuItem* MenuPreview = nullptr;
     qm::TTBXItem* TBXItem130 = nullptr;
+    qm::TTBXItem* TBXItem15 = nullptr;
     void connectPreviewHandlers();
 
     // ---- additions: canvas, geometry store, running borders ----

@@ -168,12 +168,6 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
 
         TF_BROWSE window(&f());
         window.generate = [this](int n) { return f().Tbrowse(n); };
-        int made = 0;
-        window.makeControls = [&](QWidget& frame, const qm::preview::PreviewPlan& plan) {
-            ++made;
-            EXPECT_EQ(frame.size(), QSize(c.width, c.height));
-            EXPECT_EQ(plan.areas.size(), 1u);
-        };
         window.openFor(screen, 1);
         EXPECT_EQ(window.width(), c.openWidth);
         EXPECT_EQ(window.height(), c.height + 49);
@@ -181,9 +175,11 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
         ASSERT_EQ(window.ComboBox1->Items(), (std::vector<std::string>{"1"}));
 
         window.BitBtn1->Click();
-        EXPECT_EQ(made, 1);
         EXPECT_EQ(window.PreviewAreaCount, 1);
         ASSERT_NE(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.ProgramFrame->size(), QSize(c.width, c.height));
+        ASSERT_EQ(window.controls.areaFrames.size(), 1u);
+        EXPECT_NE(window.controls.areaContents[0], nullptr);
         EXPECT_EQ(window.ScrollBox1->widget() == window.ProgramFrame, c.inScrollBox);
         EXPECT_EQ(window.height(), c.builtHeight);
         EXPECT_TRUE(window.Panel2->isHidden());
@@ -195,4 +191,47 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
         EXPECT_EQ(window.PreviewAreaCount, 0);
         EXPECT_TRUE(window.Panel2->isHidden());
     }
+}
+
+TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowWithThePreviewFlagsSet)
+{
+    TxianshipingProp& screen = currentScreen();
+    screen.CardFamily = 0;
+    screen.WidthDots = 96;
+    screen.HeightDots = 32;
+    screen.ProgramCount = 2;
+    screen.Programs[1].ProgramName = G("节目1");
+    screen.Programs[2].ProgramName = G("新闻");
+    for (int p = 1; p <= 2; ++p) {
+        TjiemuProp& j = screen.Programs[p];
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, p, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = 0;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+    }
+    CurProgramNo = 2;
+    BrowseMode = 0;
+    DialHandsOff = 0;
+    bool shown = false;
+    dialogs.answerForm([&](QDialog& dialog) -> qm::ModalResult {
+        auto& window = dynamic_cast<TF_BROWSE&>(dialog);
+        shown = true;
+        EXPECT_EQ(BrowseMode, 1);
+        EXPECT_EQ(DialHandsOff, 9);
+        EXPECT_EQ(window.Caption(), G("动态预览--新闻"));
+        EXPECT_EQ(window.ComboBox1->ItemIndex(), 1);
+        window.BitBtn1->Click();
+        EXPECT_EQ(window.PreviewAreaCount, 1);
+        EXPECT_EQ(window.controls.areaFrames.size(), 1u);
+        EXPECT_FALSE(window.controls.areaContents.empty() || window.controls.areaContents[0] == nullptr);
+        window.BitBtn2->Click();
+        return window.modalResult();
+    });
+    f().TBXItem15->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(BrowseMode, 0);
+    EXPECT_EQ(DialHandsOff, 0);
 }

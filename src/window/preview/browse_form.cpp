@@ -21,7 +21,7 @@ struct HideWhenDone {
 
 } // namespace
 
-TF_BROWSE::TF_BROWSE(QWidget* parent) : TForm("F_BROWSE", parent)
+TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE", parent), clock_(clock)
 {
     setCaption(G("节目动态预览"));
     ScrollBox1 = new QScrollArea(this);
@@ -83,6 +83,7 @@ void TF_BROWSE::release()
 {
     PreviewAreaCount = 0;
     plan = {};
+    controls = {};
     delete ProgramFrame;
     ProgramFrame = nullptr;
 }
@@ -103,8 +104,7 @@ void TF_BROWSE::build()
     plan = qm::preview::readPreviewPlan(qm::IniFile(made.file), qm::paths::browseDir(), &made.screen);
     PreviewAreaCount = static_cast<int>(plan.areas.size());
 
-    ProgramFrame = new QWidget;
-    ProgramFrame->setObjectName("ProgramFrame");
+    ProgramFrame = new qm::TLedFrame("ProgramFrame", nullptr, clock_);
     const qm::preview::Placement placement = qm::preview::previewPlacement(plan.widthDots, heightDots_);
     if (placement.inScrollBox) {
         ScrollBox1->show();
@@ -113,12 +113,9 @@ void TF_BROWSE::build()
         ScrollBox1->hide();
         ProgramFrame->setParent(this);
     }
-    const qm::preview::Rect& r = plan.programFrame.rect;
-    ProgramFrame->setGeometry(r.left, r.top, r.width, r.height);
+    controls = qm::preview::buildPreviewControls(*ProgramFrame, plan, clock_);
     ProgramFrame->show();
     resize(width(), placement.clientHeight);
-    if (makeControls)
-        makeControls(*ProgramFrame, plan);
 }
 
 void TF_BROWSE::BitBtn1Click(qm::Sender)

@@ -4,9 +4,8 @@
 // (Tbrowse), reads the preview file into a plan and places the program's
 // frame on the window or in the scroll box. The controls that play the
 // plan (running-border frames, picture shows, paged images, frame
-// sequences, clocks) are made by `makeControls`, which the window's
-// integration with those controls supplies; without it a build places the
-// empty program frame only.
+// sequences, clocks) are made by buildPreviewControls on the program's
+// running-border frame, which owns them.
 
 #include <functional>
 #include <string>
@@ -16,10 +15,12 @@
 #include "generate/preview_generation.h"
 #include "platform/widgets/controls.h"
 #include "preview/preview_plan.h"
+#include "window/preview/browse_controls.h"
 
 class TF_BROWSE : public qm::TForm {
 public:
-    explicit TF_BROWSE(QWidget* parent = nullptr);
+    // clock: the clock of every live control (nullptr: the default clock).
+    explicit TF_BROWSE(QWidget* parent = nullptr, qm::TimerClock* clock = nullptr);
 
     // Opening: the program list "1".."ProgramCount" with `current` chosen,
     // the size for the screen and the caption of the current program.
@@ -32,8 +33,6 @@ public:
     // The generation of program n (the main window's Tbrowse); raises with
     // the reason when it is refused.
     std::function<qm::generate::PreviewGeneration(int)> generate;
-    // Makes the controls of a plan on the program frame.
-    std::function<void(QWidget& programFrame, const qm::preview::PreviewPlan&)> makeControls;
 
     // What the last build read; PreviewAreaCount its areas.
     qm::preview::PreviewPlan plan;
@@ -45,13 +44,15 @@ public:
     qm::TButton* BitBtn1 = nullptr, *BitBtn2 = nullptr;
     qm::TGroupBox* GroupBox1 = nullptr;
     qm::TComboBox* ComboBox1 = nullptr;
-    // The program's frame of the last build (the running-border frame once
-    // the controls are integrated); owned by the window.
-    QWidget* ProgramFrame = nullptr;
+    // The program's running-border frame of the last build and the tree on
+    // it (background show, area frames, area contents); owned by the window.
+    qm::TLedFrame* ProgramFrame = nullptr;
+    qm::preview::PreviewControls controls;
 
 private:
     void build();
     void release();
     std::string captionOf(const TxianshipingProp& screen, int program) const;
     int heightDots_ = 0;
+    qm::TimerClock* clock_ = nullptr;
 };

@@ -10,11 +10,15 @@
 #include "generate/preview_generation.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
+#include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
 
 void TMAINForm::connectPreviewHandlers()
 {
     MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), this);
+    TBXItem15 = new qm::TTBXItem("TBXItem15", G("节目动态预览"), this);
+    MenuPreview->add(TBXItem15);
+    TBXItem15->OnClick = [this](qm::Sender s) { TBXItem15Click(s); };
     TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), this);
     MenuPreview->add(TBXItem130);
     TBXItem130->OnClick = [this](qm::Sender s) { TBXItem130Click(s); };
@@ -27,6 +31,24 @@ void TMAINForm::TBXItem130Click(qm::Sender)
     TForm9 preview(this);
     preview.showPicture(Image1->Picture(), Image1->size(), Panel7->size());
     preview.showModal();
+}
+
+void TMAINForm::TBXItem15Click(qm::Sender)
+{
+    // The flags go back to 0 however the window ends.
+    struct ResetFlags {
+        ~ResetFlags()
+        {
+            BrowseMode = 0;
+            DialHandsOff = 0;
+        }
+    } const reset;
+    BrowseMode = 1;
+    DialHandsOff = 9;
+    TF_BROWSE window(this);
+    window.generate = [this](int n) { return Tbrowse(n); };
+    window.openFor(currentScreen(), CurProgramNo);
+    window.showModal();
 }
 
 qm::generate::PreviewGeneration TMAINForm::Tbrowse(int n)
