@@ -4,7 +4,8 @@
 # which the first showing opens; SCREENSHOT_PROJECT names another file, an
 # empty SCREENSHOT_PROJECT starts on an empty data folder), waits for the main
 # window and saves a picture of the screen to docs/main-window.png (or the
-# path given as the first argument).
+# path given as the first argument). With SCREENSHOT_PREVIEW=1 it opens the
+# dynamic preview of the project's current program first and pictures that.
 # Needs Xvfb and ImageMagick's "import" (scripts/install-deps installs both).
 set -eu
 
@@ -44,7 +45,9 @@ Xvfb "$display" -screen 0 1200x780x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 
-DISPLAY=$display QT_QPA_PLATFORM=xcb QINGMU_HOME="$home" QINGMU_SPLASH_MS=0 "$bin" >/dev/null 2>&1 &
+preview_ms=""
+[ "${SCREENSHOT_PREVIEW:-0}" = 1 ] && preview_ms=1500
+DISPLAY=$display QT_QPA_PLATFORM=xcb QINGMU_HOME="$home" QINGMU_SPLASH_MS=0 QINGMU_OPEN_PREVIEW_MS="$preview_ms" "$bin" >/dev/null 2>&1 &
 app_pid=$!
 sleep "$wait_s"
 

@@ -135,5 +135,9 @@ int main(int argc, char** argv)
         splash.showModal();
     }
     form->show();
+    // scripts/screenshot.sh pictures the dynamic preview of the opening
+    // project's current program: QINGMU_OPEN_PREVIEW_MS after the window shows.
+    if (const QByteArray ms = qgetenv("QINGMU_OPEN_PREVIEW_MS"); !ms.isEmpty())
+        QTimer::singleShot(ms.toInt(), form.get(), [f = form.get()] { f->TBXItem15Click(f->self()); });
     return app.exec();
 }
