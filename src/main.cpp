@@ -1,5 +1,6 @@
 // Program body: the application, the main window, the splash window for the
 // splash time, then the message loop until the main window closes.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/preview/browse_form.h"
 #include "window/preview/transition_effects.h"
 #include "model/folders.h"
 #include "model/startup_model.h"
@@ -138,6 +140,14 @@ int main(int argc, char** argv)
     // scripts/screenshot.sh pictures the dynamic preview of the opening
     // project's current program: QINGMU_OPEN_PREVIEW_MS after the window shows.
     if (const QByteArray ms = qgetenv("QINGMU_OPEN_PREVIEW_MS"); !ms.isEmpty())
-        QTimer::singleShot(ms.toInt(), form.get(), [f = form.get()] { f->TBXItem15Click(f->self()); });
+        QTimer::singleShot(ms.toInt(), form.get(), [f = form.get()] {
+            // Once the window is up, "预览" builds the program.
+            QTimer::singleShot(300, f, [f] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* browse = dynamic_cast<TF_BROWSE*>(w); browse && browse->isVisible())
+                        browse->BitBtn1Click(f->self());
+            });
+            f->TBXItem15Click(f->self());
+        });
     return app.exec();
 }
