@@ -1,5 +1,7 @@
 #include "window/preview/browse_form.h"
 
+#include <QPalette>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -57,7 +59,9 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(ScrollBox1, 1);
-    column->addWidget(Panel1);
+    // Bottom-aligned so that the bar stays under the program frame when the
+    // frame sits on the window itself and the scroll box is hidden.
+    column->addWidget(Panel1, 0, Qt::AlignBottom);
 }
 
 std::string TF_BROWSE::captionOf(const TxianshipingProp& screen, int program) const
@@ -105,6 +109,12 @@ void TF_BROWSE::build()
     PreviewAreaCount = static_cast<int>(plan.areas.size());
 
     ProgramFrame = new qm::TLedFrame("ProgramFrame", nullptr, clock_);
+    // The sign is black where nothing is lit: the controls leave their black
+    // out, so the frame underneath them is black.
+    ProgramFrame->setAutoFillBackground(true);
+    QPalette black = ProgramFrame->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    ProgramFrame->setPalette(black);
     const qm::preview::Placement placement = qm::preview::previewPlacement(plan.widthDots, heightDots_);
     if (placement.inScrollBox) {
         ScrollBox1->show();
