@@ -105,6 +105,11 @@ TEST_F(BrowseWindow, PlaysTheBorderAndThePagesOfThePreviewFile)
     window.BitBtn1->Click();
     ASSERT_NE(window.ProgramFrame, nullptr);
     EXPECT_EQ(window.ProgramFrame->geometry(), QRect(0, 0, 64, 32));
+    // The command bar stays under the frame (the window is 32 + 49 high),
+    // and the frame is black where nothing is lit.
+    window.show();
+    EXPECT_GE(window.Panel1->geometry().top(), window.ProgramFrame->geometry().bottom());
+    EXPECT_EQ(window.ProgramFrame->palette().color(QPalette::Window), QColor(Qt::black));
     ASSERT_EQ(window.controls.areaFrames.size(), 1u);
     // The area sits inside the program border.
     EXPECT_EQ(window.controls.areaFrames[0]->geometry(), QRect(1, 1, 62, 30));
