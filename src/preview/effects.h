@@ -20,13 +20,13 @@
 //
 // Randomness: the uneven shreds (65..68, 76..79, 100..109) and speckles
 // (124..127) draw from `SharedEffectRandom()` in whatever state it is, so
-// their ragged edges change from frame to frame; seed it to reproduce a
-// frame. Random squares, dissolve, random bars and channel mix (128,
-// 169..172) draw a sequence fixed for the transition: they seed the shared
-// generator with `TransitionSeed(I)`, draw and put its state back, so every
+// their ragged edges change from frame to frame; set its state to reproduce
+// a frame. Random squares, dissolve, random bars and channel mix (128,
+// 169..172) draw a sequence fixed for the transition: they start the shared
+// generator from `TransitionSeed(I)`, draw and put its state back, so every
 // frame of one transition draws the same sequence and what one frame shows
 // stays shown in the later ones. The rotating shapes (150..152) turn the
-// other way when that seed is odd.
+// other way when that starting value is odd.
 //
 // No widget and no timer here: the control that runs the transitions and
 // its timing live in the window layer.

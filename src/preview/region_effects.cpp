@@ -230,7 +230,7 @@ Point turned(Point p, Point pivot, double c, double s)
 }
 
 // The turning angle of the rotating shapes: a turn over the transition,
-// the other way round for an odd seed.
+// the other way round for an odd starting value.
 double turnAngle(const Frame& f)
 {
     double theta = f.pct() * std::numbers::pi / 50.0;
