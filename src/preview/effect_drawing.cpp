@@ -40,43 +40,40 @@ bool clipSpan(int& a, int& n, int limit, int& cut)
     return n > 0;
 }
 
+// Clips a w x h block from (sx, sy) to (x, y) against the source first,
+// then the destination; false when nothing is left.
+bool clipBlock(const Frame& f, int& sx, int& sy, int& w, int& h, int& x, int& y)
+{
+    int cut = 0;
+    if (!clipSpan(sx, w, f.W, cut))
+        return false;
+    x += cut;
+    if (!clipSpan(sy, h, f.H, cut))
+        return false;
+    y += cut;
+    if (!clipSpan(x, w, f.W, cut))
+        return false;
+    sx += cut;
+    if (!clipSpan(y, h, f.H, cut))
+        return false;
+    sy += cut;
+    return true;
+}
+
 } // namespace
 
 void copyI(Frame& f, int sx, int sy, int w, int h, int x, int y)
 {
-    // Clip against the source first, then the destination.
-    int cut = 0;
-    if (!clipSpan(sx, w, f.W, cut))
+    if (!clipBlock(f, sx, sy, w, h, x, y))
         return;
-    x += cut;
-    if (!clipSpan(sy, h, f.H, cut))
-        return;
-    y += cut;
-    if (!clipSpan(x, w, f.W, cut))
-        return;
-    sx += cut;
-    if (!clipSpan(y, h, f.H, cut))
-        return;
-    sy += cut;
     for (int r = 0; r < h; ++r)
         std::memcpy(f.d(y + r) + x, f.i(sy + r) + sx, size_t(w) * 4);
 }
 
 void moveD(Frame& f, int sx, int sy, int w, int h, int x, int y)
 {
-    int cut = 0;
-    if (!clipSpan(sx, w, f.W, cut))
+    if (!clipBlock(f, sx, sy, w, h, x, y))
         return;
-    x += cut;
-    if (!clipSpan(sy, h, f.H, cut))
-        return;
-    y += cut;
-    if (!clipSpan(x, w, f.W, cut))
-        return;
-    sx += cut;
-    if (!clipSpan(y, h, f.H, cut))
-        return;
-    sy += cut;
     // Walk the rows away from the overlap; memmove handles it within a row.
     if (y > sy) {
         for (int r = h - 1; r >= 0; --r)
