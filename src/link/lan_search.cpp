@@ -21,9 +21,21 @@ LanSearch::StartResult LanSearch::start(QString* error)
         return StartResult::Refused;
     SearchActive = 1;
     SearchTicks = 0;
+    return broadcast(MultiScreenMode, error);
+}
+
+LanSearch::StartResult LanSearch::startExtended(QString* error)
+{
+    if (session_.busy())
+        return StartResult::Refused;
+    return broadcast(1, error);
+}
+
+LanSearch::StartResult LanSearch::broadcast(std::int32_t multiScreenByte, QString* error)
+{
     session_.foundScreens().reset();
     FoundCardCount = 0;
-    const SearchRequest request = buildSearchRequest(UILanguage, MultiScreenMode);
+    const SearchRequest request = buildSearchRequest(UILanguage, multiScreenByte);
     const QByteArray bytes(reinterpret_cast<const char*>(request.data()), static_cast<qsizetype>(request.size()));
     if (!session_.sendDatagram(bytes, QString::fromStdString(BroadcastAddr), portNumber(CardUdpPort), error))
         return StartResult::SendFailed;

@@ -25,6 +25,10 @@ public:
     // Empties the found cards and the list and broadcasts a search request.
     // Refused while an exchange runs (its reply target counts the found cards).
     StartResult start(QString* error = nullptr);
+    // The extended Ethernet form's search: the request always asks for the
+    // group fields (byte 3 is 1) and SearchActive is left as it is, so the
+    // end-of-search timer is not armed by it.
+    StartResult startExtended(QString* error = nullptr);
 
     std::int32_t SearchActive = 0;   // 1 while replies re-arm the end-of-search timer
     std::int32_t SearchTicks = 0;    // end-of-search ticks since the last datagram
@@ -54,6 +58,7 @@ signals:
     void searchEnded();         // 400 ms later still: the search is over
 
 private:
+    StartResult broadcast(std::int32_t multiScreenByte, QString* error);
     void onDatagram(int length);
     void onEndTick();
 

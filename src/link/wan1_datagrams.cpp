@@ -18,6 +18,29 @@ int hexValue(char c)
     return -1;
 }
 
+// A decimal number 0..max with blanks around it allowed.
+std::optional<int> boxNumber(std::string_view s, int max)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    if (b < e && s[b] == '+')
+        ++b;
+    if (b == e || e - b > 5)
+        return std::nullopt;
+    int value = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (s[i] - '0');
+    }
+    if (value > max)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::optional<std::array<std::uint8_t, 4>> extendedCardIdBytes(std::string_view idText)
@@ -73,6 +96,40 @@ ScreenRestartDatagram buildScreenRestartDatagram(std::int32_t address, const std
     for (std::size_t i = 0; i < 4; ++i)
         d[9 + i] = id[i];
     return d;
+}
+
+ExtendedConfigParse parseExtendedConfigBoxes(const ExtendedBoxTexts& texts, int mode)
+{
+    ExtendedConfigParse r;
+    ExtendedConfigValues v;
+    const auto id = extendedCardIdBytes(texts[kBoxId]);
+    if (!id) {
+        r.badBox = kBoxId;
+        return r;
+    }
+    v.id = *id;
+    std::array<int, kExtendedBoxCount> n{};
+    for (int box = kBoxIp1; box < kExtendedBoxCount; ++box) {
+        const auto value = boxNumber(texts[static_cast<std::size_t>(box)], box == kBoxServerPort ? 65535 : 255);
+        if (!value) {
+            r.badBox = box;
+            return r;
+        }
+        n[static_cast<std::size_t>(box)] = *value;
+    }
+    auto at = [&n](int box) { return n[static_cast<std::size_t>(box)]; };
+    for (int i = 0; i < 4; ++i) {
+        v.ip[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(at(kBoxIp1 + i));
+        v.link.serverIp[static_cast<std::size_t>(i)] = at(kBoxServerIp1 + i);
+    }
+    for (int i = 0; i < 6; ++i)
+        v.link.serverMac[static_cast<std::size_t>(i)] = at(kBoxMac1 + i);
+    v.link.mode = mode >= 0 ? mode : 1;
+    v.link.heartbeatSeconds = at(kBoxHeartbeat);
+    v.link.serverPort = at(kBoxServerPort);
+    v.link.restartMinutes = at(kBoxRestart);
+    r.values = v;
+    return r;
 }
 
 } // namespace qm::link

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "link/lan_config.h"
@@ -38,5 +39,34 @@ ScreenConfigDatagram buildExtendedConfigDatagram(const Tit& card, const ScreenCo
 
 // The restart of one card: 0xAB, its address, 0x0A, 0x80, "VELMO", its id bytes.
 ScreenRestartDatagram buildScreenRestartDatagram(std::int32_t address, const std::array<std::uint8_t, 4>& id);
+
+// The boxes of the extended form that the configuration reads, in this order.
+enum ExtendedBox : int {
+    kBoxId = 0,
+    kBoxIp1, kBoxIp2, kBoxIp3, kBoxIp4,
+    kBoxHeartbeat,
+    kBoxServerPort,
+    kBoxServerIp1, kBoxServerIp2, kBoxServerIp3, kBoxServerIp4,
+    kBoxMac1, kBoxMac2, kBoxMac3, kBoxMac4, kBoxMac5, kBoxMac6,
+    kBoxRestart,
+    kExtendedBoxCount
+};
+using ExtendedBoxTexts = std::array<std::string, kExtendedBoxCount>;
+
+struct ExtendedConfigValues {
+    std::array<std::uint8_t, 4> id{};   // the last four bytes of the card id
+    std::array<std::uint8_t, 4> ip{};   // the card's new address
+    RemoteLink link;
+};
+struct ExtendedConfigParse {
+    std::optional<ExtendedConfigValues> values;
+    int badBox = -1;   // the first box (ExtendedBox) that holds no fitting value
+};
+// Reads the boxes: the id must hold six hex pairs, every other box a decimal
+// number that fits its byte (the server port 0..65535). A value that does
+// not fit is refused rather than cut to its low byte, so the card never gets
+// an address or a server it was not meant to have. `mode` is the connection
+// mode's item index (none picked: local group mode).
+ExtendedConfigParse parseExtendedConfigBoxes(const ExtendedBoxTexts& texts, int mode);
 
 } // namespace qm::link

@@ -461,6 +461,9 @@ void SimCard::onDatagram()
         } else if (data.size() == kDatagram && at(data, 0) == 0xAB && at(data, 2) == 0x48 && at(data, 3) == 1) {
             entry.kind = LoggedFrame::Kind::Config;
             handleConfig(entry, data);
+        } else if (data.size() == 13 && at(data, 0) == 0xAB && at(data, 2) == 0x0A && at(data, 3) == 0x80) {
+            entry.kind = LoggedFrame::Kind::Restart;
+            handleRestart(entry, data);
         } else if (data.size() == kDatagram && at(data, 0) == 0xAB) {
             entry.kind = LoggedFrame::Kind::Classic;
             handleUdpClassic(entry, data, sender);
@@ -519,6 +522,26 @@ void SimCard::handleConfig(LoggedFrame& entry, const QByteArray& d)
     }
     if (entry.answeredBy.empty())
         entry.problems << QStringLiteral("configuration for an unknown card");
+}
+
+void SimCard::handleRestart(LoggedFrame& entry, const QByteArray& d)
+{
+    if (d.mid(4, 5) != "VELMO") {
+        entry.problems << QStringLiteral("restart marker");
+        return;
+    }
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        VirtualCard& c = cards_[i];
+        bool mine = at(d, 1) == (c.id[0] & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            mine = mine && at(d, 9 + k) == c.id[static_cast<std::size_t>(2 + k)];
+        if (!mine)
+            continue;
+        ++c.restarts;
+        entry.answeredBy.push_back(static_cast<int>(i));
+    }
+    if (entry.answeredBy.empty())
+        entry.problems << QStringLiteral("restart for an unknown card");
 }
 
 void SimCard::handleUdpClassic(LoggedFrame& entry, const QByteArray& d, const QString& sender)

@@ -94,12 +94,13 @@ struct VirtualCard {
     std::array<std::uint8_t, 7> clock{};   // year%100, month, day, weekday, hour, minute, second
     QByteArray lastParameterFrame;
     int configurations = 0;
+    int restarts = 0;                      // restart datagrams that named it
     CardRebuild rebuilt;                   // the download, from the frames it saw
 };
 
 struct LoggedFrame {
     enum class Via { Serial, Udp } via = Via::Serial;
-    enum class Kind { Classic, Search, Config, Other } kind = Kind::Classic;
+    enum class Kind { Classic, Search, Config, Restart, Other } kind = Kind::Classic;
     QByteArray raw;
     int sub = -1;          // sub-command of a classic frame
     int index = -1;        // distinct classic frame number (retries share it)
@@ -145,6 +146,7 @@ private:
     void handleUdpClassic(LoggedFrame& entry, const QByteArray& d, const QString& sender);
     void handleSearch(const QByteArray& d, const QString& sender);
     void handleConfig(LoggedFrame& entry, const QByteArray& d);
+    void handleRestart(LoggedFrame& entry, const QByteArray& d);
     void numberFrame(LoggedFrame& entry, const QByteArray& frame);
     bool dropThis(const VirtualCard& c, const LoggedFrame& entry) const;
     CopyFate fateOf(const VirtualCard& c, const LoggedFrame& entry) const;

@@ -14,6 +14,7 @@
 #include "groups/group_file.h"
 #include "link/link_window_rules.h"
 #include "window/link/wan_form.h"
+#include "window/link/wan_form1.h"
 #include "window/link/window_link.h"
 #include "model/copies.h"
 #include "model/globals.h"
@@ -117,6 +118,8 @@ void TMAINForm::connectGroupHandlers()
     // The LAN dialog's "选择群" opens the chooser.
     TWan_Form* wan = linkParts->wanForm;
     wan->OnChooseGroup = [this, wan] { wan->ChosenGroupNo = chooseGroup(); };
+    TWan_Form1* wan1 = linkParts->wanForm1;
+    wan1->OnChooseGroup = [this, wan1] { wan1->ChosenGroupNo = chooseGroup(); };
 
     parts.groupScreensForm = new TForm16(qm::paths::systemFilesDir() / "LedDisplay.ini", this);
     parts.groupScreensForm->FormCreate();

@@ -14,6 +14,7 @@
 #include "window/link/com_form.h"
 #include "window/link/settimer_form.h"
 #include "window/link/wan_form.h"
+#include "window/link/wan_form1.h"
 #include "window/link/window_link.h"
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -160,6 +161,7 @@ void TMAINForm::connectLinkHandlers()
     link.wanForm = new TWan_Form(*this, this);
     link.wanForm->FormCreate();
     link.comForm = new TF_com(*this, this);
+    link.wanForm1 = qm::link::createWanForm1(*this);
 
     QObject::connect(&link.session, &qm::link::LinkSession::foundCardAdded, this, [this](int) {
         qm::link::showFoundScreens(*this);

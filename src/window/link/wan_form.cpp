@@ -154,21 +154,29 @@ qm::ModalResult TWan_Form::execute()
     return showModal();
 }
 
-void TWan_Form::StartButtonClick(qm::Sender)
+namespace qm::link {
+
+void startLanListener(TMAINForm& f, qm::TButton& start, qm::TButton& stop)
 {
-    TMAINForm::LinkParts& link = partsOf(main_);
     QString error;
-    if (!link.session.startListener(&error)) {
-        StartButton->setEnabled(true);
-        StopButton->setEnabled(false);
-        qm::link::setLinkStatus(main_, "Disconnected", qm::link::StatusColour::Default);
+    if (!f.linkParts->session.startListener(&error)) {
+        start.setEnabled(true);
+        stop.setEnabled(false);
+        setLinkStatus(f, "Disconnected", StatusColour::Default);
         throw std::runtime_error(qm::gbk::fromQString(error));
     }
-    StartButton->setEnabled(false);
-    StopButton->setEnabled(true);
-    qm::link::setLinkStatus(main_, "Connected", qm::link::StatusColour::Default);
-    if (main_.Panel8)
-        main_.Panel8->setCaption(qm::link::linkTexts().lanNothingFound);
+    start.setEnabled(false);
+    stop.setEnabled(true);
+    setLinkStatus(f, "Connected", StatusColour::Default);
+    if (f.Panel8)
+        f.Panel8->setCaption(linkTexts().lanNothingFound);
+}
+
+} // namespace qm::link
+
+void TWan_Form::StartButtonClick(qm::Sender)
+{
+    qm::link::startLanListener(main_, *StartButton, *StopButton);
 }
 
 void TWan_Form::clearForSearch()

@@ -32,6 +32,12 @@ public:
     qm::TNotifyEvent OnClick;
 };
 
+// (Re)starts the UDP listener on LocalUdpPort for an Ethernet form: its
+// start and stop buttons follow, the status bar says whether it listens, and
+// the group dock's status line says nothing is found yet. Throws with the
+// reason when the port cannot be taken.
+void startLanListener(TMAINForm& f, qm::TButton& start, qm::TButton& stop);
+
 } // namespace qm::link
 
 class TWan_Form : public qm::TForm {

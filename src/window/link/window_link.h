@@ -16,6 +16,7 @@
 #include "window/mainform.h"
 
 class TWan_Form;
+class TWan_Form1;
 class TF_com;
 
 namespace qm::link {
@@ -34,6 +35,7 @@ struct TMAINForm::LinkParts : public QObject {
     qm::link::LanSearch search{session};
 
     TWan_Form* wanForm = nullptr;   // "以太网配置"
+    TWan_Form1* wanForm1 = nullptr; // its extended twin, created hidden and never shown
     TF_com* comForm = nullptr;      // "查找显示屏"
 
     // The result of the last command the window sent.
