@@ -62,4 +62,40 @@ TEST(Wan1Datagrams, BothDatagramsCarryTheIdAndTheLinkSettings)
               (std::vector<std::uint8_t>{0xAB, 0x05, 0x0A, 0x80, 'V', 'E', 'L', 'M', 'O', 0x22, 0x33, 0x44, 0x55}));
 }
 
+TEST(Wan1Datagrams, BoxesAreReadIntoTheirBytesOrTheFirstBadOneIsNamed)
+{
+    using namespace qm::link;
+    const ExtendedBoxTexts good = {"00-11-22-33-44-55", "192", " 168", "0", "9 ", "45", "8001", "10", "1", "2", "3",
+                                   "1", "2", "3", "4", "5", "+6", "90"};
+    const ExtendedConfigParse ok = parseExtendedConfigBoxes(good, 2);
+    ASSERT_TRUE(ok.values);
+    EXPECT_EQ(ok.values->id, (std::array<std::uint8_t, 4>{0x22, 0x33, 0x44, 0x55}));
+    EXPECT_EQ(ok.values->ip, (std::array<std::uint8_t, 4>{192, 168, 0, 9}));
+    EXPECT_EQ(ok.values->link.mode, 2);
+    EXPECT_EQ(ok.values->link.heartbeatSeconds, 45);
+    EXPECT_EQ(ok.values->link.serverPort, 8001);
+    EXPECT_EQ(ok.values->link.serverIp, (std::array<int, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(ok.values->link.serverMac, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ok.values->link.restartMinutes, 90);
+    // No connection mode picked: local group mode.
+    EXPECT_EQ(parseExtendedConfigBoxes(good, -1).values->link.mode, 1);
+
+    // A value that does not fit is refused, never cut to its low byte.
+    const std::vector<std::pair<int, std::string>> bad = {
+        {kBoxId, "0011223344"},   {kBoxIp1, "300"},       {kBoxIp4, ""},       {kBoxHeartbeat, "-1"},
+        {kBoxServerPort, "65536"}, {kBoxServerIp3, "1.5"}, {kBoxMac6, "0x10"}, {kBoxRestart, "256"},
+    };
+    for (const auto& [box, text] : bad) {
+        ExtendedBoxTexts texts = good;
+        texts[static_cast<std::size_t>(box)] = text;
+        const ExtendedConfigParse r = parseExtendedConfigBoxes(texts, 1);
+        EXPECT_FALSE(r.values) << text;
+        EXPECT_EQ(r.badBox, box) << text;
+    }
+    ExtendedBoxTexts edge = good;
+    edge[kBoxServerPort] = "65535";
+    edge[kBoxRestart] = "255";
+    EXPECT_TRUE(parseExtendedConfigBoxes(edge, 1).values);
+}
+
 } // namespace
