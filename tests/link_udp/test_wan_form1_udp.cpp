@@ -11,6 +11,10 @@
 #if defined(QINGMU_WINDOW_TESTS)
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -302,10 +306,17 @@ TEST_F(WanForm1, CloseWritesBothPorts)
 {
     form1->PortEdit->setText("1300");
     form1->ServerEdit->setText("1301");
-    EXPECT_TRUE(form1->FormCloseQuery());
-    const qm::IniFile ini(root() / "SystemFiles" / "LedSkyview.ini");
+    form1->reject();   // however the form closes
+    const std::filesystem::path file = root() / "SystemFiles" / "LedSkyview.ini";
+    const qm::IniFile ini(file);
     EXPECT_EQ(ini.readString("data", "port", ""), "1300");
     EXPECT_EQ(ini.readString("data", "yuanPort", ""), "1301");
+    // The key the settings had is updated, not written a second time.
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("yuanport="), std::string::npos) << text;
+    EXPECT_EQ(text.find("yuanport="), text.rfind("yuanport=")) << text;
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
