@@ -25,15 +25,9 @@ public:
     virtual void shizhonggonggongchuli(TMAINForm& form);
     // The program background view of the current program.
     virtual void jmbj_jmbj(TMAINForm& form, int mode);
-    // Picture, animation and colourful-text areas, by the editor's chain or
-    // the PN_ chain; true when the cell got its thumbnail.
-    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain);
-
-    // Whether a real renderer stands behind each kind (commands that need a
-    // missing one stay disabled).
-    virtual bool rendersText() const { return false; }
-    virtual bool rendersClocks() const { return false; }
-    virtual bool rendersMedia() const { return false; }
+    // Picture, animation and colourful-text areas; true when the cell got
+    // its thumbnail.
+    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell);
 
 protected:
     // What a missing renderer leaves: a black work bitmap of the current

@@ -113,20 +113,15 @@ public:
     void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
 
     // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
-    // The two render chains of the area cells: the editor's (the older
-    // series) and the PN_ chain (series 1 and the newer family). Each step
-    // has one implementation taking the chain; the routine names of both
-    // chains are entry points over it.
+    // The editor's cells; the card's pictures come from the generation,
+    // which renders from the records (generate/).
     void tiaozhengxianshipingkongzhimianban();
     void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
-    void PN_Append_rect(int renderFlag, int areaNo);
-    void xianshifenqu(int renderFlag);
-    void PN_xianshifenqu(int renderFlag);
     // The cells of the current program's areas from their records, each
-    // stored and (renderFlag > 0) rendered through the chain.
-    void showRecordedAreas(int renderFlag, RenderChain chain);
+    // stored and (renderFlag > 0) rendered.
+    void xianshifenqu(int renderFlag);
     // A cell for area CurAreaNo from its record.
-    void appendRecordedCell(int renderFlag, int areaNo, RenderChain chain);
+    void appendRecordedCell(int renderFlag, int areaNo);
     void ClearXianshiping();
     bool AutoName(TCellBmp* cell);
     int findfenquindex(const std::string& typeWord);
@@ -143,8 +138,6 @@ public:
 
     // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode);
-    void pn_fenquzuobiao(TCellBmp* cell, int areaNo);
-    void storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain);
 
     // ---- running borders and background (canvas/mainform_borders.cpp) ----
     int lsbk_sudu(const std::string& word);
@@ -386,8 +379,8 @@ public:
     // "分区静态预览": the area view's picture in the static preview TForm9.
     void TBXItem130Click(qm::Sender sender);
     // "节目动态预览": the dynamic preview window TF_BROWSE for the current
-    // program, modal; BrowseMode 1 and DialHandsOff 9 while it is open, both
-    // 0 again when it closes (an error included).
+    // program, modal. Its generation carries its own flags; the editor's
+    // mode flags are not touched.
     void TBXItem15Click(qm::Sender sender);
     // Program n of the current screen generated for the dynamic preview:
     // the preview copies of its pictures and the preview file. The editor's
@@ -517,22 +510,11 @@ public:
     void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
 
     // ---- additions: generation and download ----
-    // Program pictures (canvas/mainform_generation.cpp). The current
-    // program's picture composed from its area bitmaps and the border the
-    // editor shows; and every program picture of a screen, generated from
-    // the records without touching the editor (a picture that cannot be
-    // made raises with the reason).
-    int MaxPage();
-    void jiemuwenjian();                              // older series' layout of the current program
-    void PN_jiemuwenjian();                           // PN layout of the current program
-    void jiemutupianshengcheng(int screenIndex);      // the older series: every program of the screen
-    void PN_jiemutupianshengcheng(int screenIndex);   // series 1 and 2
-
     // What one generation for a download leaves.
     using GeneratedDownload = qm::link::GeneratedDownload;
     GeneratedDownload generated;
-    // Generates the download of screen screenIndex for CardSeries 0 or 1,
-    // the generation flags (GenMode 9) set while it runs: the refusals that
+    // Generates the download of screen screenIndex for CardSeries 0 or 1
+    // from the records, with the download's render context: the refusals that
     // need no rendering first (more areas than the image holds, areas whose
     // renderer is not built), then the program pictures, the flash image and
     // the program table. False with generated.refusal when it was refused.
@@ -730,14 +712,10 @@ public:
 
     // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
     // The media steps of the geometry store for a picture, animation or
-    // colourful-text area (editor and PN_ chains); true when the cell got
-    // its thumbnail. The PN_ chain (pnChain) runs pn_tupian or pn_donghua.
-    bool mediaAreaSteps(TCellBmp* cell, RenderChain chain);
+    // colourful-text area: what the editor shows; true when the cell got its
+    // thumbnail.
+    bool mediaAreaSteps(TCellBmp* cell);
     // MEDIA-AREAS-ANCHOR
-    // The PN_ chain's media steps for a picture area and for an animation or
-    // colourful-text area (GIF or video).
-    void pn_tupian(TCellBmp* cell);
-    void pn_donghua(TCellBmp* cell);
     // The panels' handlers: animation or video file, picture file,
     // colourful text, keep size (also CheckBox12), keep size of the video
     // box, speed, and the frame to view.

@@ -154,7 +154,6 @@ TEST_F(ClockPanels, NothingHappensWithoutARealAreaCell)
     auto* loose = new TCellBmp(&f, f.central);
     CurCell = loose;
     clockarea::shizhonggonggongchuli(f);
-    clockarea::PN_shizhonggonggongchuli(f);
     EXPECT_FALSE(fs::exists(workBitmap()));
     EXPECT_EQ(loose->dataflag(), 0);
     delete loose;
@@ -231,46 +230,6 @@ TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
     EXPECT_EQ(j.AreaHandX[1], 31);
     EXPECT_EQ(j.AreaStripLength[1], 98);   // the hour hand's colour code
     EXPECT_EQ(j.AreaClearMode[1], 3);      // the hour hand's width
-}
-
-TEST_F(ClockPanels, PnChainInsetsByTheAreaBorder)
-{
-    TMAINForm& f = form();
-    struct Case {
-        int border, width, height;
-    };
-    const Case cases[] = {{0, 64, 32}, {1, 64, 32}, {4, 56, 24}, {20, 24, 1}};
-    for (const Case& c : cases) {
-        program().AreaBorderHeight[1] = c.border;
-        clockarea::PN_shizhonggonggongchuli(f);
-        EXPECT_EQ(f.Image1->Picture().size(), QSize(c.width, c.height)) << c.border;
-    }
-}
-
-TEST_F(ClockPanels, PnCountdownSavesItsDigitRows)
-{
-    TMAINForm& f = form();
-    CurClockKind = 3;
-    EditMode = kProgrammode;
-    f.DJS_SP_H->setValue(16);
-    f.DJS_SP_W->setValue(40);
-    f.DJS_CB_ZT->setItemIndex(0);
-    f.DJS_CB_ZTDX->setItemIndex(0);
-    f.TBXSubmenuItem49->setImageIndex(101);
-    GenMode = 9;
-    clockarea::PN_shizhonggonggongchuli(f);
-    GenMode = 0;
-    QStringList bands;
-    for (int i = 0; i < 10; ++i)
-        bands << QString("%1:%2").arg(16 + 12 * i).arg(28 + 12 * i);
-    const Probe p = probe(workBitmap(), bands);
-    EXPECT_EQ(p.width, 40);
-    EXPECT_EQ(p.height, 16 + 120);
-    ASSERT_EQ(p.ranges.size(), 10u);
-    for (const Colours& band : p.ranges)
-        EXPECT_EQ(band, (Colours{"000000", "00ffff"}));
-    // The thumbnail is the face only.
-    EXPECT_EQ(cell_->Picture().height(), 16);
 }
 
 TEST_F(ClockPanels, AFileThatCannotBeWrittenIsAnErrorAndNoThumbnail)
@@ -750,18 +709,17 @@ std::vector<AreaCase> areaCases()
     };
 }
 
+// The window draws the editor's chain only (the PN_ chain is the
+// generation's, from the records); the flags as the renderer may find them.
 struct Road {
     const char* name;
-    bool pnChain;
-    RenderChain chain() const { return pnChain ? RenderChain::Pn : RenderChain::Editor; }
+    static constexpr RenderChain chain() { return RenderChain::Editor; }
     int cardSeries, cardFamily, browseMode, genMode, dialHandsOff;
 };
 
 constexpr Road kRoads[] = {
-    {"older series", false, 0, 0, 0, 0, 0},
-    {"older series, preview", false, 0, 0, 1, 9, 9},
-    {"series 1", true, 1, 0, 0, 9, 9},
-    {"newer family, preview", true, 2, 2, 1, 9, 0},
+    {"older series", 0, 0, 0, 0, 0},
+    {"older series, preview flags", 0, 0, 1, 9, 9},
 };
 
 class ClockRoads : public qm::test::CanvasWindow {
@@ -833,10 +791,7 @@ protected:
         CurCell = clockCell;
         bool windowThrew = false;
         try {
-            if (road.pnChain)
-                f().pn_fenquzuobiao(clockCell, 1);
-            else
-                f().fenquzuobiao(clockCell, 1);
+            f().fenquzuobiao(clockCell, 1);
         } catch (const qm::ConvertError&) {
             windowThrew = true;
         }

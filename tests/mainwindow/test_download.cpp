@@ -233,10 +233,15 @@ protected:
     {
         progressSeen = false;
         progressMax = 0;
+        flagsTouched = false;
+        flagsBefore = editorFlags();
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [this] {
             if (f().FDown->isVisible()) {
                 progressSeen = true;
+                // The generation has flags of its own: the editor's stay.
+                if (editorFlags() != flagsBefore)
+                    flagsTouched = true;
                 if (f().FDown->Position() > 0)
                     progressMax = f().FDown->Max();
             }
@@ -260,9 +265,10 @@ protected:
     // What every download leaves, whatever happened.
     void expectEditorRestored()
     {
+        EXPECT_FALSE(flagsTouched);
+        EXPECT_EQ(editorFlags(), flagsBefore);
         EXPECT_EQ(GenMode, 0);
         EXPECT_EQ(DialHandsOff, 0);
-        EXPECT_EQ(InteractiveView, 1);
         EXPECT_FALSE(f().FDown->isVisible());
         EXPECT_FALSE(f().downloadRunning);
         const QImage neutral = qm::neutralPicture();
@@ -284,6 +290,11 @@ protected:
     std::map<int, qm::TTreeNode*> programNodes;
     bool progressSeen = false;
     int progressMax = 0;
+    bool flagsTouched = false;
+    // GenMode, BrowseMode, DialHandsOff and InteractiveView as the editor
+    // had them when the command started.
+    static std::vector<int> editorFlags() { return {GenMode, BrowseMode, DialHandsOff, InteractiveView}; }
+    std::vector<int> flagsBefore = editorFlags();
 };
 
 TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
@@ -463,9 +474,6 @@ TEST_P(Download, GenerationLeavesTheEditorAsItWas)
     const EditorState before = editorState(f());
     ASSERT_FALSE(before.cells.empty());
     ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
-    EXPECT_TRUE(before == editorState(f()));
-    f().jiemutupianshengcheng(0);
-    f().PN_jiemutupianshengcheng(0);
     const EditorState after = editorState(f());
     EXPECT_EQ(after.records, before.records);
     EXPECT_EQ(after.current, before.current);
@@ -524,46 +532,6 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
         EXPECT_NE(said.find(qm::gbk::toUtf8(boxTexts()[0])), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(fs::path(out.path().toStdString()) / "frames.hex"));
     }
-}
-
-// The twin chain of series 1 and 2, by itself.
-using TwinChain = Download;
-
-TEST_P(TwinChain, CountsAreaBordersAfreshAndLeavesTheCountdownTarget)
-{
-    project();
-    f().RzCheckTree1->setSelected(programNodes[1]);
-    f().RzCheckTree1MouseDown(f().self());
-    TjiemuProp& j = ScreenProps[0].Programs[1];
-    const int countdown = 3;
-    // Values the target date and time do not give: the editor would
-    // recompute them from its pickers, the twin keeps them.
-    const std::vector<int> target{55, 5, 5, 7, 8, 9};
-    j.AreaTargetYear[countdown] = target[0];
-    j.AreaTargetMonth[countdown] = target[1];
-    j.AreaDateFormat[countdown] = target[2];
-    j.AreaYearX[countdown] = target[3];
-    j.AreaDateY[countdown] = target[4];
-    j.AreaMonthX[countdown] = target[5];
-    const std::string targetTime = j.AreaTargetTime[countdown];
-    for (const int series : {1, 2}) {
-        SCOPED_TRACE(series);
-        CardSeries = series;
-        // Without rendering the cells are made and the count is kept.
-        f().ClearXianshiping();
-        f().PN_xianshifenqu(0);
-        EXPECT_EQ(f().areaCells().size(), 3u);
-        EXPECT_EQ(j.PnBorderBlocks, series == 1 ? 1 : 4);
-        f().ClearXianshiping();
-        f().PN_xianshifenqu(1);
-        EXPECT_EQ(j.PnBorderBlocks, series == 1 ? 1 : 4);
-    }
-    EXPECT_EQ((std::vector<int>{j.AreaTargetYear[countdown], j.AreaTargetMonth[countdown], j.AreaDateFormat[countdown],
-                                j.AreaYearX[countdown], j.AreaDateY[countdown], j.AreaMonthX[countdown]}),
-              target);
-    EXPECT_EQ(j.AreaTargetTime[countdown], targetTime);
-    EXPECT_EQ(j.AreaPages[countdown], 1);
-    EXPECT_EQ(j.AreaStripLength[countdown], 24 - 2 * 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -647,8 +615,6 @@ TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
 }
 
 INSTANTIATE_TEST_SUITE_P(Series0, DownloadSchedules, ::testing::Values(0));
-
-INSTANTIATE_TEST_SUITE_P(Series1, TwinChain, ::testing::Values(1));
 
 INSTANTIATE_TEST_SUITE_P(Series, Download, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Series" + std::to_string(info.param); });

@@ -132,29 +132,29 @@ protected:
         return qm::bmp::read(folder / qm::media::FrameFileRule::forArea(0, 1, 1).name(n), &error);
     }
 
-    void store(TCellBmp* c, bool pn)
+    // The geometry store of the area, as selecting it in the editor runs it.
+    void store(TCellBmp* c)
     {
         CurCell = c;
         CurAreaName = "area-1";
-        if (pn)
-            f().pn_fenquzuobiao(c, 1);
-        else
-            f().fenquzuobiao(c, 1);
+        f().fenquzuobiao(c, 1);
     }
 
     void chooseFile(const fs::path& path) { dialogs.answerFile(path.string()); }
 };
 
-TEST_F(MediaPanels, GifImportWritesTheLastFrameWhileEditingAndEveryFrameForGeneration)
+TEST_F(MediaPanels, GifImportWritesTheLastFrame)
 {
     const fs::path gif = makeGif(mediaDir(), 12);
-    for (const int view : {1, 0}) {
+    // However the editor's view flag stands: the card's frames come from the
+    // generation, not from the panel.
+    for (const int view : {1, 9}) {
         SCOPED_TRACE(view);
         TCellBmp* c = makeArea(kAnimationType);
         InteractiveView = view;
         chooseFile(gif);
         f().SpeedButton14Click(qm::Sender{});
-        EXPECT_EQ(frames(), view > 0 ? std::set<int>{11} : range(0, 11));
+        EXPECT_EQ(frames(), std::set<int>{11});
         EXPECT_EQ(program().AreaPages[1], 12);
         EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(gif).value());
         EXPECT_EQ(f().DH_E_ZZS->Text(), "12");
@@ -436,14 +436,14 @@ TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
 TEST_F(MediaPanels, PlaceholderAreasGetNoFrameAndNoThumbnail)
 {
     for (const int type : {kPictureType, kAnimationType, kColourTextType})
-        for (const bool pn : {false, true}) {
-            SCOPED_TRACE(type * 10 + pn);
-            TCellBmp* c = makeArea(type);
-            store(c, pn);
-            EXPECT_TRUE(frames().empty());
-            EXPECT_TRUE(c->Picture().empty());
-            EXPECT_EQ(c->dataflag(), 0);
-        }
+    {
+        SCOPED_TRACE(type);
+        TCellBmp* c = makeArea(type);
+        store(c);
+        EXPECT_TRUE(frames().empty());
+        EXPECT_TRUE(c->Picture().empty());
+        EXPECT_EQ(c->dataflag(), 0);
+    }
 }
 
 TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
@@ -452,7 +452,7 @@ TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
         SCOPED_TRACE(border);
         TCellBmp* c = makeArea(kPictureType, border);
         program().AreaFile[1] = qm::paths::toStored(makeGif(mediaDir(), 3)).value();
-        store(c, false);
+        store(c);
         EXPECT_EQ(frames(), range(0, 2));
         EXPECT_EQ(program().AreaPages[1], 3);
         EXPECT_EQ(program().AreaStripLength[1], 3 * (32 - 2 * border));
@@ -462,45 +462,27 @@ TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
     }
 }
 
-TEST_F(MediaPanels, PnChainWritesTheFramesTheSeriesReads)
+// A stored animation shows its last frame over the area's inner size and
+// writes that frame alone, whatever the card series: the card's frames
+// (every frame, at the size the series reads) are the generation's.
+TEST_F(MediaPanels, StoredAnimationShowsItsLastFrame)
 {
-    // The picture: its last frame stretched to the inner size as frame 1.
-    {
-        TCellBmp* c = makeArea(kPictureType, 1);
-        program().AreaFile[1] = qm::paths::toStored(makeGif(mediaDir(), 3)).value();
-        store(c, true);
-        EXPECT_EQ(frames(), std::set<int>{1});
-        EXPECT_EQ(frame(1).size(), QSize(62, 30));
-        EXPECT_EQ(colourAt(frame(1)), frameColour(2));
-        EXPECT_EQ(program().AreaPages[1], 3);
-    }
     const fs::path gif = makeGif(mediaDir(), 5);
-    InteractiveView = 0;
-    // Series 1: every frame at the inner size as 1..N.
-    {
+    for (const int series : {0, 1, 2}) {
+        SCOPED_TRACE(series);
+        CardSeries = series;
         TCellBmp* c = makeArea(kAnimationType, 1);
-        CardSeries = 1;
         program().AreaFile[1] = qm::paths::toStored(gif).value();
-        store(c, true);
-        EXPECT_EQ(frames(), range(1, 5));
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(frame(k).size(), QSize(62, 30)) << k;
-            EXPECT_EQ(colourAt(frame(k)), frameColour(k - 1)) << k;
-        }
+        store(c);
+        EXPECT_EQ(frames(), std::set<int>{4});
         EXPECT_EQ(program().AreaPages[1], 5);
         EXPECT_EQ(program().AreaStripLength[1], 5 * 30);
+        EXPECT_EQ(f().DH_E_ZZS->Text(), "5");
+        EXPECT_EQ(f().Image1->Picture().size(), QSize(62, 30));
+        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(4));
+        EXPECT_FALSE(c->Picture().empty());
     }
-    // The newer family: the last frame alone, at its own size.
-    {
-        TCellBmp* c = makeArea(kAnimationType, 1);
-        CardSeries = 2;
-        program().AreaFile[1] = qm::paths::toStored(gif).value();
-        store(c, true);
-        EXPECT_EQ(frames(), std::set<int>{1});
-        EXPECT_EQ(frame(1).size(), QSize(16, 8));
-        EXPECT_EQ(colourAt(frame(1)), frameColour(4));
-        EXPECT_EQ(program().AreaPages[1], 5);
-    }
+    CardSeries = 0;
 }
 
 // ---- videos ----
@@ -558,35 +540,26 @@ TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
     EXPECT_EQ(program().AreaPages[1], 4);
 }
 
-TEST_F(MediaVideo, GenerationWritesEveryVideoFrame)
+// A stored video shows a frame from the viewer and counts the clip's
+// frames; it writes no frame file (the generation decodes the clip).
+TEST_F(MediaVideo, StoredVideoShowsAFrameAndWritesNone)
 {
     const fs::path avi = clip();
     ASSERT_FALSE(avi.empty());
     const long count = qmtest::probeFrameCount(avi);
-    InteractiveView = 0;
-    // The editor's chain: every frame as decoded, 0..N-1.
-    {
-        TCellBmp* c = makeArea(kAnimationType);
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        CardSeries = series;
+        TCellBmp* c = makeArea(kAnimationType, series);
         f().blankAreaView();   // what an area's selection shows
         program().AreaFile[1] = qm::paths::toStored(avi).value();
-        store(c, false);
+        store(c);
         EXPECT_EQ(program().AreaPages[1], count);
-        EXPECT_EQ(frames(), range(0, static_cast<int>(count) - 1));
-        EXPECT_EQ(frame(0).size(), QSize(32, 16));
-        EXPECT_NE(frame(0), frame(static_cast<int>(count) - 1));   // each file holds its own frame
-        EXPECT_EQ(program().AreaStripLength[1], 32 * count);
+        EXPECT_TRUE(frames().empty());
+        EXPECT_EQ(f().Image1->Picture().size(), QSize(64 - 2 * series, 32 - 2 * series));
+        EXPECT_FALSE(c->Picture().empty());
     }
-    // Series 1 reads 1..N at the inner size.
-    {
-        TCellBmp* c = makeArea(kAnimationType, 1);
-        CardSeries = 1;
-        f().blankAreaView();
-        program().AreaFile[1] = qm::paths::toStored(avi).value();
-        store(c, true);
-        EXPECT_EQ(program().AreaPages[1], count);
-        EXPECT_EQ(frames(), range(1, static_cast<int>(count)));
-        EXPECT_EQ(frame(static_cast<int>(count)).size(), QSize(62, 30));
-    }
+    CardSeries = 0;
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
     }
 }
 
-TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowWithThePreviewFlagsSet)
+TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowAndLeavesTheEditorFlags)
 {
     TxianshipingProp& screen = currentScreen();
     screen.CardFamily = 0;
@@ -215,12 +215,13 @@ TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowWithThePreviewFlag
     CurProgramNo = 2;
     BrowseMode = 0;
     DialHandsOff = 0;
+    const EditorState before = editorState(f());
     bool shown = false;
     dialogs.answerForm([&](QDialog& dialog) -> qm::ModalResult {
         auto& window = dynamic_cast<TF_BROWSE&>(dialog);
         shown = true;
-        EXPECT_EQ(BrowseMode, 1);
-        EXPECT_EQ(DialHandsOff, 9);
+        // The preview's generation carries its own flags.
+        EXPECT_TRUE(editorState(f()) == before);
         EXPECT_EQ(window.Caption(), G("动态预览--新闻"));
         EXPECT_EQ(window.ComboBox1->ItemIndex(), 1);
         window.BitBtn1->Click();
@@ -232,6 +233,5 @@ TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowWithThePreviewFlag
     });
     f().TBXItem15->click();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(BrowseMode, 0);
-    EXPECT_EQ(DialHandsOff, 0);
+    EXPECT_TRUE(editorState(f()) == before);
 }

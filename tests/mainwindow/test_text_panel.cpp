@@ -455,7 +455,7 @@ void expectSameStores(const TjiemuProp& got, const TjiemuProp& want, int a, cons
 
 // The text panel filled from a record and read back gives what the record
 // alone gives, and the window's rendering draws, writes and stores what the
-// windowless rendering does, for both chains. The areas are rendered one
+// windowless rendering does. The areas are rendered one
 // after the other, as a generation does, so every setting must be filled
 // over the previous area's.
 TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
@@ -465,9 +465,11 @@ TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
     TMAINForm& f = form();
     TjiemuProp& j = program();
     for (const AreaSettings& c : areaSettingsTable()) {
-        for (const textarea::RenderChain chain : {textarea::RenderChain::Editor, textarea::RenderChain::Pn}) {
-            const std::string what =
-                std::string(c.name) + (chain == textarea::RenderChain::Editor ? " (editor chain)" : " (PN_ chain)");
+        {
+            // The window draws the editor's chain; the PN_ chain is the
+            // generation's, from the records alone.
+            const textarea::RenderChain chain = textarea::RenderChain::Editor;
+            const std::string what = c.name;
             // What the panel keeps from the area before and the record does
             // not decide, as a fresh window has it: the memo's colour (codes
             // outside the colour menu draw in it) and the couplet box (when
@@ -500,10 +502,7 @@ TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
             j.AreaFile[1] = "stale.bmp";
             fs::remove(workBitmap(1));
             EditMode = kKeymode;
-            if (chain == textarea::RenderChain::Editor)
-                textarea::text_bmp_out(f, 2);
-            else
-                textarea::pn_text_bmp_out(f, 2);
+            textarea::text_bmp_out(f, 2);
 
             expectSameStores(j, expected, 1, what);
             EXPECT_TRUE(textarea::panelState(f).last.picture == out.rendered.picture) << what;

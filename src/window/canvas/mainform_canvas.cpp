@@ -212,7 +212,7 @@ int TMAINForm::findfenquindex(const std::string& typeWord)
 void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
 {
     if (recordIndex > 0) {
-        appendRecordedCell(renderFlag, recordIndex, RenderChain::Editor);
+        appendRecordedCell(renderFlag, recordIndex);
         return;
     }
     // A new area needs a program node to hang under, a known kind and a free slot.
@@ -268,15 +268,9 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
         fenquzuobiao(cell, 0);
 }
 
-void TMAINForm::PN_Append_rect(int renderFlag, int areaNo)
+void TMAINForm::appendRecordedCell(int renderFlag, int areaNo)
 {
-    appendRecordedCell(renderFlag, areaNo, RenderChain::Pn);
-}
-
-void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, RenderChain chain)
-{
-    // The editor's cells are transparent; the PN_ chain's stay opaque.
-    TCellBmp* cell = qm::canvas::createAreaCell(*this, chain == RenderChain::Editor);
+    TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
     cell->setxianshiping(CurScreenName);
     cell->setjiemu(CurProgramName);
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -290,45 +284,22 @@ void TMAINForm::appendRecordedCell(int renderFlag, int areaNo, RenderChain chain
                                          program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo]});
 
     qm::canvas::dressAreaCell(*this, cell);
-    if (chain == RenderChain::Editor) {
-        if (renderFlag > 0)
-            fenquzuobiao(cell, areaNo);
-        return;
-    }
-    CurCell = cell;
-    if (hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0 &&
-        renderFlag > 0)
-        pn_fenquzuobiao(cell, areaNo);
+    if (renderFlag > 0)
+        fenquzuobiao(cell, areaNo);
 }
 
 void TMAINForm::xianshifenqu(int renderFlag)
 {
-    showRecordedAreas(renderFlag, RenderChain::Editor);
-}
-
-void TMAINForm::PN_xianshifenqu(int renderFlag)
-{
-    showRecordedAreas(renderFlag, RenderChain::Pn);
-}
-
-void TMAINForm::showRecordedAreas(int renderFlag, RenderChain chain)
-{
     if (CurProgramNo < 1)
         return;
-    const bool pn = chain == RenderChain::Pn;
-    // The PN_ chain counts the border blocks of the areas that have one.
-    if (pn)
-        currentProgram().PnBorderBlocks = 0;
     const int count = std::clamp(currentProgram().AreaCount, 0, kAreaSlots);
     for (int i = 1; i <= count; ++i) {
-        if (pn && currentProgram().AreaBorderHeight[i] > 0)
-            currentProgram().PnBorderBlocks += CardSeries >= 2 ? 4 : 1;
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
         CurProgramNo = qiujiemuxuhao(CurProgramName);
         TjiemuProp& program = currentProgram();
         CurAreaNo = i;
         CurAreaName = program.AreaName[i];
-        appendRecordedCell(renderFlag, i, chain);
+        appendRecordedCell(renderFlag, i);
         TCellBmp* cell = CurCell;
         if (!cell)
             continue;

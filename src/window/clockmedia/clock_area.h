@@ -10,11 +10,9 @@ class TMAINForm;
 
 namespace clockarea {
 
-// Renders the current clock area (the editor's chain's renderer, used by the
-// editor and the older series' generation).
+// Renders the current clock area from its panel for the editor (the card's
+// pictures come from the generation).
 void shizhonggonggongchuli(TMAINForm& form);
-// The PN_ chain's clock renderer, used while a series 1 or 2 download is generated.
-void PN_shizhonggonggongchuli(TMAINForm& form);
 // Wires the dial-clock, digital-clock and countdown panels' handlers.
 void attachClockPanels(TMAINForm& form);
 

@@ -278,35 +278,4 @@ void shizhonggonggongchuli(TMAINForm& form)
     finishCell(form);
 }
 
-void PN_shizhonggonggongchuli(TMAINForm& form)
-{
-    if (!guardPasses(form))
-        return;
-    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Pn));
-    startFrame(form, size);
-    const RenderEnv env = renderEnv();
-    RenderResult r;
-    switch (CurClockKind) {
-    case 1:
-        r = renderDialPn(readDialPanel(form, size), env, PnWeekdayNames);
-        break;
-    case 2:
-        r = renderDigitalPn(readDigitalPanel(form, size), env, PnWeekdayNames);
-        break;
-    case 3:
-        r = renderCountdownPn(readCountdownPanel(form, size), env);
-        break;
-    default:
-        finishCell(form);
-        return;
-    }
-    showResult(form, r);
-    form.Image2->setAutoSize(CurClockKind == 3);
-    form.Image2->setPicture(r.saved);
-    saveWorkBitmap(r);
-    if (CurClockKind == 1)
-        storeHandData(form, r);
-    finishCell(form);
-}
-
 } // namespace clockarea

@@ -13,7 +13,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -112,26 +111,6 @@ void removeOldFrames()
         throw std::runtime_error(error);
 }
 
-void removeFrame(int n)
-{
-    std::error_code ec;
-    fs::remove(frameFile(n), ec);
-}
-
-// The frame file n moved to number 1 (the PN_ chain's single frame), in
-// the work folder and, when asked, also as a preview copy.
-void renumberAsFirst(int n, bool stretch, QSize inner, bool browseCopy)
-{
-    QImage picture = readPicture(frameFile(n));
-    if (picture.isNull())
-        return;
-    if (stretch)
-        picture = qm::media::stretchTo(picture, inner);
-    writeFrame(areaRule().name(1), picture, browseCopy);
-    if (n != 1)
-        removeFrame(n);
-}
-
 void fitPanel7(TMAINForm& f)
 {
     f.fitAreaView(f.Image1->width(), f.Image1->height());
@@ -193,19 +172,19 @@ bool programNodeSelected(TMAINForm& f)
 }
 
 // The animation thumbnail: the cell's JPEG, also in the static view.
-bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a, RenderChain chain)
+bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a)
 {
     if (!f.PutCellThumbnail(f.Image1))
         return false;
     f.Image3->setPicture(cell->Picture().image());
     cell->setStretch(false);
-    if (chain == RenderChain::Editor && programNodeSelected(f))
+    if (programNodeSelected(f))
         f.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
     return true;
 }
 
-bool pictureSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
+bool pictureSteps(TMAINForm& f, TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -216,29 +195,19 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
     f.CurFileName = f.Edit1->Text();
     f.Panel35->setVisible(true);
 
-    // The editor writes every frame and shows the second of several; the
-    // PN_ chain keeps the last frame alone, stretched, as frame file 1.
-    const QSize inner = innerSize(j, a);
-    const bool pn = chain == RenderChain::Pn;
-    const std::int32_t n =
-        f.splitPictureFrames(f.CurFileName, areaRule(), pn ? SplitMode::LastOnly : SplitMode::AllFrames);
+    // Every frame is written; the second of several is shown.
+    const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::AllFrames);
     sizeToInner(f, j, a);
     setPictureSize(f.PImage, f.Image1->size());
     fitPanel7(f);
     if (n > 0) {
-        const int shown = pn ? n - 1 : qm::media::shownPictureFrame(n);
-        const QImage picture = readPicture(frameFile(shown));
+        const QImage picture = readPicture(frameFile(qm::media::shownPictureFrame(n)));
         f.PImage->setPicture(picture);
-        f.Image1->setPicture(qm::media::stretchTo(picture, inner));
-        if (pn) {
-            writeFrame(areaRule().name(1), f.Image1->Picture(), true);
-            if (shown != 1)
-                removeFrame(shown);
-        }
+        f.Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
     }
     j.AreaPages[a] = n;
 
-    const QImage preview = readPicture(frameFile(pn ? 1 : 0));
+    const QImage preview = readPicture(frameFile(0));
     f.Image5->move(0, 0);
     f.Image5->setPicture(preview);
     if (!preview.isNull())
@@ -248,14 +217,14 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
 
     if (!f.PutCellThumbnail(f.Image1))
         return false;
-    if (!pn && programNodeSelected(f))
+    if (programNodeSelected(f))
         f.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
     qm::canvas::fill::fillEffectControls(f, j, a);
     return true;
 }
 
-bool gifSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
+bool gifSteps(TMAINForm& f, TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -264,30 +233,9 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
     f.Panel2->setVisible(true);
     f.AviView->setVisible(false);
 
-    const std::string& file = f.CurFileName;
-    const bool generating = InteractiveView <= 0;
-    std::int32_t n = 0;
-    int shown = -1;
-    if (chain == RenderChain::Editor) {
-        n = f.splitPictureFrames(file, areaRule(), qm::media::splitModeFor(InteractiveView));
-        shown = n - 1;
-    } else if (generating && CardSeries == 1) {
-        // Series 1 reads the frames as files 1..N, each at the inner size.
-        n = f.splitPictureFrames(file, areaRule(), SplitMode::AllFrames);
-        for (int k = n - 1; k >= 0; --k) {
-            const QImage frame = readPicture(frameFile(k));
-            writeFrame(areaRule().name(k + 1), qm::media::stretchTo(frame, inner), true);
-        }
-        if (n > 0)
-            removeFrame(0);
-        shown = 1;
-    } else {
-        // The last frame as decoded, as frame file 1.
-        n = f.splitPictureFrames(file, areaRule(), SplitMode::LastOnly);
-        if (n > 0)
-            renumberAsFirst(n - 1, false, inner, !generating);
-        shown = 1;
-    }
+    // The editor shows the last frame; the card's frames come from the
+    // generation, which renders from the records.
+    const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::LastOnly);
     f.DH_E_ZZS->setText(std::to_string(n));
 
     f.DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
@@ -301,17 +249,17 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
         sizeToInner(f, j, a);
     }
     if (n > 0) {
-        const QImage picture = readPicture(frameFile(shown));
+        const QImage picture = readPicture(frameFile(n - 1));
         f.PImage->setPicture(picture);
         f.Image1->setPicture(qm::media::stretchTo(picture, inner));
     }
     showGifFrameCount(f, n);
     j.AreaPages[a] = n;
     fitPanel7(f);
-    return animationThumbnail(f, cell, j, a, chain);
+    return animationThumbnail(f, cell, j, a);
 }
 
-bool videoSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
+bool videoSteps(TMAINForm& f, TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -332,39 +280,16 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
         j.AreaKeepSize[a] = 0;
     }
 
+    // The viewer shows the clip's frame; the card's frames come from the
+    // generation, which decodes the clip from the record.
     const int max = f.TrackBar1->Max();
-    if (InteractiveView >= 1) {
-        if (max > 0)
-            f.Image1->setPicture(qm::media::stretchTo(f.PImage->Picture(), inner));
-    } else if (chain == RenderChain::Editor || CardSeries == 1) {
-        // Every frame, decoded by the track bar's change handler into the
-        // frame view: as the editor shows it (files 0..N-1), or at the inner
-        // size for series 1 (files 1..N).
-        removeOldFrames();
-        const bool series1 = chain == RenderChain::Pn;
-        for (int k = 0; k < max; ++k) {
-            f.TrackBar1->setPosition(k);
-            const QImage& frame = f.PImage->Picture();
-            if (series1)
-                writeFrame(areaRule().name(k + 1), qm::media::stretchTo(frame, inner), true);
-            else
-                writeFrame(areaRule().name(k), frame, true);
-        }
-    } else {
-        // The newer family takes the last frame alone.
-        removeOldFrames();
-        if (max > 0) {
-            f.TrackBar1->setPosition(max - 1);
-            writeFrame(areaRule().name(1), f.PImage->Picture(), true);
-        }
-    }
+    if (max > 0)
+        f.Image1->setPicture(qm::media::stretchTo(f.PImage->Picture(), inner));
     j.AreaPages[a] = max;
-    if (chain == RenderChain::Pn && EditMode != kProgrammode)
-        j.AreaFile[a] = f.DH_E_WJM->Text();
-    return animationThumbnail(f, cell, j, a, chain);
+    return animationThumbnail(f, cell, j, a);
 }
 
-bool animationSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
+bool animationSteps(TMAINForm& f, TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -387,36 +312,19 @@ bool animationSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
     f.CheckBox10->setChecked(j.AreaKeepSize[a] != 0);
     f.DH_E_WJM->setText(j.AreaFile[a]);
     f.CurFileName = f.DH_E_WJM->Text();
-    return qm::media::isGifName(f.DH_E_WJM->Text()) ? gifSteps(f, cell, chain) : videoSteps(f, cell, chain);
+    return qm::media::isGifName(f.DH_E_WJM->Text()) ? gifSteps(f, cell) : videoSteps(f, cell);
 }
 
-bool mediaSteps(TMAINForm& f, TCellBmp* cell, RenderChain chain)
+} // namespace
+
+bool TMAINForm::mediaAreaSteps(TCellBmp* cell)
 {
     if (!cell || !currentArea())
         return false;
     const std::string type = cell->fenquleixing();
     if (!STypePicture.empty() && type == STypePicture)
-        return pictureSteps(f, cell, chain);
-    return animationSteps(f, cell, chain);
-}
-
-} // namespace
-
-bool TMAINForm::mediaAreaSteps(TCellBmp* cell, RenderChain chain)
-{
-    return mediaSteps(*this, cell, chain);
-}
-
-void TMAINForm::pn_tupian(TCellBmp* cell)
-{
-    if (cell && currentArea())
-        pictureSteps(*this, cell, RenderChain::Pn);
-}
-
-void TMAINForm::pn_donghua(TCellBmp* cell)
-{
-    if (cell && currentArea())
-        animationSteps(*this, cell, RenderChain::Pn);
+        return pictureSteps(*this, cell);
+    return animationSteps(*this, cell);
 }
 
 void TMAINForm::SpeedButton14Click(qm::Sender)
@@ -461,7 +369,7 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         GroupBox16->setVisible(true);
         Panel2->setVisible(true);
         AviView->setVisible(false);
-        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), qm::media::splitModeFor(InteractiveView));
+        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
         DH_E_ZZS->setText(std::to_string(n));
         layAreaPicture(*this, DH_CK_BCYT->Checked(), j, a);
         j.AreaKeepSize[a] = DH_CK_BCYT->Checked() ? 1 : 0;
@@ -575,7 +483,7 @@ void TMAINForm::Button6Click(qm::Sender)
     CurFileName = j.AreaFile[a];
     Panel2->setVisible(true);
     AviView->setVisible(false);
-    const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), qm::media::splitModeFor(InteractiveView));
+    const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
     DH_E_ZZS->setText(std::to_string(n));
     if (n > 0) {
         const QImage picture = readPicture(frameFile(n - 1));

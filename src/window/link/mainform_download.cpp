@@ -296,21 +296,15 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     }
     session.PackMode = 0;
     WriteParamFrame = 1;
-    BrowseMode = 0;
-    DialHandsOff = 9;
     session.setReplyTarget(FoundCardCount);
     ScreenProps[static_cast<std::size_t>(s)].PacketSize = 1024;
-    GenMode = 9;
 
     std::string error;
     if (!saveProjectTo(ProjectFileName, &error)) {
-        GenMode = 0;
-        DialHandsOff = 0;
         refuse(*this, error);
         return;
     }
     AboutClickCount = 0;
-    InteractiveView = 0;
 
     bool done = false;
     try {
@@ -334,13 +328,10 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
         qm::link::setLinkStatus(*this, lastDownload.message, qm::link::StatusColour::Green);
     }
 
-    // Whatever happened: the flags back and the work bitmaps reset. The
-    // generation worked on a copy of the records, so the editor still shows
-    // what it showed.
-    DialHandsOff = 0;
+    // Whatever happened: the work bitmaps reset. The generation worked on a
+    // copy of the records with flags of its own, so the editor still shows
+    // what it showed and its mode flags were never touched.
     runStep([this] { ResetStripBitmaps(); });
-    GenMode = 0;
-    InteractiveView = 1;
     ShowPanel(99);
 }
 

@@ -160,8 +160,6 @@ void TMAINForm::Button10Click(qm::Sender)
     list.Button2->setEnabled(false);
     list.Button1->setEnabled(false);
 
-    GenMode = 9;
-    InteractiveView = 0;
     std::vector<bool> recorded;
     for (const GroupPlan& g : groups)
         recorded.push_back(dabao(g));
@@ -205,9 +203,6 @@ void TMAINForm::Button10Click(qm::Sender)
             }
         }
     }
-    GenMode = 0;
-    InteractiveView = 1;
-    DialHandsOff = 0;
     try {
         ResetStripBitmaps();
     } catch (...) {

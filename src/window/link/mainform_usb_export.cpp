@@ -1,8 +1,8 @@
 // The main window's USB export command ("保存到U盘" in the send menu,
 // "U盘发送数据" on the toolbar): it saves the project, opens the save-to-USB dialog
-// and, however the dialog ends, puts the generation flags back and resets
-// the work bitmaps the export rendered. The export generates from a copy of
-// the records, so the editor keeps showing what it showed.
+// and, however the dialog ends, resets the work bitmaps the export rendered.
+// The export generates from a copy of the records with flags of its own, so
+// the editor keeps showing what it showed and its mode flags stay as they are.
 #include <exception>
 #include <string>
 
@@ -23,15 +23,10 @@ void TMAINForm::connectUsbExport()
 
 void TMAINForm::TBXItem13Click(qm::Sender)
 {
-    BrowseMode = 0;
-    DialHandsOff = 9;
     currentScreen().PacketSize = 1024;
     ShowPanel(99);
-    GenMode = 9;
     std::string error;
     if (!saveProjectTo(ProjectFileName, &error)) {
-        GenMode = 0;
-        DialHandsOff = 0;
         qm::errorBox(error);
         return;
     }
@@ -43,13 +38,10 @@ void TMAINForm::TBXItem13Click(qm::Sender)
     } catch (...) {
         qm::showException(std::current_exception());
     }
-    GenMode = 0;
     try {
         ResetStripBitmaps();
     } catch (...) {
         qm::showException(std::current_exception());
     }
     ShowPanel(99);
-    BrowseMode = 0;
-    DialHandsOff = 0;
 }

@@ -295,7 +295,6 @@ void TF_usb::Button2Click(qm::Sender)
         TFLight light(main_, this, false);
         light.execute();
     }
-    GenMode = 9;
     showBrightness();
     std::string error;
     if (!main_.saveProjectTo(ProjectFileName, &error))
@@ -310,7 +309,6 @@ void TF_usb::Button3Click(qm::Sender)
         power.Button1->setVisible(false);
         power.execute();
     }
-    GenMode = 9;
     showPower();
     std::string error;
     if (!main_.saveProjectTo(ProjectFileName, &error))

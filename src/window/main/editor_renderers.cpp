@@ -24,7 +24,7 @@ void EditorRenderers::jmbj_jmbj(TMAINForm& form, int)
     form.jmbj_jmbj();
 }
 
-bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain)
+bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell)
 {
-    return form.mediaAreaSteps(cell, chain);
+    return form.mediaAreaSteps(cell);
 }

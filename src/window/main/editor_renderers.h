@@ -11,8 +11,5 @@ public:
     void wordedit_toolbar(TMAINForm& form, int kind) override;
     void shizhonggonggongchuli(TMAINForm& form) override;
     void jmbj_jmbj(TMAINForm& form, int mode) override;
-    bool mediaSteps(TMAINForm& form, TCellBmp* cell, RenderChain chain) override;
-    bool rendersText() const override { return true; }
-    bool rendersClocks() const override { return true; }
-    bool rendersMedia() const override { return true; }
+    bool mediaSteps(TMAINForm& form, TCellBmp* cell) override;
 };

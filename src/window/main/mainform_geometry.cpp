@@ -55,19 +55,8 @@ void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
 
 void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 {
-    storeAreaGeometry(cell, mode, RenderChain::Editor);
-}
-
-void TMAINForm::pn_fenquzuobiao(TCellBmp* cell, int areaNo)
-{
-    storeAreaGeometry(cell, areaNo, RenderChain::Pn);
-}
-
-void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
-{
     if (!cell)
         return;
-    const bool pn = chain == RenderChain::Pn;
     const qm::canvas::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
@@ -84,14 +73,11 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
         Panel3->setHeight(Image1->height());
         fitAreaView(Image1->width(), Image1->height());
     };
-    // F4: the editor picture at the size the record holds now (the PN_
-    // chain's renderers size it themselves).
-    if (!pn) {
-        Image1->setAutoSize(false);
-        Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
-        Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
-        fitViewToImage();
-    }
+    // F4: the editor picture at the size the record holds now.
+    Image1->setAutoSize(false);
+    Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
+    Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
+    fitViewToImage();
 
     // F5-F7: clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
@@ -102,14 +88,10 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
     j.AreaWidth[a] = cell->width();
     j.AreaHeight[a] = cell->height();
 
-    // The PN_ chain draws with its own renderers where the editor has them.
     const auto renderClock = [&] {
         j.AreaPages[a] = 1;
         EditMode = kKeymode;
-        if (pn && renderers().rendersClocks())
-            clockarea::PN_shizhonggonggongchuli(*this);
-        else
-            renderers().shizhonggonggongchuli(*this);
+        renderers().shizhonggonggongchuli(*this);
         EditMode = kProgrammode;
     };
 
@@ -122,19 +104,15 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
         fillTextPanel(*this, j, a);
         // T2
         EditMode = kKeymode;
-        if (pn && renderers().rendersText())
-            textarea::pn_text_bmp_out(*this, 2);
-        else
-            renderers().text_bmp_out(*this, 2);
+        renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
         fillEffectControls(*this, j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
-        // The editor's store ends here unless the cell got its thumbnail; the
-        // PN_ chain's tail runs whatever the media steps made of the area.
-        if (!renderers().mediaSteps(*this, cell, chain) && !pn)
+        // The store ends here unless the cell got its thumbnail.
+        if (!renderers().mediaSteps(*this, cell))
             return;
     } else if (is(STypeDialClock)) {
         showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
@@ -152,11 +130,10 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
         // K1
         showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
         CurClockKind = 3;
-        // K1-K7: the panel. The editor's chain normalises the target through
-        // the pickers and stores it back (a text that is no date or time
-        // ends the store here with the conversion error); the PN_ chain
-        // leaves the stored target as it is.
-        fillCountdownPanel(*this, j, a, !pn);
+        // K1-K7: the panel. The target is normalised through the pickers
+        // and stored back (a text that is no date or time ends the store
+        // here with the conversion error).
+        fillCountdownPanel(*this, j, a, true);
         // K8-K9
         renderClock();
         clockarea::storeStripLength(j, a);
@@ -177,13 +154,9 @@ void TMAINForm::storeAreaGeometry(TCellBmp* cell, int mode, RenderChain chain)
     Label42->setVisible(Image1->x() + Image1->width() <= kStaticViewRight);
     fitViewToImage();
     EditMode = kKeymode;
-    // The PN_ chain applies only the border's pattern: the area border's
-    // speed and action menus stay.
     if (j.AreaBorderHeight[a] > 0) {
-        if (!pn) {
-            fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
-            fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
-        }
+        fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
+        fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
         const std::string pattern = j.AreaBorderName[a];
         fenqu_lsbk_hy(pattern);
     }

@@ -33,7 +33,7 @@ void AreaRenderers::shizhonggonggongchuli(TMAINForm& form)
 
 void AreaRenderers::jmbj_jmbj(TMAINForm&, int) {}
 
-bool AreaRenderers::mediaSteps(TMAINForm&, TCellBmp*, RenderChain)
+bool AreaRenderers::mediaSteps(TMAINForm&, TCellBmp*)
 {
     // No frames are split without the media subsystem, so no thumbnail.
     return false;

@@ -35,16 +35,8 @@ void TMAINForm::TBXItem130Click(qm::Sender)
 
 void TMAINForm::TBXItem15Click(qm::Sender)
 {
-    // The flags go back to 0 however the window ends.
-    struct ResetFlags {
-        ~ResetFlags()
-        {
-            BrowseMode = 0;
-            DialHandsOff = 0;
-        }
-    } const reset;
-    BrowseMode = 1;
-    DialHandsOff = 9;
+    // The preview generation sets its own flags (BrowseMode 1, DialHandsOff 9)
+    // in its render context; the editor's stay as they are.
     TF_BROWSE window(this);
     window.generate = [this](int n) { return Tbrowse(n); };
     window.openFor(currentScreen(), CurProgramNo);

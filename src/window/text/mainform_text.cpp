@@ -70,15 +70,13 @@ void saveBitmap(const std::filesystem::path& path, const QImage& picture)
         throw std::runtime_error("Cannot create file " + path.string() + (error.empty() ? "" : ": " + error));
 }
 
-// A text too long for the card: the generation is refused; the editor tells
+// A text too long for the card: the generation refuses it; the editor tells
 // the operator once (not at every keystroke while the text stays too long)
 // and goes on as for an empty text, the record keeping the text.
 void refuseTooLong(TextPanelState& st, const TjiemuProp& program, int a)
 {
     const std::string why =
         tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a), program.AreaName[a]);
-    if (GenMode == 9)
-        throw std::runtime_error(why);
     if (st.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
         qm::warningBox(why);
 }
@@ -109,8 +107,9 @@ void finishPages(TMAINForm& form, TextPanelState& st, TjiemuProp& program, int a
     EditMode = kKeymode;
 }
 
-void render(TMAINForm& form, RenderChain chain)
+void render(TMAINForm& form)
 {
+    const RenderChain chain = RenderChain::Editor;
     AboutClickCount = 0;
     BlockOffsetX = 0;
     TjiemuProp& program = currentProgram();
@@ -172,12 +171,7 @@ void render(TMAINForm& form, RenderChain chain)
 
 void text_bmp_out(TMAINForm& form, int)
 {
-    render(form, RenderChain::Editor);
-}
-
-void pn_text_bmp_out(TMAINForm& form, int)
-{
-    render(form, RenderChain::Pn);
+    render(form);
 }
 
 } // namespace textarea

@@ -9,11 +9,9 @@ class TMAINForm;
 
 namespace textarea {
 
-// Renders the current multi-line or single-line area (the editor's chain's
-// renderer, used by the editor and the older series' generation).
+// Renders the current multi-line or single-line area from the text panel
+// for the editor (the card's pictures come from the generation).
 void text_bmp_out(TMAINForm& form, int unused);
-// The PN_ chain's text renderer, used while a series 1 or 2 download is generated.
-void pn_text_bmp_out(TMAINForm& form, int unused);
 // What the renderer reads from the text panel's controls; changes nothing.
 TextPanelValues readTextPanel(TMAINForm& form);
 // Wires the text panel's handlers.
