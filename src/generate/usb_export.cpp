@@ -108,7 +108,9 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
     const TxianshipingProp& screen = screens[static_cast<std::size_t>(s)];
     for (const int series : qm::link::usbExportPasses(screen.CardFamily, compatSeries)) {
         if (series >= 2) {
-            const PnDownload d = generatePnDownload(screens, s, RenderContext::download(2), request.velmoFolder);
+            RenderContext context = RenderContext::download(2);
+            context.stepDone = request.pnStep;
+            const PnDownload d = generatePnDownload(screens, s, context, request.velmoFolder);
             if (!d.ok()) {
                 done.error = d.refusal;
                 return done;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct UsbExportRequest {
     std::optional<qm::link::ClockStamp> stamp;
     std::int32_t uiLanguage = 1;
     qm::link::UsbProgress frameDone;     // after each data-page frame
+    // The newer family's export: after each program rendered and after each
+    // program's data written (RenderContext::stepDone).
+    std::function<void()> pnStep;
 };
 
 struct UsbExport {
