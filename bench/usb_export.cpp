@@ -4,7 +4,10 @@
 // to the file on disk: the frames built, written as hex text aside, flushed
 // and renamed. Compared with its floor: writing the same bytes, already
 // made, to a file with a flush and a rename. Target: at most 1.5 times the
-// floor (printed as met or missed). The generation itself is measured by
+// floor (printed as met or missed). Two more figures show where the time
+// goes: the same premade bytes through the export's own aside-file writer
+// (the cost of the writing path alone), and the frames and hex made in
+// memory without writing. The generation itself is measured by
 // bench_generate_classic.
 //
 // bench_usb_export [FOLDER]: the files go to FOLDER (default: a temporary
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
         b = static_cast<std::uint8_t>(rng());
 
     const std::string text = qm::link::usbExportText(screen, "1234", std::nullopt, 1, image, table);
-    std::vector<double> exportTimes, floorTimes, textTimes;
+    std::vector<double> exportTimes, floorTimes, writerTimes, textTimes;
     // The two alternate which goes first, and the fastest run of each counts:
     // on a shared machine the slow runs measure the neighbours.
     for (int run = 0; run < kRuns; ++run) {
@@ -121,7 +124,13 @@ int main(int argc, char** argv)
                 floorTimes.push_back(seconds(t));
             }
         }
-        const Clock::time_point t = Clock::now();
+        Clock::time_point t = Clock::now();
+        if (!qm::generate::writeUsbExportFile(velmo / "premade.vm", text).empty()) {
+            std::fprintf(stderr, "premade write failed\n");
+            return 1;
+        }
+        writerTimes.push_back(seconds(t));
+        t = Clock::now();
         const std::string again = qm::link::usbExportText(screen, "1234", std::nullopt, 1, image, table);
         textTimes.push_back(seconds(t));
         if (again != text)
@@ -133,6 +142,7 @@ int main(int argc, char** argv)
                 static_cast<int>(table.size() / 256), text.size());
     std::printf("  export (frames, hex, write aside, flush, rename): %.1f ms (fastest of %d)\n", e * 1000, kRuns);
     std::printf("  floor (same bytes written, flushed, renamed):      %.1f ms\n", f * 1000);
+    std::printf("  same bytes premade, through the export's writer:  %.1f ms\n", fastest(writerTimes) * 1000);
     std::printf("  frames and hex alone, in memory:                  %.1f ms\n", fastest(textTimes) * 1000);
     std::printf("  ratio %.2f (target <= 1.5): %s\n", ratio, ratio <= 1.5 ? "met" : "missed");
     // A ratio of two times on a shared disk is a figure to read, not a

@@ -417,6 +417,8 @@ ScreenPictures renderScreen(const std::vector<TxianshipingProp>& screens, int sc
         std::int64_t imageEnd = 0;
         for (int p = 1; p <= programs; ++p) {
             generateProgram(job, p);
+            if (context.stepDone)
+                context.stepDone();
             if (!stopWhenImageFull || imageEnd < 0)
                 continue;
             imageEnd = classicProgramEndAtLeast(job.screen(), job.screen().Programs[p], context.cardSeries, imageEnd);

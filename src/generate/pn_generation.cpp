@@ -124,7 +124,8 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
     out.cardAddress = screen.CardAddress;
     FileMediaSource media;
-    out.exported = qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media);
+    out.exported =
+        qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, context.stepDone);
     if (!out.exported.ok()) {
         out.refusal = out.exported.error;
         return out;

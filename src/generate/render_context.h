@@ -19,6 +19,11 @@ struct RenderContext {
     int interactiveView = 0;   // InteractiveView
     // The moment clocks and countdowns are drawn for; empty: the locale's clock.
     std::function<qm::CivilDateTime()> now;
+    // Called after each program is rendered (and, by the newer family's
+    // export, after each program's data is written): a window answers it by
+    // letting its event loop run, so its progress keeps moving during a long
+    // generation. Empty: nothing is called.
+    std::function<void()> stepDone;
 
     qm::CivilDateTime moment() const;
     // The context of a download to the older families' cards.

@@ -32,31 +32,13 @@ std::string writeUsbExportFile(const std::filesystem::path& path, const Txianshi
                                std::int32_t uiLanguage, const std::vector<std::uint8_t>& image,
                                const std::vector<std::uint8_t>& table, const qm::link::UsbProgress& frameDone)
 {
-    // Written in pieces of about 1 MB as the frames are made: the whole
-    // text (twice the image) is never held at once.
-    constexpr std::size_t kPiece = 1024 * 1024;
-    qm::paths::SavingFile file(path);
-    if (!file.ok())
-        return cannotWrite(path, file.error());
-    std::string piece;
-    piece.reserve(kPiece + qm::link::kUsbFrameHexDigits);
-    bool failed = false;
-    const auto flush = [&] {
-        failed = failed || !file.write(piece);
-        piece.clear();
-    };
-    qm::link::Saveceshifile(piece, qm::link::yingjianshezhi_usb(screen, importCode, stamp, uiLanguage));
-    qm::link::baocunxianshipingshuju(piece, screen, image, [&](int done, int total) {
-        if (piece.size() >= kPiece)
-            flush();
-        if (frameDone)
-            frameDone(done, total);
-    });
-    qm::link::baocunjieshugonggongshuxing(piece, screen, table);
-    flush();
-    if (failed || !file.commit())
-        return cannotWrite(path, file.error());
-    return {};
+    // The whole text is made first and goes to the disk in one write: each
+    // further write through the file system costs more than the memory (the
+    // image is at most 4.7 MB, so the text at most twice that), and one
+    // write makes the export cost what writing its bytes costs, plus making
+    // them (bench_usb_export).
+    const std::string text = qm::link::usbExportText(screen, importCode, stamp, uiLanguage, image, table, frameDone);
+    return writeUsbExportFile(path, text);
 }
 
 UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbExportRequest& request)
@@ -108,7 +90,9 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
     const TxianshipingProp& screen = screens[static_cast<std::size_t>(s)];
     for (const int series : qm::link::usbExportPasses(screen.CardFamily, compatSeries)) {
         if (series >= 2) {
-            const PnDownload d = generatePnDownload(screens, s, RenderContext::download(2), request.velmoFolder);
+            RenderContext context = RenderContext::download(2);
+            context.stepDone = request.pnStep;
+            const PnDownload d = generatePnDownload(screens, s, context, request.velmoFolder);
             if (!d.ok()) {
                 done.error = d.refusal;
                 return done;

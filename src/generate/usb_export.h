@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct UsbExportRequest {
     std::optional<qm::link::ClockStamp> stamp;
     std::int32_t uiLanguage = 1;
     qm::link::UsbProgress frameDone;     // after each data-page frame
+    // The newer family's export: after each program rendered and after each
+    // program's data written (RenderContext::stepDone).
+    std::function<void()> pnStep;
 };
 
 struct UsbExport {
@@ -57,9 +61,9 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
 // Writes finished text to `path` aside and renames it; the error (GBK)
 // names the file, empty when written.
 std::string writeUsbExportFile(const std::filesystem::path& path, const std::string& text);
-// Writes the export file of a generated image and table to `path` as it is
-// made, in pieces, aside, then flushes and renames it; the error (GBK) names
-// the file, empty when written. A failure leaves the previous file whole.
+// Makes the export file of a generated image and table and writes it to
+// `path` aside, then flushes and renames it; the error (GBK) names the file,
+// empty when written. A failure leaves the previous file whole.
 std::string writeUsbExportFile(const std::filesystem::path& path, const TxianshipingProp& screen,
                                const std::string& importCode, const std::optional<qm::link::ClockStamp>& stamp,
                                std::int32_t uiLanguage, const std::vector<std::uint8_t>& image,

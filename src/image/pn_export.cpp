@@ -36,7 +36,7 @@ std::string pnExportStem(std::int32_t cardAddress)
 }
 
 PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const std::filesystem::path& velmoFolder,
-                          PictureSource& pictures, PnMediaSource& media)
+                          PictureSource& pictures, PnMediaSource& media, const std::function<void()>& programDone)
 {
     PnExport done;
     if (screen.ProgramCount < 1)
@@ -57,7 +57,7 @@ PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const
         return done;
     }
     SavingDataOut out(dataFile);
-    done.image = buildPnImage(screen, screenIndex, pictures, media, out);
+    done.image = buildPnImage(screen, screenIndex, pictures, media, out, 1024, programDone);
     if (!done.image.ok()) {
         done.error = done.image.error;
         return done;   // the temporary data file goes with dataFile

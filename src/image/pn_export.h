@@ -6,6 +6,7 @@
 // failed export leaves the previous files (or none) in place.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "image/pn_image.h"
@@ -25,9 +26,11 @@ struct PnExport {
 };
 
 // Builds the image and writes both files into `velmoFolder` (created when
-// missing). A screen without programs writes nothing.
+// missing). A screen without programs writes nothing. `programDone`, when
+// set, is called after each program's data is written.
 PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const std::filesystem::path& velmoFolder,
-                          PictureSource& pictures, PnMediaSource& media);
+                          PictureSource& pictures, PnMediaSource& media,
+                          const std::function<void()>& programDone = {});
 
 // The closing status text of an export: SImportDone when every file was
 // written without trouble, else a text that says what went wrong.

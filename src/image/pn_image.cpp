@@ -37,7 +37,7 @@ void buildProperty(PnImage& image, const TxianshipingProp& screen, int count)
 } // namespace
 
 PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSource& pictures, PnMediaSource& media,
-                     PnDataOut& data, std::int32_t packetSize)
+                     PnDataOut& data, std::int32_t packetSize, const std::function<void()>& programDone)
 {
     PnImage image;
     image.PacketSize = std::max(1, packetSize);
@@ -55,6 +55,8 @@ PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSou
         PN_FirstInterfaceData(pass, p, addrs) && pn_jmbj_jmbj(pass, program, addrs) && pn_SOUND(pass, program, addrs) &&
             PN_RegionData(pass, p, program, addrs) && PN_BordData(pass, p, program, addrs);
         addrs.PnDataAddr = static_cast<std::int32_t>(pass.ExportOffset - start);
+        if (programDone)
+            programDone();
     }
     if (!pass.failed() && pass.ExportOffset % kDataBlockUnit != 0) {
         const std::vector<std::uint8_t> tail(static_cast<std::size_t>(kDataBlockUnit - pass.ExportOffset % kDataBlockUnit),

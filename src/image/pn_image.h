@@ -8,6 +8,7 @@
 // packet size.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct PnImage {
 
 // Builds the image of `screen` (index screenIndex, 0-based) from the work
 // bitmaps in `pictures` and the media files. The data block is written to
-// `data`. A screen without programs builds nothing.
+// `data`; `programDone`, when set, is called after each program's data. A
+// screen without programs builds nothing.
 PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSource& pictures, PnMediaSource& media,
-                     PnDataOut& data, std::int32_t packetSize = 1024);
+                     PnDataOut& data, std::int32_t packetSize = 1024,
+                     const std::function<void()>& programDone = {});
 
 } // namespace qm::image

@@ -1,6 +1,7 @@
 #include "link/classic_frames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "link/link_texts.h"
@@ -27,11 +28,26 @@ ClassicFrame frameHead(const TxianshipingProp& screen, std::uint8_t sub)
 
 std::uint8_t classicChecksum(std::span<const std::uint8_t> frame)
 {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < frame.size(); ++i)
-        if (i != 3)
-            sum += frame[i];
-    return static_cast<std::uint8_t>(sum & 0xFFu);
+    // Only the low 8 bits count, so eight bytes are added at a time, each in
+    // its own byte lane of a 64-bit word without carries between lanes; the
+    // lanes are folded at the end. Byte 3 is added like the rest and taken
+    // out again. The USB export sums millions of frame bytes this way.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t lanes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= frame.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, frame.data() + i, 8);
+        lanes = ((lanes & kLow7) + (w & kLow7)) ^ ((lanes ^ w) & ~kLow7);
+    }
+    std::uint8_t sum = 0;
+    for (int lane = 0; lane < 8; ++lane)
+        sum = static_cast<std::uint8_t>(sum + (lanes >> (8 * lane)));
+    for (; i < frame.size(); ++i)
+        sum = static_cast<std::uint8_t>(sum + frame[i]);
+    if (frame.size() > 3)
+        sum = static_cast<std::uint8_t>(sum - frame[3]);
+    return sum;
 }
 
 void sealClassicFrame(ClassicFrame& frame)

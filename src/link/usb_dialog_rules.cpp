@@ -70,4 +70,9 @@ std::string usbNoDiskText()
     return qm::gbk::fromUtf8("没有U盘,请插入U盘再操作。");
 }
 
+int usbProgressTick(int position)
+{
+    return position >= 100 ? 0 : position + 1;
+}
+
 } // namespace qm::link

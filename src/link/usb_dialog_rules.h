@@ -32,4 +32,9 @@ std::string usbStampText(const ClockStamp& stamp);
 // The message when no removable drive is listed (GBK).
 std::string usbNoDiskText();
 
+// The progress bar's next position on a tick of the timer that keeps it
+// moving while the newer family's export runs: one further, and back to 0
+// once it has reached 100.
+int usbProgressTick(int position);
+
 } // namespace qm::link

@@ -194,4 +194,31 @@ TEST_F(UsbExport, CompatibleExportWritesSeriesOneThenSeriesZero)
     EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PQ001.vm", "PQ001.vmp"}));
 }
 
+// The newer family's export reports each program rendered and each
+// program's data written, so that a window can keep its progress moving;
+// the older families' passes report their frames instead.
+TEST_F(UsbExport, NewerFamilyReportsEachProgramRenderedAndWritten)
+{
+    ScreenProps[0].Programs[2] = prog();
+    ScreenProps[0].Programs[2].ProgramName = G("节目2");
+    ScreenProps[0].ProgramCount = 2;
+    for (const int family : {2, 0}) {
+        SCOPED_TRACE(family);
+        fs::remove_all(velmo);
+        ScreenProps[0].CardFamily = family;
+        qm::generate::UsbExportRequest r = request(0);
+        int steps = 0;
+        bool namedBeforeTheEnd = false;   // a card must never find a half-made file
+        r.pnStep = [&] {
+            ++steps;
+            namedBeforeTheEnd = namedBeforeTheEnd || fs::exists(velmo / "PQ001.vm") || fs::exists(velmo / "PQ001.vmp");
+        };
+        const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, r, 0);
+        ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
+        EXPECT_EQ(steps, family == 2 ? 4 : 0);
+        EXPECT_EQ(done.files.size(), family == 2 ? 2u : 1u);
+        EXPECT_FALSE(namedBeforeTheEnd);
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // worked out by hand from the protocol tables.
 
 #include <map>
+#include <random>
+#include <vector>
 
 #include "link/classic_frames.h"
 #include "link/lan_config.h"
@@ -32,6 +34,26 @@ TEST(ClassicChecksum, LowByteOfTheSumWithoutByte3)
     f[20] = 70;
     f[21] = 255;       // 4335 + 325 = 4660 = 0x1234
     EXPECT_EQ(classicChecksum(f), 0x34);
+}
+
+// The sum runs eight bytes at a time: every length (whole words, a short
+// tail, shorter than byte 3) and bytes that carry in every lane agree with
+// the sum taken one byte at a time.
+TEST(ClassicChecksum, AnyLengthMatchesTheBytewiseSum)
+{
+    std::mt19937 rng(3);
+    for (std::size_t n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 64, 263, 265, 1031}) {
+        for (const bool allFF : {false, true}) {
+            std::vector<std::uint8_t> bytes(n);
+            for (auto& b : bytes)
+                b = allFF ? 0xFF : static_cast<std::uint8_t>(rng());
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                if (i != 3)
+                    sum += bytes[i];
+            EXPECT_EQ(classicChecksum(bytes), sum & 0xFF) << n << (allFF ? " bytes of 0xFF" : " random bytes");
+        }
+    }
 }
 
 TEST_F(LinkTest, ParameterFrameCarriesTheRecordAndZeroElsewhere)

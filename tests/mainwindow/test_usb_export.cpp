@@ -2,13 +2,15 @@
 // and toolbar items, writing to temporary folders offered as volumes: the
 // files of the screen's family, the brightness and power edited in the
 // dialog and the clock stamp in the parameter frame, the message without a
-// removable disk, refusals before anything is written, and a second click
-// while an export runs.
+// removable disk, refusals before anything is written, a second click
+// while an export runs, and the timer that moves the bar while the newer
+// family's export runs.
 
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
 #include <QTime>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -268,6 +270,7 @@ TEST_F(UsbExportDialog, SecondClickDuringAnExportStartsNothing)
             if (!u.exporting())
                 return;
             ++progressSeen;
+            EXPECT_FALSE(u.Timer1.Enabled());   // the older series' frames move the bar themselves
             enabledDuringExport = enabledDuringExport || u.BitBtn1->isEnabled() || u.BitBtn2->isEnabled();
             u.BitBtn1->Click();
         });
@@ -279,6 +282,72 @@ TEST_F(UsbExportDialog, SecondClickDuringAnExportStartsNothing)
     EXPECT_FALSE(enabledDuringExport);
     EXPECT_TRUE(dialogs.boxTexts().empty());
     EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "vm001.vm"));
+}
+
+// The newer family's export switches Timer1 on while it runs and lets the
+// dialog's events through after each program, so the bar moves; the timer
+// is off afterwards, also when the export fails (here: a file stands where
+// the velmo folder should be made).
+TEST_F(UsbExportDialog, NewerFamilyExportRunsTheBarTimerOnlyWhileItRuns)
+{
+    ScreenProps[0].CardFamily = 2;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed export" : "export");
+        fs::remove_all(usbDisk / "velmo");
+        if (fails)
+            qm::test::writeFile(usbDisk / "velmo", "文件");
+        dialogs.clear();
+        bool seenInside = false, onInside = false, onAfter = true;
+        int ticksMoved = -1, barAfter = -1;
+        openWith(form().TBXItem13, [&](TF_usb& u) {
+            EXPECT_FALSE(u.Timer1.Enabled());
+            EXPECT_EQ(u.Timer1.Interval(), 1000);
+            // Runs when the export first lets events through.
+            QTimer::singleShot(0, &u, [&] {
+                seenInside = u.exporting();
+                onInside = u.Timer1.Enabled();
+                const int before = u.ProgressBar1->value();
+                clock.advance(3000);
+                ticksMoved = u.ProgressBar1->value() - before;
+            });
+            u.BitBtn1->Click();
+            onAfter = u.Timer1.Enabled();
+            barAfter = u.ProgressBar1->value();
+        });
+        EXPECT_TRUE(seenInside);
+        EXPECT_TRUE(onInside);
+        EXPECT_EQ(ticksMoved, 3);
+        EXPECT_FALSE(onAfter);
+        if (fails) {
+            EXPECT_EQ(dialogs.boxTexts().size(), 1u);
+            EXPECT_FALSE(fs::is_directory(usbDisk / "velmo"));
+        } else {
+            EXPECT_TRUE(dialogs.boxTexts().empty());
+            EXPECT_EQ(barAfter, 100);
+            EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vmp"));
+        }
+    }
+}
+
+// Each tick of Timer1 moves the bar one further, and back to 0 once it has
+// reached 100; switched off, it does not move the bar.
+TEST_F(UsbExportDialog, BarTimerAdvancesAndStartsAgainAfter100)
+{
+    openWith(form().TBXItem13, [&](TF_usb& u) {
+        u.ProgressBar1->setValue(97);
+        clock.advance(5000);
+        EXPECT_EQ(u.ProgressBar1->value(), 97);
+        u.Timer1.setEnabled(true);
+        std::vector<int> seen;
+        for (int tick = 0; tick < 5; ++tick) {
+            clock.advance(1000);
+            seen.push_back(u.ProgressBar1->value());
+        }
+        EXPECT_EQ(seen, (std::vector<int>{98, 99, 100, 0, 1}));
+        u.Timer1.setEnabled(false);
+        clock.advance(3000);
+        EXPECT_EQ(u.ProgressBar1->value(), 1);
+    });
 }
 
 } // namespace

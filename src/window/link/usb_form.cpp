@@ -3,10 +3,12 @@
 // export in generate/usb_export.h.
 #include "window/link/usb_form.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -15,6 +17,7 @@
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
 #include "link/usb_dialog_rules.h"
+#include "link/usb_frames.h"
 #include "window/mainform.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -160,6 +163,9 @@ TF_usb::TF_usb(TMAINForm& main, QWidget* parent) : TForm("F_usb", parent), main_
     Button3->OnClick = [this](qm::Sender s) { Button3Click(s); };
     BitBtn1->OnClick = [this](qm::Sender s) { BitBtn1Click(s); };
     BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+    Timer1.setEnabled(false);
+    Timer1.setInterval(1000);
+    Timer1.setOnTimer([this](qm::Sender s) { Timer1Timer(s); });
     Timer2.setInterval(1000);
     Timer2.setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
     FormCreate();
@@ -222,6 +228,11 @@ void TF_usb::showBrightness()
 void TF_usb::showPower()
 {
     Label7->setCaption(qm::link::usbPowerText(currentScreen(), UILanguage));
+}
+
+void TF_usb::Timer1Timer(qm::Sender)
+{
+    ProgressBar1->setValue(qm::link::usbProgressTick(ProgressBar1->value()));
 }
 
 void TF_usb::Timer2Timer(qm::Sender)
@@ -332,6 +343,22 @@ void TF_usb::frameWritten(int done, int total)
     StatusBar1->repaint();
 }
 
+void TF_usb::pnStepDone()
+{
+    // The newer family's export reports only its steps, not a share done:
+    // Timer1 moves the bar, and the events processed here let it tick and
+    // the dialog repaint. The dialog's buttons are disabled meanwhile, and
+    // closing it is refused, so nothing starts inside the export.
+    QCoreApplication::processEvents();
+}
+
+void TF_usb::reject()
+{
+    if (exporting_)
+        return;
+    TForm::reject();
+}
+
 void TF_usb::BitBtn1Click(qm::Sender)
 {
     // One export at a time: a second click while one runs does nothing.
@@ -355,6 +382,10 @@ void TF_usb::BitBtn1Click(qm::Sender)
     StatusBar1->setPanelText(1, "0%");
     ProgressBar1->setValue(0);
 
+    // The newer family's export moves the bar by Timer1 while it runs; it is
+    // switched off again below however the export ends.
+    const std::vector<int> passes = qm::link::usbExportPasses(currentScreen().CardFamily, CompatSeries);
+    Timer1.setEnabled(std::find(passes.begin(), passes.end(), 2) != passes.end());
     std::exception_ptr failure;
     std::string error;
     try {
@@ -365,6 +396,7 @@ void TF_usb::BitBtn1Click(qm::Sender)
         request.stamp = stamp();
         request.uiLanguage = UILanguage;
         request.frameDone = [this](int done, int total) { frameWritten(done, total); };
+        request.pnStep = [this] { pnStepDone(); };
         const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
         written_ = done.files;
         error = done.error;
@@ -377,6 +409,7 @@ void TF_usb::BitBtn1Click(qm::Sender)
     } catch (...) {
         failure = std::current_exception();
     }
+    Timer1.setEnabled(false);
     for (int i = 0; i < 3; ++i)
         StatusBar1->setPanelFontColor(i, kRed);
     Panel3->setVisible(false);

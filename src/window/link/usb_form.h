@@ -35,6 +35,7 @@ public:
     void Button3Click(qm::Sender sender);    // power timer editor
     void BitBtn1Click(qm::Sender sender);    // save
     void BitBtn2Click(qm::Sender sender);    // close
+    void Timer1Timer(qm::Sender sender);     // progress bar moving during the newer family's export
     void Timer2Timer(qm::Sender sender);     // clock label
     // FormShow, then the dialog, modal.
     qm::ModalResult execute();
@@ -66,7 +67,13 @@ public:
     qm::TPanel* Panel3 = nullptr;             // shown while the export runs
     QProgressBar* ProgressBar1 = nullptr;
     qm::TStatusBar* StatusBar1 = nullptr;
+    qm::TTimer Timer1{"Timer1"};   // on only while the newer family's export runs
     qm::TTimer Timer2{"Timer2"};
+
+protected:
+    // Esc and the title bar's close button do nothing while an export runs
+    // (the export lets the event loop run now and then).
+    void reject() override;
 
 private:
     void fillDrives();
@@ -75,6 +82,7 @@ private:
     void updateStamp();
     void setControlsEnabled(bool enabled);
     void frameWritten(int done, int total);
+    void pnStepDone();
 
     TMAINForm& main_;
     std::vector<std::filesystem::path> removableRoots_, allRoots_;
