@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,32 @@ TEST_F(ScreenListTest, ReadersDifferInTheirDefaults)
     ini.writeInteger("LedDisplay1", "LedDisplaycheck", 1);
     ini.writeString("LedDisplay2", "LedDisplayName", G("西门屏"));   // no check: not in use for the page
     EXPECT_EQ(screensInUse(ini), std::vector<std::string>{G("东门屏")});
+}
+
+TEST_F(ScreenListTest, GroupScreensAreReadUnderTheGroupsStoredName)
+{
+    // A file written by hand, as nothing in the program writes it.
+    const fs::path file = root() / "SystemFiles" / kGroupScreensFileName;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[" << G("一楼_大厅") << "]\r\n"
+            << "groupleddisplaycount=3\r\n"
+            << "LedDisplayName1=" << G("东门屏") << "\r\n"
+            << "LEDDISPLAYNAME3=" << G("西门屏") << "\r\n"
+            << "[" << G("二楼") << "]\r\n"
+            << "GroupLedDisplaycount=2147483647\r\n"
+            << "[" << G("三楼") << "]\r\n"
+            << "GroupLedDisplaycount=-5\r\n";
+    }
+    const qm::IniFile ini(file);
+    // The group's name reaches its section through the one cleaning of names.
+    EXPECT_EQ(groupScreenNames(ini, G("一楼]大厅")),
+              (std::vector<std::string>{G("东门屏"), G("显示屏2"), G("西门屏")}));
+    EXPECT_EQ(groupScreenNames(ini, G("二楼")).size(), static_cast<std::size_t>(kMaxListedScreens));
+    EXPECT_TRUE(groupScreenNames(ini, G("三楼")).empty());
+    EXPECT_TRUE(groupScreenNames(ini, G("没有这个群")).empty());
+    EXPECT_TRUE(groupScreenNames(ini, "").empty());
+    EXPECT_TRUE(groupScreenNames(qm::IniFile(root() / "SystemFiles" / "missing.ini"), G("二楼")).empty());
 }
 
 } // namespace
