@@ -1,6 +1,7 @@
 #include "groups/group_file.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "model/stored_names.h"
 #include "platform/gbk.h"
@@ -79,11 +80,17 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
     SearchEnd end;
     end.cardCount = usableCardCount(cards, foundCardCount);
     ini.beginUpdate();
+    // The groups a card's group name reaches, by section name: a name the
+    // list holds twice gets the card twice, as its two tree nodes would.
+    std::unordered_map<std::string, std::vector<std::size_t>> bySection;
+    std::vector<std::string> sections;
     for (const GroupEntry& g : groupsInUse(ini)) {
         const std::string section = storedName(g.name);
         ini.writeInteger(section, kCount, 0);
         ini.writeInteger(section, kChecked, 0);
         ini.writeInteger(section, "GroupID", g.id);
+        bySection[section].push_back(end.groups.size());
+        sections.push_back(section);
         end.groups.push_back(TreeGroup{g.name, g.id, {}});
     }
     for (int i = 0; i < end.cardCount; ++i) {
@@ -92,10 +99,11 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
         const std::string screen = storedName(card.CardName);
         if (cardGroup.empty() || screen.empty())
             continue;   // no group reported, or no name to keep the screen under
-        for (TreeGroup& g : end.groups) {
-            const std::string section = storedName(g.name);
-            if (section != cardGroup)
-                continue;
+        const auto reached = bySection.find(cardGroup);
+        if (reached == bySection.end())
+            continue;
+        for (const std::size_t at : reached->second) {
+            const std::string& section = sections[at];
             const int k = readCount(ini, section, kCount) + 1;
             ini.writeInteger(section, kCount, k);
             ini.writeInteger(screen, "GroupDisplayid", i);
@@ -106,7 +114,7 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
                 ini.writeInteger(section, kChecked, readCount(ini, section, kChecked) + 1);
             }
             ini.writeString(section, displayKey(k), screen);
-            g.screens.push_back(TreeScreen{screen, i, checked});
+            end.groups[at].screens.push_back(TreeScreen{screen, i, checked});
         }
     }
     ini.endUpdate();

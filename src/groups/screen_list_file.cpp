@@ -69,6 +69,19 @@ std::vector<std::string> screensInUse(const IniFile& ini)
     return names;
 }
 
+std::vector<std::string> groupScreenNames(const IniFile& ini, const std::string& groupName)
+{
+    const std::string group = storedName(groupName);
+    std::vector<std::string> names;
+    if (group.empty())
+        return names;
+    const int count = std::clamp(ini.readInteger(group, "GroupLedDisplaycount", 0), 0, kMaxListedScreens);
+    names.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n)
+        names.push_back(ini.readString(group, "LedDisplayName" + std::to_string(n), G("显示屏") + std::to_string(n)));
+    return names;
+}
+
 bool writeScreen(IniFile& ini, int n, const ScreenEntry& e)
 {
     const std::string s = section(n);

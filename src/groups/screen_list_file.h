@@ -2,7 +2,8 @@
 // The screen list "LedDisplay.ini": numbered sections "LedDisplay" + n,
 // each a screen with its name, IP address and the link to a remote server.
 // The screen-list editor changes it one screen at a time; the group page
-// reads the names of the screens in use.
+// reads the names of the screens in use, and those of one group from
+// "LedDisplayGroup.ini" beside it.
 
 #include <array>
 #include <optional>
@@ -36,6 +37,14 @@ enum class ListReader { Editor, GroupPage };
 std::vector<ScreenEntry> readScreenList(const IniFile& ini, ListReader reader);
 // The names of the screens in use, as the group page lists them.
 std::vector<std::string> screensInUse(const IniFile& ini);
+
+// "LedDisplayGroup.ini" in SystemFilesDir: a section per group (named by the
+// group as cleanStoredName keeps it), "GroupLedDisplaycount" screens named
+// "LedDisplayName" + n. Nothing in the program writes it.
+inline constexpr const char* kGroupScreensFileName = "LedDisplayGroup.ini";
+// The screens of a group as the group page lists them: count default 0
+// (never more than kMaxListedScreens), a missing name "显示屏" + n.
+std::vector<std::string> groupScreenNames(const IniFile& ini, const std::string& groupName);
 
 // Writes every key of section n (1-based); the entry's name is cleaned.
 bool writeScreen(IniFile& ini, int n, const ScreenEntry& entry);

@@ -80,6 +80,7 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
     const std::int32_t found =
         std::clamp<std::int32_t>(foundCount, 0, static_cast<std::int32_t>(std::min<std::size_t>(foundCards.size(), 1 << 30)));
     std::vector<std::int32_t> cards;
+    std::vector<bool> taken(static_cast<std::size_t>(found), false);   // a card is a target once
     int screens = 0;
     for (const GroupScreen& s : group.screens) {
         ++screens;
@@ -94,8 +95,10 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
             out.skipped.push_back(group.name + "------" + s.name + G("----查找到的显示屏名称不符"));
             continue;
         }
-        if (std::find(cards.begin(), cards.end(), s.foundIndex) == cards.end())
+        if (!taken[static_cast<std::size_t>(s.foundIndex)]) {
+            taken[static_cast<std::size_t>(s.foundIndex)] = true;
             cards.push_back(s.foundIndex);
+        }
     }
     if (out.checked < 1 || cards.empty())
         return out;   // nothing to send to (the screens left out are in `skipped`)

@@ -32,26 +32,20 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Compares two GBK texts ignoring the case of ASCII letters. The trail byte
-// of a two-byte character may fall in the letter range ("\x81\x41" and
-// "\x81\x61" are different characters), so only single-byte characters fold.
-bool equalsNoCase(std::string_view a, std::string_view b)
+// The form under which a section or key name is looked up: ASCII letters
+// in lower case. The trail byte of a two-byte character may fall in the
+// letter range ("\x81\x41" and "\x81\x61" are different characters), so
+// only single-byte characters fold.
+std::string fold(std::string_view s)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t len = gbk::charLength(a, i);
-        if (len != gbk::charLength(b, i))
-            return false;
-        if (len == 1) {
-            if (asciiLower(a[i]) != asciiLower(b[i]))
-                return false;
-        } else if (a.substr(i, len) != b.substr(i, len)) {
-            return false;
-        }
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size();) {
+        const std::size_t len = gbk::charLength(out, i);
+        if (len == 1)
+            out[i] = asciiLower(out[i]);
         i += len;
     }
-    return true;
+    return out;
 }
 
 // The first "]" of a GBK text that is a character of its own: the second
@@ -157,32 +151,53 @@ IniFile::IniFile(std::filesystem::path path)
     load();
 }
 
-bool IniFile::load()
+bool IniFile::readFile(Content& out) const
 {
-    lines_.clear();
+    out = {};
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec))
         return !ec;
     std::ifstream in(path_, std::ios::binary);
     if (!in)
         return false;
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return false;
     // Lines end in CRLF or LF; a last line without an end counts as well.
     std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        const std::size_t next = end == npos ? content.size() : end + 1;
+    while (start < data.size()) {
+        std::size_t end = data.find('\n', start);
+        const std::size_t next = end == npos ? data.size() : end + 1;
         if (end == npos)
-            end = content.size();
+            end = data.size();
         std::size_t stop = end;
-        if (stop > start && content[stop - 1] == '\r')
+        if (stop > start && data[stop - 1] == '\r')
             --stop;
-        lines_.emplace_back(content, start, stop - start);
+        std::string line(data, start, stop - start);
         start = next;
+        if (const auto name = sectionName(line)) {
+            out.index.emplace(fold(*name), out.sections.size());
+            out.sections.push_back(Section{std::move(line), {}, {}});
+            continue;
+        }
+        if (out.sections.empty()) {
+            out.preamble.push_back(std::move(line));
+            continue;
+        }
+        Section& section = out.sections.back();
+        if (const auto kv = keyLine(line))
+            section.keys.emplace(fold(kv->key), section.lines.size());
+        section.lines.push_back(std::move(line));
     }
     return true;
+}
+
+bool IniFile::load()
+{
+    Content fresh;
+    const bool ok = readFile(fresh);
+    content_ = ok ? std::move(fresh) : Content{};
+    return ok;
 }
 
 IniFile IniFile::fresh(std::filesystem::path path)
@@ -196,9 +211,16 @@ IniFile IniFile::fresh(std::filesystem::path path)
 std::string IniFile::text() const
 {
     std::string data;
-    for (const std::string& line : lines_) {
+    const auto add = [&data](const std::string& line) {
         data += line;
         data += "\r\n";
+    };
+    for (const std::string& line : content_.preamble)
+        add(line);
+    for (const Section& section : content_.sections) {
+        add(section.header);
+        for (const std::string& line : section.lines)
+            add(line);
     }
     return data;
 }
@@ -213,56 +235,50 @@ bool IniFile::commit(std::string* error) const
     return paths::writeFileAtomically(path_, text(), error);
 }
 
-std::size_t IniFile::findSection(std::string_view section) const
+std::optional<std::size_t> IniFile::findSection(std::string_view section) const
 {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = sectionName(lines_[i]);
-        if (name && equalsNoCase(*name, trim(section)))
-            return i;
-    }
-    return npos;
+    const auto it = content_.index.find(fold(trim(section)));
+    if (it == content_.index.end())
+        return std::nullopt;
+    return it->second;
 }
 
-std::size_t IniFile::findKey(std::string_view section, std::string_view key) const
+std::optional<IniFile::KeyAt> IniFile::findKey(std::string_view section, std::string_view key) const
 {
-    const std::size_t header = findSection(section);
-    if (header == npos)
-        return npos;
-    key = trim(key);
-    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
-        if (sectionName(lines_[i]))
-            break;
-        const auto kv = keyLine(lines_[i]);
-        if (kv && equalsNoCase(kv->key, key))
-            return i;
-    }
-    return npos;
+    const auto header = findSection(section);
+    if (!header)
+        return std::nullopt;
+    const Section& s = content_.sections[*header];
+    const auto it = s.keys.find(fold(trim(key)));
+    if (it == s.keys.end())
+        return std::nullopt;
+    return KeyAt{*header, it->second};
 }
 
 std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const
 {
-    const std::size_t i = findKey(section, key);
-    if (i == npos)
+    const auto at = findKey(section, key);
+    if (!at)
         return std::string(def);
-    return std::string(keyLine(lines_[i])->value);
+    return std::string(keyLine(content_.sections[at->section].lines[at->line])->value);
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int def) const
 {
-    const std::size_t i = findKey(section, key);
-    if (i == npos)
+    const auto at = findKey(section, key);
+    if (!at)
         return def;
-    return parseIniInteger(keyLine(lines_[i])->value).value_or(def);
+    return parseIniInteger(keyLine(content_.sections[at->section].lines[at->line])->value).value_or(def);
 }
 
 bool IniFile::sectionExists(std::string_view section) const
 {
-    return findSection(section) != npos;
+    return findSection(section).has_value();
 }
 
 bool IniFile::valueExists(std::string_view section, std::string_view key) const
 {
-    return findKey(section, key) != npos;
+    return findKey(section, key).has_value();
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
@@ -278,38 +294,40 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         return false;
 
     // Work on the file as it is now, so that writes of another reader of the
-    // same file since this one was opened are not lost.
-    const std::vector<std::string> before = lines_;
-    if (!inMemory_ && updating_ == 0 && !load()) {
-        lines_ = before;
-        return false;
+    // same file since this one was opened are not lost; the file as read is
+    // what stays in memory when the write fails.
+    const bool immediate = !inMemory_ && updating_ == 0;
+    Content current;
+    if (immediate) {
+        if (!readFile(current))
+            return false;
+        content_ = current;
     }
-    const std::vector<std::string> current = inMemory_ || updating_ > 0 ? std::vector<std::string>{} : lines_;
 
-    const std::size_t at = findKey(section, key);
-    if (at != npos) {
+    const std::string line = std::string(key) + "=" + std::string(value);
+    if (const auto at = findKey(section, key)) {
         // Keep the key as the file spells it; replace the value only.
-        const std::string existing(keyLine(lines_[at])->key);
-        lines_[at] = existing + "=" + std::string(value);
+        std::string& existing = content_.sections[at->section].lines[at->line];
+        existing = std::string(keyLine(existing)->key) + "=" + std::string(value);
+    } else if (const auto header = findSection(section)) {
+        // After the last non-blank line of the section: only blank lines
+        // follow it, so no key moves.
+        Section& s = content_.sections[*header];
+        std::size_t at = s.lines.size();
+        while (at > 0 && trim(s.lines[at - 1]).empty())
+            --at;
+        s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+        s.keys.emplace(fold(key), at);
     } else {
-        const std::size_t header = findSection(section);
-        const std::string line = std::string(key) + "=" + std::string(value);
-        if (header == npos) {
-            lines_.push_back("[" + std::string(section) + "]");
-            lines_.push_back(line);
-        } else {
-            // After the last non-blank line of the section.
-            std::size_t last = header;
-            for (std::size_t i = header + 1; i < lines_.size() && !sectionName(lines_[i]); ++i)
-                if (!trim(lines_[i]).empty())
-                    last = i;
-            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
-        }
+        content_.index.emplace(fold(section), content_.sections.size());
+        Section s{"[" + std::string(section) + "]", {line}, {}};
+        s.keys.emplace(fold(key), 0);
+        content_.sections.push_back(std::move(s));
     }
-    if (inMemory_ || updating_ > 0)
+    if (!immediate)
         return true;
     if (!save()) {
-        lines_ = current;
+        content_ = std::move(current);
         return false;
     }
     return true;

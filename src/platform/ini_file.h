@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -50,16 +51,38 @@ public:
     bool endUpdate();
 
 private:
-    // Reads the file again (a missing file is empty); false when it exists
-    // but cannot be read, so that a write never replaces a file it did not see.
+    // The file's lines without line ends, kept by section so that a lookup
+    // or an added key costs the same in a file of thousands of sections
+    // (the group file holds one per screen) as in a small one.
+    struct Section {
+        std::string header;                  // the "[name]" line as the file spells it
+        std::vector<std::string> lines;      // the lines up to the next header
+        // Key (ASCII letters folded) to the first line of this section holding it.
+        std::unordered_map<std::string, std::size_t> keys;
+    };
+    struct Content {
+        std::vector<std::string> preamble;   // lines before the first header
+        std::vector<Section> sections;       // in file order, repeated names kept
+        // Section name (folded) to the first section of that name.
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    struct KeyAt {
+        std::size_t section;
+        std::size_t line;
+    };
+
+    // Reads the file into `out` (a missing file is empty); false when it
+    // exists but cannot be read.
+    bool readFile(Content& out) const;
+    // Reads the file again (empty when it cannot be read); false when it
+    // exists but cannot be read, so that a write never replaces a file it did not see.
     bool load();
     bool save() const;
-    // Index of the section's header line / of the key's line, or npos.
-    std::size_t findSection(std::string_view section) const;
-    std::size_t findKey(std::string_view section, std::string_view key) const;
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    std::optional<KeyAt> findKey(std::string_view section, std::string_view key) const;
 
     std::filesystem::path path_;
-    std::vector<std::string> lines_;   // the file's lines without line ends
+    Content content_;
     bool inMemory_ = false;            // fresh(): writes wait for commit()
     int updating_ = 0;                 // above 0 between beginUpdate and endUpdate
 };

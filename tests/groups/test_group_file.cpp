@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,69 @@ TEST_F(GroupFileTest, CountsFromTheFileAndTheFoundCardsAreBounded)
     EXPECT_EQ(static_cast<int>(readGroups(ini).size()), kMaxGroups);
 }
 
+TEST_F(GroupFileTest, AFullTableOfCardsInOneGroupKeepsEveryScreenInOrder)
+{
+    // Every slot of FoundCards in one group, every third screen stored unchecked.
+    writeGroups({{G("一楼大厅"), true}, {G("二楼"), true}});
+    std::vector<Tit> cards;
+    for (int i = 0; i < kFoundCardSlots; ++i)
+        cards.push_back(card(G("一楼大厅"), G("大厅屏") + std::to_string(i)));
+    {
+        qm::IniFile ini(groupIni());
+        ini.beginUpdate();
+        for (int i = 0; i < kFoundCardSlots; i += 3)
+            ini.writeInteger(G("大厅屏") + std::to_string(i), "checkbox", 1);
+        ASSERT_TRUE(ini.endUpdate());
+    }
+    qm::IniFile ini(groupIni());
+    const SearchEnd end = endOfSearch(ini, cards, kFoundCardSlots);
+    ASSERT_EQ(end.groups.size(), 2u);
+    EXPECT_TRUE(end.groups[1].screens.empty());
+    ASSERT_EQ(end.groups[0].screens.size(), static_cast<std::size_t>(kFoundCardSlots));
+    for (int i = 0; i < kFoundCardSlots; ++i) {
+        const TreeScreen& s = end.groups[0].screens[static_cast<std::size_t>(i)];
+        ASSERT_EQ(s.foundIndex, i);
+        ASSERT_EQ(s.name, G("大厅屏") + std::to_string(i));
+        ASSERT_EQ(s.checked, i % 3 != 0) << i;
+    }
+    const qm::IniFile check(groupIni());
+    const std::string hall = G("一楼大厅");
+    const int unchecked = (kFoundCardSlots + 2) / 3;
+    EXPECT_EQ(check.readInteger(hall, "GroupDisplayCount", 0), kFoundCardSlots);
+    EXPECT_EQ(check.readInteger(hall, "fsGroupDisplayCount", 0), kFoundCardSlots - unchecked);
+    for (int k = 1; k <= kFoundCardSlots; ++k)
+        ASSERT_EQ(check.readString(hall, "GroupDisplay" + std::to_string(k), ""),
+                  G("大厅屏") + std::to_string(k - 1)) << k;
+    EXPECT_EQ(check.readInteger(G("大厅屏2500"), "GroupDisplayid", -1), 2500);
+    EXPECT_EQ(check.readInteger(G("大厅屏2"), "checkbox", 0), 2);
+    EXPECT_EQ(check.readInteger(G("大厅屏3"), "checkbox", 0), 1);
+    EXPECT_EQ(check.readInteger(G("二楼"), "GroupDisplayCount", -1), 0);
+    EXPECT_EQ(groupState(check, hall), 3);
+}
+
+TEST_F(GroupFileTest, AGroupListedTwiceGetsEachCardOnBothNodes)
+{
+    // The list editor refuses a second group of the same name, but a file
+    // written elsewhere may hold one: each node gets the card, and the one
+    // section counts it twice.
+    writeGroups({{G("一楼大厅"), true}, {G("二楼"), true}, {G("一楼大厅"), true}});
+    const std::vector<Tit> cards = {card(G("一楼大厅"), G("东屏")), card(G("二楼"), G("楼梯屏")),
+                                    card(G("一楼大厅"), G("西屏"))};
+    qm::IniFile ini(groupIni());
+    const SearchEnd end = endOfSearch(ini, cards, 3);
+    ASSERT_EQ(end.groups.size(), 3u);
+    for (const std::size_t g : {0u, 2u}) {
+        ASSERT_EQ(end.groups[g].screens.size(), 2u) << g;
+        EXPECT_EQ(end.groups[g].screens[1].foundIndex, 2) << g;
+    }
+    EXPECT_EQ(end.groups[1].screens.size(), 1u);
+    const qm::IniFile check(groupIni());
+    EXPECT_EQ(check.readInteger(G("一楼大厅"), "GroupDisplayCount", 0), 4);
+    EXPECT_EQ(check.readInteger(G("一楼大厅"), "fsGroupDisplayCount", 0), 4);
+    EXPECT_EQ(check.readString(G("一楼大厅"), "GroupDisplay2", ""), G("东屏"));
+    EXPECT_EQ(check.readString(G("一楼大厅"), "GroupDisplay3", ""), G("西屏"));
+}
+
 TEST_F(GroupFileTest, ListEditorDefaultsAndChooserNumbers)
 {
     const qm::IniFile none(groupIni());
@@ -293,6 +357,32 @@ TEST_F(ScreenListTest, ReadersDifferInTheirDefaults)
     ini.writeInteger("LedDisplay1", "LedDisplaycheck", 1);
     ini.writeString("LedDisplay2", "LedDisplayName", G("西门屏"));   // no check: not in use for the page
     EXPECT_EQ(screensInUse(ini), std::vector<std::string>{G("东门屏")});
+}
+
+TEST_F(ScreenListTest, GroupScreensAreReadUnderTheGroupsStoredName)
+{
+    // A file written by hand, as nothing in the program writes it.
+    const fs::path file = root() / "SystemFiles" / kGroupScreensFileName;
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "[" << G("一楼_大厅") << "]\r\n"
+            << "groupleddisplaycount=3\r\n"
+            << "LedDisplayName1=" << G("东门屏") << "\r\n"
+            << "LEDDISPLAYNAME3=" << G("西门屏") << "\r\n"
+            << "[" << G("二楼") << "]\r\n"
+            << "GroupLedDisplaycount=2147483647\r\n"
+            << "[" << G("三楼") << "]\r\n"
+            << "GroupLedDisplaycount=-5\r\n";
+    }
+    const qm::IniFile ini(file);
+    // The group's name reaches its section through the one cleaning of names.
+    EXPECT_EQ(groupScreenNames(ini, G("一楼]大厅")),
+              (std::vector<std::string>{G("东门屏"), G("显示屏2"), G("西门屏")}));
+    EXPECT_EQ(groupScreenNames(ini, G("二楼")).size(), static_cast<std::size_t>(kMaxListedScreens));
+    EXPECT_TRUE(groupScreenNames(ini, G("三楼")).empty());
+    EXPECT_TRUE(groupScreenNames(ini, G("没有这个群")).empty());
+    EXPECT_TRUE(groupScreenNames(ini, "").empty());
+    EXPECT_TRUE(groupScreenNames(qm::IniFile(root() / "SystemFiles" / "missing.ini"), G("二楼")).empty());
 }
 
 } // namespace

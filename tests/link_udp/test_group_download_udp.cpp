@@ -4,7 +4,9 @@
 // broadcast that all three acknowledge. One unchecked: one replay per
 // checked card, each with its own id. A silent card: the status list stays
 // open with both buttons, the failure is counted, and that card gets no
-// table. Runs only inside the private network namespace of scripts/netns-run.
+// table. The hardware settings dialog's send goes the same way: one
+// broadcast, or one frame per checked card. Runs only inside the private
+// network namespace of scripts/netns-run.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,10 @@
 #include <vector>
 
 #include "generate/generation.h"
+#include "link/classic_frames.h"
 #include "link/pack_file.h"
+#include "window/link/manager_form.h"
+#include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
 #include "window/main/small_windows.h"
@@ -124,6 +129,56 @@ protected:
     }
 
     TForm18& list() { return *f().Form18; }
+
+    // The hardware settings command: the password, then the dialog's send
+    // ("加载屛参到显示屏"); `readBackEnabled` gets the state of "回读屛参".
+    void sendHardwareSettings(bool& readBackEnabled)
+    {
+        dialogs.answerForm([](QDialog& d) {
+            auto& prompt = static_cast<TFMANA&>(d);
+            prompt.Edit1->setText("735");
+            prompt.Button1->Click();
+            return prompt.modalResult();
+        });
+        dialogs.answerForm([&readBackEnabled](QDialog& d) {
+            auto& set = static_cast<TF_SET1&>(d);
+            readBackEnabled = set.BitBtn5->isEnabled();
+            set.BitBtn8->Click();
+            return qm::ModalResult::Cancel;
+        });
+        f().TBXItem16->click();
+    }
+
+    // Classic frames of the parameter command with sub-command 1 carrying `id`.
+    std::vector<const LoggedFrame*> hardwareFramesWithId(const QByteArray& id) const
+    {
+        std::vector<const LoggedFrame*> out;
+        for (const LoggedFrame* fr : framesWithId(id))
+            if (fr->sub == qm::link::kSubHardwareParams)
+                out.push_back(fr);
+        return out;
+    }
+
+    // Screen 1 as the frame must carry it: 128 x 32, unit board 3, in the group of the three cards.
+    void hardwareProject()
+    {
+        project();
+        TxianshipingProp& x = ScreenProps[0];
+        x.WidthDots = 128;
+        x.HeightDots = 32;
+        x.ModuleType = 3;
+    }
+
+    // The frame the screen's settings give, checked by its size bytes too.
+    QByteArray expectedHardwareFrame() const
+    {
+        const qm::link::ClassicFrame fr =
+            qm::link::buildParameterFrame(ScreenProps[0], qm::link::kSubHardwareParams, UILanguage);
+        EXPECT_EQ(fr[6], 32 / 8);
+        EXPECT_EQ(fr[7] * 256 + fr[8], 128 / 8);
+        EXPECT_EQ(fr[11], 3 + 1);
+        return QByteArray(reinterpret_cast<const char*>(fr.data()), static_cast<int>(fr.size()));
+    }
 };
 
 TEST_P(GroupDownloadUdp, EveryScreenCheckedGetsOneBroadcastAllThreeAcknowledge)
@@ -209,6 +264,50 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
     EXPECT_FALSE(list().isVisible());
     EXPECT_TRUE(sim.card(2).rebuilt.complete());
     EXPECT_EQ(sim.card(2).rebuilt.image(), expected().image);
+}
+
+TEST_P(GroupDownloadUdp, HardwareSettingsToAWholeGroupGoOutOnceByBroadcast)
+{
+    hardwareProject();
+    group({true, true, true});
+    if (!ready())
+        return;
+    bool readBack = true;
+    sendHardwareSettings(readBack);
+    EXPECT_EQ(MultiScreenMode, 1);
+    EXPECT_FALSE(readBack);   // no read-back from a group
+    EXPECT_TRUE(link().lastResult.ok());
+    const auto sent = hardwareFramesWithId(kEveryCard);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->raw.mid(13), expectedHardwareFrame());
+    EXPECT_EQ(static_cast<std::uint8_t>(sent[0]->raw[1]), 1);   // the group's id
+    EXPECT_EQ(sent[0]->answeredBy.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(hardwareFramesWithId(idOf(sim.card(k).id[5])).empty()) << k;
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+}
+
+TEST_P(GroupDownloadUdp, HardwareSettingsToSomeScreensGoToEachCheckedCard)
+{
+    hardwareProject();
+    group({true, false, true});
+    if (!ready())
+        return;
+    bool readBack = true;
+    sendHardwareSettings(readBack);
+    EXPECT_FALSE(readBack);
+    EXPECT_TRUE(link().lastResult.ok());
+    EXPECT_TRUE(hardwareFramesWithId(kEveryCard).empty());
+    EXPECT_TRUE(hardwareFramesWithId(idOf(0x62)).empty());
+    for (int k : {0, 2}) {
+        const auto sent = hardwareFramesWithId(idOf(sim.card(k).id[5]));
+        ASSERT_EQ(sent.size(), 1u) << k;
+        EXPECT_EQ(sent[0]->raw.mid(13), expectedHardwareFrame()) << k;
+        EXPECT_EQ(sent[0]->answeredBy, std::vector<int>{k});
+        EXPECT_EQ(sim.card(k).lastParameterFrame, expectedHardwareFrame()) << k;
+    }
+    EXPECT_TRUE(sim.card(1).lastParameterFrame.isEmpty());
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, GroupDownloadUdp, ::testing::Values(0, 1),

@@ -325,6 +325,20 @@ TEST_F(GroupWindow, GroupPageListsTheScreensInUseAndReloadsAfterTheEditor)
     });
     page.Button11->Click();
     EXPECT_EQ(page.CheckListBox1->itemCount(), 2);
+
+    // Given a group, the page lists its screens from "LedDisplayGroup.ini".
+    EXPECT_EQ(page.ListBox1->itemCount(), 0);
+    {
+        qm::IniFile ini(root() / "SystemFiles" / "LedDisplayGroup.ini");
+        ini.writeInteger(G("东门"), "GroupLedDisplaycount", 2);
+        ini.writeString(G("东门"), "LedDisplayName2", G("东门屏"));
+    }
+    page.showGroup(G("东门"));
+    ASSERT_EQ(page.ListBox1->itemCount(), 2);
+    EXPECT_EQ(page.ListBox1->item(0), G("显示屏1"));
+    EXPECT_EQ(page.ListBox1->item(1), G("东门屏"));
+    page.showGroup(G("西门"));
+    EXPECT_EQ(page.ListBox1->itemCount(), 0);
 }
 
 } // namespace

@@ -338,3 +338,35 @@ TEST_F(IniFileTest, UpdatesWriteTheFileOnceAtTheEnd)
     EXPECT_EQ(check.readString(G("一楼"), "GroupDisplay50", ""), G("屏50"));
     EXPECT_EQ(readAll(file()).substr(0, 8), "; kept\r\n");
 }
+
+TEST_F(IniFileTest, ARepeatedSectionIsReadAndWrittenInItsFirstPlace)
+{
+    // As the class library does: a second section of the same name is kept
+    // but never read, and every write goes to the first one.
+    writeAll(file(), "[" + G("大厅屏") + "]\r\n"
+                     "checkbox=1\r\n"
+                     "\r\n"
+                     "[Other]\r\n"
+                     "a=1\r\n"
+                     "[" + G("大厅屏") + "]\r\n"
+                     "checkbox=2\r\n"
+                     "extra=3\r\n");
+    IniFile ini(file());
+    EXPECT_EQ(ini.readInteger(G("大厅屏"), "checkbox", 0), 1);
+    EXPECT_FALSE(ini.valueExists(G("大厅屏"), "extra"));
+    ini.beginUpdate();
+    EXPECT_TRUE(ini.writeInteger(G("大厅屏"), "GroupDisplayid", 4));   // before the blank line
+    EXPECT_TRUE(ini.writeInteger(G("大厅屏"), "groupdisplayid", 5));   // the same key again
+    EXPECT_TRUE(ini.writeInteger(G("大厅屏"), "checkbox", 2));
+    EXPECT_EQ(ini.readInteger(G("大厅屏"), "GROUPDISPLAYID", 0), 5);
+    ASSERT_TRUE(ini.endUpdate());
+    EXPECT_EQ(readAll(file()), "[" + G("大厅屏") + "]\r\n"
+                               "checkbox=2\r\n"
+                               "GroupDisplayid=5\r\n"
+                               "\r\n"
+                               "[Other]\r\n"
+                               "a=1\r\n"
+                               "[" + G("大厅屏") + "]\r\n"
+                               "checkbox=2\r\n"
+                               "extra=3\r\n");
+}

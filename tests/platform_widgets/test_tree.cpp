@@ -126,9 +126,20 @@ TEST(TreeModel, DeleteTakesTheSubtreeAndAStaleNodeIsHarmless)
     EXPECT_EQ(model.addChild(program1, "z"), nullptr);
     EXPECT_EQ(model.count(), 3);
 
+    // The sibling behind the deleted node moved up one place.
+    EXPECT_EQ(model.firstNode()->getFirstChild()->Index(), 0);
+
     model.select(model.root(1));
     model.deleteNode(model.firstNode());
     EXPECT_EQ(model.selected(), model.firstNode()) << "a selection outside stays";
+
+    // Nodes of a cleared tree are no longer its nodes; those of a tree assigned anew are.
+    model.assign(sampleProject());
+    EXPECT_TRUE(model.contains(model.firstNode()->getFirstChild()->Item(0)));
+    TTreeNode* before = model.firstNode()->getFirstChild();
+    model.clear();
+    EXPECT_FALSE(model.contains(before));
+    EXPECT_EQ(model.addChild(before, "z"), nullptr);
 }
 
 // A group tree: group "G" with three screens, states as the group search gives them.

@@ -72,9 +72,13 @@ std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::siblings() const
 int TTreeNode::Index() const
 {
     const auto& list = siblings();
+    if (indexHint_ < list.size() && list[indexHint_].get() == this)
+        return static_cast<int>(indexHint_);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this)
+        if (list[i].get() == this) {
+            indexHint_ = i;
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -153,7 +157,10 @@ TTreeNode* TTreeModel::append(TTreeNode* parent, const std::string& textGbk)
     auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this, parent));
     node->text_ = textGbk;
     TTreeNode* added = node.get();
-    (parent ? parent->children_ : roots_).push_back(std::move(node));
+    auto& list = parent ? parent->children_ : roots_;
+    added->indexHint_ = list.size();
+    list.push_back(std::move(node));
+    nodes_.insert(added);
     return added;
 }
 
@@ -173,13 +180,22 @@ void TTreeModel::deleteNode(TTreeNode* node)
     }
     if (listener_)
         listener_->nodeRemoving(node);
+    forget(node);
     auto& list = node->siblings();
     list.erase(std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; }));
+}
+
+void TTreeModel::forget(const TTreeNode* node)
+{
+    nodes_.erase(node);
+    for (const auto& child : node->children_)
+        forget(child.get());
 }
 
 void TTreeModel::clear()
 {
     roots_.clear();
+    nodes_.clear();
     selected_ = nullptr;
     if (listener_)
         listener_->modelReset();
@@ -213,13 +229,7 @@ TTreeNode* TTreeModel::itemAt(int absoluteIndex) const
 bool TTreeModel::contains(const TTreeNode* node) const
 {
     // Compares addresses only, so a pointer to a node deleted earlier is safe.
-    if (!node)
-        return false;
-    for (TTreeNode* n = firstNode(); n; n = n->GetNext()) {
-        if (n == node)
-            return true;
-    }
-    return false;
+    return node && nodes_.contains(node);
 }
 
 void TTreeModel::select(TTreeNode* node)
@@ -296,6 +306,7 @@ ProgramTree TTreeModel::toProgramTree() const
 void TTreeModel::assign(const ProgramTree& tree)
 {
     roots_.clear();
+    nodes_.clear();
     selected_ = nullptr;
     struct Builder {
         TTreeModel& model;

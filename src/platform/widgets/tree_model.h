@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/program_tree.h"
@@ -67,6 +68,9 @@ private:
     TTreeModel* owner_;
     TTreeNode* parent_;
     std::vector<std::unique_ptr<TTreeNode>> children_;
+    // Where the node last stood among its siblings: Index() looks there
+    // first, so walking a node of thousands of children stays linear.
+    mutable std::size_t indexHint_ = 0;
     std::string text_;
     // New nodes as the class library creates them.
     std::int32_t imageIndex_ = 0;
@@ -136,9 +140,12 @@ public:
 private:
     friend class TTreeNode;
     TTreeNode* append(TTreeNode* parent, const std::string& textGbk);   // no checks, no event
+    void forget(const TTreeNode* node);                                 // the node and its subtree leave nodes_
     void changed(TTreeNode* node);
     void expansion(TTreeNode* node);
     std::vector<std::unique_ptr<TTreeNode>> roots_;
+    // Every node of the model, so that contains() needs no walk.
+    std::unordered_set<const TTreeNode*> nodes_;
     TTreeNode* selected_ = nullptr;
     TreeModelListener* listener_ = nullptr;
 };

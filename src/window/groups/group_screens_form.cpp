@@ -77,6 +77,14 @@ void TForm16::FormCreate()
         CheckListBox1->addItem(name);
 }
 
+void TForm16::showGroup(const std::string& groupName)
+{
+    const qm::IniFile ini(listIni_.parent_path() / qm::groups::kGroupScreensFileName);
+    ListBox1->clearItems();
+    for (const std::string& name : qm::groups::groupScreenNames(ini, groupName))
+        ListBox1->addItem(name);
+}
+
 void TForm16::Button11Click(qm::Sender)
 {
     TForm13 editor(listIni_, this);

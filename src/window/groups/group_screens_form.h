@@ -1,10 +1,12 @@
 #pragma once
 // The screens-in-group page "群内显示屏", the second step of a group
 // wizard: the screens in use of LedDisplay.ini beside the screens of the
-// group. "上一步" goes back to the group chooser.
+// group. "上一步" goes back to the group chooser. No step of the program
+// gives the page a group yet; given one, it lists the group's screens.
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include <QListWidget>
 
@@ -19,6 +21,9 @@ public:
     void Button11Click(qm::Sender sender);   // the screen-list editor
     void Button3Click(qm::Sender sender);    // "上一步"
     void Button2Click(qm::Sender sender);    // "关闭"
+    // The screens of a group from "LedDisplayGroup.ini" (in the folder of
+    // the screen list) in ListBox1.
+    void showGroup(const std::string& groupName);
 
     // Opens the group chooser, not modally ("上一步").
     std::function<void()> OnPreviousStep;

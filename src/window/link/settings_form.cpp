@@ -793,20 +793,39 @@ void TF_SET1::BitBtn8Click(qm::Sender)
     setButtonsEnabled(false);
     exchangeTree();
     if (saveProject()) {
-        // The frame carries the picked card's address: on the LAN it goes to
-        // that card alone, never to every card.
-        qm::link::LanAddressing& addressing = main_.linkParts->session.addressing();
-        const std::int32_t keptMode = ReceiveMode, keptIndex = addressing.targetCardIndex;
-        const std::optional<int> card = hw::pickedCardIndex(main_.ComboBox1->ItemIndex(), FoundCardCount);
-        if (card && MultiScreenMode <= 0) {
-            ReceiveMode = 1;
-            addressing.targetCardIndex = *card;
-        }
-        qm::guardedDispatch([this] { main_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams); });
-        ReceiveMode = keptMode;
-        addressing.targetCardIndex = keptIndex;
+        if (MultiScreenMode > 0 && main_.linkParts->groupParameterSend)
+            sendToGroups();
+        else
+            sendToPickedCard();
     }
     setButtonsEnabled(true);
+}
+
+void TF_SET1::sendToGroups()
+{
+    TMAINForm::LinkParts& link = *main_.linkParts;
+    // Multi-screen mode: the checked screens of every group get the frame.
+    qm::guardedDispatch([&link] {
+        link.groupParameterSend(qm::link::GroupSendKind::HardwareSettings, CurScreenNo - 1,
+                                qm::link::kSubHardwareParams);
+    });
+}
+
+void TF_SET1::sendToPickedCard()
+{
+    TMAINForm::LinkParts& link = *main_.linkParts;
+    // The frame carries the picked card's address: on the LAN it goes to
+    // that card alone, never to every card.
+    qm::link::LanAddressing& addressing = link.session.addressing();
+    const std::int32_t keptMode = ReceiveMode, keptIndex = addressing.targetCardIndex;
+    const std::optional<int> card = hw::pickedCardIndex(main_.ComboBox1->ItemIndex(), FoundCardCount);
+    if (card && MultiScreenMode <= 0) {
+        ReceiveMode = 1;
+        addressing.targetCardIndex = *card;
+    }
+    qm::guardedDispatch([this] { main_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams); });
+    ReceiveMode = keptMode;
+    addressing.targetCardIndex = keptIndex;
 }
 
 void TF_SET1::BitBtn5Click(qm::Sender sender)

@@ -93,6 +93,10 @@ private:
     // The first screen node and its record named SDefaultScreenName.
     void renameFirstScreen(qm::TTreeNode& first);
     bool saveProject();
+    // The send of "加载屛参到显示屏": to the checked screens of the groups in
+    // multi-screen mode, else to the card picked in the found-screen list.
+    void sendToGroups();
+    void sendToPickedCard();
     // The values of a read-back that the lists can show are selected; a
     // value no entry shows leaves its list and field as they were (the
     // field from `before`) and is logged in the main window's memo.

@@ -21,8 +21,9 @@ class TF_com;
 
 namespace qm::link {
 // What the group send of a settings dialog carries (the kind numbers of the
-// group settings command).
-enum class GroupSendKind { Clock = 1, Brightness = 2, Power = 3 };
+// group settings command). The hardware settings and the timed power share
+// kind 3: both send the screen's parameter frame, with their own sub-command.
+enum class GroupSendKind { Clock = 1, Brightness = 2, Power = 3, HardwareSettings = 3 };
 } // namespace qm::link
 
 // A child of the window, so it goes when the window goes.
@@ -44,9 +45,9 @@ struct TMAINForm::LinkParts : public QObject {
     // The clock send of multi-screen mode (the group settings command fills
     // it); while it is empty the clock goes to the current screen.
     std::function<void()> groupClockSend;
-    // The same for the brightness and timed-power dialogs' parameter frames
-    // (kind, screen index, sub-command); while it is empty the frame goes to
-    // the current screen.
+    // The same for the parameter frames of the brightness, timed-power and
+    // hardware settings dialogs (kind, screen index, sub-command); while it
+    // is empty the frame goes to the current screen.
     std::function<void(qm::link::GroupSendKind, int, int)> groupParameterSend;
 
     // Starts the listener on LocalUdpPort unless it is listening already;
