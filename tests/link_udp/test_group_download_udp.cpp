@@ -19,6 +19,8 @@
 #include "link/pack_file.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "window/main/small_windows.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -55,7 +57,7 @@ protected:
     void project()
     {
         TxianshipingProp& x = oneLanScreen(64, 16);
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
@@ -132,7 +134,7 @@ TEST_P(GroupDownloadUdp, EveryScreenCheckedGetsOneBroadcastAllThreeAcknowledge)
     group({true, true, true});
     if (!ready())
         return;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     const qm::link::GeneratedDownload g = expected();
     ASSERT_TRUE(g.ok());
     EXPECT_TRUE(std::filesystem::exists(qm::link::packFilePath(G("东门"))));
@@ -162,7 +164,7 @@ TEST_P(GroupDownloadUdp, OneUncheckedGivesOneReplayPerCheckedCard)
     group({true, false, true});
     if (!ready())
         return;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     const qm::link::GeneratedDownload g = expected();
     EXPECT_EQ(f().ReplayFailures, 0);
     EXPECT_TRUE(framesWithId(kEveryCard).empty());
@@ -190,7 +192,7 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
     qm::link::LinkTimings& t = link().session.timings();
     t.commandTimeoutMs = 250;
     t.lanPageTimeoutMs = 200;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     EXPECT_GE(f().ReplayFailures, 1);
     EXPECT_TRUE(list().isVisible());
     EXPECT_TRUE(list().Button2->isEnabled());   // 重新发送

@@ -4,6 +4,7 @@
 // the records (generate/generation.h) and leaves the editor as it is.
 
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
 
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,8 @@ using Composer = qm::image::BuildStatus (*)(const qm::image::PictureJob&, QImage
 // composer's reason when it cannot be made.
 void composeCurrentProgram(TMAINForm& f, Composer compose)
 {
-    const qm::image::BorderPieces border{f.topImage->Picture(), f.bottomImage->Picture(), f.leftImage->Picture(),
-                                         f.rightImage->Picture()};
+    const qm::image::BorderPieces border{f.screenPanel->topImage->Picture(), f.screenPanel->bottomImage->Picture(), f.screenPanel->leftImage->Picture(),
+                                         f.screenPanel->rightImage->Picture()};
     qm::image::WorkFolderPictures pictures;
     qm::generate::WorkFolderFrames frames(BrowseMode);
     qm::image::PictureJob job;
@@ -39,14 +40,14 @@ void composeCurrentProgram(TMAINForm& f, Composer compose)
     if (!st.ok())
         throw std::runtime_error(st.message);
 
-    f.Image2->setPicture(picture);
+    f.screenPanel->Image2->setPicture(picture);
     const std::string name = qm::workbmp::programPicture(CurScreenNo - 1, CurProgramNo);
     std::string error;
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
         throw std::runtime_error(error);
     if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), picture, &error))
         throw std::runtime_error(error);
-    f.Image1->setAutoSize(false);
+    f.screenPanel->Image1->setAutoSize(false);
 }
 
 // Every program picture of the screen, generated for the chain of the given

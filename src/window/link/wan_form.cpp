@@ -16,6 +16,8 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
 
 namespace qm::link {
 
@@ -167,8 +169,8 @@ void TWan_Form::StartButtonClick(qm::Sender)
     StartButton->setEnabled(false);
     StopButton->setEnabled(true);
     qm::link::setLinkStatus(main_, "Connected", qm::link::StatusColour::Default);
-    if (main_.Panel8)
-        main_.Panel8->setCaption(qm::link::linkTexts().lanNothingFound);
+    if (main_.docks->Panel8)
+        main_.docks->Panel8->setCaption(qm::link::linkTexts().lanNothingFound);
 }
 
 void TWan_Form::clearForSearch()
@@ -177,7 +179,7 @@ void TWan_Form::clearForSearch()
     for (qm::TEdit* box : {Edit1, Edit3, e_ip1, e_ip2, e_ip3, e_ip4})
         box->setText({});
     CheckListBox1->clearItems();
-    main_.Memo1->setText({});
+    main_.screenPanel->Memo1->setText({});
     qm::link::showFoundScreens(main_);
 }
 
