@@ -36,6 +36,9 @@
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
@@ -56,7 +59,7 @@ constexpr int kAreaWidth = 168, kAreaHeight = 128;
 // Text and clock areas in turn, three across and two down.
 void buildProject(TMAINForm& f, const std::string& port)
 {
-    qm::TTreeModel& items = f.RzCheckTree1->Items();
+    qm::TTreeModel& items = f.docks->RzCheckTree1->Items();
     f.ClearXianshiping();
     items.clear();
     resizeScreens(0);
@@ -195,7 +198,7 @@ int main(int argc, char** argv)
     // The memo is cleared as the command starts and takes the notes of the
     // image build as the generation ends.
     double memoChangedMs = -1, memoClearedMs = -1;
-    form->Memo1->OnChange = [&](qm::Sender) {
+    form->screenPanel->Memo1->OnChange = [&](qm::Sender) {
         if (firstFrameMs >= 0)
             return;
         memoChangedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -207,7 +210,7 @@ int main(int argc, char** argv)
             firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     });
     clock.start();
-    form->TBXItem7->click();
+    form->menus->TBXItem7->click();
     const double totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages)\n",

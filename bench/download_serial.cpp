@@ -37,6 +37,8 @@
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
@@ -72,7 +74,7 @@ double measuredSleepMs(int ms, int times)
 // area, a digital clock and a countdown inside a running border.
 void buildProject(TMAINForm& f, int programs, const std::string& port)
 {
-    qm::TTreeModel& items = f.RzCheckTree1->Items();
+    qm::TTreeModel& items = f.docks->RzCheckTree1->Items();
     f.ClearXianshiping();
     items.clear();
     resizeScreens(0);
@@ -168,7 +170,7 @@ int main(int argc, char** argv)
         acks.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     });
     clock.start();
-    form->TBXItem7->click();
+    form->menus->TBXItem7->click();
     const double totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     int frames = 0;

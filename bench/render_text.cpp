@@ -19,6 +19,8 @@
 #include "window/canvas/cellbmp.h"
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/text/text_panel_parts.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
 #include "model/vocabulary.h"
@@ -56,12 +58,12 @@ int main(int argc, char** argv)
     j.AreaWidth[1] = 64;
     j.AreaHeight[1] = 32;
     j.AreaAlign[1] = 1;
-    form.WB_CB_ZT->setItems({G("宋体")});
-    form.WB_CB_ZT->setItemIndex(0);
-    form.WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
-    form.WB_CB_ZTDX->setItemIndex(1);   // 16 LEDs high
-    form.TBXSubmenuItem39->setImageIndex(79);
-    auto* cell = new TCellBmp(&form, form.MainPanel);
+    form.textPanel->WB_CB_ZT->setItems({G("宋体")});
+    form.textPanel->WB_CB_ZT->setItemIndex(0);
+    form.textPanel->WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
+    form.textPanel->WB_CB_ZTDX->setItemIndex(1);   // 16 LEDs high
+    form.textPanel->TBXSubmenuItem39->setImageIndex(79);
+    auto* cell = new TCellBmp(&form, form.screenPanel->MainPanel);
     cell->setObjectName("CellBmp2");
     CurCell = cell;
 
@@ -82,7 +84,7 @@ int main(int argc, char** argv)
         const std::string typed = text + keys[k % (sizeof keys - 1)];
         EditMode = kKeymode;   // what the key press sets before the change
         const auto start = std::chrono::steady_clock::now();
-        form.WB_M_WB->setText(typed);
+        form.textPanel->WB_M_WB->setText(typed);
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "window/mainform.h"
+#include "window/dock_parts.h"
 #include "window/main/tree_rules.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -69,7 +70,7 @@ qm::TTreeNode* buildProject(TMAINForm& form, int areas)
     s.ProgramCount = kPrograms;
     CurScreenNo = 1;
 
-    qm::TTreeModel& tree = form.RzCheckTree1->Items();
+    qm::TTreeModel& tree = form.docks->RzCheckTree1->Items();
     tree.clear();
     qm::TTreeNode* screenNode = tree.addChild(nullptr, s.ScreenName);
     screenNode->setImageIndex(20);
@@ -102,7 +103,7 @@ qm::TTreeNode* buildProject(TMAINForm& form, int areas)
     CurProgramNo = 1;
     CurScreenName = s.ScreenName;
     CurProgramName = s.Programs[1].ProgramName;
-    form.RzCheckTree1->FullExpand();
+    form.docks->RzCheckTree1->FullExpand();
     return first;
 }
 
@@ -111,9 +112,9 @@ double clickMedian(TMAINForm& form, qm::TTreeNode* programNode, int runs)
 {
     std::vector<double> ms;
     for (int i = 0; i <= runs; ++i) {
-        form.RzCheckTree1->setSelected(programNode);
+        form.docks->RzCheckTree1->setSelected(programNode);
         const auto start = Clock::now();
-        form.RzCheckTree1->OnMouseDown(qm::Sender::of(*form.RzCheckTree1), qm::MouseButton::Left, 0, 0, 0);
+        form.docks->RzCheckTree1->OnMouseDown(qm::Sender::of(*form.docks->RzCheckTree1), qm::MouseButton::Left, 0, 0, 0);
         const double took = msSince(start);
         QCoreApplication::processEvents();
         if (i > 0)

@@ -1,49 +1,52 @@
 #pragma once
-// The main window. Its controls carry the names of the window's definition
-// (they are the names the handlers speak of); its routines are methods of
-// this one class, defined in the window layer's folder of the subsystem they
-// belong to (src/window/main, canvas, text, clockmedia, link); the map of
-// the folders is in docs/architecture.md.
+// The main window. Its routines are methods of this one class, defined in
+// the window layer's folder of the subsystem they belong to (src/window/main,
+// canvas, text, clockmedia, link, groups, preview); the map of the folders
+// is in docs/architecture.md. Its controls carry the names of the window's
+// definition (the names the handlers speak of) and live in one parts struct
+// per panel, each in a header of its own (MainFormParts below): code says
+// `placement->SP_X` or `f.screenPanel->Image1` and includes the parts
+// headers of the panels it uses, so that a change to one panel rebuilds only
+// the files of that panel.
 //
 // Handlers stay short: the logic that needs no control lives in the core
 // libraries below the window layer.
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clockmedia/media_frames.h"
-#include "generate/preview_generation.h"
 #include "link/generated_download.h"
 #include "model/render_chain.h"
 #include "platform/program_tree.h"
-#include "platform/widgets/controls.h"
-#include "platform/widgets/image_control.h"
 #include "platform/widgets/image_list.h"
-#include "platform/widgets/menus.h"
 #include "platform/widgets/sender.h"
-#include "platform/widgets/status_bar.h"
-#include "platform/widgets/timers.h"
-#include "platform/widgets/tree_view.h"
 
 namespace qm::link {
 struct GroupPlan;
 struct GroupTarget;
 struct PackContents;
 } // namespace qm::link
+namespace qm::generate {
+struct PreviewGeneration;
+}
 
-class QDockWidget;
-class QMenu;
-class QScrollArea;
 class TCellBmp;
 class AreaRenderers;
 class TF_TABLE_SIZE;
 namespace qm {
-class TColorPalette;
-class TRichViewEdit;
+class TImage;
+class TTBXSubmenuItem;
+class TTimer;
+class TTreeNode;
 }
 namespace textarea {
 struct TextPanelState;
@@ -55,7 +58,42 @@ extern QPointer<TCellBmp> CurCell;
 // The selected node of the program tree.
 extern qm::TTreeNode* CurTreeNode;
 
-class TMAINForm : public QMainWindow, public qm::Component {
+// The main window's controls, one struct per panel, each in a header of
+// its own; a file includes the headers of the panels it uses, so a change
+// to one panel's controls rebuilds that panel's files and its tests only.
+struct DockParts;           // window/dock_parts.h: docks, trees, status bar
+struct MenuParts;           // window/menu_parts.h: menus, toolbars and their items
+struct ProgramPanelParts;   // window/canvas/program_panel_parts.h: JM_Panel, background, sound
+struct ScreenPanelParts;    // window/canvas/screen_panel_parts.h: Ping, MainPanel, the area view, work images
+struct PlacementParts;      // window/canvas/placement_parts.h: SP_X..SP_H, placement menus
+struct TextPanelParts;      // window/text/text_panel_parts.h: WB_Panel, FENQU_Panel
+struct WordPanelParts;      // window/text/word_panel_parts.h: TW_Panel, rich-text controls
+struct ClockPanelParts;     // window/clockmedia/clock_panel_parts.h: MNSZ, SZSZ, DJS panels
+struct MediaPanelParts;     // window/clockmedia/media_panel_parts.h: DH_Panel, TP_Panel
+struct GroupPanelParts;     // window/groups/group_panel_parts.h: Panel37
+
+// The parts, a base of TMAINForm rather than members: QWidget's destructor
+// deletes the widgets after TMAINForm's members are gone, and a handler run
+// while they go must still find its panel's pointers.
+struct MainFormParts {
+    MainFormParts();   // window/main/mainform_parts.cpp
+    ~MainFormParts();
+    MainFormParts(const MainFormParts&) = delete;
+    MainFormParts& operator=(const MainFormParts&) = delete;
+
+    std::unique_ptr<DockParts> docks;
+    std::unique_ptr<MenuParts> menus;
+    std::unique_ptr<ProgramPanelParts> programPanel;
+    std::unique_ptr<ScreenPanelParts> screenPanel;
+    std::unique_ptr<PlacementParts> placement;
+    std::unique_ptr<TextPanelParts> textPanel;
+    std::unique_ptr<WordPanelParts> wordPanel;
+    std::unique_ptr<ClockPanelParts> clockPanels;
+    std::unique_ptr<MediaPanelParts> mediaPanels;
+    std::unique_ptr<GroupPanelParts> groupPanel;
+};
+
+class TMAINForm : public MainFormParts, public QMainWindow, public qm::Component {
 public:
     explicit TMAINForm(QWidget* parent = nullptr);
     ~TMAINForm() override;
@@ -157,150 +195,7 @@ public:
     std::string CurFileName;         // file being edited by the text editors
     qm::TImageList ImageList1;       // images of the tree and menus
 
-    // ---- controls (created by createControls, named as in the window's definition) ----
-    QWidget* central = nullptr;      // the central area: toolbar panel, canvas, area view
-    QWidget* hiddenHost = nullptr;   // parent of the invisible working images
-    TCellBmp* CellBmp1 = nullptr;    // the design cell: never an area
-    // on this
-    QDockWidget* DockablePanel = nullptr, *TBXDockablePanel4 = nullptr, *TBXDockablePanel1 = nullptr;
-    qm::TStatusBar* StatusBar1 = nullptr;
-    // on DockablePanel
-    qm::TTreeView* RzCheckTree1 = nullptr;
-    // on TBXDockablePanel1
-    qm::TTreeView* RzCheckTree = nullptr;
-    // on TBXDockablePanel4
-    qm::TPanel* Panel1 = nullptr, *Panel37 = nullptr;
-    // on Panel37
-    qm::TLabel* Label93 = nullptr, *Label14 = nullptr;
-    qm::TEdit* Edit11 = nullptr;
-    qm::TButton* Button222 = nullptr, *Button8 = nullptr;
-    // on central
-    qm::TPanel* Panel5 = nullptr, *Panel3 = nullptr;
-    QScrollArea* ScrollBox3 = nullptr;
-    qm::TLabel* Label42 = nullptr;
-    // on ScrollBox3
-    qm::TPanel* Ping = nullptr;
-    // on Ping
-    qm::TPanel* TOPPanel = nullptr, *BOTTOMPanel = nullptr, *LEFTPanel = nullptr, *RIGHTPanel = nullptr, *MainPanel = nullptr;
-    // on TOPPanel
-    qm::TImage* topImage = nullptr;
-    // on BOTTOMPanel
-    qm::TImage* bottomImage = nullptr;
-    // on LEFTPanel
-    qm::TImage* leftImage = nullptr;
-    // on RIGHTPanel
-    qm::TImage* rightImage = nullptr;
-    // on MainPanel
-    qm::TImage* mainImage = nullptr;
-    // on Panel3
-    qm::TPanel* Panel7 = nullptr;
-    // on Panel7
-    qm::TImage* Image1 = nullptr;
-    // on hidden
-    qm::TImage* Image2 = nullptr, *lsbk_Image = nullptr, *lsbk_dd_Image = nullptr, *lsbk_topImage = nullptr, *lsbk_bottomImage = nullptr, *lsbk_leftImage = nullptr, *lsbk_rightImage = nullptr, *jmbj_Image = nullptr;
-    qm::TMemo* Memo1 = nullptr;
-    // on StatusBar1
-    qm::TComboBox* Combo1 = nullptr, *ComboBox1 = nullptr;
-    // on Panel1
-    qm::TPanel* JM_Panel = nullptr, *WB_Panel = nullptr, *TW_Panel = nullptr, *DH_Panel = nullptr, *MNSZ_Panel = nullptr, *SZSZ_Panel = nullptr, *DJS_Panel = nullptr, *TP_Panel = nullptr, *FENQU_Panel = nullptr;
-    // on JM_Panel
-    qm::TCheckBox* CheckBox5 = nullptr, *CheckBox1 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox6 = nullptr, *CheckBox7 = nullptr, *CheckBox8 = nullptr;
-    qm::TDateTimePicker* disp_startdate = nullptr, *disp_enddate = nullptr;
-    qm::TGroupBox* GroupBox2 = nullptr, *GroupBox22 = nullptr, *GroupBox24 = nullptr, *GroupBox23 = nullptr;
-    qm::TRadioGroup* JM_BFFS = nullptr;
-    qm::TSpinEdit* JM_BF_DCBF = nullptr;
-    // on GroupBox2
-    qm::TSpinEdit* SpinEdit1 = nullptr;
-    qm::TCheckBox* JM_CK_DSBF = nullptr;
-    qm::TDateTimePicker* sj1ks = nullptr, *sj1js = nullptr, *sj2ks = nullptr, *sj2js = nullptr, *sj3ks = nullptr, *sj3js = nullptr, *sj4ks = nullptr, *sj4js = nullptr, *sj5ks = nullptr, *sj5js = nullptr;
-    qm::TComboBox* sound1 = nullptr, *sound2 = nullptr, *sound3 = nullptr, *sound4 = nullptr, *sound5 = nullptr;
-    qm::TLabel* Label16 = nullptr, *Label18 = nullptr, *Label20 = nullptr, *Label22 = nullptr, *Label15 = nullptr, *Label17 = nullptr, *Label19 = nullptr, *Label21 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr, *Label30 = nullptr;
-    // on GroupBox22
-    qm::TEdit* Edit17 = nullptr;
-    qm::TButton* BitBtn2 = nullptr;
-    // on GroupBox24
-    qm::TEdit* Edit10 = nullptr;
-    // on GroupBox23
-    qm::TEdit* Edit9 = nullptr;
-    // on FENQU_Panel
-    qm::TComboBox* CB_Fanshi = nullptr, *CB_Shudu = nullptr, *CB_QCFanshi = nullptr, *CB_QCShudu = nullptr;
-    qm::TSpinEdit* SP_Tingliu = nullptr;
-    // on WB_Panel
-    qm::TSpinEdit* SP_X = nullptr, *SP_Y = nullptr, *SP_W = nullptr, *SP_H = nullptr;
-    qm::TMemo* WB_M_WB = nullptr;
-    qm::TComboBox* WB_CB_ZT = nullptr, *WB_CB_ZTDX = nullptr;
-    qm::TButton* SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *WB_JC = nullptr, *WB_XT = nullptr, *WB_XHX = nullptr;
-    qm::TCheckBox* WB_CK_DL = nullptr;
-    qm::TTBXToolbar* WB_ZTYS = nullptr;
-    // on TW_Panel
-    qm::TComboBox* cmbFont = nullptr;
-    qm::TCheckBox* CheckBox2 = nullptr, *CheckBox9 = nullptr;
-    qm::TPanel* Panel33 = nullptr;
-    qm::TButton* BitBtn1 = nullptr, *Button7 = nullptr;
-    qm::TSpinEdit* SpinEdit3 = nullptr;
-    // on DH_Panel
-    qm::TEdit* DH_E_WJM = nullptr, *Edit7 = nullptr;
-    qm::TComboBox* DH_CB_DHSD = nullptr;
-    qm::TButton* Button6 = nullptr, *BitBtn3 = nullptr;
-    qm::TCheckBox* DH_CK_BCYT = nullptr;
-    // on MNSZ_Panel
-    qm::TSpinEdit* MNSZ_SP_X = nullptr, *MNSZ_SP_Y = nullptr, *MNSZ_SP_W = nullptr, *MNSZ_SP_H = nullptr, *MNSZ_SP_FDDX = nullptr, *MNSZ_SP_ZDDX = nullptr, *MNSZ_SP_369DX = nullptr, *MNSZ_SP_MZDX = nullptr, *MNSZ_SP_FZDX = nullptr, *MNSZ_SP_SZDX = nullptr, *MNSZ_SP_XS = nullptr, *MNSZ_SP_FZ = nullptr;
-    qm::TComboBox* MNSZ_CB_369XZ = nullptr, *MNSZ_CB_ZDXZ = nullptr, *MNSZ_CB_FDXZ = nullptr, *MNSZ_RQ_ZT = nullptr, *MNSZ_CB_ZT = nullptr, *MNSZ_CB_ZTDX = nullptr, *MNSZ_RQ_ZTDX = nullptr, *MNSZ_CB_SC = nullptr, *MNSZ_CB_NYR = nullptr, *MNSZ_CB_XQ = nullptr, *MNSZ_CB_SFM = nullptr;
-    qm::TEdit* MNSZ_E_GDWB = nullptr;
-    qm::TCheckBox* MNSZ_CK_NYR = nullptr, *MNSZ_CK_XQ = nullptr, *MNSZ_CK_SFM = nullptr;
-    qm::TLabel* Label54 = nullptr;
-    qm::TTBXToolbar* MNSZ_GDWB_YS = nullptr, *MNSZ_NYR_YS = nullptr, *MNSZ_XQ_YS = nullptr, *MNSZ_SFM_YS = nullptr, *MNSZ_369_YS = nullptr, *MNSZ_ZD_YS = nullptr, *MNSZ_FD_YS = nullptr, *MNSZ_SZ_YS = nullptr, *MNSZ_FZ_YS = nullptr, *MNSZ_MZ_YS = nullptr;
-    // on SZSZ_Panel
-    qm::TSpinEdit* SZSZ_SP_X = nullptr, *SZSZ_SP_Y = nullptr, *SZSZ_SP_W = nullptr, *SZSZ_SP_H = nullptr, *SZSZ_SP_XS = nullptr;
-    qm::TRadioGroup* SZSZ_GP_HXZ = nullptr;
-    qm::TComboBox* SZSZ_CB_ZT = nullptr, *SZSZ_CB_ZTDX = nullptr, *SZSZ_CB_SC = nullptr, *SZSZ_CB_FZ = nullptr, *SZSZ_CB_NYR = nullptr, *SZSZ_CB_SFM = nullptr;
-    qm::TEdit* SZSZ_E_GDWB = nullptr;
-    qm::TCheckBox* SZSZ_CK_NYR = nullptr, *SZSZ_CK_SFM = nullptr;
-    qm::TPanel* Panel16 = nullptr;
-    qm::TTBXToolbar* SZSZ_GDWB_YS = nullptr, *SZSZ_NYR_YS = nullptr, *SZSZ_XQ_YS = nullptr, *SZSZ_SFM_YS = nullptr;
-    // on Panel16
-    qm::TCheckBox* SZSZ_CK_XQ = nullptr;
-    qm::TComboBox* SZSZ_CB_XQ = nullptr;
-    // on DJS_Panel
-    qm::TSpinEdit* DJS_SP_X = nullptr, *DJS_SP_Y = nullptr, *DJS_SP_W = nullptr, *DJS_SP_H = nullptr;
-    qm::TComboBox* DJS_CB_ZT = nullptr, *DJS_CB_ZTDX = nullptr;
-    qm::TRadioGroup* DJS_GP_HXZ = nullptr;
-    qm::TEdit* DJS_E_GDWB = nullptr, *E_TS = nullptr, *E_XS = nullptr, *E_FZ = nullptr, *E_MZ = nullptr;
-    qm::TDateTimePicker* DDJS_DP_RQ = nullptr, *DDJS_DP_SJ = nullptr;
-    qm::TCheckBox* DJS_CK_DW = nullptr, *DJS_CK_T = nullptr, *DJS_CK_X = nullptr, *DSJ_CK_F = nullptr, *DJS_CK_M = nullptr;
-    qm::TTBXToolbar* DJS_M_GD_YS = nullptr, *DJS_M_JS_YS = nullptr;
-    // ---- menus and toolbars ----
-    QMenu* PopupMenu1 = nullptr;     // the cell's pop-up menu
-    qm::TTBXToolbar* TBXToolbar1 = nullptr;   // main toolbar
-    qm::TTBXToolbar* TBXToolbar4 = nullptr;   // program tree toolbar
-    qm::TTBXToolbar* TBXToolbar5 = nullptr;   // border toolbar
-    qm::TTBXSubmenuItem* MenuFile = nullptr, *MenuProgram = nullptr, *MenuSettings = nullptr, *MenuSend = nullptr, *MenuView = nullptr, *TBXSubmenuItem40 = nullptr;
-    qm::TTBXSubmenuItem* RepairMenu = nullptr, *ToolbarAreaMenu = nullptr, *TreeAreaMenu = nullptr, *TBSubmenuItem1 = nullptr, *TBXSubmenuItem8 = nullptr, *TBXSubmenuItem9 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem71 = nullptr, *TBXSubmenuItem58 = nullptr, *TBXSubmenuItem64 = nullptr, *TBXSubmenuItem68 = nullptr, *TBXSubmenuItem65 = nullptr, *TBXSubmenuItem69 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem66 = nullptr, *TBXSubmenuItem39 = nullptr, *TBXSubmenuItem15 = nullptr, *TBXSubmenuItem11 = nullptr, *TBXSubmenuItem16 = nullptr, *TBXSubmenuItem18 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem26 = nullptr, *TBXSubmenuItem20 = nullptr, *TBXSubmenuItem22 = nullptr, *TBXSubmenuItem24 = nullptr, *TBXSubmenuItem28 = nullptr, *TBXSubmenuItem30 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem32 = nullptr, *TBXSubmenuItem34 = nullptr, *TBXSubmenuItem36 = nullptr, *TBXSubmenuItem38 = nullptr, *TBXSubmenuItem47 = nullptr, *TBXSubmenuItem49 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem70 = nullptr;
-    qm::TTBXItem* TBXItem4 = nullptr, *TBXItem1 = nullptr, *TBXItem2 = nullptr, *TBXItem3 = nullptr, *MenuExit = nullptr, *TBXItem9 = nullptr;
-    qm::TTBXItem* TBXItem56 = nullptr, *TBXItem81 = nullptr, *TBXItem16 = nullptr, *TBXItem22 = nullptr, *TBXItem14 = nullptr, *TBXItem70 = nullptr;
-    qm::TTBXItem* TBXItem34 = nullptr, *TBXItem18 = nullptr, *TBXItem19 = nullptr, *TBXItem129 = nullptr, *TBXItem87 = nullptr, *TBXItem88 = nullptr;
-    qm::TTBXItem* TBXItem93 = nullptr, *TBXItem39 = nullptr, *TBXItem48 = nullptr, *TBItem1 = nullptr, *TBXItem50 = nullptr, *TBXItem150 = nullptr;
-    qm::TTBXItem* TBXItem52 = nullptr, *TBXItem7 = nullptr, *TBXItem13 = nullptr, *TBXItem51 = nullptr, *TBXItem142 = nullptr, *TBXItem143 = nullptr, *TBXItem187 = nullptr;
-    qm::TTBXItem* TBXItem186 = nullptr, *TBXItem188 = nullptr, *TBXItem189 = nullptr, *TBXItem195 = nullptr, *TBXItem119 = nullptr, *TBXItem121 = nullptr;
-    qm::TTBXItem* TBXItem73 = nullptr, *TBXItem117 = nullptr, *TBXItem118 = nullptr, *TBXItem31 = nullptr, *TBXItem35 = nullptr, *TBXItem36 = nullptr;
-    qm::TTBXItem* TBXItem27 = nullptr, *TBXItem68 = nullptr, *TBXItem67 = nullptr, *TBXItem64 = nullptr, *TBXItem29 = nullptr, *TBXItem20 = nullptr;
-    qm::TTBXItem* TBXItem86 = nullptr, *TBXItem28 = nullptr, *TBXItem33 = nullptr, *TBXItem30 = nullptr, *N10 = nullptr, *N11 = nullptr;
-    qm::TTBXItem* N22 = nullptr, *TBXItem75 = nullptr, *TBXItem76 = nullptr, *TBXItem77 = nullptr, *TBXItem78 = nullptr, *TBXItem246 = nullptr;
-    qm::TTBXItem* TBXItem245 = nullptr, *TBXItem244 = nullptr, *TBXItem248 = nullptr, *TBXItem247 = nullptr, *TBXItem102 = nullptr, *TBXItem101 = nullptr;
-    qm::TTBXItem* TBXItem100 = nullptr, *TBXItem156 = nullptr, *TBXItem95 = nullptr, *TBXItem151 = nullptr, *TBXItem109 = nullptr, *TBXItem108 = nullptr;
-    qm::TTBXItem* TBXItem107 = nullptr, *TBXItem219 = nullptr, *TBXItem220 = nullptr, *TBXItem221 = nullptr, *TBXItem222 = nullptr, *TBXItem250 = nullptr;
-    qm::TTBXItem* TBXItem251 = nullptr, *TBXItem252 = nullptr, *TBXItem253 = nullptr, *TBXItem254 = nullptr, *TBXItem197 = nullptr, *TBXItem198 = nullptr;
-    qm::TTBXItem* TBXItem202 = nullptr, *TBXItem201 = nullptr, *TBXItem204 = nullptr, *TBXItem209 = nullptr, *TBXItem211 = nullptr, *TBXItem217 = nullptr;
-    qm::TTBXItem* TBXItem218 = nullptr, *TBXItem238 = nullptr, *TBXItem225 = nullptr, *TBXItem226 = nullptr, *TBXItem227 = nullptr, *TBXItem228 = nullptr;
-    qm::TTBXItem* TBXItem229 = nullptr, *TBXItem230 = nullptr, *TBXItem234 = nullptr, *TBXItem237 = nullptr, *TBXItem236 = nullptr, *TBXItem235 = nullptr;
-    qm::TTBXItem* TBXItem239 = nullptr, *TBXItem231 = nullptr, *TBXItem232 = nullptr, *TBXItem233 = nullptr, *TBXItem240 = nullptr, *TBXItem241 = nullptr;
-    qm::TTBXItem* TBXItem242 = nullptr, *TBXItem243 = nullptr, *TBXItem256 = nullptr, *TBXItem257 = nullptr, *TBXItem258 = nullptr, *TBXItem259 = nullptr;
-    qm::TTBXItem* TBXItem260 = nullptr;
+    // The controls are in the panel parts (MainFormParts, above).
     // ---- timers ----
     qm::TTimer* Timer1 = nullptr;    // repeats the LAN search while nothing is found
     qm::TTimer* Timer2 = nullptr;    // animation area player
@@ -313,8 +208,6 @@ public:
     qm::TTreeNode* liveTreeNode() const;
 
     // ---- additions: start-up, panels, project commands, language ----
-    // The skin choice "程序风格" (its click belongs to the shell handlers).
-    qm::TRadioGroup* bsSkinRadioGroup1 = nullptr;
     // What the first showing and Open ask of the link subsystem for a LAN
     // screen. Empty hooks do nothing until the link fills them.
     struct LinkHooks {
@@ -366,12 +259,7 @@ public:
     // height, not sizing itself to its picture; the view fitted to it.
     void sizeWorkImage(int width, int height);
     void zoomAreaView(int factor, bool enlarge);
-    // The help menu, the zoom submenus of the border toolbar, the exit item
-    // of the main toolbar and the download status list.
-    qm::TTBXSubmenuItem* MenuHelp = nullptr, *ZoomInMenu = nullptr, *ZoomOutMenu = nullptr;
-    qm::TTBXItem* TBXItem26 = nullptr, *TBXItem11 = nullptr;
-    qm::TTBXItem* TBXItem170 = nullptr, *TBXItem184 = nullptr, *TBXItem172 = nullptr, *TBXItem185 = nullptr, *TBXItem171 = nullptr;
-    qm::TTBXItem* TBXItem190 = nullptr, *TBXItem191 = nullptr, *TBXItem192 = nullptr, *TBXItem193 = nullptr, *TBXItem194 = nullptr;
+    // The download status list.
     class TForm18* Form18 = nullptr;
     void connectShellHandlers();
 
@@ -387,9 +275,6 @@ public:
     // records, flags, controller series and view stay as they are; raises
     // with the reason when the generation is refused.
     qm::generate::PreviewGeneration Tbrowse(int n);
-    qm::TTBXSubmenuItem* MenuPreview = nullptr;
-    qm::TTBXItem* TBXItem130 = nullptr;
-    qm::TTBXItem* TBXItem15 = nullptr;
     void connectPreviewHandlers();
 
     // ---- additions: canvas, geometry store, running borders ----
@@ -431,7 +316,6 @@ public:
     // TBXItem45; the item TBXItem70 is the USB export's), pattern palettes
     // (large 1 / 6, medium 2 / 5, small 3 / 4; program / area) and the
     // picker items.
-    qm::TTBXItem* TBXItem45 = nullptr, *TBXItem157 = nullptr, *TBXItem135 = nullptr, *TBXItem196 = nullptr;
     void TBXItem70Click(qm::Sender sender);
     void TBXItem157Click(qm::Sender sender);
     void TBXToolPalette1CellClick(qm::Sender sender, int column, int row);
@@ -449,9 +333,6 @@ public:
     // LAN dialog and the port finder), defined in link/window_link.h.
     struct LinkParts;
     LinkParts* linkParts = nullptr;
-    qm::TPanel* Panel8 = nullptr;                      // status line of the group dock
-    qm::TTBXSubmenuItem* ToolbarTimeMenu = nullptr;    // toolbar "调整亮度和时间及开关机"
-    qm::TTBXItem* TBXItem17 = nullptr, *TBXItem24 = nullptr, *TBXItem25 = nullptr, *TBXItem6 = nullptr;
     void TBXItem17Click(qm::Sender sender);   // find the serial port of the screen
     void TBXItem6Click(qm::Sender sender);    // clock dialog
     void TBXItem24Click(qm::Sender sender);   // power on
@@ -466,7 +347,6 @@ public:
     // dialog starts from it and leaves its own tree in it when it closes.
     void TBXItem53Click(qm::Sender sender);
     void connectHardwareHandlers();   // link/mainform_hardware.cpp
-    qm::TTBXItem* TBXItem53 = nullptr;
     qm::ProgramTree TreeStream;
     void Combo1Change(qm::Sender sender);
     void ApplayCom(int flag);
@@ -503,7 +383,6 @@ public:
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
     // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
     // (link/mainform_device_dialogs.cpp).
-    qm::TTBXItem* TBXItem21 = nullptr, *TBXItem54 = nullptr, *TBXItem55 = nullptr;
     void TBXItem54Click(qm::Sender sender);   // brightness dialog
     void TBXItem55Click(qm::Sender sender);   // timed-power dialog
     void connectDeviceDialogs();
@@ -569,7 +448,6 @@ public:
     void SpeedButton1Click(qm::Sender sender);
     void RzCheckTree1KeyUp(qm::Sender sender, int& key, qm::ShiftState shift);
     void TBXItem8Click(qm::Sender sender);
-    qm::TButton* SpeedButton1 = nullptr;   // "打开" on the text panel
     // Enables or disables the timed-play controls (dates, weekdays, periods, volumes, period count).
     void enableTimedPlayControls(bool on);
     // The five period starts and ends from their pickers (nothing while the panel is filled).
@@ -608,55 +486,6 @@ public:
     void SP_HMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
     void SP_XKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
     void SP_XMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-    // The submenus "分区位置" and "分区大小" of the border toolbar, their
-    // items, the toolbar's own buttons and the cell pop-up menu's items.
-    qm::TTBXSubmenuItem* TBXSubmenuItem3 = nullptr, *AreaSizeMenu = nullptr;
-    qm::TTBXItem* TBXItem32 = nullptr, *TBXItem61 = nullptr, *TBXItem58 = nullptr, *TBXItem60 = nullptr, *TBXItem59 = nullptr;
-    qm::TTBXItem* TBXItem62 = nullptr, *TBXItem49 = nullptr, *TBXItem37 = nullptr, *TBXItem38 = nullptr, *TBXItem40 = nullptr;
-    qm::TTBXItem* TBXItem41 = nullptr, *TBXItem42 = nullptr, *TBXItem43 = nullptr, *TBXItem44 = nullptr, *TBXItem46 = nullptr;
-    qm::TTBXItem* TBXItem47 = nullptr, *TBXItem79 = nullptr, *TBXItem80 = nullptr, *TBXItem63 = nullptr, *TBXItem69 = nullptr;
-    qm::TTBXItem* TBXItem74 = nullptr, *TBXItem94 = nullptr, *TBXItem128 = nullptr, *TBXItem122 = nullptr, *TBXItem137 = nullptr;
-    qm::TTBXItem* TBXItem136 = nullptr, *TBXItem123 = nullptr;
-    qm::TTBXItem* N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N14 = nullptr, *N15 = nullptr, *N16 = nullptr, *N19 = nullptr;
-    // The position and size of the animation panel.
-    qm::TSpinEdit* DH_SP_X = nullptr, *DH_SP_Y = nullptr, *DH_SP_W = nullptr, *DH_SP_H = nullptr;
-
-    // ---- additions: media controls (created in mainform_controls.cpp) ----
-    // Animation panel: file button, GIF group, video group, frame track bar,
-    // the frame view PImage in PPanel on Panel2, the AVI view (the window's
-    // definition calls it ScrollBox3; that name holds the screen's scroll
-    // box here) with ImageGIF, and the AVI conversion buttons.
-    qm::TButton* SpeedButton14 = nullptr, *Button1 = nullptr, *ButtonSave = nullptr;
-    qm::TGroupBox* GroupBox16 = nullptr, *GroupBox19 = nullptr;
-    qm::TEdit* DH_E_ZZS = nullptr;
-    qm::TSpinEdit* SH_SP_TQZS = nullptr;
-    qm::TEdit* Edit4 = nullptr, *Edit2 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr, *Edit3 = nullptr, *Edit8 = nullptr;
-    qm::TCheckBox* CheckBox10 = nullptr;
-    qm::TTrackBar* TrackBar1 = nullptr;
-    qm::TPanel* Panel2 = nullptr, *PPanel = nullptr, *AviView = nullptr;
-    qm::TImage* PImage = nullptr, *ImageGIF = nullptr;
-    // Picture panel.
-    qm::TButton* SpeedButton5 = nullptr;
-    qm::TLabel* Label76 = nullptr;
-    qm::TEdit* Edit1 = nullptr;
-    qm::TPanel* Panel35 = nullptr;
-    qm::TImage* Image5 = nullptr;
-    // Program panel, group "节目背景": file button, frame track bar, video
-    // group and GIF group; group "播放语音": sound button.
-    qm::TButton* SpeedButton6 = nullptr, *SpeedButton7 = nullptr;
-    qm::TTrackBar* TrackBar2 = nullptr;
-    qm::TGroupBox* GroupBox20 = nullptr, *GroupBox21 = nullptr;
-    qm::TEdit* Edit41 = nullptr, *Edit21 = nullptr, *Edit61 = nullptr, *Edit51 = nullptr, *Edit31 = nullptr, *Edit71 = nullptr, *Edit81 = nullptr;
-    qm::TEdit* Edit16 = nullptr;
-    qm::TSpinEdit* SpinEdit2 = nullptr;
-    qm::TComboBox* ComboBox2 = nullptr;
-    qm::TCheckBox* CheckBox12 = nullptr;
-    // The static view beside the area view (animation thumbnails).
-    qm::TImage* Image3 = nullptr;
-    // Menu "节目背景": "无背景", submenu "背景" with the pattern palette and
-    // "背景文件", the colour submenu's "高级" palette.
-    qm::TTBXItem* TBXItem223 = nullptr, *TBXItem224 = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem67 = nullptr;
 
     // ---- additions: frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
     // Two viewers share one decoder, PImage and the position fields; the
@@ -791,16 +620,6 @@ public:
     void Button7Click(qm::Sender sender);        // the advanced image-text editor
     void connectRichTextHandlers();
     // RICH-TEXT-ANCHOR
-    qm::TRichViewEdit* RichViewEdit2 = nullptr;   // the subtitle editor of the panel
-    qm::TRichViewEdit* RichViewEdit1 = nullptr;   // hidden: image-text documents for yuelan
-    qm::TButton* ToolButton11 = nullptr, *ToolButton1 = nullptr, *ToolButton2 = nullptr;
-    qm::TComboBox* cmbFontSize = nullptr;
-    qm::TSpinEdit* SpinEdit5 = nullptr;
-    qm::TTBXToolbar* RichFormatBar = nullptr;
-    qm::TTBXSubmenuItem* TBXSubmenuItem55 = nullptr, *TBXSubmenuItem74 = nullptr;
-    qm::TTBXItem* TBXItem181 = nullptr, *TBXItem182 = nullptr, *TBXItem183 = nullptr, *TBXItem275 = nullptr,
-                  *TBXItem276 = nullptr, *TBXItem277 = nullptr, *TBXItem278 = nullptr;
-    qm::TColorPalette* TBXColorPalette19 = nullptr;
     bool IgnoreFontChange = false;
     // The insert-table dialog of the image-text editors, kept for the
     // program's life so that it remembers its values.

@@ -27,6 +27,8 @@
 #include "link/link_texts.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -63,7 +65,7 @@ protected:
     void project()
     {
         TxianshipingProp& x = oneLanScreen(128, 48);
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         x.ProgramCount = 1;
         TjiemuProp& j = x.Programs[1];
         j.AreaCount = 0;
@@ -91,7 +93,7 @@ protected:
             j.AreaBorderName[countdown] = "Y4-3-01";
             j.AreaBorderHeight[countdown] = 4;
         }
-        f().RzCheckTree1->setSelected(programNode);
+        f().docks->RzCheckTree1->setSelected(programNode);
         f().RzCheckTree1MouseDown(f().self());
     }
 
@@ -99,7 +101,7 @@ protected:
     void smallProject()
     {
         TxianshipingProp& x = oneLanScreen(64, 16);
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
@@ -120,14 +122,14 @@ protected:
             items.addChild(nodes.back(), j.AreaName[1]);
         }
         for (qm::TTreeNode* node : nodes) {
-            f().RzCheckTree1->setSelected(node);
+            f().docks->RzCheckTree1->setSelected(node);
             f().RzCheckTree1MouseDown(f().self());
         }
     }
 
     void download(const std::string& name)
     {
-        f().TBXItem7->click();
+        f().menus->TBXItem7->click();
         fs::create_directories(artifactsDir());
         std::ofstream out(fs::path(artifactsDir()) / ("udp_" + name + "_series" + std::to_string(series()) + ".hex"),
                           std::ios::trunc);

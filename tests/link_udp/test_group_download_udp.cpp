@@ -24,6 +24,8 @@
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "window/main/small_windows.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -60,7 +62,7 @@ protected:
     void project()
     {
         TxianshipingProp& x = oneLanScreen(64, 16);
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
@@ -146,7 +148,7 @@ protected:
             set.BitBtn8->Click();
             return qm::ModalResult::Cancel;
         });
-        f().TBXItem16->click();
+        f().menus->TBXItem16->click();
     }
 
     // Classic frames of the parameter command with sub-command 1 carrying `id`.
@@ -187,7 +189,7 @@ TEST_P(GroupDownloadUdp, EveryScreenCheckedGetsOneBroadcastAllThreeAcknowledge)
     group({true, true, true});
     if (!ready())
         return;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     const qm::link::GeneratedDownload g = expected();
     ASSERT_TRUE(g.ok());
     EXPECT_TRUE(std::filesystem::exists(qm::link::packFilePath(G("东门"))));
@@ -217,7 +219,7 @@ TEST_P(GroupDownloadUdp, OneUncheckedGivesOneReplayPerCheckedCard)
     group({true, false, true});
     if (!ready())
         return;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     const qm::link::GeneratedDownload g = expected();
     EXPECT_EQ(f().ReplayFailures, 0);
     EXPECT_TRUE(framesWithId(kEveryCard).empty());
@@ -245,7 +247,7 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
     qm::link::LinkTimings& t = link().session.timings();
     t.commandTimeoutMs = 250;
     t.lanPageTimeoutMs = 200;
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
     EXPECT_GE(f().ReplayFailures, 1);
     EXPECT_TRUE(list().isVisible());
     EXPECT_TRUE(list().Button2->isEnabled());   // 重新发送

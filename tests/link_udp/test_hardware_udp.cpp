@@ -14,6 +14,7 @@
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "support/sim_card.h"
@@ -54,7 +55,7 @@ protected:
             set.BitBtn8->Click();
             return qm::ModalResult::Cancel;
         });
-        form_->TBXItem16->click();
+        form_->menus->TBXItem16->click();
     }
     int simIndexOf(int foundIndex) const
     {

@@ -25,6 +25,8 @@
 #include "support/rich_programs.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -63,11 +65,11 @@ protected:
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
         TxianshipingProp& x = oneLanScreen(128, 32);
         x.ColorTypeText = SThreeColor;
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         made = rich ? qmtest::fillRichPrograms(x, items, media, "LAN") : qmtest::fillMediaPrograms(x, items, media, "LAN");
         picture = made.picture;
         animation = made.animation;
-        f().RzCheckTree1->setSelected(made.programNodes[1]);
+        f().docks->RzCheckTree1->setSelected(made.programNodes[1]);
         f().RzCheckTree1MouseDown(f().self());
     }
 
@@ -75,7 +77,7 @@ protected:
     // what was generated.
     void download()
     {
-        f().TBXItem7->click();
+        f().menus->TBXItem7->click();
         const TMAINForm::GeneratedDownload& g = f().generated;
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);

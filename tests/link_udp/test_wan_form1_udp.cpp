@@ -24,6 +24,8 @@
 #include "window/link/wan_form1.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -118,14 +120,14 @@ TEST_F(WanForm1, ShowSearchAndTheThreeWaysOfPicking)
 
     // Search: everything emptied at once, the request asks for the groups.
     link().search.SearchActive = 0;
-    f().Memo1->setText(G("上次的记录"));
+    f().screenPanel->Memo1->setText(G("上次的记录"));
     form1->Edit1->setText(G("旧名字"));
     form1->Button1->Click();
     EXPECT_EQ(FoundCardCount, 0);
     EXPECT_TRUE(listed(0));
     EXPECT_EQ(form1->Edit1->Text(), "");
-    EXPECT_EQ(f().Memo1->Text(), "");
-    EXPECT_EQ(f().ComboBox1->Items(), std::vector<std::string>{SNotConnected});
+    EXPECT_EQ(f().screenPanel->Memo1->Text(), "");
+    EXPECT_EQ(f().docks->ComboBox1->Items(), std::vector<std::string>{SNotConnected});
     EXPECT_EQ(link().search.SearchActive, 0);
     ASSERT_TRUE(waitUntil([&] { return logged(LoggedFrame::Kind::Search).size() == 1; }));
     const QByteArray& request = logged(LoggedFrame::Kind::Search)[0]->raw;
@@ -298,7 +300,7 @@ TEST_F(WanForm1, RestartGoesToThePickedCardOrSaysNoneWasFound)
     EXPECT_EQ(sim.log()[0].kind, LoggedFrame::Kind::Search);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.text, "The network did not display");
-    EXPECT_EQ(f().Panel8->Caption(), "The network did not display");
+    EXPECT_EQ(f().docks->Panel8->Caption(), "The network did not display");
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
 }
 

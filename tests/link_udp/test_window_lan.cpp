@@ -19,6 +19,9 @@
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
@@ -55,10 +58,10 @@ protected:
     }
     bool listed(const std::string& name) const
     {
-        const std::vector<std::string> items = form_->ComboBox1->Items();
+        const std::vector<std::string> items = form_->docks->ComboBox1->Items();
         return std::find(items.begin(), items.end(), name) != items.end();
     }
-    bool allFound() { return f().ComboBox1->itemCount() == 4; }
+    bool allFound() { return f().docks->ComboBox1->itemCount() == 4; }
 };
 
 TEST_F(WindowLan, FirstShowingListensAndFindsEveryCard)
@@ -67,15 +70,15 @@ TEST_F(WindowLan, FirstShowingListensAndFindsEveryCard)
     startOnLan();
     EXPECT_TRUE(link().udp.isListening());
     EXPECT_EQ(link().udp.listeningPort(), localPort);
-    EXPECT_EQ(f().StatusBar1->panelText(qm::link::kLinkStatusPanel), "Connected");
-    EXPECT_FALSE(f().ComboBox1->isHidden());
-    EXPECT_TRUE(f().Combo1->isHidden());
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), "Connected");
+    EXPECT_FALSE(f().docks->ComboBox1->isHidden());
+    EXPECT_TRUE(f().docks->Combo1->isHidden());
     EXPECT_EQ(searches(), 1);
 
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
     EXPECT_EQ(FoundCardCount, 3);
-    EXPECT_EQ(f().ComboBox1->item(0), G("群发"));
-    EXPECT_EQ(f().ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(f().docks->ComboBox1->item(0), G("群发"));
+    EXPECT_EQ(f().docks->ComboBox1->ItemIndex(), 0);
     for (const std::string& name : {G("一号屏"), G("二号屏"), std::string("Screen 3")})
         EXPECT_TRUE(listed(name)) << qm::gbk::toUtf8(name);
     EXPECT_EQ(FoundCards[0].CardId.substr(0, 15), "0A-1B-2C-3D-4E-");
@@ -110,15 +113,15 @@ TEST_F(WindowLan, FinderInLanModeCountsTheCardsAsTheyAnswer)
     startOnLan();
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
 
-    f().TBXItem17->click();
+    f().menus->TBXItem17->click();
     TF_com& finder = *link().comForm;
     // The request has just gone out: nothing has answered it yet.
     EXPECT_EQ(finder.Label1->Caption(), G("网络内没有查到显示屏"));
-    EXPECT_EQ(f().Panel8->Caption(), G("网络内没有查到显示屏"));
+    EXPECT_EQ(f().docks->Panel8->Caption(), G("网络内没有查到显示屏"));
     EXPECT_EQ(finder.ProgressBar1->value(), 100);
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
     EXPECT_EQ(finder.Label1->Caption(), G("查找到3台显示屏"));
-    EXPECT_EQ(f().Panel8->Caption(), G("网络内查找到3台显示屏"));
+    EXPECT_EQ(f().docks->Panel8->Caption(), G("网络内查找到3台显示屏"));
     EXPECT_EQ(searches(), 2);
 }
 
@@ -163,7 +166,7 @@ TEST_F(WindowLan, TimedPowerGoesToEveryFoundCard)
     writePorts(std::to_string(localPort), std::to_string(sim.udpPort()));
     startOnLan();
     ASSERT_TRUE(waitUntil([&] { return allFound(); }));
-    ASSERT_EQ(f().ComboBox1->ItemIndex(), 0);   // "群发": every found card
+    ASSERT_EQ(f().docks->ComboBox1->ItemIndex(), 0);   // "群发": every found card
     sim.clearLog();
     currentScreen().PowerOnHour = 6;
     currentScreen().PowerOnMinute = 5;
@@ -175,7 +178,7 @@ TEST_F(WindowLan, TimedPowerGoesToEveryFoundCard)
         EXPECT_TRUE(power.Button1->isEnabled());
         return qm::ModalResult::Cancel;
     });
-    f().TBXItem55->click();
+    f().menus->TBXItem55->click();
     for (int i = 0; i < sim.cardCount(); ++i) {
         SCOPED_TRACE(i);
         const QByteArray& frame = sim.card(i).lastParameterFrame;

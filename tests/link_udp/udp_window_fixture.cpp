@@ -19,6 +19,7 @@
 #include "platform/ini_file.h"
 #include "platform/locale_formats.h"
 #include "platform/widgets/dispatch.h"
+#include "window/dock_parts.h"
 
 namespace qm::test {
 
@@ -139,7 +140,7 @@ void UdpWindowTest::startAndFindEveryCard()
     if (HasFatalFailure())
         return;
     const int cards = sim.cardCount();
-    ASSERT_TRUE(waitUntil([&] { return FoundCardCount == cards && f().ComboBox1->itemCount() == cards + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return FoundCardCount == cards && f().docks->ComboBox1->itemCount() == cards + 1; }));
 }
 
 void UdpDownloadTest::SetUp()
@@ -172,7 +173,7 @@ void UdpDownloadTest::afterShow()
 TxianshipingProp& UdpDownloadTest::oneLanScreen(int width, int height)
 {
     f().ClearXianshiping();
-    f().RzCheckTree1->Items().clear();
+    f().docks->RzCheckTree1->Items().clear();
     resizeScreens(0);
     resizeScreens(1);
     ScreenCount = 1;

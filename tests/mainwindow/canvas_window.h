@@ -23,6 +23,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "window/dock_parts.h"
 
 namespace qm::test {
 
@@ -39,7 +40,7 @@ protected:
     }
 
     TMAINForm& f() { return form(); }
-    TTreeModel& items() { return form().RzCheckTree1->Items(); }
+    TTreeModel& items() { return form().docks->RzCheckTree1->Items(); }
 
     // n screens of width x height LEDs, each holding program 1 without areas,
     // with their screen and program nodes.

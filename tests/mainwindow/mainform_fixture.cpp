@@ -6,6 +6,7 @@
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/locale_formats.h"
+#include "platform/widgets/dispatch.h"
 
 namespace qm::test {
 

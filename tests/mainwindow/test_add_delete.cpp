@@ -18,6 +18,13 @@
 #include "platform/gbk.h"
 #include "support/model_fixture.h"
 #include "tree_fixture.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 namespace {
 
@@ -131,12 +138,12 @@ TEST_F(AddDelete, EachAreaTypeIsAddedThroughBothOfItsItems)
         QWidget* panel;
     };
     const Row rows[] = {
-        {1, f().TBXItem35, f().TBXItem187, f().WB_Panel},   {2, f().TBXItem36, f().TBXItem186, f().WB_Panel},
-        {3, f().TBXItem27, f().TBXItem188, f().TW_Panel},   {4, f().TBXItem68, f().TBXItem189, f().DH_Panel},
-        {5, f().TBXItem67, f().TBXItem195, f().TW_Panel},   {6, f().TBXItem64, f().TBXItem119, f().TP_Panel},
-        {7, f().TBXItem29, f().TBXItem121, f().DH_Panel},   {8, f().TBXItem20, f().TBXItem73, f().SZSZ_Panel},
-        {9, f().TBXItem86, f().TBXItem117, f().MNSZ_Panel}, {10, f().TBXItem28, f().TBXItem118, f().DJS_Panel},
-        {13, f().TBXItem33, nullptr, f().TW_Panel},
+        {1, f().menus->TBXItem35, f().menus->TBXItem187, f().textPanel->WB_Panel},   {2, f().menus->TBXItem36, f().menus->TBXItem186, f().textPanel->WB_Panel},
+        {3, f().menus->TBXItem27, f().menus->TBXItem188, f().wordPanel->TW_Panel},   {4, f().menus->TBXItem68, f().menus->TBXItem189, f().mediaPanels->DH_Panel},
+        {5, f().menus->TBXItem67, f().menus->TBXItem195, f().wordPanel->TW_Panel},   {6, f().menus->TBXItem64, f().menus->TBXItem119, f().mediaPanels->TP_Panel},
+        {7, f().menus->TBXItem29, f().menus->TBXItem121, f().mediaPanels->DH_Panel},   {8, f().menus->TBXItem20, f().menus->TBXItem73, f().clockPanels->SZSZ_Panel},
+        {9, f().menus->TBXItem86, f().menus->TBXItem117, f().clockPanels->MNSZ_Panel}, {10, f().menus->TBXItem28, f().menus->TBXItem118, f().clockPanels->DJS_Panel},
+        {13, f().menus->TBXItem33, nullptr, f().wordPanel->TW_Panel},
     };
     for (const Row& r : rows) {
         const std::string& word = AreaTypeNames[r.type];
@@ -183,7 +190,7 @@ TEST_F(AddDelete, EachAreaTypeIsAddedThroughBothOfItsItems)
         EXPECT_EQ(CurTreeNode, programNode(1)->Item(adds - 1));
         ASSERT_TRUE(CurCell);
         EXPECT_EQ(CurCell->Caption(), word + "-" + std::to_string(adds));
-        EXPECT_TRUE(r.panel->isVisibleTo(f().Panel1));
+        EXPECT_TRUE(r.panel->isVisibleTo(f().docks->Panel1));
         EXPECT_EQ(f().CurFileName.empty(), row.clearsFileName);
         EXPECT_EQ(screen1().Programs[2].AreaCount, 0) << "the other program is untouched";
     }
@@ -193,18 +200,18 @@ TEST_F(AddDelete, ANewPictureAreasEffectListShowsTheEffectItsRecordHolds)
 {
     build({{1}});
     press(programNode(1));
-    f().TBXItem64->click();
+    f().menus->TBXItem64->click();
     const TjiemuProp& j = screen1().Programs[1];
     ASSERT_EQ(j.AreaCount, 2);
-    EXPECT_EQ(f().CB_Fanshi->Text(), EffectNames[static_cast<std::size_t>(j.AreaEffect[2])]);
-    EXPECT_EQ(qiutejixuhao(f().CB_Fanshi->Text()), j.AreaEffect[2]);
+    EXPECT_EQ(f().textPanel->CB_Fanshi->Text(), EffectNames[static_cast<std::size_t>(j.AreaEffect[2])]);
+    EXPECT_EQ(qiutejixuhao(f().textPanel->CB_Fanshi->Text()), j.AreaEffect[2]);
 }
 
 TEST_F(AddDelete, AnAreaIsAddedToTheProgramOfTheSelectedAreaNode)
 {
     build({{1}, {2}});
     press(areaNode(2, 1));
-    f().TBXItem187->click();
+    f().menus->TBXItem187->click();
 
     EXPECT_EQ(screen1().Programs[1].AreaCount, 1);
     EXPECT_EQ(screen1().Programs[2].AreaCount, 2);
@@ -225,15 +232,15 @@ TEST_F(AddDelete, AnAreaNeedsAProgramOrAnAreaNode)
         EXPECT_EQ(screen1().Programs[1].AreaCount, 0) << what;
         EXPECT_EQ(programNode(1)->Count(), 0) << what;
     };
-    expectRefused(f().TBXItem35, "no node");
+    expectRefused(f().menus->TBXItem35, "no node");
     press(screenNode());
-    expectRefused(f().TBXItem187, "screen node");
-    expectRefused(f().TBXItem33, "screen node, picture-text-table");
+    expectRefused(f().menus->TBXItem187, "screen node");
+    expectRefused(f().menus->TBXItem33, "screen node, picture-text-table");
 
     // A node that is not in the tree any more is no node.
     qm::TTreeModel gone;
     CurTreeNode = gone.addChild(gone.addChild(nullptr, G("1-显示屏")), G("节目1"));
-    expectRefused(f().TBXItem20, "stale node");
+    expectRefused(f().menus->TBXItem20, "stale node");
 }
 
 TEST_F(AddDelete, LimitsOfTheOldestSeries)
@@ -245,7 +252,7 @@ TEST_F(AddDelete, LimitsOfTheOldestSeries)
 
     build(std::vector<std::vector<int>>(16));
     press(programNode(3));
-    f().TBXItem9->click();
+    f().menus->TBXItem9->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(boxText(0), G("你好当前系统每个显示屏限制最多16个节目。"));
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Warning);
@@ -256,7 +263,7 @@ TEST_F(AddDelete, LimitsOfTheOldestSeries)
     dialogs.clear();
     build({{1, 1, 1, 2, 2, 2}});
     press(programNode(1));
-    f().TBXItem35->click();
+    f().menus->TBXItem35->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Warning);
@@ -269,7 +276,7 @@ TEST_F(AddDelete, AProgramIsAddedToTheScreenOfAnySelectedNode)
 {
     build({{1}});
     const std::vector<std::pair<TTreeNode*, qm::TTBXItem*>> steps = {
-        {areaNode(1, 1), f().TBXItem150}, {programNode(1), f().TBXItem31}, {screenNode(), f().TBXItem9}};
+        {areaNode(1, 1), f().menus->TBXItem150}, {programNode(1), f().menus->TBXItem31}, {screenNode(), f().menus->TBXItem9}};
     int expected = 2;
     for (const auto& [node, item] : steps) {
         press(node);
@@ -283,13 +290,13 @@ TEST_F(AddDelete, AProgramIsAddedToTheScreenOfAnySelectedNode)
         EXPECT_EQ(added->ImageIndex(), 21);
         EXPECT_EQ(added->SelectedIndex(), 21);
         EXPECT_EQ(CurTreeNode, added);
-        EXPECT_EQ(f().RzCheckTree1->Selected(), added);
+        EXPECT_EQ(f().docks->RzCheckTree1->Selected(), added);
         EXPECT_EQ(screen1().Programs[expected].ProgramName, name);
         EXPECT_EQ(screen1().Programs[expected].AreaCount, 0);
         EXPECT_EQ(CurProgramNo, expected);
         EXPECT_EQ(CurProgramName, name);
         EXPECT_TRUE(cells().empty());
-        EXPECT_TRUE(f().JM_Panel->isVisibleTo(f().Panel1));
+        EXPECT_TRUE(f().programPanel->JM_Panel->isVisibleTo(f().docks->Panel1));
         ++expected;
     }
     EXPECT_TRUE(dialogs.boxes().empty());
@@ -301,7 +308,7 @@ TEST_F(AddDelete, DeletingAProgramAsksShiftsAndFreesItsName)
     press(programNode(2));
 
     dialogs.answerBox(ModalResult::No);
-    f().TBXItem52->click();
+    f().menus->TBXItem52->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(boxText(0), G("请确定是否删除节目2?\r\n删除按'Yes',不删除按'NO'."));
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Confirmation);
@@ -310,7 +317,7 @@ TEST_F(AddDelete, DeletingAProgramAsksShiftsAndFreesItsName)
     EXPECT_EQ(screenNode()->Count(), 3);
 
     dialogs.answerBox(ModalResult::Yes);
-    f().TBXItem56->click();
+    f().menus->TBXItem56->click();
     EXPECT_EQ(screen1().ProgramCount, 2);
     EXPECT_EQ(childTexts(screenNode()), (std::vector<std::string>{G("节目1"), G("节目3")}));
     EXPECT_EQ(screen1().Programs[2].ProgramName, G("节目3"));
@@ -321,7 +328,7 @@ TEST_F(AddDelete, DeletingAProgramAsksShiftsAndFreesItsName)
     EXPECT_EQ(cells()[0]->Caption(), G("字幕-1"));
 
     // The freed number comes back, in the slot after the last program.
-    f().TBXItem31->click();
+    f().menus->TBXItem31->click();
     EXPECT_EQ(childTexts(screenNode()), (std::vector<std::string>{G("节目1"), G("节目3"), G("节目2")}));
     EXPECT_EQ(screen1().Programs[3].ProgramName, G("节目2"));
     EXPECT_EQ(CurProgramNo, 3);
@@ -333,18 +340,18 @@ TEST_F(AddDelete, DeletingTheLastProgramLeavesNoneAndDisablesDelete)
     for (int left = 2; left >= 1; --left) {
         press(programNode(left));
         dialogs.answerBox(ModalResult::Yes);
-        f().TBXItem30->click();
+        f().menus->TBXItem30->click();
         ASSERT_EQ(screen1().ProgramCount, left - 1);
     }
     EXPECT_EQ(screenNode()->Count(), 0);
-    EXPECT_FALSE(f().TBSubmenuItem1->Enabled());
-    EXPECT_FALSE(f().TBXItem56->Enabled());
+    EXPECT_FALSE(f().menus->TBSubmenuItem1->Enabled());
+    EXPECT_FALSE(f().menus->TBXItem56->Enabled());
     EXPECT_EQ(CurTreeNode, screenNode());
-    EXPECT_EQ(f().RzCheckTree1->Selected(), screenNode());
+    EXPECT_EQ(f().docks->RzCheckTree1->Selected(), screenNode());
     EXPECT_TRUE(cells().empty());
 
     // The screen takes a new program again.
-    f().TBXItem9->click();
+    f().menus->TBXItem9->click();
     EXPECT_EQ(screen1().ProgramCount, 1);
     EXPECT_EQ(screenNode()->Item(0)->Text(), G("节目1"));
 }
@@ -355,12 +362,12 @@ TEST_F(AddDelete, DeletingAnAreaShiftsTheLaterOnesAndSelectsTheMovedOne)
     press(areaNode(1, 2));
 
     dialogs.answerBox(ModalResult::No);
-    f().N11->click();
+    f().menus->N11->click();
     EXPECT_EQ(screen1().Programs[1].AreaCount, 3);
     EXPECT_EQ(cells().size(), 3u);
 
     dialogs.answerBox(ModalResult::Yes);
-    f().N11->click();
+    f().menus->N11->click();
     const TjiemuProp& j = screen1().Programs[1];
     ASSERT_EQ(j.AreaCount, 2);
     EXPECT_EQ(j.AreaName[2], G("表盘时钟-1"));
@@ -379,12 +386,12 @@ TEST_F(AddDelete, DeletingAnAreaShiftsTheLaterOnesAndSelectsTheMovedOne)
     for (int left = 2; left >= 1; --left) {
         press(areaNode(1, left));
         dialogs.answerBox(ModalResult::Yes);
-        f().TBXItem30->click();
+        f().menus->TBXItem30->click();
         ASSERT_EQ(j.AreaCount, left - 1);
     }
     EXPECT_EQ(programNode(1)->Count(), 0);
     EXPECT_EQ(CurTreeNode, programNode(1));
-    EXPECT_FALSE(f().TBXItem56->Enabled());
+    EXPECT_FALSE(f().menus->TBXItem56->Enabled());
     EXPECT_TRUE(cells().empty());
 }
 
@@ -395,7 +402,7 @@ TEST_F(AddDelete, DeletingAnAreaWithoutCellsOnTheCanvasChangesNothing)
     f().ClearXianshiping();
 
     dialogs.answerBox(ModalResult::Yes);
-    f().TBXItem30->click();
+    f().menus->TBXItem30->click();
     EXPECT_EQ(dialogs.boxes().size(), 1u) << "asked";
     EXPECT_EQ(screen1().Programs[1].AreaCount, 2);
     EXPECT_EQ(programNode(1)->Count(), 2);
@@ -408,7 +415,7 @@ TEST_F(AddDelete, AProgramNodeThatNoRecordHoldsDeletesNoProgram)
     press(orphan);   // the lookups fall back to program 1
 
     dialogs.answerBox(ModalResult::Yes);
-    f().TBXItem30->click();
+    f().menus->TBXItem30->click();
     EXPECT_EQ(screen1().ProgramCount, 1);
     EXPECT_EQ(screen1().Programs[1].ProgramName, G("节目1"));
     EXPECT_EQ(screen1().Programs[1].AreaCount, 1);
@@ -434,14 +441,14 @@ TEST_F(AddDelete, AtTheAreaLimitOnlyACellOfTheSameTypeIsRefreshed)
 
     press(areaNode(1, 1));   // a multi-line cell is current (the press renders every area)
     refreshed.clear();
-    f().TBXItem27->click();  // subtitle
+    f().menus->TBXItem27->click();  // subtitle
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
     EXPECT_TRUE(refreshed.empty()) << "a multi-line area is no subtitle";
 
     press(areaNode(1, 6));   // the subtitle cell is current
     refreshed.clear();
-    f().TBXItem188->click();
+    f().menus->TBXItem188->click();
     EXPECT_EQ(refreshed, std::vector<int>{2});
     EXPECT_EQ(screen1().Programs[1].AreaCount, 6);
 }
@@ -456,7 +463,7 @@ TEST_F(AddDelete, TheSeventhAreaIsRefusedOnlyOnTheOlderFamilies)
         applySeriesLimits();
         press(areaNode(1, 1));
         dialogs.clear();
-        f().TBXItem188->click();
+        f().menus->TBXItem188->click();
         if (series < 2) {
             ASSERT_EQ(dialogs.boxes().size(), 1u);
             EXPECT_EQ(boxText(0), G("你好当前系统每个节目限制最多6个分区。"));
@@ -473,7 +480,7 @@ TEST_F(AddDelete, DeleteNeedsAProgramOrAnAreaNode)
     build({{1}});
     const auto expectRefused = [&](const char* what) {
         dialogs.clear();
-        f().TBXItem52->click();
+        f().menus->TBXItem52->click();
         ASSERT_EQ(dialogs.boxes().size(), 1u) << what;
         EXPECT_EQ(boxText(0), G("请选择你要删除项目。")) << what;
         EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Warning) << what;

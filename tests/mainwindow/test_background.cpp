@@ -18,6 +18,10 @@
 #include "platform/gui/gif.h"
 #include "platform/widgets/colour_palette.h"
 #include "support/media_clips.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace qm::test {
 namespace {
@@ -79,7 +83,7 @@ protected:
         area(1, 1, STypeMultiLine + "-1", 0, 0, 64, 40);
         show(1);
         BrowseMode = 0;
-        ASSERT_EQ(f().mainImage->size(), QSize(128, 64));
+        ASSERT_EQ(f().screenPanel->mainImage->size(), QSize(128, 64));
     }
     TjiemuProp& record() { return ScreenProps[0].Programs[1]; }
     fs::path work(const std::string& name) { return paths::bmpWorkDir() / name; }
@@ -99,7 +103,7 @@ protected:
         EXPECT_FALSE(image.isNull()) << error;
         return image;
     }
-    QImage screen() { return f().mainImage->Picture(); }
+    QImage screen() { return f().screenPanel->mainImage->Picture(); }
     void choosePattern(int row) { palettePartsOf(f()).TBXToolPalette7->clickCell(0, row); }
     // The operator picks an item (code never fires a combo's change event).
     void pick(TComboBox* combo, int index)
@@ -113,10 +117,10 @@ TEST_F(Background, NoBackgroundStoresThePlaceholderAndDrawsBlack)
 {
     choosePattern(0);
     ASSERT_FALSE(allBlack(screen()));
-    f().TBXItem223->click();
+    f().menus->TBXItem223->click();
     EXPECT_TRUE(paths::isPlaceholder(record().BackgroundFile));
     EXPECT_EQ(record().BackgroundStyle, "0");
-    EXPECT_TRUE(f().Edit17->Text().empty());
+    EXPECT_TRUE(f().programPanel->Edit17->Text().empty());
     EXPECT_EQ(screen().size(), QSize(128, 64));
     EXPECT_TRUE(allBlack(screen()));
     EXPECT_EQ(strip().size(), QSize(16, 156));
@@ -128,9 +132,9 @@ TEST_F(Background, PatternTilesInGreenWithGapsOnScreenAndStrip)
 {
     choosePattern(4);
     EXPECT_EQ(record().BackgroundStyle, "5");
-    f().TBXItem241->click();
+    f().menus->TBXItem241->click();
     EXPECT_EQ(record().BackgroundColor, SGreen);
-    EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SGreen);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SGreen);
 
     const QImage pattern = bg::patternPicture(4);
     // Tiles 16 wide start at x = 0, 24, 48, ...; rows 16 high at y = 0, 20, 40.
@@ -154,8 +158,8 @@ TEST_F(Background, MultiColourTilesCountAcrossRowsAndRestartForTheStrip)
         std::vector<QRgb> screenTiles; // tiles 1, 2, 3 of the first row, then the seventh
         std::vector<QRgb> stripTiles;  // tiles 1, 2, 3 of the strip
     } const cases[] = {
-        {f().TBXItem260, {kRed, kGreen, kYellow, kWhite}, {kRed, kGreen, kYellow}},
-        {f().TBXItem243, {kRed, kGreen, kYellow, kRed}, {kRed, kGreen, kYellow}},
+        {f().menus->TBXItem260, {kRed, kGreen, kYellow, kWhite}, {kRed, kGreen, kYellow}},
+        {f().menus->TBXItem243, {kRed, kGreen, kYellow, kRed}, {kRed, kGreen, kYellow}},
     };
     for (const Case& c : cases) {
         c.item->click();
@@ -178,9 +182,9 @@ TEST_F(Background, PaletteCellStoresAdvancedAndItsIndex)
     ASSERT_TRUE(colour.contains(20));
     colour.at(20).palette->clickCell(1, 2);
     EXPECT_EQ(record().BackgroundColor, SAdvancedColor + "17");
-    EXPECT_EQ(f().TBXSubmenuItem69->Tag, 17);
-    EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SAdvancedColor);
-    EXPECT_EQ(f().TBXSubmenuItem69->FontColor(), PaletteColors[17]);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->Tag, 17);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SAdvancedColor);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->FontColor(), PaletteColors[17]);
     const QRgb expected = toQRgb(PaletteColors[17]) & 0xFFFFFF;
     EXPECT_EQ(rgb(screen(), 0, 0), expected);
     EXPECT_EQ(rgb(strip(), 0, 20), expected);
@@ -226,7 +230,7 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     EXPECT_EQ(InteractiveView, 1);
     EXPECT_EQ(record().BackgroundFrames, 1);
     EXPECT_TRUE(fs::exists(work("0-1-0-JMBJ.bmp")));
-    EXPECT_EQ(f().Edit17->Text(), stored(jpg));
+    EXPECT_EQ(f().programPanel->Edit17->Text(), stored(jpg));
     const QImage picture = screen();
     ASSERT_EQ(picture.size(), QSize(128, 64));
     EXPECT_GT(qBlue(picture.pixel(100, 50)), 200);
@@ -237,28 +241,28 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     record().BackgroundFile = stored(gif);
     f().jmbj_jmbj();
     EXPECT_EQ(record().BackgroundStyle, "42");
-    EXPECT_FALSE(f().TrackBar2->Visible());
-    EXPECT_FALSE(f().GroupBox21->Visible());
-    EXPECT_FALSE(f().GroupBox20->Visible());
-    EXPECT_FALSE(f().BitBtn2->Visible());
-    EXPECT_EQ(f().Edit16->Text(), "1");
+    EXPECT_FALSE(f().programPanel->TrackBar2->Visible());
+    EXPECT_FALSE(f().programPanel->GroupBox21->Visible());
+    EXPECT_FALSE(f().programPanel->GroupBox20->Visible());
+    EXPECT_FALSE(f().programPanel->BitBtn2->Visible());
+    EXPECT_EQ(f().programPanel->Edit16->Text(), "1");
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
 TEST_F(Background, SpeedListStoresItsNumberExceptInProgrammode)
 {
-    ASSERT_EQ(f().ComboBox2->itemCount(), 40);
-    EXPECT_EQ(f().ComboBox2->ItemIndex(), 2);
-    EXPECT_EQ(f().ComboBox2->Text(), "3");
+    ASSERT_EQ(f().programPanel->ComboBox2->itemCount(), 40);
+    EXPECT_EQ(f().programPanel->ComboBox2->ItemIndex(), 2);
+    EXPECT_EQ(f().programPanel->ComboBox2->Text(), "3");
     EditMode = kKeymode;
-    pick(f().ComboBox2, 6);
+    pick(f().programPanel->ComboBox2, 6);
     EXPECT_EQ(record().BackgroundSpeed, "7");
-    EXPECT_EQ(f().Edit71->Text(), "8");
+    EXPECT_EQ(f().programPanel->Edit71->Text(), "8");
     EditMode = kProgrammode;
-    f().Edit71->setText("25.00");
-    pick(f().ComboBox2, 9);
+    f().programPanel->Edit71->setText("25.00");
+    pick(f().programPanel->ComboBox2, 9);
     EXPECT_EQ(record().BackgroundSpeed, "7");
-    EXPECT_EQ(f().Edit71->Text(), "8");
+    EXPECT_EQ(f().programPanel->Edit71->Text(), "8");
 }
 
 TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
@@ -269,23 +273,23 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
     // Cancelled: nothing changes.
     const TjiemuProp before = record();
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton6->click();
+    f().programPanel->SpeedButton6->click();
     EXPECT_EQ(record().BackgroundStyle, before.BackgroundStyle);
     EXPECT_EQ(record().BackgroundFile, before.BackgroundFile);
 
     dialogs.answerFile(gif.string());
-    f().SpeedButton6->click();
+    f().programPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
     EXPECT_EQ(dialogs.fileDialogs().back().title, "Open GIF file");
     EXPECT_EQ(record().BackgroundFile, stored(gif));
-    EXPECT_EQ(f().Edit17->Text(), stored(gif));
+    EXPECT_EQ(f().programPanel->Edit17->Text(), stored(gif));
     EXPECT_EQ(record().BackgroundStyle, "42");
     EXPECT_EQ(record().BackgroundFrames, 3);
     EXPECT_EQ(record().BackgroundSpeed, "300");
-    EXPECT_TRUE(f().TrackBar2->Visible());
-    EXPECT_TRUE(f().GroupBox21->Visible());
-    EXPECT_TRUE(f().BitBtn2->Visible());
-    EXPECT_EQ(f().TrackBar2->Max(), 3);
+    EXPECT_TRUE(f().programPanel->TrackBar2->Visible());
+    EXPECT_TRUE(f().programPanel->GroupBox21->Visible());
+    EXPECT_TRUE(f().programPanel->BitBtn2->Visible());
+    EXPECT_EQ(f().programPanel->TrackBar2->Max(), 3);
     EXPECT_TRUE(fs::exists(work("0-1-2-JMBJ.bmp")));
     EXPECT_FALSE(fs::exists(work("0-1-7-JMBJ.bmp")));
     // The screen shows the last frame.
@@ -293,7 +297,7 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
 
     // The next choice starts on this file with the GIF filter entry.
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton6->click();
+    f().programPanel->SpeedButton6->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, gif.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
     EXPECT_EQ(record().BackgroundStyle, "42");
@@ -305,9 +309,9 @@ TEST_F(Background, StoredNumericSpeedBecomesMediumWhenShownAgain)
     EXPECT_EQ(border::result_bj_sudu(record().BackgroundSpeed), 2);
     f().showProgramBorderAndBackground();
     EXPECT_EQ(record().BackgroundSpeed, SSpeedMid);
-    EXPECT_TRUE(f().TBXItem232->Checked());
-    EXPECT_FALSE(f().TBXItem231->Checked());
-    EXPECT_FALSE(f().TBXItem233->Checked());
+    EXPECT_TRUE(f().menus->TBXItem232->Checked());
+    EXPECT_FALSE(f().menus->TBXItem231->Checked());
+    EXPECT_FALSE(f().menus->TBXItem233->Checked());
 }
 
 TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
@@ -320,13 +324,13 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     fs::create_directories(paths::browseDir());
     std::ofstream(work("0-1-60-JMBJ.bmp")) << "old";
     dialogs.answerFile(clip.string());
-    f().TBXItem224->click();
+    f().menus->TBXItem224->click();
     ASSERT_TRUE(dialogs.boxes().empty()) << u8(dialogs.boxTexts().front());
-    EXPECT_TRUE(f().JM_Panel->Visible());
+    EXPECT_TRUE(f().programPanel->JM_Panel->Visible());
     EXPECT_EQ(record().BackgroundFile, stored(clip));
     EXPECT_EQ(record().BackgroundStyle, "43");
     EXPECT_EQ(record().BackgroundSpeed, "40");
-    const int max = f().TrackBar2->Max();
+    const int max = f().programPanel->TrackBar2->Max();
     EXPECT_EQ(max, 50);
     EXPECT_EQ(record().BackgroundFrames, max);
     const std::string last = "0-1-" + std::to_string(max - 1) + "-JMBJ.bmp";
@@ -334,19 +338,19 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     EXPECT_FALSE(fs::exists(paths::browseDir() / last));
     EXPECT_FALSE(fs::exists(work("0-1-60-JMBJ.bmp")));
     EXPECT_EQ(screen().size(), QSize(128, 64));
-    EXPECT_EQ(f().BitBtn2->Visible(), f().TrackBar2->Visible());
+    EXPECT_EQ(f().programPanel->BitBtn2->Visible(), f().programPanel->TrackBar2->Visible());
 
     // A file the decoder cannot open: its box, and the record keeps its file.
     const fs::path broken = media("坏了.avi");
     std::ofstream(broken) << "not a video";
-    const bool playButton = f().BitBtn2->Visible();
+    const bool playButton = f().programPanel->BitBtn2->Visible();
     dialogs.answerBox(ModalResult::Ok);
     dialogs.answerFile(broken.string());
-    f().SpeedButton6->click();
+    f().programPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes().front().request.text, G("File error 01。"));
     EXPECT_EQ(record().BackgroundFile, stored(clip));
-    EXPECT_EQ(f().BitBtn2->Visible(), playButton);
+    EXPECT_EQ(f().programPanel->BitBtn2->Visible(), playButton);
 }
 
 TEST_F(Background, SoundFileAndDisplayName)
@@ -354,15 +358,15 @@ TEST_F(Background, SoundFileAndDisplayName)
     const fs::path sound = media("早间音乐.mp3");
     std::ofstream(sound) << "id3";
     dialogs.answerFile(sound.string());
-    f().SpeedButton7->click();
+    f().programPanel->SpeedButton7->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs().front().title, "Open Sound file");
     EXPECT_EQ(record().SoundFile, stored(sound));
-    EXPECT_EQ(f().Edit9->Text(), stored(sound));
+    EXPECT_EQ(f().programPanel->Edit9->Text(), stored(sound));
     // The next choice starts on it with the MP3 entry; whatever EditMode holds.
     EditMode = kProgrammode;
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton7->click();
+    f().programPanel->SpeedButton7->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, sound.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
     EXPECT_EQ(record().SoundFile, stored(sound));
@@ -375,14 +379,14 @@ TEST_F(Background, SoundFileAndDisplayName)
         const fs::path odd = media(name);
         std::ofstream(odd) << "x";
         dialogs.answerFile(odd.string());
-        (std::string(name).ends_with(".gif") ? f().SpeedButton6 : f().SpeedButton7)->click();
+        (std::string(name).ends_with(".gif") ? f().programPanel->SpeedButton6 : f().programPanel->SpeedButton7)->click();
         ASSERT_FALSE(dialogs.boxes().empty()) << name;
         EXPECT_NE(dialogs.boxes().back().request.text.find(G(media("").string())), std::string::npos);
         EXPECT_EQ(record().SoundFile, stored(sound));
         EXPECT_EQ(record().BackgroundFile, background);
     }
 
-    f().Edit10->setText(G("早间节目"));
+    f().programPanel->Edit10->setText(G("早间节目"));
     EXPECT_EQ(record().DisplayName, G("早间节目"));
 }
 
@@ -391,18 +395,18 @@ TEST_F(Background, ClickOnTheScreenPictureShowsTheProgramPanelAndItsBackground)
     choosePattern(2);
     fs::remove(work("0-1-JMBJ.bmp"));
     f().ShowPanel(3);
-    f().BitBtn3->setCaption(G("停止"));
+    f().mediaPanels->BitBtn3->setCaption(G("停止"));
     f().Timer2->setEnabled(true);
-    QTest::mouseClick(f().mainImage, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(f().JM_Panel->Visible());
-    EXPECT_FALSE(f().DH_Panel->Visible());
-    EXPECT_EQ(f().BitBtn3->Caption(), G("播放"));
+    QTest::mouseClick(f().screenPanel->mainImage, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(f().programPanel->JM_Panel->Visible());
+    EXPECT_FALSE(f().mediaPanels->DH_Panel->Visible());
+    EXPECT_EQ(f().mediaPanels->BitBtn3->Caption(), G("播放"));
     EXPECT_FALSE(f().Timer2->Enabled());
     EXPECT_TRUE(fs::exists(work("0-1-JMBJ.bmp")));
-    EXPECT_EQ(f().Image1->size(), f().mainImage->size());
+    EXPECT_EQ(f().screenPanel->Image1->size(), f().screenPanel->mainImage->size());
     // A right button is no click.
     fs::remove(work("0-1-JMBJ.bmp"));
-    QTest::mouseClick(f().mainImage, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f().screenPanel->mainImage, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_FALSE(fs::exists(work("0-1-JMBJ.bmp")));
 }
 

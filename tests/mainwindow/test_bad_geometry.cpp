@@ -23,6 +23,9 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/text/text_panel_parts.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ protected:
     }
 
     TMAINForm& f() { return form(); }
-    qm::TTreeModel& items() { return f().RzCheckTree1->Items(); }
+    qm::TTreeModel& items() { return f().docks->RzCheckTree1->Items(); }
     int series() const { return GetParam(); }
 
     // Empty screens of the given sizes, each with `programs` programs, in
@@ -105,7 +108,7 @@ protected:
     // The operator clicks a program's node.
     void click(int s, int p)
     {
-        f().RzCheckTree1->setSelected(programNode(s, p));
+        f().docks->RzCheckTree1->setSelected(programNode(s, p));
         f().RzCheckTree1MouseDown(f().self());
     }
 
@@ -125,7 +128,7 @@ protected:
         const std::vector<TCellBmp*> cells = f().areaCells();
         const TjiemuProp& j = ScreenProps[static_cast<std::size_t>(s - 1)].Programs[p];
         ASSERT_EQ(static_cast<int>(cells.size()), j.AreaCount);
-        const QRect panel(0, 0, f().MainPanel->width(), f().MainPanel->height());
+        const QRect panel(0, 0, f().screenPanel->MainPanel->width(), f().screenPanel->MainPanel->height());
         for (const TCellBmp* c : cells) {
             EXPECT_TRUE(panel.contains(c->geometry())) << u8(c->Caption());
         }
@@ -180,8 +183,8 @@ TEST_P(BadGeometry, FileGeometryIsDrawnBoundedAndRefusedForTheDownload)
 
     // Screen 2 is drawn at a bounded size and refused by name.
     click(2, 1);
-    EXPECT_LE(f().MainPanel->width(), qm::cell::kMaxScreenWidth);
-    EXPECT_LE(f().MainPanel->height(), qm::cell::kMaxScreenWidth);
+    EXPECT_LE(f().screenPanel->MainPanel->width(), qm::cell::kMaxScreenWidth);
+    EXPECT_LE(f().screenPanel->MainPanel->height(), qm::cell::kMaxScreenWidth);
     expectCellsBounded(2, 1);
     ASSERT_FALSE(f().generateDownload(1));
     EXPECT_TRUE(startsWith(f().generated.refusal, G("显示屏2：显示屏宽") + std::to_string(INT_MAX)))
@@ -201,7 +204,7 @@ TEST_P(BadGeometry, ATextLongerThanTheCardHoldsIsKeptToldOnceAndRefusedForTheDow
 
     const auto type = [this](const std::string& text) {
         EditMode = kKeymode;
-        f().WB_M_WB->setText(text);
+        f().textPanel->WB_M_WB->setText(text);
     };
     // 4000 characters of at least 9 pixels: far beyond 16384.
     std::string longText;
@@ -213,8 +216,8 @@ TEST_P(BadGeometry, ATextLongerThanTheCardHoldsIsKeptToldOnceAndRefusedForTheDow
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_TRUE(startsWith(dialogs.boxes()[0].request.text, told)) << u8(dialogs.boxes()[0].request.text);
     EXPECT_EQ(j.AreaText[a], longText);
-    EXPECT_TRUE(f().Image1->Picture().isNull());
-    EXPECT_LE(f().Image1->width(), qm::bmp::kMaxSide);
+    EXPECT_TRUE(f().screenPanel->Image1->Picture().isNull());
+    EXPECT_LE(f().screenPanel->Image1->width(), qm::bmp::kMaxSide);
 
     // More keystrokes while it stays too long: no further box.
     type(longText + "1");
@@ -224,7 +227,7 @@ TEST_P(BadGeometry, ATextLongerThanTheCardHoldsIsKeptToldOnceAndRefusedForTheDow
 
     // Once it fitted, the next time it is too long is told again.
     type("AB");
-    EXPECT_FALSE(f().Image1->Picture().isNull());
+    EXPECT_FALSE(f().screenPanel->Image1->Picture().isNull());
     type(longText);
     EXPECT_EQ(dialogs.boxes().size(), 2u);
 

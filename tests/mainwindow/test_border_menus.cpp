@@ -16,6 +16,8 @@
 #include "window/canvas/border_picker.h"
 #include "window/canvas/colour_palettes.h"
 #include "platform/gui/bmp.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace qm::test {
 namespace {
@@ -86,17 +88,17 @@ TEST_F(BorderMenus, MenusHoldTheirEntriesInOrder)
                 out.push_back(a->text().toStdString());
         return out;
     };
-    const std::vector<std::string> program = captions(w.TBXSubmenuItem8);
+    const std::vector<std::string> program = captions(w.menus->TBXSubmenuItem8);
     ASSERT_GE(program.size(), 6u);
     EXPECT_EQ(program[0], "无边框-0");
     EXPECT_EQ(program[1], "小边框");
     EXPECT_EQ(program[2], "中边框");
     EXPECT_EQ(program[3], "大边框");
     EXPECT_EQ(program[4], "选择其他边框...");
-    EXPECT_EQ(captions(w.TBXSubmenuItem58)[0], "无边框-0");
-    EXPECT_EQ(w.TBXItem45->ImageIndex(), 83);
+    EXPECT_EQ(captions(w.menus->TBXSubmenuItem58)[0], "无边框-0");
+    EXPECT_EQ(w.menus->TBXItem45->ImageIndex(), 83);
     EXPECT_FALSE(parts().areaLarge->isVisible());
-    EXPECT_FALSE(w.TBXItem196->isVisible());
+    EXPECT_FALSE(w.menus->TBXItem196->isVisible());
     EXPECT_TRUE(parts().programLarge->isVisible());
     EXPECT_EQ(parts().TBXToolPalette1->rowCount(), 20);
     EXPECT_EQ(parts().TBXToolPalette2->rowCount(), 20);
@@ -112,10 +114,10 @@ TEST_F(BorderMenus, LargeProgramPaletteRowZeroDrawsY844)
     const TjiemuProp& j = record();
     EXPECT_EQ(j.BorderName, "Y8-44");
     EXPECT_EQ(j.BorderHeight, 8);
-    EXPECT_EQ(f().TOPPanel->height(), 8);
-    EXPECT_EQ(f().LEFTPanel->width(), 8);
+    EXPECT_EQ(f().screenPanel->TOPPanel->height(), 8);
+    EXPECT_EQ(f().screenPanel->LEFTPanel->width(), 8);
     EXPECT_EQ(BorderMask1, 0xFF);
-    EXPECT_EQ(f().lsbk_Image->Picture(), qm::border::patternImage(qm::border::Family::Large, 43));
+    EXPECT_EQ(f().screenPanel->lsbk_Image->Picture(), qm::border::patternImage(qm::border::Family::Large, 43));
     expectStripCase("prog-y844-red");
 
     // A row outside the palette chooses nothing.
@@ -128,7 +130,7 @@ TEST_F(BorderMenus, LargeProgramPaletteRowZeroDrawsY844)
 TEST_F(BorderMenus, PatternAndColourChoicesRewriteTheStripFiles)
 {
     show(1);
-    f().TBXItem78->click();                         // tri-colour first: no pattern yet
+    f().menus->TBXItem78->click();                         // tri-colour first: no pattern yet
     parts().TBXToolPalette2->clickCell(0, 7);       // "Y4-3-14"
     EXPECT_EQ(record().BorderName, "Y4-3-14");
     EXPECT_EQ(record().BorderHeight, 4);
@@ -139,10 +141,10 @@ TEST_F(BorderMenus, PatternAndColourChoicesRewriteTheStripFiles)
     parts().TBXToolPalette1->clickCell(0, 0);
     parts().colour.at(2).palette->clickCell(4, 1);
     EXPECT_EQ(record().BorderColor, SAdvancedBorder + "12");
-    EXPECT_EQ(f().TBXSubmenuItem9->Tag, 12);
-    EXPECT_EQ(f().TBXSubmenuItem71->Tag, 12);
-    EXPECT_EQ(f().TBXSubmenuItem9->ImageIndex(), 107);
-    EXPECT_EQ(f().TBXSubmenuItem9->FontColor(), PaletteColors[12]);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->Tag, 12);
+    EXPECT_EQ(f().menus->TBXSubmenuItem71->Tag, 12);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->ImageIndex(), 107);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->FontColor(), PaletteColors[12]);
     expectStripCase("prog-y844-palette12");
     EXPECT_EQ(qm::border::lsbk_yanse_z(record().BorderColor), 1);
 }
@@ -150,7 +152,7 @@ TEST_F(BorderMenus, PatternAndColourChoicesRewriteTheStripFiles)
 TEST_F(BorderMenus, ModeWordIsStoredForTheDevice)
 {
     show(1);
-    f().TBXItem151->click();
+    f().menus->TBXItem151->click();
     EXPECT_EQ(record().BorderAction, SBorderFlash);
     EXPECT_EQ(qm::border::lsbk_fanshi_z(record().BorderAction), 6);
 }
@@ -161,13 +163,13 @@ TEST_F(BorderMenus, NoBorderClearsThePanelsAndLeavesTheStripFiles)
     parts().TBXToolPalette1->clickCell(0, 3);
     const std::string top = bytes("0-1-S.bmp"), right = bytes("0-1-Y.bmp");
     ASSERT_FALSE(top.empty());
-    f().TBXItem45->click();
+    f().menus->TBXItem45->click();
     EXPECT_EQ(record().BorderName, SNoBorder);
     EXPECT_EQ(record().BorderHeight, 0);
-    EXPECT_EQ(f().TOPPanel->height(), 0);
-    EXPECT_EQ(f().BOTTOMPanel->height(), 0);
-    EXPECT_EQ(f().LEFTPanel->width(), 0);
-    EXPECT_EQ(f().RIGHTPanel->width(), 0);
+    EXPECT_EQ(f().screenPanel->TOPPanel->height(), 0);
+    EXPECT_EQ(f().screenPanel->BOTTOMPanel->height(), 0);
+    EXPECT_EQ(f().screenPanel->LEFTPanel->width(), 0);
+    EXPECT_EQ(f().screenPanel->RIGHTPanel->width(), 0);
     EXPECT_EQ(bytes("0-1-S.bmp"), top);
     EXPECT_EQ(bytes("0-1-Y.bmp"), right);
 }
@@ -191,13 +193,13 @@ TEST_F(BorderMenus, PickerStoresOnlyWhatItConfirms)
         };
     };
     dialogs.answerForm(pickAndClose(8, 43, qm::ModalResult::Cancel));
-    f().TBXItem135->click();
+    f().menus->TBXItem135->click();
     EXPECT_EQ(record().BorderName, "Y4-3-05");
     EXPECT_EQ(record().BorderHeight, 4);
     EXPECT_FALSE(fs::exists(work("0-1-S.bmp")));
 
     dialogs.answerForm(pickAndClose(1, 1, qm::ModalResult::Ok));
-    f().TBXItem135->click();
+    f().menus->TBXItem135->click();
     EXPECT_EQ(record().BorderName, "Y1-02");
     EXPECT_EQ(record().BorderHeight, 1);
     EXPECT_EQ(record().BorderLength, 8);
@@ -215,15 +217,15 @@ TEST_F(BorderMenus, AreaPaletteAndPatternDrawTheAreaBorder)
 
     parts().colour.at(21).palette->clickCell(3, 2);
     EXPECT_EQ(record().AreaBorderColor[1], SAdvancedBorder + "19");
-    EXPECT_EQ(f().TBXSubmenuItem64->Tag, 19);
-    EXPECT_EQ(f().TBXSubmenuItem68->Tag, 19);
-    EXPECT_EQ(f().TBXSubmenuItem64->ImageIndex(), 107);
+    EXPECT_EQ(f().menus->TBXSubmenuItem64->Tag, 19);
+    EXPECT_EQ(f().menus->TBXSubmenuItem68->Tag, 19);
+    EXPECT_EQ(f().menus->TBXSubmenuItem64->ImageIndex(), 107);
     EXPECT_EQ(c->Picture().image().pixel(0, 0), toQRgb(PaletteColors[19]));
     expectStripCase("area1-y844-palette19");
 
     // No border: the area's fields are cleared; its strip files stay.
     const std::string top = bytes("0-1-1-S.bmp");
-    f().TBXItem157->click();
+    f().menus->TBXItem157->click();
     EXPECT_EQ(record().AreaBorderName[1], SNoBorder);
     EXPECT_EQ(record().AreaBorderHeight[1], 0);
     EXPECT_EQ(bytes("0-1-1-S.bmp"), top);
@@ -240,17 +242,17 @@ TEST_F(BorderMenus, UnreadablePaletteWordsDrawAndStoreRed)
         record().BorderName = "Y8-44";
         f().lsbk_hy(record().BorderName);
         EXPECT_EQ(record().BorderColor, SRedBorder) << u8(word);
-        EXPECT_EQ(f().TBXSubmenuItem9->Caption(), SRedBorder) << u8(word);
+        EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SRedBorder) << u8(word);
         EXPECT_EQ(read("0-1-S.bmp").pixel(0, 0), qRgb(255, 0, 0)) << u8(word);
     }
     record().BackgroundColor = SAdvancedColor + "77";
     EXPECT_EQ(f().jmbj_yanse(record().BackgroundColor), 10);
     EXPECT_EQ(record().BackgroundColor, SRed);
-    EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SRed);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SRed);
     // A palette change whose kept index lies outside the palette.
     record().AreaBorderName[1] = "Y8-44";
     f().fenqu_lsbk_hy("Y8-44");
-    f().TBXSubmenuItem68->Tag = 77;
+    f().menus->TBXSubmenuItem68->Tag = 77;
     f().TBXColorPalette21Change(qm::Sender{});
     EXPECT_EQ(record().AreaBorderColor[1], SRedBorder);
     EXPECT_EQ(c->Picture().image().pixel(0, 0), qRgb(255, 0, 0));

@@ -14,6 +14,8 @@
 #include "canvas_window.h"
 #include "model/project_file.h"
 #include "platform/gui/bmp.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace qm::test {
 namespace {
@@ -86,16 +88,16 @@ TEST_F(BordersEditor, ConvertersTickTheStoredChoiceAndStoreItsCaption)
 {
     show(1);
     TMAINForm& w = f();
-    const std::vector<qm::TTBXItem*> programModes{w.TBXItem102, w.TBXItem101, w.TBXItem156,
-                                                  w.TBXItem100, w.TBXItem95,  w.TBXItem151};
-    const std::vector<qm::TTBXItem*> areaModes{w.TBXItem197, w.TBXItem198, w.TBXItem201,
-                                               w.TBXItem202, w.TBXItem204, w.TBXItem209};
-    const std::vector<qm::TTBXItem*> programSpeeds{w.TBXItem109, w.TBXItem108, w.TBXItem107};
-    const std::vector<qm::TTBXItem*> areaSpeeds{w.TBXItem211, w.TBXItem217, w.TBXItem218};
-    const std::vector<qm::TTBXItem*> bgSpeeds{w.TBXItem231, w.TBXItem232, w.TBXItem233};
-    const std::vector<qm::TTBXItem*> bgModes{w.TBXItem238, w.TBXItem225, w.TBXItem226, w.TBXItem227,
-                                             w.TBXItem228, w.TBXItem229, w.TBXItem230, w.TBXItem234,
-                                             w.TBXItem237, w.TBXItem236, w.TBXItem235, w.TBXItem239};
+    const std::vector<qm::TTBXItem*> programModes{w.menus->TBXItem102, w.menus->TBXItem101, w.menus->TBXItem156,
+                                                  w.menus->TBXItem100, w.menus->TBXItem95,  w.menus->TBXItem151};
+    const std::vector<qm::TTBXItem*> areaModes{w.menus->TBXItem197, w.menus->TBXItem198, w.menus->TBXItem201,
+                                               w.menus->TBXItem202, w.menus->TBXItem204, w.menus->TBXItem209};
+    const std::vector<qm::TTBXItem*> programSpeeds{w.menus->TBXItem109, w.menus->TBXItem108, w.menus->TBXItem107};
+    const std::vector<qm::TTBXItem*> areaSpeeds{w.menus->TBXItem211, w.menus->TBXItem217, w.menus->TBXItem218};
+    const std::vector<qm::TTBXItem*> bgSpeeds{w.menus->TBXItem231, w.menus->TBXItem232, w.menus->TBXItem233};
+    const std::vector<qm::TTBXItem*> bgModes{w.menus->TBXItem238, w.menus->TBXItem225, w.menus->TBXItem226, w.menus->TBXItem227,
+                                             w.menus->TBXItem228, w.menus->TBXItem229, w.menus->TBXItem230, w.menus->TBXItem234,
+                                             w.menus->TBXItem237, w.menus->TBXItem236, w.menus->TBXItem235, w.menus->TBXItem239};
     TjiemuProp& j = record();
     struct Case {
         const char* what;
@@ -107,23 +109,23 @@ TEST_F(BordersEditor, ConvertersTickTheStoredChoiceAndStoreItsCaption)
         std::function<std::string()> stored;
         std::string expected;
     } const cases[] = {
-        {"program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, SBorderFlash, 6, &programModes, w.TBXItem151,
+        {"program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, SBorderFlash, 6, &programModes, w.menus->TBXItem151,
          [&] { return j.BorderAction; }, SBorderFlash},
-        {"unknown program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, "?", 3, &programModes, w.TBXItem100,
+        {"unknown program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, "?", 3, &programModes, w.menus->TBXItem100,
          [&] { return j.BorderAction; }, SBorderCw},
-        {"area mode", [&](auto& s) { return w.fenqu_lsbk_fanshi(s); }, SBorderCcw, 5, &areaModes, w.TBXItem204,
+        {"area mode", [&](auto& s) { return w.fenqu_lsbk_fanshi(s); }, SBorderCcw, 5, &areaModes, w.menus->TBXItem204,
          [&] { return j.AreaBorderAction[1]; }, SBorderCcw},
-        {"program speed", [&](auto& s) { return w.lsbk_sudu(s); }, SSpeedSlow, 3, &programSpeeds, w.TBXItem107,
+        {"program speed", [&](auto& s) { return w.lsbk_sudu(s); }, SSpeedSlow, 3, &programSpeeds, w.menus->TBXItem107,
          [&] { return j.BorderSpeed; }, SSpeedSlow},
-        {"empty program speed", [&](auto& s) { return w.lsbk_sudu(s); }, "", 2, &programSpeeds, w.TBXItem108,
+        {"empty program speed", [&](auto& s) { return w.lsbk_sudu(s); }, "", 2, &programSpeeds, w.menus->TBXItem108,
          [&] { return j.BorderSpeed; }, SSpeedMid},
-        {"area speed", [&](auto& s) { return w.fenqu_lsbk_sudu(s); }, SSpeedFast, 1, &areaSpeeds, w.TBXItem211,
+        {"area speed", [&](auto& s) { return w.fenqu_lsbk_sudu(s); }, SSpeedFast, 1, &areaSpeeds, w.menus->TBXItem211,
          [&] { return j.AreaBorderSpeed[1]; }, SSpeedFast},
-        {"background speed", [&](auto& s) { return w.bj_sudu(s); }, SSpeedSlow, 3, &bgSpeeds, w.TBXItem233,
+        {"background speed", [&](auto& s) { return w.bj_sudu(s); }, SSpeedSlow, 3, &bgSpeeds, w.menus->TBXItem233,
          [&] { return j.BackgroundSpeed; }, SSpeedSlow},
-        {"background mode", [&](auto& s) { return w.bj_fanshi(s); }, G("脉动"), 11, &bgModes, w.TBXItem235,
+        {"background mode", [&](auto& s) { return w.bj_fanshi(s); }, G("脉动"), 11, &bgModes, w.menus->TBXItem235,
          [&] { return j.BackgroundMode; }, G("脉动")},
-        {"unknown background mode", [&](auto& s) { return w.bj_fanshi(s); }, "?", 0, &bgModes, w.TBXItem238,
+        {"unknown background mode", [&](auto& s) { return w.bj_fanshi(s); }, "?", 0, &bgModes, w.menus->TBXItem238,
          [&] { return j.BackgroundMode; }, G("随机")},
     };
     for (const Case& c : cases) {
@@ -134,9 +136,9 @@ TEST_F(BordersEditor, ConvertersTickTheStoredChoiceAndStoreItsCaption)
     }
 
     // The operator's click on an item does the same.
-    w.TBXItem156->click();
-    EXPECT_TRUE(w.TBXItem156->Checked());
-    EXPECT_FALSE(w.TBXItem151->Checked());
+    w.menus->TBXItem156->click();
+    EXPECT_TRUE(w.menus->TBXItem156->Checked());
+    EXPECT_FALSE(w.menus->TBXItem151->Checked());
     EXPECT_EQ(j.BorderAction, SBorderBlinkCcw);
 }
 
@@ -145,23 +147,23 @@ TEST_F(BordersEditor, ProgramColourItemsShowAndStoreTheChoice)
     show(1);
     TjiemuProp& j = record();
     EXPECT_EQ(f().lsbk_yanse(SBlueBorder), 5);
-    EXPECT_EQ(f().TBXSubmenuItem9->Caption(), SBlueBorder);
-    EXPECT_EQ(f().TBXSubmenuItem9->ImageIndex(), 104);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SBlueBorder);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->ImageIndex(), 104);
     EXPECT_EQ(j.BorderColor, SBlueBorder);
 
     // A palette colour keeps its word and shows its entry on the submenu.
     j.BorderColor = SAdvancedBorder + "12";
     EXPECT_EQ(f().lsbk_yanse(j.BorderColor), 10);
-    EXPECT_EQ(f().TBXSubmenuItem9->Caption(), SAdvancedBorder);
-    EXPECT_EQ(f().TBXSubmenuItem9->Tag, 12);
-    EXPECT_EQ(f().TBXSubmenuItem9->FontColor(), PaletteColors[12]);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SAdvancedBorder);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->Tag, 12);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->FontColor(), PaletteColors[12]);
     EXPECT_EQ(j.BorderColor, SAdvancedBorder + "12");
 
     EXPECT_EQ(f().lsbk_yanse(G("紫色")), 1);
     EXPECT_EQ(j.BorderColor, SRedBorder);
-    f().TBXItem76->click();
+    f().menus->TBXItem76->click();
     EXPECT_EQ(j.BorderColor, SGreenBorder);
-    EXPECT_EQ(f().TBXSubmenuItem9->ImageIndex(), 81);
+    EXPECT_EQ(f().menus->TBXSubmenuItem9->ImageIndex(), 81);
 }
 
 TEST_F(BordersEditor, BorderedProgramWritesItsStripsAndSizesTheScreenPanel)
@@ -178,16 +180,16 @@ TEST_F(BordersEditor, BorderedProgramWritesItsStripsAndSizesTheScreenPanel)
     EXPECT_EQ(ProgBorderWidth, 0);
     EXPECT_EQ(BorderMask1, 0xFF);
     EXPECT_EQ(BorderMask2, 0xFF);
-    EXPECT_EQ(f().Ping->size(), QSize(148, 52));
-    EXPECT_EQ(f().TOPPanel->height(), 8);
-    EXPECT_EQ(f().MainPanel->size(), QSize(112, 16)) << "the areas live inside the border";
+    EXPECT_EQ(f().screenPanel->Ping->size(), QSize(148, 52));
+    EXPECT_EQ(f().screenPanel->TOPPanel->height(), 8);
+    EXPECT_EQ(f().screenPanel->MainPanel->size(), QSize(112, 16)) << "the areas live inside the border";
     // The visible strips: the pattern's first row lit red along the top.
-    const QImage top = f().topImage->Picture();
+    const QImage top = f().screenPanel->topImage->Picture();
     ASSERT_EQ(top.size(), QSize(128, 8));
     EXPECT_EQ(top.pixel(11, 0), kRedRgb);        // Y8-40 row 0 is 001C: pixels 11 to 13 lit
     EXPECT_EQ(top.pixel(16 + 13, 0), kRedRgb);
     EXPECT_EQ(top.pixel(15, 0) & 0xFFFFFF, 0u);
-    EXPECT_EQ(f().leftImage->Picture().size(), QSize(8, 16));
+    EXPECT_EQ(f().screenPanel->leftImage->Picture().size(), QSize(8, 16));
 
     for (const char* side : {"S", "X", "Y", "Z"})
         EXPECT_TRUE(fs::exists(work(std::string("0-1-") + side + ".bmp"))) << side;
@@ -205,16 +207,16 @@ TEST_F(BordersEditor, BorderedProgramWritesItsStripsAndSizesTheScreenPanel)
     // A 1-pixel border widens the panel; no border leaves the files as they are.
     j.BorderName = "Y1-01";
     EXPECT_EQ(f().lsbk_hy(j.BorderName), 4);
-    EXPECT_EQ(f().Ping->size(), QSize(150, 52));
-    EXPECT_EQ(f().MainPanel->size(), QSize(128, 30));
+    EXPECT_EQ(f().screenPanel->Ping->size(), QSize(150, 52));
+    EXPECT_EQ(f().screenPanel->MainPanel->size(), QSize(128, 30));
     EXPECT_EQ(BorderMask1, 0x80);
     EXPECT_EQ(BorderMask2, 0x40);
     fs::remove(work("0-1-S.bmp"));
     j.BorderName = SNoBorder;
     EXPECT_EQ(f().lsbk_hy(j.BorderName), 1);
     EXPECT_EQ(j.BorderHeight, 0);
-    EXPECT_EQ(f().TOPPanel->height(), 0);
-    EXPECT_EQ(f().MainPanel->size(), QSize(128, 32));
+    EXPECT_EQ(f().screenPanel->TOPPanel->height(), 0);
+    EXPECT_EQ(f().screenPanel->MainPanel->size(), QSize(128, 32));
     EXPECT_FALSE(fs::exists(work("0-1-S.bmp")));
 }
 
@@ -230,9 +232,9 @@ TEST_F(BordersEditor, AreaBorderIsDrawnIntoTheCellAndItsStripFiles)
     TCellBmp* c = cells().front();
 
     // The store applied the area's words to the area border menu.
-    EXPECT_TRUE(f().TBXItem197->Checked());
-    EXPECT_TRUE(f().TBXItem218->Checked());
-    EXPECT_EQ(f().TBXSubmenuItem64->Caption(), SGreenBorder);
+    EXPECT_TRUE(f().menus->TBXItem197->Checked());
+    EXPECT_TRUE(f().menus->TBXItem218->Checked());
+    EXPECT_EQ(f().menus->TBXSubmenuItem64->Caption(), SGreenBorder);
     EXPECT_EQ(j.AreaBorderLength[1], 16);
     EXPECT_FALSE(c->Transparent());
     const QImage picture = c->Picture().image();
@@ -243,7 +245,7 @@ TEST_F(BordersEditor, AreaBorderIsDrawnIntoTheCellAndItsStripFiles)
     EXPECT_EQ(read("0-1-1-Y.bmp").size(), QSize(16, 128));
 
     // The rainbow item draws the rainbow at once: tile 4 is blue.
-    f().TBXItem254->click();
+    f().menus->TBXItem254->click();
     EXPECT_EQ(j.AreaBorderColor[1], SRainbowBorder);
     EXPECT_EQ(c->Picture().image().pixel(48, 0), kBlue);
     EXPECT_EQ(read("0-1-1-S.bmp").pixel(48, 0), kBlue);
@@ -260,9 +262,9 @@ TEST_F(BordersEditor, ColourOfAnAreaWithoutBorderIsStoredButNotDrawn)
     show(1);
     TCellBmp* c = cells().front();
     ASSERT_EQ(record().AreaBorderHeight[1], 0);
-    f().TBXItem220->click();
+    f().menus->TBXItem220->click();
     EXPECT_EQ(record().AreaBorderColor[1], SGreenBorder);
-    EXPECT_EQ(f().TBXSubmenuItem64->Caption(), SGreenBorder);
+    EXPECT_EQ(f().menus->TBXSubmenuItem64->Caption(), SGreenBorder);
     EXPECT_FALSE(fs::exists(work("0-1-1-S.bmp")));
     EXPECT_TRUE(c->Transparent());
 }
@@ -274,11 +276,11 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     QImage pattern(2, 2, QImage::Format_RGB32);
     pattern.fill(qRgb(0, 0, 0));
     pattern.setPixel(0, 0, qRgb(255, 0, 0));
-    f().jmbj_Image->setPicture(pattern);
+    f().screenPanel->jmbj_Image->setPicture(pattern);
 
     EXPECT_EQ(f().jmbj_yanse(SGreen), 2);
     EXPECT_EQ(record().BackgroundColor, SGreen);
-    EXPECT_EQ(f().TBXSubmenuItem69->Caption(), SGreen);
+    EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SGreen);
     const QImage strip = read("0-1-JMBJ.bmp");
     ASSERT_EQ(strip.size(), QSize(16, 156));
     // Tiles 2 + 8 apart across and 2 + 4 apart down.
@@ -287,7 +289,7 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     EXPECT_EQ(strip.pixel(0, 6), kGreen);
     EXPECT_EQ(strip.pixel(2, 2) & 0xFFFFFF, 0u);
     EXPECT_EQ(strip.pixel(1, 0) & 0xFFFFFF, 0u);
-    EXPECT_EQ(f().mainImage->Picture().size(), f().MainPanel->size());
+    EXPECT_EQ(f().screenPanel->mainImage->Picture().size(), f().screenPanel->MainPanel->size());
 
     EXPECT_EQ(f().jmbj_yanse("?"), 1);
     EXPECT_EQ(record().BackgroundColor, SRed);
@@ -359,15 +361,15 @@ TEST_F(BordersEditor, ProgramConvertersMatchTheRecordFunction)
         EXPECT_EQ(d.masks.mask2, BorderMask2) << what;
         // The panels are laid out as the record function sizes its pieces.
         const auto sizes = qm::border::programPanelSizes(j.BorderHeight, c.width, c.height);
-        EXPECT_EQ(w.topImage->size(), sizes.top) << what;
-        EXPECT_EQ(w.bottomImage->size(), sizes.top) << what;
-        EXPECT_EQ(w.rightImage->size(), sizes.right) << what;
-        EXPECT_EQ(w.leftImage->size(), sizes.right) << what;
+        EXPECT_EQ(w.screenPanel->topImage->size(), sizes.top) << what;
+        EXPECT_EQ(w.screenPanel->bottomImage->size(), sizes.top) << what;
+        EXPECT_EQ(w.screenPanel->rightImage->size(), sizes.right) << what;
+        EXPECT_EQ(w.screenPanel->leftImage->size(), sizes.right) << what;
         if (d.drawn) {
-            EXPECT_TRUE(samePixels(w.topImage->Picture(), d.pieces.top)) << what;
-            EXPECT_TRUE(samePixels(w.bottomImage->Picture(), d.pieces.bottom)) << what;
-            EXPECT_TRUE(samePixels(w.leftImage->Picture(), d.pieces.left)) << what;
-            EXPECT_TRUE(samePixels(w.rightImage->Picture(), d.pieces.right)) << what;
+            EXPECT_TRUE(samePixels(w.screenPanel->topImage->Picture(), d.pieces.top)) << what;
+            EXPECT_TRUE(samePixels(w.screenPanel->bottomImage->Picture(), d.pieces.bottom)) << what;
+            EXPECT_TRUE(samePixels(w.screenPanel->leftImage->Picture(), d.pieces.left)) << what;
+            EXPECT_TRUE(samePixels(w.screenPanel->rightImage->Picture(), d.pieces.right)) << what;
         }
         expectStrips("0-1-", d.drawn ? &d.strips : nullptr, what);
     }
@@ -432,7 +434,7 @@ TEST_F(BordersEditor, AreaConvertersMatchTheRecordFunction)
         EXPECT_EQ(projectWith(copy), serializeProject()) << what;
         EXPECT_EQ(d.drawn, j.AreaBorderHeight[1] > 0) << what;
         if (d.drawn)
-            EXPECT_TRUE(samePixels(c1->Picture().image(), qm::border::borderedAreaCell(d, w.Image1->Picture())))
+            EXPECT_TRUE(samePixels(c1->Picture().image(), qm::border::borderedAreaCell(d, w.screenPanel->Image1->Picture())))
                 << what;
         else
             EXPECT_TRUE(samePixels(c1->Picture().image(), cellBefore)) << what;

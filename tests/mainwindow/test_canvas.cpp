@@ -7,6 +7,8 @@
 
 #include "canvas/canvas_rules.h"
 #include "canvas_window.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
 
 namespace qm::test {
 namespace {
@@ -26,7 +28,7 @@ TEST_F(Canvas, DraggingAndResizingSnapsToEightAndStaysOnTheScreen)
     show(1);
     TCellBmp* c = cell(name);
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(f().MainPanel->size(), QSize(128, 32));
+    ASSERT_EQ(f().screenPanel->MainPanel->size(), QSize(128, 32));
 
     struct Case {
         const char* what;
@@ -55,8 +57,8 @@ TEST_F(Canvas, DraggingAndResizingSnapsToEightAndStaysOnTheScreen)
         EXPECT_EQ(CellMouseState, "up") << k.what;
     }
     // The release opened the text panel's view of the area.
-    EXPECT_EQ(f().SP_X->Value(), 0);
-    EXPECT_EQ(f().SP_W->Value(), 16);
+    EXPECT_EQ(f().placement->SP_X->Value(), 0);
+    EXPECT_EQ(f().placement->SP_W->Value(), 16);
 }
 
 TEST_F(Canvas, PressFindsTheAreaOnItsOwnScreen)
@@ -207,29 +209,29 @@ TEST_F(Canvas, ScreenPanelIsSizedToTheScreenAndDraggedInItsBox)
     screens(1, 128, 32);
     ProgBorderWidth = 8;
     f().tiaozhengxianshipingkongzhimianban();
-    EXPECT_EQ(f().Ping->size(), QSize(148, 52));
+    EXPECT_EQ(f().screenPanel->Ping->size(), QSize(148, 52));
     EXPECT_EQ(ProgBorderWidth, 0);
 
     area(1, 1, STypeMultiLine + "-1", 0, 0, 32, 16);
     show(1);
     TCellBmp* c = cells().front();
     ASSERT_TRUE(c->Focus());
-    const QPoint start = f().Ping->pos();
+    const QPoint start = f().screenPanel->Ping->pos();
 
     // The press lands on the background image, inside the panels beneath it;
     // the panel moves once by the pointer's way. The image moves with it, so
     // each move is given from where the image now stands.
-    qm::TImage* background = f().mainImage;
+    qm::TImage* background = f().screenPanel->mainImage;
     QTest::mousePress(background, Qt::LeftButton, {}, {50, 20});
     EXPECT_FALSE(c->Focus());
     EXPECT_EQ(CurCell.data(), c);
     EXPECT_EQ(EditMode, kKeyEdit);
     QTest::mouseMove(background, {57, 25});
-    EXPECT_EQ(f().Ping->pos(), start + QPoint(7, 5));
+    EXPECT_EQ(f().screenPanel->Ping->pos(), start + QPoint(7, 5));
     QTest::mouseMove(background, QPoint(50, 20) + QPoint(-307, -205));
-    EXPECT_EQ(f().Ping->pos(), start + QPoint(-300, -200));
+    EXPECT_EQ(f().screenPanel->Ping->pos(), start + QPoint(-300, -200));
     QTest::mouseRelease(background, Qt::LeftButton, {}, {0, 0});
-    EXPECT_EQ(f().Ping->pos(), QPoint(std::max(0, start.x() - 300), 0));
+    EXPECT_EQ(f().screenPanel->Ping->pos(), QPoint(std::max(0, start.x() - 300), 0));
     EXPECT_EQ(PanelMouseState, "up");
 }
 

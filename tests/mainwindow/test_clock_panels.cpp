@@ -36,6 +36,9 @@
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +110,11 @@ protected:
         j.AreaBorderHeight[1] = 0;
         j.AreaBorderName[1] = SNoBorder;
         EditMode = kProgrammode;
-        for (qm::TSpinEdit* w : {f.SZSZ_SP_W, f.MNSZ_SP_W, f.DJS_SP_W, f.SP_W})
+        for (qm::TSpinEdit* w : {f.clockPanels->SZSZ_SP_W, f.clockPanels->MNSZ_SP_W, f.clockPanels->DJS_SP_W, f.placement->SP_W})
             w->setValue(64);
-        for (qm::TSpinEdit* h : {f.SZSZ_SP_H, f.MNSZ_SP_H, f.DJS_SP_H, f.SP_H})
+        for (qm::TSpinEdit* h : {f.clockPanels->SZSZ_SP_H, f.clockPanels->MNSZ_SP_H, f.clockPanels->DJS_SP_H, f.placement->SP_H})
             h->setValue(32);
-        cell_ = new TCellBmp(&f, f.MainPanel);
+        cell_ = new TCellBmp(&f, f.screenPanel->MainPanel);
         cell_->setObjectName("CellBmp2");
         CurCell = cell_;
         CurClockKind = 2;
@@ -145,13 +148,13 @@ protected:
 TEST_F(ClockPanels, NothingHappensWithoutARealAreaCell)
 {
     TMAINForm& f = form();
-    CurCell = f.CellBmp1;
+    CurCell = f.screenPanel->CellBmp1;
     clockarea::shizhonggonggongchuli(f);
     CurCell = nullptr;
     clockarea::shizhonggonggongchuli(f);
     // A cell while the screen panel holds no area cell.
     delete cell_;
-    auto* loose = new TCellBmp(&f, f.central);
+    auto* loose = new TCellBmp(&f, f.screenPanel->central);
     CurCell = loose;
     clockarea::shizhonggonggongchuli(f);
     EXPECT_FALSE(fs::exists(workBitmap()));
@@ -171,10 +174,10 @@ TEST_F(ClockPanels, DigitalClockWritesItsBitmapThumbnailAndFields)
     j.AreaBorderName[3] = SNoBorder;
     j.AreaTimeFormat[3] = 2;
     EditMode = kProgrammode;
-    f.SZSZ_GP_HXZ->setItemIndex(1);
-    f.SZSZ_CK_SFM->setChecked(true);
-    f.SZSZ_CB_SFM->setItemIndex(1);
-    f.TBXSubmenuItem18->setImageIndex(81);
+    f.clockPanels->SZSZ_GP_HXZ->setItemIndex(1);
+    f.clockPanels->SZSZ_CK_SFM->setChecked(true);
+    f.clockPanels->SZSZ_CB_SFM->setItemIndex(1);
+    f.clockPanels->TBXSubmenuItem18->setImageIndex(81);
     BrowseMode = 1;
     clockarea::shizhonggonggongchuli(f);
     BrowseMode = 0;
@@ -186,8 +189,8 @@ TEST_F(ClockPanels, DigitalClockWritesItsBitmapThumbnailAndFields)
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 32);
     EXPECT_EQ(p.colours, (Colours{"000000", "008000"}));   // the dark green of code 81
-    EXPECT_EQ(f.Image1->Picture().size(), QSize(64, 32));
-    EXPECT_EQ(ZoomBaseWidth, f.Panel7->Width() + 4);
+    EXPECT_EQ(f.screenPanel->Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(ZoomBaseWidth, f.screenPanel->Panel7->Width() + 4);
 
     // Time "12:00:00" 48 wide, 12 high, alone in 32 rows: top ((16 - 6) div 2) x 2.
     EXPECT_EQ(j.AreaTimeY[3], 10);
@@ -213,12 +216,12 @@ TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
     TMAINForm& f = form();
     CurClockKind = 1;
     EditMode = kProgrammode;
-    f.MNSZ_SP_W->setValue(64);
-    f.MNSZ_SP_H->setValue(64);
-    f.MNSZ_CB_369XZ->setItemIndex(-1);
-    f.MNSZ_SP_ZDDX->setValue(0);
-    f.MNSZ_SP_FDDX->setValue(0);
-    for (qm::TTBXSubmenuItem* hand : {f.TBXSubmenuItem34, f.TBXSubmenuItem36, f.TBXSubmenuItem38})
+    f.clockPanels->MNSZ_SP_W->setValue(64);
+    f.clockPanels->MNSZ_SP_H->setValue(64);
+    f.clockPanels->MNSZ_CB_369XZ->setItemIndex(-1);
+    f.clockPanels->MNSZ_SP_ZDDX->setValue(0);
+    f.clockPanels->MNSZ_SP_FDDX->setValue(0);
+    for (qm::TTBXSubmenuItem* hand : {f.clockPanels->TBXSubmenuItem34, f.clockPanels->TBXSubmenuItem36, f.clockPanels->TBXSubmenuItem38})
         hand->setImageIndex(98);
     BrowseMode = 1;
     clockarea::shizhonggonggongchuli(f);
@@ -257,30 +260,30 @@ std::vector<Edit> valueEdits()
     auto J = [](auto member) { return [member](const TjiemuProp& j) { return (j.*member)[1]; }; };
     using P = TjiemuProp;
     return {
-        {"SZSZ_GP_HXZ", [](TMAINForm& f) { f.SZSZ_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
-        {"DJS_GP_HXZ", [](TMAINForm& f) { f.DJS_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
-        {"SZSZ_CB_NYR", [](TMAINForm& f) { pick(f.SZSZ_CB_NYR, 6); }, J(&P::AreaDateFormat), 7},
-        {"MNSZ_CB_XQ", [](TMAINForm& f) { pick(f.MNSZ_CB_XQ, 2); }, J(&P::AreaWeekFormat), 3},
-        {"SZSZ_CB_SFM", [](TMAINForm& f) { pick(f.SZSZ_CB_SFM, 3); }, J(&P::AreaTimeFormat), 4},
-        {"MNSZ_CB_SC", [](TMAINForm& f) { pick(f.MNSZ_CB_SC, 1); }, J(&P::AreaHalfWidth), 1},
-        {"MNSZ_SP_XS", [](TMAINForm& f) { f.MNSZ_SP_XS->setValue(5); }, J(&P::AreaOffsetHours), 5},
-        {"MNSZ_SP_FZ", [](TMAINForm& f) { f.MNSZ_SP_FZ->setValue(30); }, J(&P::AreaOffsetMinutes), 30},
-        {"MNSZ_CB_ZTDX", [](TMAINForm& f) { pick(f.MNSZ_CB_ZTDX, 2); }, J(&P::AreaFontSize), 2},
-        {"DJS_CB_ZTDX", [](TMAINForm& f) { pick(f.DJS_CB_ZTDX, 1); }, J(&P::AreaKeepSize), 1},
-        {"MNSZ_RQ_ZTDX", [](TMAINForm& f) { pick(f.MNSZ_RQ_ZTDX, 2); }, J(&P::AreaKeepSize), 2},
-        {"MNSZ_CB_369XZ", [](TMAINForm& f) { pick(f.MNSZ_CB_369XZ, 4); }, J(&P::AreaMark369Shape), 4},
-        {"MNSZ_CB_ZDXZ", [](TMAINForm& f) { pick(f.MNSZ_CB_ZDXZ, 2); }, J(&P::AreaHourMarkShape), 2},
-        {"MNSZ_CB_FDXZ", [](TMAINForm& f) { pick(f.MNSZ_CB_FDXZ, 1); }, J(&P::AreaMinuteMarkShape), 1},
-        {"MNSZ_SP_369DX", [](TMAINForm& f) { f.MNSZ_SP_369DX->setValue(7); }, J(&P::AreaMark369Size), 7},
-        {"MNSZ_SP_ZDDX", [](TMAINForm& f) { f.MNSZ_SP_ZDDX->setValue(6); }, J(&P::AreaHourMarkSize), 6},
-        {"MNSZ_SP_FDDX", [](TMAINForm& f) { f.MNSZ_SP_FDDX->setValue(5); }, J(&P::AreaMinuteMarkSize), 5},
-        {"MNSZ_SP_SZDX", [](TMAINForm& f) { f.MNSZ_SP_SZDX->setValue(8); }, J(&P::AreaClearMode), 8},
-        {"MNSZ_SP_FZDX", [](TMAINForm& f) { f.MNSZ_SP_FZDX->setValue(7); }, J(&P::AreaClearSpeed), 7},
-        {"MNSZ_SP_MZDX", [](TMAINForm& f) { f.MNSZ_SP_MZDX->setValue(0); }, J(&P::AreaSecondHandWidth), 0},
-        {"DJS_CK_DW", [](TMAINForm& f) { f.DJS_CK_DW->setChecked(false); }, J(&P::AreaShowUnits), 0},
-        {"DSJ_CK_F", [](TMAINForm& f) { f.DSJ_CK_F->setChecked(true); }, J(&P::AreaShowMinutes), 1},
-        {"DJS_CK_M", [](TMAINForm& f) { f.DJS_CK_M->setChecked(true); }, J(&P::AreaShowSeconds), 1},
-        {"SZSZ_CK_XQ", [](TMAINForm& f) { pick(f.SZSZ_CB_XQ, 1); f.SZSZ_CK_XQ->setChecked(true); },
+        {"SZSZ_GP_HXZ", [](TMAINForm& f) { f.clockPanels->SZSZ_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
+        {"DJS_GP_HXZ", [](TMAINForm& f) { f.clockPanels->DJS_GP_HXZ->setItemIndex(1); }, J(&P::AreaMultiLine), 1},
+        {"SZSZ_CB_NYR", [](TMAINForm& f) { pick(f.clockPanels->SZSZ_CB_NYR, 6); }, J(&P::AreaDateFormat), 7},
+        {"MNSZ_CB_XQ", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_XQ, 2); }, J(&P::AreaWeekFormat), 3},
+        {"SZSZ_CB_SFM", [](TMAINForm& f) { pick(f.clockPanels->SZSZ_CB_SFM, 3); }, J(&P::AreaTimeFormat), 4},
+        {"MNSZ_CB_SC", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_SC, 1); }, J(&P::AreaHalfWidth), 1},
+        {"MNSZ_SP_XS", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_XS->setValue(5); }, J(&P::AreaOffsetHours), 5},
+        {"MNSZ_SP_FZ", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_FZ->setValue(30); }, J(&P::AreaOffsetMinutes), 30},
+        {"MNSZ_CB_ZTDX", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_ZTDX, 2); }, J(&P::AreaFontSize), 2},
+        {"DJS_CB_ZTDX", [](TMAINForm& f) { pick(f.clockPanels->DJS_CB_ZTDX, 1); }, J(&P::AreaKeepSize), 1},
+        {"MNSZ_RQ_ZTDX", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_RQ_ZTDX, 2); }, J(&P::AreaKeepSize), 2},
+        {"MNSZ_CB_369XZ", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_369XZ, 4); }, J(&P::AreaMark369Shape), 4},
+        {"MNSZ_CB_ZDXZ", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_ZDXZ, 2); }, J(&P::AreaHourMarkShape), 2},
+        {"MNSZ_CB_FDXZ", [](TMAINForm& f) { pick(f.clockPanels->MNSZ_CB_FDXZ, 1); }, J(&P::AreaMinuteMarkShape), 1},
+        {"MNSZ_SP_369DX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_369DX->setValue(7); }, J(&P::AreaMark369Size), 7},
+        {"MNSZ_SP_ZDDX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_ZDDX->setValue(6); }, J(&P::AreaHourMarkSize), 6},
+        {"MNSZ_SP_FDDX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_FDDX->setValue(5); }, J(&P::AreaMinuteMarkSize), 5},
+        {"MNSZ_SP_SZDX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_SZDX->setValue(8); }, J(&P::AreaClearMode), 8},
+        {"MNSZ_SP_FZDX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_FZDX->setValue(7); }, J(&P::AreaClearSpeed), 7},
+        {"MNSZ_SP_MZDX", [](TMAINForm& f) { f.clockPanels->MNSZ_SP_MZDX->setValue(0); }, J(&P::AreaSecondHandWidth), 0},
+        {"DJS_CK_DW", [](TMAINForm& f) { f.clockPanels->DJS_CK_DW->setChecked(false); }, J(&P::AreaShowUnits), 0},
+        {"DSJ_CK_F", [](TMAINForm& f) { f.clockPanels->DSJ_CK_F->setChecked(true); }, J(&P::AreaShowMinutes), 1},
+        {"DJS_CK_M", [](TMAINForm& f) { f.clockPanels->DJS_CK_M->setChecked(true); }, J(&P::AreaShowSeconds), 1},
+        {"SZSZ_CK_XQ", [](TMAINForm& f) { pick(f.clockPanels->SZSZ_CB_XQ, 1); f.clockPanels->SZSZ_CK_XQ->setChecked(true); },
          J(&P::AreaWeekFormat), 2},
     };
 }
@@ -309,12 +312,12 @@ TEST_F(ClockPanels, WhileCodeFillsThePanelsNothingIsStored)
     TMAINForm& f = form();
     // Put every control away from the value the edit will set.
     EditMode = kProgrammode;
-    f.SZSZ_GP_HXZ->setItemIndex(0);
-    f.DJS_GP_HXZ->setItemIndex(0);
-    f.DJS_CK_DW->setChecked(true);
-    f.DSJ_CK_F->setChecked(false);
-    f.DJS_CK_M->setChecked(false);
-    f.SZSZ_CK_XQ->setChecked(false);
+    f.clockPanels->SZSZ_GP_HXZ->setItemIndex(0);
+    f.clockPanels->DJS_GP_HXZ->setItemIndex(0);
+    f.clockPanels->DJS_CK_DW->setChecked(true);
+    f.clockPanels->DSJ_CK_F->setChecked(false);
+    f.clockPanels->DJS_CK_M->setChecked(false);
+    f.clockPanels->SZSZ_CK_XQ->setChecked(false);
     for (const Edit& e : valueEdits()) {
         SCOPED_TRACE(e.name);
         program().AreaMultiLine[1] = program().AreaDateFormat[1] = program().AreaWeekFormat[1] = -7;
@@ -328,10 +331,10 @@ TEST_F(ClockPanels, WhileCodeFillsThePanelsNothingIsStored)
         e.act(f);
         EXPECT_EQ(e.field(program()), -7);
     }
-    f.MNSZ_E_GDWB->setText("x");
-    f.DDJS_DP_RQ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.DDJS_DP_RQ)));
-    f.E_TS->setText("d");
-    colourItem(f.TBXSubmenuItem49, "蓝色")->click();
+    f.clockPanels->MNSZ_E_GDWB->setText("x");
+    f.clockPanels->DDJS_DP_RQ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.clockPanels->DDJS_DP_RQ)));
+    f.clockPanels->E_TS->setText("d");
+    colourItem(f.clockPanels->TBXSubmenuItem49, "蓝色")->click();
     EXPECT_NE(program().AreaText[1], "x");
     EXPECT_NE(program().AreaDayLabel[1], "d");
     EXPECT_NE(program().AreaDateColor[1], 104);
@@ -345,31 +348,31 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
 
     // The dial's time menu: the dial's drop-down changes, the digital one
     // only turns its caption black.
-    const std::string digitalCaption = f.TBXSubmenuItem18->Caption();
+    const std::string digitalCaption = f.clockPanels->TBXSubmenuItem18->Caption();
     qm::TTBXItem* blue = nullptr;
-    for (qm::TTBXItem* item : f.TBXSubmenuItem24->items())
+    for (qm::TTBXItem* item : f.clockPanels->TBXSubmenuItem24->items())
         if (item->Caption() == G("蓝色"))
             blue = item;
     ASSERT_NE(blue, nullptr);
     EXPECT_EQ(blue->Name.substr(0, 2), "MN");
     blue->click();
     EXPECT_EQ(program().AreaTimeColor[1], 104);
-    EXPECT_EQ(f.TBXSubmenuItem24->ImageIndex(), 104);
-    EXPECT_EQ(f.TBXSubmenuItem24->Caption(), G("蓝色"));
-    EXPECT_EQ(f.TBXSubmenuItem18->Caption(), digitalCaption);
-    EXPECT_EQ(f.TBXSubmenuItem18->FontColor(), 0u);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem24->ImageIndex(), 104);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem24->Caption(), G("蓝色"));
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem18->Caption(), digitalCaption);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem18->FontColor(), 0u);
 
     // Palette cell row 2, column 3 of the countdown's digit menu: 107 + 19.
     clockarea::TBXColorPaletteCellClick(f, 18, 2, 3);
     EXPECT_EQ(program().AreaDateColor[1], 126);
-    EXPECT_EQ(f.TBXSubmenuItem49->Tag, 19);
-    EXPECT_EQ(f.TBXSubmenuItem49->FontColor(), PaletteColors[19]);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem49->Tag, 19);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem49->FontColor(), PaletteColors[19]);
     // Red afterwards ignores the Tag.
-    colourItem(f.TBXSubmenuItem49, "红色")->click();
+    colourItem(f.clockPanels->TBXSubmenuItem49, "红色")->click();
     EXPECT_EQ(program().AreaDateColor[1], 79);
 
     // Fixed-text colours also clear the background code.
-    colourItem(f.TBXSubmenuItem47, "绿色")->click();
+    colourItem(f.clockPanels->TBXSubmenuItem47, "绿色")->click();
     EXPECT_EQ(program().AreaColor[1], 81);
     EXPECT_EQ(program().AreaBackground[1], 0);
 
@@ -378,8 +381,8 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
     EXPECT_EQ(program().AreaStripLength[1], 108);
     clockarea::TBXColorPaletteCellClick(f, 8, 4, 7);    // dial date
     EXPECT_EQ(program().AreaDateColor[1], 146);
-    EXPECT_EQ(f.TBXSubmenuItem20->ImageIndex(), 107);
-    EXPECT_NE(f.TBXSubmenuItem11->ImageIndex(), 107);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem20->ImageIndex(), 107);
+    EXPECT_NE(f.clockPanels->TBXSubmenuItem11->ImageIndex(), 107);
 }
 
 // A pick in a palette of the clock menus: the menu items keep the cell
@@ -393,11 +396,11 @@ TEST_F(ClockPanels, PalettePicksReachTheirMenusAndFields)
     palettes.at(11).palette->clickCell(4, 1);
     EXPECT_EQ(palettes.at(11).advanced->Name, "MNSZ_369_TBXSubmenuItem76");
     EXPECT_EQ(palettes.at(11).advanced->Tag, 12);
-    EXPECT_EQ(f.TBXSubmenuItem28->Tag, 12);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem28->Tag, 12);
     EXPECT_EQ(program().AreaMark369Color[1], 119);
 
     palettes.at(17).palette->clickCell(3, 2);
-    EXPECT_EQ(f.Memo1->Text(), "19=" + std::to_string(PaletteColors[19]));
+    EXPECT_EQ(f.screenPanel->Memo1->Text(), "19=" + std::to_string(PaletteColors[19]));
     EXPECT_EQ(program().AreaColor[1], 126);
 
     palettes.at(4).palette->clickCell(0, 0);
@@ -407,68 +410,68 @@ TEST_F(ClockPanels, PalettePicksReachTheirMenusAndFields)
     EditMode = kProgrammode;
     palettes.at(11).palette->clickCell(0, 0);
     EXPECT_EQ(program().AreaMark369Color[1], 119);
-    EXPECT_EQ(f.TBXSubmenuItem28->Tag, 0);
+    EXPECT_EQ(f.clockPanels->TBXSubmenuItem28->Tag, 0);
     EXPECT_EQ(EditMode, kProgrammode);
 }
 
 TEST_F(ClockPanels, ShowBoxesEnableTheirControls)
 {
     TMAINForm& f = form();
-    f.DJS_CK_T->setChecked(true);
-    f.DJS_CK_T->setChecked(false);
-    EXPECT_FALSE(f.E_TS->isEnabled());
+    f.clockPanels->DJS_CK_T->setChecked(true);
+    f.clockPanels->DJS_CK_T->setChecked(false);
+    EXPECT_FALSE(f.clockPanels->E_TS->isEnabled());
     EXPECT_EQ(program().AreaShowDays[1], 0);
 
-    pick(f.MNSZ_CB_NYR, 3);
-    f.MNSZ_CK_NYR->setChecked(true);
+    pick(f.clockPanels->MNSZ_CB_NYR, 3);
+    f.clockPanels->MNSZ_CK_NYR->setChecked(true);
     EXPECT_EQ(program().AreaDateFormat[1], 4);
-    EXPECT_TRUE(f.MNSZ_CB_NYR->isEnabled());
-    f.MNSZ_CK_NYR->setChecked(false);
+    EXPECT_TRUE(f.clockPanels->MNSZ_CB_NYR->isEnabled());
+    f.clockPanels->MNSZ_CK_NYR->setChecked(false);
     EXPECT_EQ(program().AreaDateFormat[1], 0);
-    EXPECT_FALSE(f.MNSZ_CB_NYR->isEnabled());
+    EXPECT_FALSE(f.clockPanels->MNSZ_CB_NYR->isEnabled());
 
     // The label edit follows its box even while code fills the panel.
     EditMode = kProgrammode;
-    f.DJS_CK_X->setChecked(false);
-    EXPECT_FALSE(f.E_XS->isEnabled());
+    f.clockPanels->DJS_CK_X->setChecked(false);
+    EXPECT_FALSE(f.clockPanels->E_XS->isEnabled());
 }
 
 TEST_F(ClockPanels, FontWordsTextsAndLabels)
 {
     TMAINForm& f = form();
     program().AreaDateFont[1] = "old";
-    pick(f.MNSZ_CB_ZT, 1);
+    pick(f.clockPanels->MNSZ_CB_ZT, 1);
     EXPECT_EQ(program().AreaFontName[1], G("粗字体"));
     EXPECT_EQ(program().AreaDateFont[1], "old");
-    pick(f.SZSZ_CB_ZT, 0);
+    pick(f.clockPanels->SZSZ_CB_ZT, 0);
     EXPECT_EQ(program().AreaFontName[1], G("细字体"));
     EXPECT_EQ(program().AreaDateFont[1], G("细字体"));
-    pick(f.MNSZ_RQ_ZT, 1);
+    pick(f.clockPanels->MNSZ_RQ_ZT, 1);
     EXPECT_EQ(program().AreaDateFont[1], G("粗字体"));
 
     program().AreaKeepSize[1] = 9;
-    pick(f.MNSZ_CB_ZTDX, 1);
+    pick(f.clockPanels->MNSZ_CB_ZTDX, 1);
     EXPECT_EQ(program().AreaFontSize[1], 1);
     EXPECT_EQ(program().AreaKeepSize[1], 9);   // the dial's lines keep their size
-    pick(f.SZSZ_CB_ZTDX, 2);
+    pick(f.clockPanels->SZSZ_CB_ZTDX, 2);
     EXPECT_EQ(program().AreaKeepSize[1], 2);
 
-    f.DJS_E_GDWB->setText(G("距离"));
+    f.clockPanels->DJS_E_GDWB->setText(G("距离"));
     EXPECT_EQ(program().AreaText[1], G("距离"));
 
     CurClockKind = 3;
-    f.E_XS->setText("h");
+    f.clockPanels->E_XS->setText("h");
     EXPECT_EQ(program().AreaHourLabel[1], "h");
-    EXPECT_EQ(program().AreaDayLabel[1], f.E_TS->Text());
+    EXPECT_EQ(program().AreaDayLabel[1], f.clockPanels->E_TS->Text());
 }
 
 TEST_F(ClockPanels, CountdownTargetFillsItsSlots)
 {
     TMAINForm& f = form();
     CurClockKind = 3;
-    f.DDJS_DP_RQ->setDate({2031, 6, 15});
-    f.DDJS_DP_SJ->setTime({8, 9, 10});
-    f.DDJS_DP_SJ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.DDJS_DP_SJ)));
+    f.clockPanels->DDJS_DP_RQ->setDate({2031, 6, 15});
+    f.clockPanels->DDJS_DP_SJ->setTime({8, 9, 10});
+    f.clockPanels->DDJS_DP_SJ->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f.clockPanels->DDJS_DP_SJ)));
     const TjiemuProp& j = program();
     EXPECT_EQ(j.AreaTargetYear[1], 31);
     EXPECT_EQ(j.AreaTargetMonth[1], 6);
@@ -478,7 +481,7 @@ TEST_F(ClockPanels, CountdownTargetFillsItsSlots)
     EXPECT_EQ(j.AreaMonthX[1], 10);
     EXPECT_EQ(j.AreaTargetDate[1], "2031-6-15");
     EXPECT_EQ(j.AreaTargetTime[1], "8:09:10");
-    EXPECT_EQ(f.DDJS_DP_SJ->Date(), (qm::CivilDate{2031, 6, 15}));
+    EXPECT_EQ(f.clockPanels->DDJS_DP_SJ->Date(), (qm::CivilDate{2031, 6, 15}));
     EXPECT_TRUE(fs::exists(workBitmap()));
 }
 
@@ -739,12 +742,12 @@ protected:
     void freshFormatLists()
     {
         using namespace clockarea;
-        f().SZSZ_CB_NYR->setItemIndex(kFreshDateIndex);
-        f().MNSZ_CB_NYR->setItemIndex(kFreshDateIndex);
-        f().SZSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
-        f().MNSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
-        f().SZSZ_CB_SFM->setItemIndex(kFreshDigitalTimeIndex);
-        f().MNSZ_CB_SFM->setItemIndex(kFreshDialTimeIndex);
+        f().clockPanels->SZSZ_CB_NYR->setItemIndex(kFreshDateIndex);
+        f().clockPanels->MNSZ_CB_NYR->setItemIndex(kFreshDateIndex);
+        f().clockPanels->SZSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
+        f().clockPanels->MNSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
+        f().clockPanels->SZSZ_CB_SFM->setItemIndex(kFreshDigitalTimeIndex);
+        f().clockPanels->MNSZ_CB_SFM->setItemIndex(kFreshDialTimeIndex);
     }
 
     void run(const AreaCase& c, const Road& road)
@@ -822,7 +825,7 @@ protected:
         if (BrowseMode > 0) {
             EXPECT_TRUE(samePixels(qm::bmp::read(browse, &error), want->browseCopy)) << error;
         }
-        EXPECT_TRUE(samePixels(f().Image1->Picture(), want->face));
+        EXPECT_TRUE(samePixels(f().screenPanel->Image1->Picture(), want->face));
         EXPECT_EQ(PnWeekdayNames, names);
     }
 };

@@ -31,6 +31,8 @@
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "support/sim_card.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -84,8 +86,8 @@ protected:
         link().serial.clearExtraPorts();
         link().serial.addExtraPort(path);
         form().fillPortList();
-        form().Combo1->setText(path.toStdString());
-        form().Combo1Change(qm::Sender::of(*form().Combo1));
+        form().docks->Combo1->setText(path.toStdString());
+        form().Combo1Change(qm::Sender::of(*form().docks->Combo1));
         dialogs.clear();
     }
     void TearDown() override
@@ -97,7 +99,7 @@ protected:
     TMAINForm& f() { return form(); }
     TMAINForm::LinkParts& link() { return *form().linkParts; }
     VirtualCard& card() { return sim.card(0); }
-    std::string panel8() { return f().StatusBar1->panelText(qm::link::kLinkStatusPanel); }
+    std::string panel8() { return f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel); }
     void silence()
     {
         card().knobs.silent = true;
@@ -127,11 +129,11 @@ TEST_F(DeviceDialogs, MenuAndToolbarItemsOpenTheirDialogs)
         const char* form;
     };
     const Row rows[] = {
-        {f().TBXItem21, f().MenuSettings, "FLight"},
-        {f().TBXItem54, f().ToolbarTimeMenu, "FLight"},
-        {f().TBXItem22, f().MenuSettings, "FSETPOWER"},
-        {f().TBXItem55, f().ToolbarTimeMenu, "FSETPOWER"},
-        {f().TBXItem6, f().ToolbarTimeMenu, "FSETTIMER"},
+        {f().menus->TBXItem21, f().menus->MenuSettings, "FLight"},
+        {f().menus->TBXItem54, f().menus->ToolbarTimeMenu, "FLight"},
+        {f().menus->TBXItem22, f().menus->MenuSettings, "FSETPOWER"},
+        {f().menus->TBXItem55, f().menus->ToolbarTimeMenu, "FSETPOWER"},
+        {f().menus->TBXItem6, f().menus->ToolbarTimeMenu, "FSETTIMER"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->Name);
@@ -167,7 +169,7 @@ TEST_F(DeviceDialogs, BrightnessListsShowTheLevelsWithTheLanguagesEndWords)
         SCOPED_TRACE(row.language);
         UILanguage = row.language;
         dialogs.clear();
-        openWith<TFLight>(f().TBXItem54, [&](TFLight& d) {
+        openWith<TFLight>(f().menus->TBXItem54, [&](TFLight& d) {
             EXPECT_EQ(d.Caption(), row.caption);
             EXPECT_EQ(d.ComboBox18->itemCount(), 200);
             EXPECT_EQ(d.ComboBox18->Text(), row.brightest);
@@ -182,7 +184,7 @@ TEST_F(DeviceDialogs, BrightnessListsShowTheLevelsWithTheLanguagesEndWords)
 TEST_F(DeviceDialogs, BrightnessSendStoresSavesAndSendsSubCommandSix)
 {
     fs::remove(ProjectFileName);
-    openWith<TFLight>(f().TBXItem21, [&](TFLight& d) {
+    openWith<TFLight>(f().menus->TBXItem21, [&](TFLight& d) {
         // Every edit is in the record at once.
         pick(d.ComboBox18, 149);
         pick(d.ComboBox19, 9);
@@ -260,7 +262,7 @@ TEST_F(DeviceDialogs, CancellingTheTimerEqualsTheTimesAndTheSendCarriesThem)
     TxianshipingProp& s = currentScreen();
     s.PowerOnHour = 8;
     s.PowerOffHour = 22;
-    openWith<TFSETPOWER>(f().TBXItem55, [&](TFSETPOWER& d) {
+    openWith<TFSETPOWER>(f().menus->TBXItem55, [&](TFSETPOWER& d) {
         ASSERT_EQ(d.RadioGroup1->ItemIndex(), 0);
         typeTime(d.DateTimePicker2, 7, 30);
         EXPECT_EQ(s.PowerOnHour * 100 + s.PowerOnMinute, 730);
@@ -276,7 +278,7 @@ TEST_F(DeviceDialogs, CancellingTheTimerEqualsTheTimesAndTheSendCarriesThem)
     EXPECT_EQ(frameBytes(card().lastParameterFrame, 24, 27), (std::vector<int>{7, 30, 7, 30}));
     EXPECT_TRUE(dialogs.boxes().empty());
     // Reopened, the dialog shows the cancelled timer.
-    openWith<TFSETPOWER>(f().TBXItem22, [&](TFSETPOWER& d) {
+    openWith<TFSETPOWER>(f().menus->TBXItem22, [&](TFSETPOWER& d) {
         EXPECT_EQ(d.RadioGroup1->ItemIndex(), 1);
         EXPECT_FALSE(d.DateTimePicker2->isEnabled());
         EXPECT_FALSE(d.DateTimePicker3->isEnabled());
@@ -300,10 +302,10 @@ TEST_F(DeviceDialogs, ClockPanelsShowTheComputersClockAndTick)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.language);
         UILanguage = row.language;
-        for (qm::TTBXItem* item : {f().TBXItem6, f().TBXItem55}) {
+        for (qm::TTBXItem* item : {f().menus->TBXItem6, f().menus->TBXItem55}) {
             SCOPED_TRACE(item->Name);
             dialogs.answerForm([&](QDialog& d) {
-                qm::TPanel* panel = item == f().TBXItem6 ? dynamic_cast<TFSETTIMER&>(d).Panel1
+                qm::TPanel* panel = item == f().menus->TBXItem6 ? dynamic_cast<TFSETTIMER&>(d).Panel1
                                                          : dynamic_cast<TFSETPOWER&>(d).Panel1;
                 EXPECT_EQ(panel->Caption(), row.atShow);
                 clock.advance(1000);
@@ -326,15 +328,15 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         std::function<qm::TButton*(QDialog&)> send;
     };
     const Row rows[] = {
-        {"brightness", f().TBXItem54, 6, [](QDialog& d) { return dynamic_cast<TFLight&>(d).Button1; }},
-        {"power", f().TBXItem55, 12, [](QDialog& d) { return dynamic_cast<TFSETPOWER&>(d).Button1; }},
-        {"clock", f().TBXItem6, qm::link::kSubSetClock, [](QDialog& d) { return dynamic_cast<TFSETTIMER&>(d).Button3; }},
+        {"brightness", f().menus->TBXItem54, 6, [](QDialog& d) { return dynamic_cast<TFLight&>(d).Button1; }},
+        {"power", f().menus->TBXItem55, 12, [](QDialog& d) { return dynamic_cast<TFSETPOWER&>(d).Button1; }},
+        {"clock", f().menus->TBXItem6, qm::link::kSubSetClock, [](QDialog& d) { return dynamic_cast<TFSETTIMER&>(d).Button3; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         dialogs.clear();
         sim.clearLog();
-        f().StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
+        f().docks->StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
         bool enabledAfter = false;
         dialogs.answerForm([&](QDialog& d) {
             qm::TButton* button = row.send(d);
@@ -347,7 +349,7 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         EXPECT_EQ(sim.countFrames(row.sub), 3);
         EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kNoAnswer});
         EXPECT_EQ(panel8(), G("没找到1号显示屏"));
-        EXPECT_EQ(f().StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kRed);
+        EXPECT_EQ(f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kRed);
     }
 }
 
@@ -361,9 +363,9 @@ TEST_F(DeviceDialogs, GroupModeHandsTheFrameToTheGroupSend)
         std::function<qm::TButton*(QDialog&)> send;
     };
     const Row rows[] = {
-        {"brightness", f().TBXItem54, qm::link::GroupSendKind::Brightness, 6,
+        {"brightness", f().menus->TBXItem54, qm::link::GroupSendKind::Brightness, 6,
          [](QDialog& d) { return dynamic_cast<TFLight&>(d).Button1; }},
-        {"power", f().TBXItem55, qm::link::GroupSendKind::Power, 12,
+        {"power", f().menus->TBXItem55, qm::link::GroupSendKind::Power, 12,
          [](QDialog& d) { return dynamic_cast<TFSETPOWER&>(d).Button1; }},
     };
     CurScreenNo = 1;

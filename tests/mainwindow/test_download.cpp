@@ -47,6 +47,8 @@
 #include "support/fault_schedule.h"
 #include "support/sim_card.h"
 #include "text/text_layout.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -158,7 +160,7 @@ protected:
     // program 2 with one text area. Program 2 is current.
     void project(int programAreas = 3)
     {
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         f().ClearXianshiping();
         items.clear();
         resizeScreens(0);   // no area slot keeps an earlier project's values
@@ -205,7 +207,7 @@ protected:
         // The operator looks at program 1, then at program 2: the editor
         // stores what it derives from each area (as it does before any save).
         for (const int p : {1, 2}) {
-            f().RzCheckTree1->setSelected(programNodes[p]);
+            f().docks->RzCheckTree1->setSelected(programNodes[p]);
             f().RzCheckTree1MouseDown(f().self());
         }
         ASSERT_EQ(CurProgramNo, 2);
@@ -223,7 +225,7 @@ protected:
         j.AreaY[a] = ay;
         j.AreaWidth[a] = w;
         j.AreaHeight[a] = h;
-        f().RzCheckTree1->Items().addChild(programNodes[p], j.AreaName[a]);
+        f().docks->RzCheckTree1->Items().addChild(programNodes[p], j.AreaName[a]);
         return a;
     }
 
@@ -247,8 +249,8 @@ protected:
             }
         });
         watch.start(5);
-        ASSERT_TRUE(f().TBXItem7->Enabled());
-        f().TBXItem7->click();
+        ASSERT_TRUE(f().menus->TBXItem7->Enabled());
+        f().menus->TBXItem7->click();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
         writeArtifact("serial_" + name, sim);
@@ -329,7 +331,7 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
 
     EXPECT_TRUE(f().lastDownload.done);
     EXPECT_EQ(f().PagesAcked, pages * 16);
-    EXPECT_EQ(f().StatusBar1->panelText(qm::link::kLinkStatusPanel), G("节目信息下载完毕"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), G("节目信息下载完毕"));
     EXPECT_TRUE(progressSeen);
     EXPECT_EQ(progressMax, pages * 16);
     expectEditorRestored();
@@ -379,11 +381,11 @@ TEST_P(Download, ClicksBetweenDownloadsChangeNoByteAndTheExchangeOpensThePortOnc
                 nodes.push_back(programNodes[p]->Item(i));
         }
         for (qm::TTreeNode* node : nodes) {
-            f().RzCheckTree1->setSelected(node);
+            f().docks->RzCheckTree1->setSelected(node);
             f().RzCheckTree1MouseDown(f().self());
         }
     }
-    f().RzCheckTree1->setSelected(programNodes[2]);
+    f().docks->RzCheckTree1->setSelected(programNodes[2]);
     f().RzCheckTree1MouseDown(f().self());
 
     sim.clearLog();
@@ -409,7 +411,7 @@ TEST_P(Download, ALostDataFrameStopsThePagesAndSendsNoTable)
                                                    G("数据通讯不稳定")}));
     EXPECT_FALSE(f().lastDownload.done);
     EXPECT_EQ(f().PagesAcked, 4);
-    EXPECT_EQ(f().StatusBar1->panelText(qm::link::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
     expectEditorRestored();
 }
 
@@ -456,7 +458,7 @@ EditorState editorState(TMAINForm& f)
     s.current = {std::to_string(CurScreenNo), std::to_string(CurProgramNo), std::to_string(CurAreaNo),
                  CurScreenName, CurProgramName, CurAreaName, CurCell ? CurCell->Caption() : "-"};
     s.flags = {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, EditMode == kProgrammode ? 1 : 0, BlockOffsetX};
-    for (qm::TTreeNode* node = f.RzCheckTree1->Items().firstNode(); node; node = node->GetNext())
+    for (qm::TTreeNode* node = f.docks->RzCheckTree1->Items().firstNode(); node; node = node->GetNext())
         s.tree.push_back(node->Text() + "/" + std::to_string(node->ImageIndex()));
     for (TCellBmp* cell : f.areaCells()) {
         const QImage& picture = cell->Picture().image();
@@ -545,7 +547,7 @@ protected:
     // Screen 1 at address 2, 64 x 16, with two programs of one text area each.
     void smallProject()
     {
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         f().ClearXianshiping();
         items.clear();
         resizeScreens(0);
@@ -570,7 +572,7 @@ protected:
             j.AreaText[area(p, 1, 0, 0, 64, 16)] = G("节目") + std::to_string(p) + "AB";
         }
         for (const int p : {1, 2}) {
-            f().RzCheckTree1->setSelected(programNodes[p]);
+            f().docks->RzCheckTree1->setSelected(programNodes[p]);
             f().RzCheckTree1MouseDown(f().self());
         }
     }

@@ -10,6 +10,12 @@
 #include "model/copies.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
 
 namespace qm::test {
 namespace {
@@ -122,12 +128,12 @@ TEST_F(Geometry, ColourItemsShowTheStoredCodes)
     for (const Case& k : cases) {
         record().AreaColor[1] = k.code;
         f().fenquzuobiao(c, 0);
-        EXPECT_EQ(f().TBXSubmenuItem39->ImageIndex(), k.image) << k.code;
-        EXPECT_EQ(f().TBXSubmenuItem39->Caption(), k.caption) << k.code << " " << u8(f().TBXSubmenuItem39->Caption());
-        EXPECT_EQ(f().TBXSubmenuItem39->Tag, k.tag) << k.code;
-        EXPECT_EQ(f().TBXSubmenuItem70->Tag, k.tag) << k.code;
-        EXPECT_EQ(f().TBXSubmenuItem39->FontColor(), k.font) << k.code;
-        EXPECT_EQ(f().TBXSubmenuItem70->FontColor(), k.font) << k.code;
+        EXPECT_EQ(f().textPanel->TBXSubmenuItem39->ImageIndex(), k.image) << k.code;
+        EXPECT_EQ(f().textPanel->TBXSubmenuItem39->Caption(), k.caption) << k.code << " " << u8(f().textPanel->TBXSubmenuItem39->Caption());
+        EXPECT_EQ(f().textPanel->TBXSubmenuItem39->Tag, k.tag) << k.code;
+        EXPECT_EQ(f().menus->TBXSubmenuItem70->Tag, k.tag) << k.code;
+        EXPECT_EQ(f().textPanel->TBXSubmenuItem39->FontColor(), k.font) << k.code;
+        EXPECT_EQ(f().menus->TBXSubmenuItem70->FontColor(), k.font) << k.code;
     }
 
     // Only the text colour item knows the per-character colour.
@@ -135,25 +141,25 @@ TEST_F(Geometry, ColourItemsShowTheStoredCodes)
     record().AreaColor[1] = 78;
     record().AreaDateColor[1] = 112;
     f().fenquzuobiao(countdown, 0);
-    EXPECT_EQ(f().TBXSubmenuItem47->Caption(), SRed);
-    EXPECT_EQ(f().TBXSubmenuItem49->Caption(), SAdvancedColor);
-    EXPECT_EQ(f().TBXSubmenuItem49->Tag, 5);
+    EXPECT_EQ(f().clockPanels->TBXSubmenuItem47->Caption(), SRed);
+    EXPECT_EQ(f().clockPanels->TBXSubmenuItem49->Caption(), SAdvancedColor);
+    EXPECT_EQ(f().clockPanels->TBXSubmenuItem49->Tag, 5);
 }
 
 TEST_F(Geometry, ListsOfThePanelsFollowTheRecordWithinTheirItems)
 {
     TCellBmp* c = single(1, 0, 0, 32, 16);
-    f().CB_Fanshi->setItems(CB_Fanshi_items());
-    f().CB_Shudu->setItems(numbered(40));
-    f().CB_QCFanshi->setItems(numbered(27));
-    f().CB_QCShudu->setItems(numbered(40));
-    const int scrollLeft = f().CB_Fanshi->indexOf(SEffectScrollLeft);
+    f().textPanel->CB_Fanshi->setItems(CB_Fanshi_items());
+    f().textPanel->CB_Shudu->setItems(numbered(40));
+    f().textPanel->CB_QCFanshi->setItems(numbered(27));
+    f().textPanel->CB_QCShudu->setItems(numbered(40));
+    const int scrollLeft = f().textPanel->CB_Fanshi->indexOf(SEffectScrollLeft);
     ASSERT_GE(scrollLeft, 0);
     struct Case {
         int effect, speed, clearMode, clearSpeed;
         int fanshi, shudu, qcFanshi, qcShudu;
     } const cases[] = {
-        {qiutejixuhao(f().CB_Fanshi->item(3)), 7, 3, 39, 3, 7, 3, 39},
+        {qiutejixuhao(f().textPanel->CB_Fanshi->item(3)), 7, 3, 39, 3, 7, 3, 39},
         // Out of their tables: the lists fall back to their first choices.
         {59, 40, 27, -1, scrollLeft, 2, 0, 1},
         {-3, -1, 99, 400, scrollLeft, 2, 0, 1},
@@ -164,19 +170,19 @@ TEST_F(Geometry, ListsOfThePanelsFollowTheRecordWithinTheirItems)
         record().AreaClearMode[1] = k.clearMode;
         record().AreaClearSpeed[1] = k.clearSpeed;
         f().fenquzuobiao(c, 0);
-        EXPECT_EQ(f().CB_Fanshi->ItemIndex(), k.fanshi) << k.effect;
-        EXPECT_EQ(f().CB_Shudu->ItemIndex(), k.shudu) << k.speed;
-        EXPECT_EQ(f().CB_QCFanshi->ItemIndex(), k.qcFanshi) << k.clearMode;
-        EXPECT_EQ(f().CB_QCShudu->ItemIndex(), k.qcShudu) << k.clearSpeed;
+        EXPECT_EQ(f().textPanel->CB_Fanshi->ItemIndex(), k.fanshi) << k.effect;
+        EXPECT_EQ(f().textPanel->CB_Shudu->ItemIndex(), k.shudu) << k.speed;
+        EXPECT_EQ(f().textPanel->CB_QCFanshi->ItemIndex(), k.qcFanshi) << k.clearMode;
+        EXPECT_EQ(f().textPanel->CB_QCShudu->ItemIndex(), k.qcShudu) << k.clearSpeed;
     }
 }
 
 TEST_F(Geometry, ClockFontAndFormatRules)
 {
     TCellBmp* c = single(8, 0, 0, 64, 32);   // digital clock
-    f().SZSZ_CB_ZT->setItems(clockFontItems());
-    f().SZSZ_CB_NYR->setItems(numbered(6));
-    f().SZSZ_CB_SFM->setItems(numbered(6));
+    f().clockPanels->SZSZ_CB_ZT->setItems(clockFontItems());
+    f().clockPanels->SZSZ_CB_NYR->setItems(numbered(6));
+    f().clockPanels->SZSZ_CB_SFM->setItems(numbered(6));
     struct Case {
         std::string font;
         int fontIndex;
@@ -193,11 +199,11 @@ TEST_F(Geometry, ClockFontAndFormatRules)
         record().AreaFontName[1] = k.font;
         record().AreaDateFormat[1] = k.format;
         record().AreaTimeFormat[1] = k.format;
-        f().SZSZ_CB_NYR->setItemIndex(2);
-        f().SZSZ_CB_SFM->setItemIndex(2);
+        f().clockPanels->SZSZ_CB_NYR->setItemIndex(2);
+        f().clockPanels->SZSZ_CB_SFM->setItemIndex(2);
         f().fenquzuobiao(c, 0);
-        EXPECT_EQ(f().SZSZ_CB_ZT->ItemIndex(), k.fontIndex) << u8(k.font);
-        for (auto [box, list] : {std::pair{f().SZSZ_CK_NYR, f().SZSZ_CB_NYR}, std::pair{f().SZSZ_CK_SFM, f().SZSZ_CB_SFM}}) {
+        EXPECT_EQ(f().clockPanels->SZSZ_CB_ZT->ItemIndex(), k.fontIndex) << u8(k.font);
+        for (auto [box, list] : {std::pair{f().clockPanels->SZSZ_CK_NYR, f().clockPanels->SZSZ_CB_NYR}, std::pair{f().clockPanels->SZSZ_CK_SFM, f().clockPanels->SZSZ_CB_SFM}}) {
             EXPECT_EQ(box->Checked(), k.checked) << k.format;
             EXPECT_EQ(list->ItemIndex(), k.listIndex) << k.format;
             EXPECT_EQ(list->isEnabled(), k.checked) << k.format;
@@ -229,7 +235,7 @@ TEST_F(Geometry, ClockStripLengths)
     record().AreaStripLength[1] = 81;
     f().fenquzuobiao(dial, 0);
     EXPECT_EQ(record().AreaStripLength[1], 81);
-    EXPECT_EQ(f().TBXSubmenuItem34->Caption(), SGreen);
+    EXPECT_EQ(f().clockPanels->TBXSubmenuItem34->Caption(), SGreen);
     EXPECT_EQ(CurClockKind, 1);
 }
 
@@ -241,7 +247,7 @@ TEST_F(Geometry, CountdownTargetIsNormalisedThroughThePickers)
     f().fenquzuobiao(c, 0);
     EXPECT_EQ(record().AreaTargetDate[1], "2010-12-30");
     EXPECT_EQ(record().AreaTargetTime[1], "12:30:59");
-    EXPECT_EQ(f().DDJS_DP_RQ->Date(), (CivilDate{2010, 12, 30}));
+    EXPECT_EQ(f().clockPanels->DDJS_DP_RQ->Date(), (CivilDate{2010, 12, 30}));
     EXPECT_EQ(record().AreaTargetYear[1], 10);
     EXPECT_EQ(record().AreaTargetMonth[1], 12);
     EXPECT_EQ(record().AreaDateFormat[1], 30);
@@ -281,18 +287,18 @@ TEST_F(Geometry, TailShowsTheModesAndStoresOnlyTheGeometryOfOtherKinds)
     EXPECT_EQ(record().AreaX[1], 96);
     EXPECT_FALSE(fs::exists(work("0-1-1.bmp"))) << "nothing is rendered for a weather area";
     EXPECT_EQ(CurCell.data(), weather);
-    EXPECT_EQ(f().StatusBar1->panelText(7), SLockMode);
-    EXPECT_FALSE(f().Panel5->isVisibleTo(f().Panel5->parentWidget()));
-    EXPECT_EQ(f().N22->Caption(), SShowToolbar);
-    EXPECT_EQ(f().TBXItem129->Caption(), SShowToolbar);
-    EXPECT_EQ(f().Image1->size(), QSize(32, 16));
-    EXPECT_EQ(ZoomBaseWidth, f().Panel7->width() + 4);
+    EXPECT_EQ(f().docks->StatusBar1->panelText(7), SLockMode);
+    EXPECT_FALSE(f().screenPanel->Panel5->isVisibleTo(f().screenPanel->Panel5->parentWidget()));
+    EXPECT_EQ(f().menus->N22->Caption(), SShowToolbar);
+    EXPECT_EQ(f().menus->TBXItem129->Caption(), SShowToolbar);
+    EXPECT_EQ(f().screenPanel->Image1->size(), QSize(32, 16));
+    EXPECT_EQ(ZoomBaseWidth, f().screenPanel->Panel7->width() + 4);
 
     LockAreas = 0;
     ToolbarShown = 1;
     f().fenquzuobiao(weather, 0);
-    EXPECT_EQ(f().StatusBar1->panelText(7), SFreeDragMode);
-    EXPECT_EQ(f().N22->Caption(), SHideToolbar);
+    EXPECT_EQ(f().docks->StatusBar1->panelText(7), SFreeDragMode);
+    EXPECT_EQ(f().menus->N22->Caption(), SHideToolbar);
 }
 
 TEST_F(Geometry, PositionEditsReachTheLargestScreen)
@@ -302,10 +308,10 @@ TEST_F(Geometry, PositionEditsReachTheLargestScreen)
         int type;
     };
     const Edits panels[] = {
-        {f().SP_X, f().SP_Y, f().SP_W, f().SP_H, 1},
-        {f().MNSZ_SP_X, f().MNSZ_SP_Y, f().MNSZ_SP_W, f().MNSZ_SP_H, 9},
-        {f().SZSZ_SP_X, f().SZSZ_SP_Y, f().SZSZ_SP_W, f().SZSZ_SP_H, 8},
-        {f().DJS_SP_X, f().DJS_SP_Y, f().DJS_SP_W, f().DJS_SP_H, 10},
+        {f().placement->SP_X, f().placement->SP_Y, f().placement->SP_W, f().placement->SP_H, 1},
+        {f().clockPanels->MNSZ_SP_X, f().clockPanels->MNSZ_SP_Y, f().clockPanels->MNSZ_SP_W, f().clockPanels->MNSZ_SP_H, 9},
+        {f().clockPanels->SZSZ_SP_X, f().clockPanels->SZSZ_SP_Y, f().clockPanels->SZSZ_SP_W, f().clockPanels->SZSZ_SP_H, 8},
+        {f().clockPanels->DJS_SP_X, f().clockPanels->DJS_SP_Y, f().clockPanels->DJS_SP_W, f().clockPanels->DJS_SP_H, 10},
     };
     for (const Edits& e : panels) {
         EXPECT_EQ(e.y->MaxValue(), 512);

@@ -25,6 +25,8 @@
 #include "window/groups/group_screens_form.h"
 #include "window/groups/screen_list_form.h"
 #include "window/groups/window_groups.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ protected:
     // The operator's click on a node's check box, as the tree view runs it.
     void clickCheck(qm::TTreeNode* node)
     {
-        qm::TTreeView& tree = *form().RzCheckTree;
+        qm::TTreeView& tree = *form().docks->RzCheckTree;
         for (qm::TTreeNode* changed : tree.Items().toggleCheck(node))
             tree.OnStateChange(qm::Sender::of(tree), changed, changed->StateIndex());
     }
@@ -91,7 +93,7 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
            {G("不存在的群"), G("孤屏")}});
     searchEnds();
 
-    const qm::TTreeModel& tree = form().RzCheckTree->Items();
+    const qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
     ASSERT_EQ(tree.rootCount(), 2);
     qm::TTreeNode* hall = tree.root(0);
     EXPECT_EQ(hall->Text(), G("一楼大厅"));
@@ -104,7 +106,7 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
     EXPECT_EQ(hall->Item(2)->Text(), G("大厅西屏"));
     EXPECT_EQ(hall->Item(2)->ImageIndex(), 20);
     EXPECT_EQ(tree.root(1)->StateIndex(), 1);   // no screens found
-    EXPECT_EQ(form().Panel8->Caption(), G("网络内查找到4台显示屏"));
+    EXPECT_EQ(form().docks->Panel8->Caption(), G("网络内查找到4台显示屏"));
     // The group's new project keeps the cards found.
     EXPECT_EQ(FoundCardCount, 4);
     EXPECT_EQ(form().linkParts->wanForm->CheckListBox1->itemCount(), 4);
@@ -115,9 +117,9 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
     const fs::path project = root() / "ProjectFiles" / "一楼大厅.VMP";
     EXPECT_TRUE(fs::exists(project));
     EXPECT_EQ(fs::path(ProjectFileName), project);
-    EXPECT_EQ(qm::gbk::toUtf8(form().Edit11->Text()), project.string());
-    EXPECT_FALSE(form().Edit11->isHidden());
-    EXPECT_EQ(form().RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
+    EXPECT_EQ(qm::gbk::toUtf8(form().groupPanel->Edit11->Text()), project.string());
+    EXPECT_FALSE(form().groupPanel->Edit11->isHidden());
+    EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
     const qm::IniFile ini(groupIni());
     EXPECT_FALSE(ini.readString(G("一楼大厅"), "GroupFile", "aaa") == "aaa");
     EXPECT_EQ(ini.readInteger(G("一楼大厅"), "fsGroupDisplayCount", -1), 1);
@@ -127,10 +129,10 @@ TEST_F(GroupWindow, CardsWithoutAGroupInUseAreCountedInAMessage)
 {
     found({{G("甲群"), G("东屏")}, {G("乙群"), G("西屏")}});
     searchEnds();
-    EXPECT_EQ(form().RzCheckTree->Items().count(), 0);
+    EXPECT_EQ(form().docks->RzCheckTree->Items().count(), 0);
     EXPECT_EQ(dialogs.boxTexts(),
               std::vector<std::string>{G("网络内有2台显示屏,请在《硬件设置内-以太网设置》内添加群基本信息")});
-    EXPECT_EQ(form().Panel8->Caption(), G("网络内查找到2台显示屏"));
+    EXPECT_EQ(form().docks->Panel8->Caption(), G("网络内查找到2台显示屏"));
 }
 
 TEST_F(GroupWindow, CheckBoxesKeepTheGroupCountsAndTheLabels)
@@ -138,7 +140,7 @@ TEST_F(GroupWindow, CheckBoxesKeepTheGroupCountsAndTheLabels)
     writeGroups({{G("一楼大厅"), true}});
     found({{G("一楼大厅"), G("东屏")}, {G("一楼大厅"), G("西屏")}});
     searchEnds();
-    qm::TTreeNode* hall = form().RzCheckTree->Items().root(0);
+    qm::TTreeNode* hall = form().docks->RzCheckTree->Items().root(0);
     ASSERT_EQ(hall->Count(), 2);
     EXPECT_EQ(hall->StateIndex(), 2);
 
@@ -168,32 +170,32 @@ TEST_F(GroupWindow, TreeClickBindsTheGroupOfAScreenAndShowsItsCounts)
     writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}});
     found({{G("一楼大厅"), G("东屏")}, {G("二楼走廊"), G("走廊屏")}});
     searchEnds();
-    qm::TTreeModel& tree = form().RzCheckTree->Items();
+    qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
     tree.select(tree.root(1)->Item(0));
-    form().RzCheckTreeMouseUp(qm::Sender::of(*form().RzCheckTree));
+    form().RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
 
     EXPECT_EQ(CurGroupName, G("二楼走廊"));
     EXPECT_EQ(tree.selected(), tree.root(1));
     EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "二楼走廊.VMP");
-    EXPECT_EQ(form().Label14->Caption(), G("群<二楼走廊>对应的工程文件"));
-    EXPECT_EQ(form().Label93->Caption(), G("群<二楼走廊>内显示屏属性"));
+    EXPECT_EQ(form().groupPanel->Label14->Caption(), G("群<二楼走廊>对应的工程文件"));
+    EXPECT_EQ(form().groupPanel->Label93->Caption(), G("群<二楼走廊>内显示屏属性"));
     EXPECT_EQ(form().groupParts->qnxspsl->Caption(), G("1台"));
-    EXPECT_EQ(form().RzCheckTree1->Items().firstNode()->Text(), G("二楼走廊"));
+    EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("二楼走廊"));
     EXPECT_FALSE(form().groupParts->xspdx->Caption().empty());
 
     // Back to the first group: its project file is found again and opened.
     tree.select(tree.root(0));
-    form().RzCheckTreeMouseUp(qm::Sender::of(*form().RzCheckTree));
+    form().RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
     EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "一楼大厅.VMP");
     EXPECT_TRUE(dialogs.boxTexts().empty());
 }
 
 TEST_F(GroupWindow, OpenAndNewOnTheGroupPanel)
 {
-    form().Button222->Click();
-    form().Button8->Click();   // asks first, then finds no group
+    form().groupPanel->Button222->Click();
+    form().groupPanel->Button8->Click();   // asks first, then finds no group
     EXPECT_EQ(dialogs.boxTexts(), (std::vector<std::string>{kNoGroup, G("确定要新建工程文件吗?"), kNoGroup}));
-    EXPECT_EQ(form().Button8->Caption(), G("新建"));
+    EXPECT_EQ(form().groupPanel->Button8->Caption(), G("新建"));
 
     writeGroups({{G("一楼大厅"), true}});
     found({{G("一楼大厅"), G("东屏")}});
@@ -204,7 +206,7 @@ TEST_F(GroupWindow, OpenAndNewOnTheGroupPanel)
     fs::create_directories(other.parent_path());
     fs::copy_file(ProjectFileName, other);
     dialogs.answerFile(other.string());
-    form().Button222->Click();
+    form().groupPanel->Button222->Click();
     EXPECT_EQ(fs::path(ProjectFileName), other);
     const qm::IniFile ini(groupIni());
     EXPECT_EQ(qm::paths::fromStored(ini.readString(G("一楼大厅"), "GroupFile", "")), other);

@@ -26,6 +26,9 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "support/sim_card.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ protected:
             inDialog(static_cast<TF_SET1&>(d));
             return ModalResult::Cancel;
         });
-        (item ? item : f().TBXItem16)->click();
+        (item ? item : f().menus->TBXItem16)->click();
     }
 
     // An operator's pick in a list of the dialog.
@@ -94,7 +97,7 @@ protected:
     std::vector<std::string> mainRoots()
     {
         std::vector<std::string> texts;
-        qm::TTreeModel& tree = f().RzCheckTree1->Items();
+        qm::TTreeModel& tree = f().docks->RzCheckTree1->Items();
         for (int i = 0; i < tree.rootCount(); ++i)
             texts.push_back(tree.root(i)->Text());
         return texts;
@@ -131,7 +134,7 @@ TEST_F(HardwareSettings, ThePasswordIsScreenOnesAndComparedExactly)
         CurScreenNo = 2;
         dialogs.clear();
         bool opened = false;
-        openSettings(r.entry, [&](TF_SET1&) { opened = true; }, f().TBXItem53);
+        openSettings(r.entry, [&](TF_SET1&) { opened = true; }, f().menus->TBXItem53);
         EXPECT_EQ(opened, r.opens);
         if (!r.opens) {
             ASSERT_EQ(dialogs.boxTexts().size(), 1u);
@@ -143,7 +146,7 @@ TEST_F(HardwareSettings, ThePasswordIsScreenOnesAndComparedExactly)
 
 TEST_F(HardwareSettings, EveryItemOpensThePromptAnyOtherSenderOnlyRefreshes)
 {
-    for (qm::TTBXItem* item : {f().TBXItem16, f().TBXItem53, f().TBXItem143}) {
+    for (qm::TTBXItem* item : {f().menus->TBXItem16, f().menus->TBXItem53, f().menus->TBXItem143}) {
         SCOPED_TRACE(item->Name);
         EXPECT_TRUE(item->Enabled());
         dialogs.clear();
@@ -155,23 +158,23 @@ TEST_F(HardwareSettings, EveryItemOpensThePromptAnyOtherSenderOnlyRefreshes)
     // The tree comes back whole (texts, nesting, image and state indexes),
     // and no scratch file is written.
     useScreens(2);
-    const qm::ProgramTree before = f().RzCheckTree1->Items().toProgramTree();
+    const qm::ProgramTree before = f().docks->RzCheckTree1->Items().toProgramTree();
     ASSERT_FALSE(before.roots.at(0).children.empty());
     dialogs.clear();
     openSettings("735", [](TF_SET1& d) { selectNode(d, 1); });
-    EXPECT_EQ(f().RzCheckTree1->Items().toProgramTree(), before);
+    EXPECT_EQ(f().docks->RzCheckTree1->Items().toProgramTree(), before);
     EXPECT_FALSE(fs::exists(fs::path(AppDrive) / "11.vm"));
 
     dialogs.clear();
     currentScreen().WidthDots = 320;
     f().TBXItem53Click(f().self());
     EXPECT_TRUE(dialogs.forms().empty());
-    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:") + std::to_string(currentScreen().HeightDots) + G("╳320"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(0), G("显示屏大小:") + std::to_string(currentScreen().HeightDots) + G("╳320"));
 }
 
 TEST_F(HardwareSettings, BoardTypeAndSizeFollowEachOtherAndReachTheWindowAtOnce)
 {
-    const int pingWidth = f().Ping->Width();
+    const int pingWidth = f().screenPanel->Ping->Width();
     openSettings("735", [&](TF_SET1& d) {
         pick(d.ComboBox4, 3, [&](qm::Sender s) { d.ComboBox4Change(s); });
         pick(d.ComboBox9, 3, [&](qm::Sender s) { d.ComboBox9Change(s); });
@@ -195,8 +198,8 @@ TEST_F(HardwareSettings, BoardTypeAndSizeFollowEachOtherAndReachTheWindowAtOnce)
         EXPECT_EQ(currentScreen().WidthIndex, 319);
         pick(d.ComboBox4, 3, [&](qm::Sender s) { d.ComboBox4Change(s); });
     });
-    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:8╳256"));
-    EXPECT_NE(f().Ping->Width(), pingWidth);
+    EXPECT_EQ(f().docks->StatusBar1->panelText(0), G("显示屏大小:8╳256"));
+    EXPECT_NE(f().screenPanel->Ping->Width(), pingWidth);
 }
 
 TEST_F(HardwareSettings, TheExtendedBoardKeepsTheSizeOfABoardCountEntry)
@@ -231,7 +234,7 @@ TEST_F(HardwareSettings, AColourTypeOutsideTheListIsReset)
         pick(d.ComboBox5, 1, [&](qm::Sender s) { d.ComboBox5Change(s); });
     });
     EXPECT_EQ(currentScreen().ColorTypeText, G("双色"));
-    EXPECT_EQ(f().StatusBar1->panelText(1), G("颜色:双色"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(1), G("颜色:双色"));
 }
 
 // The advanced button stays greyed; its handler opens the family dialog and
@@ -359,7 +362,7 @@ TEST_F(HardwareSettings, AnAddedScreensProgramHasItsNodeAndTheNextProgramANewNam
     useScreens(1);
     openSettings("735", [&](TF_SET1& d) { d.BitBtn2->Click(); });
     ASSERT_EQ(ScreenCount, 2);
-    qm::TTreeNode* screen = f().RzCheckTree1->Items().root(1);
+    qm::TTreeNode* screen = f().docks->RzCheckTree1->Items().root(1);
     ASSERT_NE(screen, nullptr);
     const auto programsAgree = [&] {
         const TxianshipingProp& s = ScreenProps[1];
@@ -369,7 +372,7 @@ TEST_F(HardwareSettings, AnAddedScreensProgramHasItsNodeAndTheNextProgramANewNam
     };
     programsAgree();
 
-    f().RzCheckTree1->setSelected(screen);
+    f().docks->RzCheckTree1->setSelected(screen);
     CurTreeNode = screen;
     f().TBXItem31Click(f().self());
     programsAgree();
@@ -409,7 +412,7 @@ TEST_F(HardwareSettings, PasswordButtons)
         EXPECT_EQ(s.UserNameText, G("匿名"));
     }
     EXPECT_TRUE(fs::exists(project));
-    EXPECT_EQ(f().StatusBar1->panelText(7), G("注册用户:匿名"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(7), G("注册用户:匿名"));
     // The next opening takes the new password only.
     bool opened = false;
     dialogs.clear();
@@ -479,8 +482,8 @@ protected:
         link().serial.clearExtraPorts();
         link().serial.addExtraPort(path);
         f().fillPortList();
-        f().Combo1->setText(path.toStdString());
-        f().Combo1Change(qm::Sender::of(*f().Combo1));
+        f().docks->Combo1->setText(path.toStdString());
+        f().Combo1Change(qm::Sender::of(*f().docks->Combo1));
         currentScreen().CommMode = G("串口");
         dialogs.clear();
     }
@@ -498,8 +501,8 @@ TEST_F(HardwareSettingsCard, SendCarriesTheDialogsValuesAndThePickedCardsAddress
     }
     FoundCardCount = 2;
     qm::link::showFoundScreens(f());
-    f().ComboBox1->setItemIndex(2);
-    f().ComboBox1Change(qm::Sender::of(*f().ComboBox1));
+    f().docks->ComboBox1->setItemIndex(2);
+    f().ComboBox1Change(qm::Sender::of(*f().docks->ComboBox1));
 
     TxianshipingProp& s = currentScreen();
     s.CardFamily = 1;
@@ -579,7 +582,7 @@ TEST_F(HardwareSettingsCard, WithEveryCardOrNoCardTheAddressStays)
         }
         FoundCardCount = r.found;
         qm::link::showFoundScreens(f());
-        f().ComboBox1->setItemIndex(r.picked);
+        f().docks->ComboBox1->setItemIndex(r.picked);
         for (int i = 1; i <= 4; ++i)
             currentScreen().IpAddr[i] = std::array<int, 4>{192, 168, 1, 200}[static_cast<std::size_t>(i - 1)];
         openSettings("735", [&](TF_SET1& d) { d.BitBtn8->Click(); });
@@ -634,7 +637,7 @@ TEST_F(HardwareSettingsCard, AReadBackValueNoEntryShowsIsKeptAndLogged)
     s.CardFamily = 0;
     s.ModuleType = 2;
     s.ColorTypeText = G("单色");
-    f().Memo1->setText({});
+    f().screenPanel->Memo1->setText({});
     openSettings("735", [&](TF_SET1& d) {
         d.BitBtn5->Click();
         EXPECT_EQ(d.ComboBox5->ItemIndex(), 0);
@@ -644,7 +647,7 @@ TEST_F(HardwareSettingsCard, AReadBackValueNoEntryShowsIsKeptAndLogged)
     EXPECT_EQ(s.ColorTypeText, G("单色"));
     EXPECT_EQ(s.ModuleType, 2);
     EXPECT_EQ(s.HeightDots, 48);
-    const std::vector<std::string> lines = f().Memo1->Lines();
+    const std::vector<std::string> lines = f().screenPanel->Memo1->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(G("显示屏色彩=3")), std::string::npos);
     EXPECT_NE(lines[1].find(G("单元板类型=9")), std::string::npos);

@@ -28,6 +28,8 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "support/sim_card.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -93,11 +95,11 @@ protected:
     // The operator picks the port in the serial-port list.
     void choosePort(const QString& path)
     {
-        f().Combo1->setText(path.toStdString());
-        f().Combo1Change(qm::Sender::of(*f().Combo1));
+        f().docks->Combo1->setText(path.toStdString());
+        f().Combo1Change(qm::Sender::of(*f().docks->Combo1));
     }
-    std::string panel8() { return f().StatusBar1->panelText(qm::link::kLinkStatusPanel); }
-    qm::TColor panel8Colour() { return f().StatusBar1->panelFontColor(qm::link::kLinkStatusPanel); }
+    std::string panel8() { return f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel); }
+    qm::TColor panel8Colour() { return f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel); }
 
     std::unique_ptr<PtyCard> card;
 };
@@ -132,12 +134,12 @@ TEST_F(LinkCommands, SendMenuSwitchesTheCardAndTheUnitBoardTest)
         bool poweredOn, unitBoardTest;
     };
     const Row rows[] = {
-        {f().TBXItem25, qm::link::kSubPowerOff, false, false},
-        {f().TBXItem24, qm::link::kSubPowerOn, true, false},
-        {f().TBXItem18, qm::link::kSubModuleTestStart, true, true},
-        {f().TBXItem19, qm::link::kSubModuleTestEnd, true, false},
+        {f().menus->TBXItem25, qm::link::kSubPowerOff, false, false},
+        {f().menus->TBXItem24, qm::link::kSubPowerOn, true, false},
+        {f().menus->TBXItem18, qm::link::kSubModuleTestStart, true, true},
+        {f().menus->TBXItem19, qm::link::kSubModuleTestEnd, true, false},
     };
-    const auto& menu = f().MenuSend->items();
+    const auto& menu = f().menus->MenuSend->items();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->Name);
         EXPECT_NE(std::find(menu.begin(), menu.end(), row.item), menu.end());
@@ -165,8 +167,8 @@ TEST_F(LinkCommands, ClockDialogSendsTheComputersClock)
         return ModalResult::Cancel;
     });
     // The menu item "校时定时开关机" and the toolbar's "校准时间" open the same dialog.
-    ASSERT_TRUE(f().TBXItem34->Enabled());
-    f().TBXItem34->click();
+    ASSERT_TRUE(f().menus->TBXItem34->Enabled());
+    f().menus->TBXItem34->click();
     ASSERT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(dialogs.forms()[0].name, "FSETTIMER");
     EXPECT_EQ(caption, G("校准时间"));
@@ -201,7 +203,7 @@ TEST_F(LinkCommands, SilentCardGivesTheFailureTextsAfterThreeTries)
     link().session.timings().commandTimeoutMs = 200;
     QElapsedTimer clock;
     clock.start();
-    f().TBXItem24->click();
+    f().menus->TBXItem24->click();
     EXPECT_GE(clock.elapsed(), 3 * 200 - 5);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOn), 3);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
@@ -220,13 +222,13 @@ TEST_F(LinkCommands, APortThatCannotBeOpenedIsReported)
         std::vector<std::string> boxes;
     };
     const Row rows[] = {
-        {"power on", [&] { f().TBXItem24->click(); }, {G("串口数据发送失败。")}},
+        {"power on", [&] { f().menus->TBXItem24->click(); }, {G("串口数据发送失败。")}},
         {"clock", [&] { f().SendTimer(); }, {G("串口数据发送失败。"), kNoAnswer}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         dialogs.clear();
-        f().StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
+        f().docks->StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
         currentScreen().ComPort = (root() / "no-such-port").string();
         row.send();
         EXPECT_EQ(dialogs.boxTexts(), row.boxes);
@@ -244,10 +246,10 @@ TEST_F(LinkCommands, ASecondCommandIsRefusedWhileTheFirstWaits)
     link().session.timings().commandTimeoutMs = 200;
     bool nestedRan = false;
     QTimer::singleShot(60, [&] {
-        f().TBXItem25->click();
+        f().menus->TBXItem25->click();
         nestedRan = true;
     });
-    f().TBXItem24->click();
+    f().menus->TBXItem24->click();
     ASSERT_TRUE(nestedRan);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOn), 3);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOff), 0);
@@ -286,7 +288,7 @@ TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
         // Short probes only where no card answers.
         link().session.timings().probeTimeoutMs = row.answering >= 0 ? 1000 : 120;
 
-        f().TBXItem17->click();
+        f().menus->TBXItem17->click();
         TF_com& finder = *link().comForm;
         EXPECT_TRUE(finder.isVisible());
         EXPECT_EQ(finder.ProgressBar1->value(), row.progress);
@@ -297,7 +299,7 @@ TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
             const std::string port = paths[static_cast<std::size_t>(row.answering)].toStdString();
             EXPECT_EQ(finder.Label1->Caption(), row.label + port);
             EXPECT_EQ(currentScreen().ComPort, port);
-            EXPECT_EQ(f().Combo1->Text(), port);
+            EXPECT_EQ(f().docks->Combo1->Text(), port);
             // Ports before it were probed three times; the answering one once.
             for (int i = 0; i < row.answering; ++i)
                 EXPECT_EQ(cards[static_cast<std::size_t>(i)]->sim.countFrames(qm::link::kSubProbe), 3);

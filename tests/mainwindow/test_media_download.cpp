@@ -31,6 +31,8 @@
 #include "platform/work_bitmaps.h"
 #include "support/card_rebuild.h"
 #include "support/sim_card.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ protected:
         media = root() / "桌面" / (rich ? "文档" : "图片");
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
 
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         f().ClearXianshiping();
         items.clear();
         resizeScreens(0);
@@ -101,7 +103,7 @@ protected:
                     : qmtest::fillMediaPrograms(x, items, media, "TEXT", STypeColorText);
         picture = made.picture;
         animation = made.animation;
-        f().RzCheckTree1->setSelected(made.programNodes[1]);
+        f().docks->RzCheckTree1->setSelected(made.programNodes[1]);
         f().RzCheckTree1MouseDown(f().self());
     }
 
@@ -109,7 +111,7 @@ protected:
     // what was generated.
     void download()
     {
-        f().TBXItem7->click();
+        f().menus->TBXItem7->click();
         const TMAINForm::GeneratedDownload& g = f().generated;
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
@@ -203,7 +205,7 @@ TEST_P(MediaDownload, AnAreaWhoseFileIsGoneStopsTheDownloadNamingIt)
         const fs::path gone = media / (rich ? "字幕.vmf" : "渐变.png");
         fs::remove(gone);
         dialogs.clear();
-        f().TBXItem7->click();
+        f().menus->TBXItem7->click();
         const TMAINForm::GeneratedDownload& g = f().generated;
         ASSERT_FALSE(g.ok());
         const std::string said = qm::gbk::toUtf8(g.refusal);

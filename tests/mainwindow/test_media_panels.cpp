@@ -29,6 +29,8 @@
 #include "support/media_clips.h"
 #include "text/color_text_backgrounds.h"
 #include "window/text/color_text_editor.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -157,12 +159,12 @@ TEST_F(MediaPanels, GifImportWritesTheLastFrame)
         EXPECT_EQ(frames(), std::set<int>{11});
         EXPECT_EQ(program().AreaPages[1], 12);
         EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(gif).value());
-        EXPECT_EQ(f().DH_E_ZZS->Text(), "12");
-        EXPECT_EQ(f().TrackBar1->Max(), 12);
-        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(11));
-        EXPECT_EQ(f().Image1->Picture().size(), QSize(64, 32));
+        EXPECT_EQ(f().mediaPanels->DH_E_ZZS->Text(), "12");
+        EXPECT_EQ(f().mediaPanels->TrackBar1->Max(), 12);
+        EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(11));
+        EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(64, 32));
         EXPECT_FALSE(c->Picture().empty());
-        EXPECT_TRUE(f().GroupBox16->isVisibleTo(f().DH_Panel));
+        EXPECT_TRUE(f().mediaPanels->GroupBox16->isVisibleTo(f().mediaPanels->DH_Panel));
     }
 }
 
@@ -171,12 +173,12 @@ TEST_F(MediaPanels, ViewFrameOneShowsTheFirstGifFrame)
     makeArea(kAnimationType);
     chooseFile(makeGif(mediaDir(), 4));
     f().SpeedButton14Click(qm::Sender{});
-    f().SH_SP_TQZS->setValue(3);
-    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(2));
-    f().SH_SP_TQZS->setValue(1);
+    f().mediaPanels->SH_SP_TQZS->setValue(3);
+    EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(2));
+    f().mediaPanels->SH_SP_TQZS->setValue(1);
     EXPECT_EQ(GifFrameIndex, 0);
-    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(0));
-    EXPECT_EQ(colourAt(f().PImage->Picture()), frameColour(0));
+    EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(0));
+    EXPECT_EQ(colourAt(f().mediaPanels->PImage->Picture()), frameColour(0));
 }
 
 TEST_F(MediaPanels, PictureImportShowsTheSecondOfSeveralFrames)
@@ -194,11 +196,11 @@ TEST_F(MediaPanels, PictureImportShowsTheSecondOfSeveralFrames)
         EXPECT_EQ(frames(), range(0, c.frames - 1));
         EXPECT_EQ(program().AreaPages[1], c.frames);
         EXPECT_EQ(program().AreaKeepSize[1], 0);
-        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(c.shown));
-        EXPECT_EQ(colourAt(f().Image5->Picture()), frameColour(0));
-        EXPECT_EQ(f().Panel35->width(), 16);
-        EXPECT_EQ(f().Image1->size(), QSize(64, 32));
-        EXPECT_TRUE(f().Image1->Stretch());
+        EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(c.shown));
+        EXPECT_EQ(colourAt(f().mediaPanels->Image5->Picture()), frameColour(0));
+        EXPECT_EQ(f().mediaPanels->Panel35->width(), 16);
+        EXPECT_EQ(f().screenPanel->Image1->size(), QSize(64, 32));
+        EXPECT_TRUE(f().screenPanel->Image1->Stretch());
     }
 }
 
@@ -207,15 +209,15 @@ TEST_F(MediaPanels, CancelledPictureDialogStillLaysThePictureOverTheArea)
     makeArea(kPictureType);
     program().AreaKeepSize[1] = 1;
     const std::string before = program().AreaFile[1];
-    f().Image1->setAutoSize(true);
-    f().Image1->setStretch(false);
-    f().Image1->resize(8, 8);
+    f().screenPanel->Image1->setAutoSize(true);
+    f().screenPanel->Image1->setStretch(false);
+    f().screenPanel->Image1->resize(8, 8);
     dialogs.answerFile(std::nullopt);
     f().SpeedButton5Click(qm::Sender{});
     EXPECT_EQ(program().AreaKeepSize[1], 0);
-    EXPECT_EQ(f().Image1->size(), QSize(64, 32));
-    EXPECT_TRUE(f().Image1->Stretch());
-    EXPECT_FALSE(f().Image1->AutoSize());
+    EXPECT_EQ(f().screenPanel->Image1->size(), QSize(64, 32));
+    EXPECT_TRUE(f().screenPanel->Image1->Stretch());
+    EXPECT_FALSE(f().screenPanel->Image1->AutoSize());
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_TRUE(frames().empty());
 }
@@ -245,7 +247,7 @@ TEST_F(MediaPanels, ThePictureDialogOffersEveryFormatTheAreaReads)
     chooseFile(file);
     f().SpeedButton5Click(qm::Sender{});
     EXPECT_EQ(program().AreaPages[1], 1);
-    EXPECT_EQ(colourAt(f().Image1->Picture()), qRgb(0, 200, 0));
+    EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), qRgb(0, 200, 0));
 }
 
 TEST_F(MediaPanels, CancelledAnimationDialogLeavesTheArea)
@@ -296,36 +298,36 @@ TEST_F(MediaPanels, UnreadableGifGivesNoFrameAndNoStaleContent)
     ASSERT_TRUE(qm::bmp::write24(work() / qm::media::FrameFileRule::forArea(0, 1, 1).name(0), old, &error));
     const fs::path bad = mediaDir() / "坏图.gif";
     std::ofstream(bad, std::ios::binary) << "GIF89a not really";
-    f().Image1->newBitmap(5, 5, 0);
+    f().screenPanel->Image1->newBitmap(5, 5, 0);
     chooseFile(bad);
     f().SpeedButton14Click(qm::Sender{});
     EXPECT_EQ(program().AreaPages[1], 0);
     EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(bad).value());
     EXPECT_TRUE(frames().empty());
-    EXPECT_EQ(f().Image1->Picture().size(), QSize(5, 5));
+    EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(5, 5));
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
 TEST_F(MediaPanels, SpeedChoiceIsStoredOnlyOutsideProgramFilling)
 {
     makeArea(kAnimationType);
-    ASSERT_EQ(f().DH_CB_DHSD->itemCount(), 40);
-    EXPECT_EQ(f().DH_CB_DHSD->Text(), "3");
+    ASSERT_EQ(f().mediaPanels->DH_CB_DHSD->itemCount(), 40);
+    EXPECT_EQ(f().mediaPanels->DH_CB_DHSD->Text(), "3");
     const auto pick = [&](int index) {
-        f().DH_CB_DHSD->setItemIndex(index);
-        f().DH_CB_DHSD->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f().DH_CB_DHSD)));
+        f().mediaPanels->DH_CB_DHSD->setItemIndex(index);
+        f().mediaPanels->DH_CB_DHSD->OnChange(qm::Sender::of(static_cast<qm::Component&>(*f().mediaPanels->DH_CB_DHSD)));
     };
     program().AreaAnimSpeed[1] = 3;
-    f().Edit7->setText("25.00");
+    f().mediaPanels->Edit7->setText("25.00");
     pick(4);
     EXPECT_EQ(program().AreaAnimSpeed[1], 5);
-    EXPECT_EQ(f().Edit7->Text(), "8");
+    EXPECT_EQ(f().mediaPanels->Edit7->Text(), "8");
 
     EditMode = kProgrammode;
-    f().Edit7->setText("25.00");
+    f().mediaPanels->Edit7->setText("25.00");
     pick(9);
     EXPECT_EQ(program().AreaAnimSpeed[1], 5);
-    EXPECT_EQ(f().Edit7->Text(), "8");
+    EXPECT_EQ(f().mediaPanels->Edit7->Text(), "8");
 }
 
 TEST_F(MediaPanels, KeepSizeToggleWritesItsScratchFilesToTheWorkFolder)
@@ -333,25 +335,25 @@ TEST_F(MediaPanels, KeepSizeToggleWritesItsScratchFilesToTheWorkFolder)
     TCellBmp* c = makeArea(kAnimationType);
     chooseFile(makeGif(mediaDir(), 2));
     f().SpeedButton14Click(qm::Sender{});
-    ASSERT_TRUE(f().DH_CK_BCYT->Checked());
+    ASSERT_TRUE(f().mediaPanels->DH_CK_BCYT->Checked());
 
     // While code fills the panel, nothing changes.
     EditMode = kProgrammode;
     program().AreaKeepSize[1] = 1;
-    const QSize shown = f().Image1->size();
-    f().DH_CK_BCYT->setChecked(false);
+    const QSize shown = f().screenPanel->Image1->size();
+    f().mediaPanels->DH_CK_BCYT->setChecked(false);
     EXPECT_EQ(program().AreaKeepSize[1], 1);
-    EXPECT_EQ(f().Image1->size(), shown);
+    EXPECT_EQ(f().screenPanel->Image1->size(), shown);
     EXPECT_FALSE(fs::exists(work() / "22.BMP"));
 
     // The operator's toggle: keep size off, the scratch files beside the
     // work bitmaps (never at the data root).
     EditMode = kKeymode;
-    f().DH_CK_BCYT->setChecked(true);
-    f().DH_CK_BCYT->setChecked(false);
+    f().mediaPanels->DH_CK_BCYT->setChecked(true);
+    f().mediaPanels->DH_CK_BCYT->setChecked(false);
     EXPECT_EQ(program().AreaKeepSize[1], 0);
-    EXPECT_EQ(f().Image1->size(), QSize(64, 32));
-    EXPECT_TRUE(f().Image1->Stretch());
+    EXPECT_EQ(f().screenPanel->Image1->size(), QSize(64, 32));
+    EXPECT_TRUE(f().screenPanel->Image1->Stretch());
     EXPECT_TRUE(fs::exists(work() / "11.BMP"));
     EXPECT_TRUE(fs::exists(work() / "22.BMP"));
     EXPECT_FALSE(fs::exists(root() / "11.BMP"));
@@ -359,9 +361,9 @@ TEST_F(MediaPanels, KeepSizeToggleWritesItsScratchFilesToTheWorkFolder)
     EXPECT_TRUE(c->Stretch());
 
     // The video box's copy runs the same toggle.
-    f().CheckBox10->setChecked(false);
-    f().CheckBox10->setChecked(true);
-    EXPECT_TRUE(f().DH_CK_BCYT->Checked());
+    f().mediaPanels->CheckBox10->setChecked(false);
+    f().mediaPanels->CheckBox10->setChecked(true);
+    EXPECT_TRUE(f().mediaPanels->DH_CK_BCYT->Checked());
     EXPECT_EQ(program().AreaKeepSize[1], 1);
 }
 
@@ -386,10 +388,10 @@ TEST_F(MediaPanels, ColourTextWithoutAnEditorKeepsThePlaceholder)
     makeArea(kColourTextType);
     const std::string before = program().AreaFile[1];
     ASSERT_TRUE(qm::paths::isPlaceholder(before));
-    f().PImage->newBitmap(3, 3, 0);
+    f().mediaPanels->PImage->newBitmap(3, 3, 0);
     EXPECT_NO_THROW(f().Button6Click(qm::Sender{}));
     EXPECT_EQ(program().AreaFile[1], before);
-    EXPECT_TRUE(f().PImage->Picture().isNull());   // no "nofile.bmp": nothing shown
+    EXPECT_TRUE(f().mediaPanels->PImage->Picture().isNull());   // no "nofile.bmp": nothing shown
     EXPECT_TRUE(frames().empty());
 }
 
@@ -406,7 +408,7 @@ TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
     EXPECT_EQ(offered.filename(), "WORDEDIT.GIF");
     EXPECT_EQ(program().AreaPages[1], 5);
     EXPECT_EQ(frames(), std::set<int>{4});
-    EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(4));
+    EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(4));
     EXPECT_FALSE(c->Picture().empty());
 }
 
@@ -456,8 +458,8 @@ TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
         EXPECT_EQ(frames(), range(0, 2));
         EXPECT_EQ(program().AreaPages[1], 3);
         EXPECT_EQ(program().AreaStripLength[1], 3 * (32 - 2 * border));
-        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(1));
-        EXPECT_EQ(f().Image1->Picture().size(), QSize(64 - 2 * border, 32 - 2 * border));
+        EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(1));
+        EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(64 - 2 * border, 32 - 2 * border));
         EXPECT_FALSE(c->Picture().empty());
     }
 }
@@ -477,9 +479,9 @@ TEST_F(MediaPanels, StoredAnimationShowsItsLastFrame)
         EXPECT_EQ(frames(), std::set<int>{4});
         EXPECT_EQ(program().AreaPages[1], 5);
         EXPECT_EQ(program().AreaStripLength[1], 5 * 30);
-        EXPECT_EQ(f().DH_E_ZZS->Text(), "5");
-        EXPECT_EQ(f().Image1->Picture().size(), QSize(62, 30));
-        EXPECT_EQ(colourAt(f().Image1->Picture()), frameColour(4));
+        EXPECT_EQ(f().mediaPanels->DH_E_ZZS->Text(), "5");
+        EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(62, 30));
+        EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(4));
         EXPECT_FALSE(c->Picture().empty());
     }
     CardSeries = 0;
@@ -518,9 +520,9 @@ TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
     EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(avi).value());
     EXPECT_EQ(frames(), std::set<int>{program().AreaPages[1] - 1});
     EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{program().AreaPages[1] - 1});
-    EXPECT_TRUE(f().GroupBox19->isVisibleTo(f().DH_Panel));
-    EXPECT_FALSE(f().AviView->isVisibleTo(f().DH_Panel));
-    EXPECT_EQ(f().Image1->Picture().size(), QSize(64, 32));
+    EXPECT_TRUE(f().mediaPanels->GroupBox19->isVisibleTo(f().mediaPanels->DH_Panel));
+    EXPECT_FALSE(f().mediaPanels->AviView->isVisibleTo(f().mediaPanels->DH_Panel));
+    EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(64, 32));
     EXPECT_FALSE(c->Picture().empty());
 }
 
@@ -535,7 +537,7 @@ TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
     f().SpeedButton14Click(qm::Sender{});
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。"));
-    EXPECT_EQ(f().DH_E_WJM->Text(), qm::paths::toStored(bad).value());
+    EXPECT_EQ(f().mediaPanels->DH_E_WJM->Text(), qm::paths::toStored(bad).value());
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_EQ(program().AreaPages[1], 4);
 }
@@ -556,7 +558,7 @@ TEST_F(MediaVideo, StoredVideoShowsAFrameAndWritesNone)
         store(c);
         EXPECT_EQ(program().AreaPages[1], count);
         EXPECT_TRUE(frames().empty());
-        EXPECT_EQ(f().Image1->Picture().size(), QSize(64 - 2 * series, 32 - 2 * series));
+        EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(64 - 2 * series, 32 - 2 * series));
         EXPECT_FALSE(c->Picture().empty());
     }
     CardSeries = 0;

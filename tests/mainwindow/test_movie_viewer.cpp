@@ -29,6 +29,10 @@
 #include "platform/widgets/dispatch.h"
 #include "platform/work_bitmaps.h"
 #include "support/media_clips.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +70,7 @@ protected:
         j.AreaBorderHeight[1] = 0;
         j.AreaBorderName[1] = SNoBorder;
         j.AreaPages[1] = 1;
-        cell_ = new TCellBmp(&f, f.MainPanel);
+        cell_ = new TCellBmp(&f, f.screenPanel->MainPanel);
         cell_->setObjectName("CellBmp2");
         CurCell = cell_;
         InteractiveView = 1;
@@ -107,10 +111,10 @@ struct Controls {
 
 std::vector<Controls> bothViewers(TMAINForm& f)
 {
-    return {{TMAINForm::Viewer::Animation, f.TrackBar1, f.DH_E_WJM, f.Edit4, f.Edit2, f.Edit6, f.Edit5, f.Edit3,
-             f.Edit7, f.Edit8, f.BitBtn3, f.Timer2},
-            {TMAINForm::Viewer::Background, f.TrackBar2, f.Edit17, f.Edit41, f.Edit21, f.Edit61, f.Edit51, f.Edit31,
-             f.Edit71, f.Edit81, f.BitBtn2, f.Timer3}};
+    return {{TMAINForm::Viewer::Animation, f.mediaPanels->TrackBar1, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3,
+             f.mediaPanels->Edit7, f.mediaPanels->Edit8, f.mediaPanels->BitBtn3, f.Timer2},
+            {TMAINForm::Viewer::Background, f.programPanel->TrackBar2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31,
+             f.programPanel->Edit71, f.programPanel->Edit81, f.programPanel->BitBtn2, f.Timer3}};
 }
 
 } // namespace
@@ -134,7 +138,7 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
         EXPECT_EQ(f().VideoDuration, 2000000);
         EXPECT_EQ(f().VideoFrameCount, 50);
         EXPECT_EQ(f().FrameBitmap.size(), QSize(320, 240));
-        EXPECT_EQ(f().PImage->Picture().size(), QSize(320, 240));
+        EXPECT_EQ(f().mediaPanels->PImage->Picture().size(), QSize(320, 240));
         EXPECT_EQ(counters().nextDecodes, 1);
     }
     // A second file replaces the first; one that cannot be opened leaves the
@@ -146,7 +150,7 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
     EXPECT_EQ(dialogs.lastBox()->request.kind, qm::BoxKind::Confirmation);
     EXPECT_EQ(dialogs.lastBox()->request.buttons, qm::BoxButtons::Ok);
-    EXPECT_FALSE(f().TrackBar1->isEnabled());
+    EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
     EXPECT_EQ(f().VideoDuration, 0);
     EXPECT_TRUE(f().FrameBitmap.isNull());
 }
@@ -156,10 +160,10 @@ TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
     const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
-    f().TrackBar1->setPosition(5);
+    f().mediaPanels->TrackBar1->setPosition(5);
     EXPECT_EQ(f().LastTrackPos, 5);
-    EXPECT_EQ(f().Edit3->Text(), "5");
-    EXPECT_EQ(f().Edit5->Text(), qm::MediaTimeToStr(f().VideoPosition));
+    EXPECT_EQ(f().mediaPanels->Edit3->Text(), "5");
+    EXPECT_EQ(f().mediaPanels->Edit5->Text(), qm::MediaTimeToStr(f().VideoPosition));
     EXPECT_EQ(f().VideoPosition, 200000);
 
     struct Move {
@@ -170,18 +174,18 @@ TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
     for (const Move& m : moves) {
         SCOPED_TRACE("to " + std::to_string(m.to));
         const qm::video::Counters before = counters();
-        f().TrackBar1->setPosition(m.to);
+        f().mediaPanels->TrackBar1->setPosition(m.to);
         EXPECT_EQ(counters().seeks - before.seeks, m.seeks);
         if (m.next >= 0) {
             EXPECT_EQ(counters().nextDecodes - before.nextDecodes, m.next);
         }
         EXPECT_EQ(counters().prevDecodes - before.prevDecodes, m.prev);
         EXPECT_EQ(f().VideoPosition, m.to * 40000);
-        EXPECT_EQ(f().Edit3->Text(), std::to_string(m.to));
-        EXPECT_EQ(f().TrackBar1->Position(), m.to);
+        EXPECT_EQ(f().mediaPanels->Edit3->Text(), std::to_string(m.to));
+        EXPECT_EQ(f().mediaPanels->TrackBar1->Position(), m.to);
     }
     // The frame reached the area's cell at the area's size.
-    EXPECT_EQ(f().Image2->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(f().screenPanel->Image2->Picture().size(), QSize(64, 32));
     EXPECT_EQ(cell_->dataflag(), 1);
     EXPECT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
     EXPECT_FALSE(f().SeekBusy);
@@ -192,13 +196,13 @@ TEST_F(FrameViewers, AVideoWithoutADurationKeepsTheTrackBarDisabled)
     const fs::path path = clip({"no-duration.h263", 1, 10, "176x144", "h263"});
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
-    EXPECT_FALSE(f().TrackBar1->isEnabled());
+    EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
     EXPECT_EQ(f().VideoDuration, 0);
-    EXPECT_EQ(f().Edit4->Text(), "");
+    EXPECT_EQ(f().mediaPanels->Edit4->Text(), "");
     EXPECT_EQ(f().FrameBitmap.size(), QSize(176, 144));
     // Moves of a disabled track bar decode nothing.
     const qm::video::Counters before = counters();
-    f().TrackBar1->setPosition(3);
+    f().mediaPanels->TrackBar1->setPosition(3);
     EXPECT_EQ(counters().seeks, before.seeks);
     EXPECT_EQ(counters().nextDecodes, before.nextDecodes);
 }
@@ -244,51 +248,51 @@ TEST_F(FrameViewers, ThePlayingFramesShowAtTheirSize)
     f().show();
     f().ShowPanel(3);   // the animation panel
     ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
-    f().BitBtn3->setCaption(G("播放"));
-    f().BitBtn3->Click();
+    f().mediaPanels->BitBtn3->setCaption(G("播放"));
+    f().mediaPanels->BitBtn3->Click();
     clock.advance(300);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f().PImage->isVisible());
-    EXPECT_EQ(f().PImage->size(), QSize(64, 48));
-    EXPECT_GE(f().PPanel->height(), 48);
-    EXPECT_GE(f().Panel2->height(), 48);
-    EXPECT_EQ(f().PImage->Picture().size(), QSize(64, 48));
-    f().BitBtn3->Click();
+    EXPECT_TRUE(f().mediaPanels->PImage->isVisible());
+    EXPECT_EQ(f().mediaPanels->PImage->size(), QSize(64, 48));
+    EXPECT_GE(f().mediaPanels->PPanel->height(), 48);
+    EXPECT_GE(f().mediaPanels->Panel2->height(), 48);
+    EXPECT_EQ(f().mediaPanels->PImage->Picture().size(), QSize(64, 48));
+    f().mediaPanels->BitBtn3->Click();
 }
 
 TEST_F(FrameViewers, PlayingWithoutAUsableRateRunsAtEightFramesASecond)
 {
-    f().DH_E_WJM->setText("clip.avi");
+    f().mediaPanels->DH_E_WJM->setText("clip.avi");
     for (const char* rate : {"", "0.00", "abc"}) {
-        f().Edit7->setText(rate);
+        f().mediaPanels->Edit7->setText(rate);
         f().Timer2->setEnabled(false);
-        f().BitBtn3->Click();
+        f().mediaPanels->BitBtn3->Click();
         EXPECT_EQ(f().Timer2->Interval(), 125) << '"' << rate << '"';
     }
     // Without a file the button does nothing.
     f().Timer2->setEnabled(false);
-    f().DH_E_WJM->setText("");
-    f().BitBtn3->Click();
+    f().mediaPanels->DH_E_WJM->setText("");
+    f().mediaPanels->BitBtn3->Click();
     EXPECT_FALSE(f().Timer2->Enabled());
 }
 
 TEST_F(FrameViewers, TheTrackBarIsCappedAndItsLabelFollows)
 {
-    f().TrackBar1->setEnabled(true);
+    f().mediaPanels->TrackBar1->setEnabled(true);
     f().VideoFrameCount = 40000;
     f().UpdateMovieTrackBar();
-    EXPECT_EQ(f().TrackBar1->Max(), 32767);
-    EXPECT_EQ(f().Edit2->Text(), "32767");
-    EXPECT_TRUE(f().TrackBar1->isEnabled());
+    EXPECT_EQ(f().mediaPanels->TrackBar1->Max(), 32767);
+    EXPECT_EQ(f().mediaPanels->Edit2->Text(), "32767");
+    EXPECT_TRUE(f().mediaPanels->TrackBar1->isEnabled());
     // A reset leaves the track bar disabled at 0, the frame empty, and
     // divides by nothing.
-    f().TrackBar1->setPosition(100);
+    f().mediaPanels->TrackBar1->setPosition(100);
     f().ResetMovieView();
-    EXPECT_FALSE(f().TrackBar1->isEnabled());
-    EXPECT_EQ(f().TrackBar1->Position(), 0);
+    EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
+    EXPECT_EQ(f().mediaPanels->TrackBar1->Position(), 0);
     EXPECT_EQ(f().VideoFrameCount, 0);
     EXPECT_TRUE(f().FrameBitmap.isNull());
-    EXPECT_EQ(pixel(f().PImage->Picture(), 0, 0), 0xA6CAF0u);
+    EXPECT_EQ(pixel(f().mediaPanels->PImage->Picture(), 0, 0), 0xA6CAF0u);
 }
 
 TEST_F(FrameViewers, TheEnlargedFrameShowsTheFrameAndClosesOnClickEnterOrEscape)
@@ -300,7 +304,7 @@ TEST_F(FrameViewers, TheEnlargedFrameShowsTheFrameAndClosesOnClickEnterOrEscape)
     const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
     ASSERT_FALSE(path.empty());
     ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
-    f().TrackBar1->setPosition(25);
+    f().mediaPanels->TrackBar1->setPosition(25);
 
     enum class Close { Click, Enter, Escape };
     for (Close how : {Close::Click, Close::Enter, Close::Escape}) {
@@ -336,8 +340,8 @@ TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCel
     const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
     ASSERT_EQ(f().splitPictureFrames(gif.string(), rule, qm::media::SplitMode::LastOnly), 4);
     EXPECT_EQ(GifFrameCount, 4);
-    f().DH_E_WJM->setText("four.GIF");
-    f().TrackBar1->setMax(3);
+    f().mediaPanels->DH_E_WJM->setText("four.GIF");
+    f().mediaPanels->TrackBar1->setMax(3);
 
     // A 1-LED border takes no room; a thicker one insets on every side.
     struct Case {
@@ -347,13 +351,13 @@ TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCel
     for (const Case& c : {Case{1, {64, 32}}, Case{4, {56, 24}}, Case{0, {64, 32}}}) {
         SCOPED_TRACE(c.border);
         program().AreaBorderHeight[1] = c.border;
-        const int position = f().TrackBar1->Position() == 2 ? 1 : 2;
+        const int position = f().mediaPanels->TrackBar1->Position() == 2 ? 1 : 2;
         cell_->setdataflag(0);
-        f().TrackBar1->setPosition(position);
+        f().mediaPanels->TrackBar1->setPosition(position);
         EXPECT_EQ(GifFrameIndex, position);
-        EXPECT_EQ(f().Image1->Picture().size(), c.size);
-        EXPECT_EQ(pixel(f().Image1->Picture(), 0, 0), colours[position]);
-        EXPECT_EQ(pixel(f().PImage->Picture(), 0, 0), colours[position]);
+        EXPECT_EQ(f().screenPanel->Image1->Picture().size(), c.size);
+        EXPECT_EQ(pixel(f().screenPanel->Image1->Picture(), 0, 0), colours[position]);
+        EXPECT_EQ(pixel(f().mediaPanels->PImage->Picture(), 0, 0), colours[position]);
         EXPECT_EQ(cell_->dataflag(), 1);
         EXPECT_TRUE(cell_->Transparent());
         std::string error;
@@ -364,14 +368,14 @@ TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCel
     }
 
     // The background viewer writes its choice as test1.bmp onto the screen picture.
-    f().Edit17->setText("four.gif");
-    f().TrackBar2->setMax(3);
-    f().TrackBar2->setPosition(3);
+    f().programPanel->Edit17->setText("four.gif");
+    f().programPanel->TrackBar2->setMax(3);
+    f().programPanel->TrackBar2->setPosition(3);
     std::string error;
     const QImage scratch = qm::bmp::read(qm::paths::bmpWorkDir() / "test1.bmp", &error);
     ASSERT_FALSE(scratch.isNull()) << error;
     EXPECT_EQ(pixel(scratch, 0, 0), colours[3]);
-    EXPECT_EQ(f().mainImage->Picture().size(), f().Image2->Picture().size());
+    EXPECT_EQ(f().screenPanel->mainImage->Picture().size(), f().screenPanel->Image2->Picture().size());
 }
 
 TEST_F(FrameViewers, SplittingThroughTheWindow)
@@ -418,21 +422,21 @@ TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
     std::string progress;
     QTimer::singleShot(0, [&] {
         CurAreaNo = 2;
-        progress = f().StatusBar1->panelText(0);
+        progress = f().docks->StatusBar1->panelText(0);
     });
-    f().Button1->Click();
+    f().mediaPanels->Button1->Click();
     EXPECT_EQ(progress, "AVI2GIF 1/5");
-    EXPECT_NE(f().StatusBar1->panelText(0), progress);
+    EXPECT_NE(f().docks->StatusBar1->panelText(0), progress);
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, k))) << k;
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, 5)));
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 2, 0)));
     EXPECT_EQ(j.AreaPages[1], 5);
     EXPECT_EQ(j.AreaPages[2], 1);
-    EXPECT_EQ(f().TrackBar1->Max(), 5);
-    EXPECT_EQ(f().DH_E_ZZS->Text(), "5");
-    EXPECT_TRUE(f().ButtonSave->isEnabled());
-    EXPECT_TRUE(f().Button1->isEnabled());
+    EXPECT_EQ(f().mediaPanels->TrackBar1->Max(), 5);
+    EXPECT_EQ(f().mediaPanels->DH_E_ZZS->Text(), "5");
+    EXPECT_TRUE(f().mediaPanels->ButtonSave->isEnabled());
+    EXPECT_TRUE(f().mediaPanels->Button1->isEnabled());
     EXPECT_TRUE(f().mediaParts->aviGif.startsWith("GIF89a"));
     qm::gif::Animation animation;
     std::string error;
@@ -450,12 +454,12 @@ TEST_F(FrameViewers, AviConversionOfAGifFailsAtOpening)
     const fs::path gif = writeGif(root() / "two.gif", {0xFF0000, 0x00FF00});
     f().CurFileName = gif.string();
     program().AreaPages[1] = 7;
-    EXPECT_FALSE(qm::guardedDispatch([&] { f().Button1->Click(); }));
+    EXPECT_FALSE(qm::guardedDispatch([&] { f().mediaPanels->Button1->Click(); }));
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{"Failed to open AVI file"});
     EXPECT_EQ(program().AreaPages[1], 7);
-    EXPECT_FALSE(f().ButtonSave->isEnabled());
-    EXPECT_TRUE(f().Image1->isVisibleTo(f().Image1->parentWidget()));
-    EXPECT_TRUE(f().Button1->isEnabled());
+    EXPECT_FALSE(f().mediaPanels->ButtonSave->isEnabled());
+    EXPECT_TRUE(f().screenPanel->Image1->isVisibleTo(f().screenPanel->Image1->parentWidget()));
+    EXPECT_TRUE(f().mediaPanels->Button1->isEnabled());
 }
 
 TEST_F(FrameViewers, ACutAviGivesTheAreaOnlyTheFramesWritten)
@@ -466,12 +470,12 @@ TEST_F(FrameViewers, ACutAviGivesTheAreaOnlyTheFramesWritten)
     fs::copy_file(whole, cut);
     fs::resize_file(cut, fs::file_size(whole) * 7 / 10);
     f().CurFileName = cut.string();
-    qm::guardedDispatch([&] { f().Button1->Click(); });
+    qm::guardedDispatch([&] { f().mediaPanels->Button1->Click(); });
     int files = 0;
     while (fs::exists(qm::paths::bmpWorkDir() / qm::workbmp::areaFrame(0, 1, 1, files)))
         ++files;
     EXPECT_GT(files, 0);
     EXPECT_LT(files, 10);
     EXPECT_EQ(program().AreaPages[1], files);
-    EXPECT_EQ(f().DH_E_ZZS->Text(), dialogs.boxes().empty() ? std::to_string(files) : "10");
+    EXPECT_EQ(f().mediaPanels->DH_E_ZZS->Text(), dialogs.boxes().empty() ? std::to_string(files) : "10");
 }

@@ -12,6 +12,14 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 namespace {
 
@@ -26,17 +34,17 @@ protected:
 
 TEST_F(Panels, OnePanelAtATimeWithTheSharedEffectsForTextAndPictures)
 {
-    qm::TPanel* TMAINForm::*const panels[] = {&TMAINForm::JM_Panel,   &TMAINForm::WB_Panel,   &TMAINForm::TW_Panel,
-                                              &TMAINForm::DH_Panel,   &TMAINForm::MNSZ_Panel, &TMAINForm::SZSZ_Panel,
-                                              &TMAINForm::DJS_Panel,  &TMAINForm::TP_Panel};
+    qm::TPanel* const panels[] = {f().programPanel->JM_Panel,  f().textPanel->WB_Panel,       f().wordPanel->TW_Panel,
+                                  f().mediaPanels->DH_Panel,  f().clockPanels->MNSZ_Panel, f().clockPanels->SZSZ_Panel,
+                                  f().clockPanels->DJS_Panel, f().mediaPanels->TP_Panel};
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 98, 99}) {
         SCOPED_TRACE(kind);
         f().ShowPanel(kind);
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ((f().*panels[k])->Visible(), k == kind) << (f().*panels[k])->Name;
-        EXPECT_EQ(f().FENQU_Panel->Visible(), kind == 1 || kind == 2 || kind == 7);
-        EXPECT_EQ(f().Panel1->Visible(), kind <= 7);
-        EXPECT_FALSE(f().Panel37->Visible());
+            EXPECT_EQ(panels[k]->Visible(), k == kind) << panels[k]->Name;
+        EXPECT_EQ(f().textPanel->FENQU_Panel->Visible(), kind == 1 || kind == 2 || kind == 7);
+        EXPECT_EQ(f().docks->Panel1->Visible(), kind <= 7);
+        EXPECT_FALSE(f().groupPanel->Panel37->Visible());
     }
 }
 
@@ -44,11 +52,11 @@ TEST_F(Panels, NoPanelShowsTheGroupInformationOnlyInGroupModeWithGroups)
 {
     MultiScreenMode = 1;
     f().ShowPanel(99);
-    EXPECT_FALSE(f().Panel37->Visible());
-    f().RzCheckTree->Items().addChild(nullptr, G("一楼"));
+    EXPECT_FALSE(f().groupPanel->Panel37->Visible());
+    f().docks->RzCheckTree->Items().addChild(nullptr, G("一楼"));
     f().ShowPanel(99);
-    EXPECT_TRUE(f().Panel37->Visible());
-    EXPECT_FALSE(f().Panel1->Visible());
+    EXPECT_TRUE(f().groupPanel->Panel37->Visible());
+    EXPECT_FALSE(f().docks->Panel1->Visible());
 }
 
 TEST_F(Panels, ProgramPanelShowsFilesButNotThePlaceholder)
@@ -58,8 +66,8 @@ TEST_F(Panels, ProgramPanelShowsFilesButNotThePlaceholder)
     program().BackgroundFile = AppDrive + "\\321123.bmp";
     program().SoundFile = "/music/bell.wav";
     f().ShowPanel(0);
-    EXPECT_EQ(f().Edit17->Text(), "");
-    EXPECT_EQ(f().Edit9->Text(), "/music/bell.wav");
+    EXPECT_EQ(f().programPanel->Edit17->Text(), "");
+    EXPECT_EQ(f().programPanel->Edit9->Text(), "/music/bell.wav");
 }
 
 TEST_F(Panels, ProgramNameAndVolumesFollowTheSeriesAndTheVoiceFunction)
@@ -75,13 +83,13 @@ TEST_F(Panels, ProgramNameAndVolumesFollowTheSeriesAndTheVoiceFunction)
         CardSeries = c.series;
         ScreenProps[0].VoiceEnabled = c.voice;
         f().ShowPanel(0);
-        EXPECT_EQ(f().GroupBox24->Visible(), c.series > 1);
+        EXPECT_EQ(f().programPanel->GroupBox24->Visible(), c.series > 1);
         if (c.series > 1) {
-            EXPECT_EQ(f().Edit10->Text(), G("早间"));
+            EXPECT_EQ(f().programPanel->Edit10->Text(), G("早间"));
         }
-        for (QWidget* w : {static_cast<QWidget*>(f().Label26), static_cast<QWidget*>(f().sound1),
-                           static_cast<QWidget*>(f().sound5), static_cast<QWidget*>(f().Label30),
-                           static_cast<QWidget*>(f().GroupBox23)})
+        for (QWidget* w : {static_cast<QWidget*>(f().programPanel->Label26), static_cast<QWidget*>(f().programPanel->sound1),
+                           static_cast<QWidget*>(f().programPanel->sound5), static_cast<QWidget*>(f().programPanel->Label30),
+                           static_cast<QWidget*>(f().programPanel->GroupBox23)})
             EXPECT_EQ(!w->isHidden(), c.voice > 0) << w->objectName().toStdString();
     }
 }
@@ -92,33 +100,33 @@ TEST_F(Panels, PeriodCountEnablesPeriodsOnlyWithTimedPlay)
     CurProgramNo = 1;
     program().PeriodCount = 1;
     EditMode = kKeymode;
-    f().JM_CK_DSBF->setChecked(false);
-    for (QWidget* w : {static_cast<QWidget*>(f().sj4ks), static_cast<QWidget*>(f().sound5)})
+    f().programPanel->JM_CK_DSBF->setChecked(false);
+    for (QWidget* w : {static_cast<QWidget*>(f().programPanel->sj4ks), static_cast<QWidget*>(f().programPanel->sound5)})
         w->setEnabled(true);
-    f().SpinEdit1->setValue(3);
-    EXPECT_TRUE(f().sj4ks->isEnabled());
+    f().programPanel->SpinEdit1->setValue(3);
+    EXPECT_TRUE(f().programPanel->sj4ks->isEnabled());
     EXPECT_EQ(program().PeriodCount, 1);
 
-    f().JM_CK_DSBF->setChecked(true);
-    f().SpinEdit1->setValue(2);
-    f().SpinEdit1->setValue(3);
+    f().programPanel->JM_CK_DSBF->setChecked(true);
+    f().programPanel->SpinEdit1->setValue(2);
+    f().programPanel->SpinEdit1->setValue(3);
     struct Row {
         QWidget* control;
         bool enabled;
     };
     const Row rows[] = {
-        {f().sj2ks, true}, {f().Label15, true}, {f().sound3, true}, {f().sj3js, true},
-        {f().Label20, false}, {f().sj4js, false}, {f().sj5ks, false}, {f().sound5, false},
+        {f().programPanel->sj2ks, true}, {f().programPanel->Label15, true}, {f().programPanel->sound3, true}, {f().programPanel->sj3js, true},
+        {f().programPanel->Label20, false}, {f().programPanel->sj4js, false}, {f().programPanel->sj5ks, false}, {f().programPanel->sound5, false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.control->isEnabled(), r.enabled) << r.control->objectName().toStdString();
-    EXPECT_TRUE(f().sj1ks->isEnabled());
+    EXPECT_TRUE(f().programPanel->sj1ks->isEnabled());
     EXPECT_EQ(program().PeriodCount, 3);
 
     // While code fills the panel the record is left alone.
     EditMode = kProgrammode;
-    f().SpinEdit1->setValue(5);
-    EXPECT_TRUE(f().sj5ks->isEnabled());
+    f().programPanel->SpinEdit1->setValue(5);
+    EXPECT_TRUE(f().programPanel->sj5ks->isEnabled());
     EXPECT_EQ(program().PeriodCount, 3);
 }
 
@@ -149,17 +157,17 @@ TEST_F(Panels, ConnectionControlsAndStatusTextsFollowTheScreen)
         f().ShowLinkControls();
         f().ShowScreenStatus();
 
-        EXPECT_EQ(f().Combo1->Visible(), c.serial);
-        EXPECT_EQ(f().ComboBox1->Visible(), c.found);
-        EXPECT_EQ(!f().TBXDockablePanel1->isHidden(), c.dock);
-        EXPECT_EQ(f().StatusBar1->panelWidth(4), c.serial ? 0 : 120);
-        EXPECT_EQ(f().StatusBar1->panelWidth(5), c.serial ? 60 : 0);
-        EXPECT_EQ(qm::gbk::toUtf8(f().StatusBar1->panelText(0)), "显示屏大小:32╳128");
-        EXPECT_EQ(qm::gbk::toUtf8(f().StatusBar1->panelText(1)), "颜色:红绿蓝三色");
-        EXPECT_EQ(f().StatusBar1->panelText(2).rfind(G("单元板:"), 0), 0u);
-        EXPECT_EQ(qm::gbk::toUtf8(f().StatusBar1->panelText(3)), c.mode);
-        EXPECT_EQ(f().StatusBar1->panelText(4), c.port);
-        EXPECT_EQ(f().StatusBar1->panelText(6), ProjectFileName);
+        EXPECT_EQ(f().docks->Combo1->Visible(), c.serial);
+        EXPECT_EQ(f().docks->ComboBox1->Visible(), c.found);
+        EXPECT_EQ(!f().docks->TBXDockablePanel1->isHidden(), c.dock);
+        EXPECT_EQ(f().docks->StatusBar1->panelWidth(4), c.serial ? 0 : 120);
+        EXPECT_EQ(f().docks->StatusBar1->panelWidth(5), c.serial ? 60 : 0);
+        EXPECT_EQ(qm::gbk::toUtf8(f().docks->StatusBar1->panelText(0)), "显示屏大小:32╳128");
+        EXPECT_EQ(qm::gbk::toUtf8(f().docks->StatusBar1->panelText(1)), "颜色:红绿蓝三色");
+        EXPECT_EQ(f().docks->StatusBar1->panelText(2).rfind(G("单元板:"), 0), 0u);
+        EXPECT_EQ(qm::gbk::toUtf8(f().docks->StatusBar1->panelText(3)), c.mode);
+        EXPECT_EQ(f().docks->StatusBar1->panelText(4), c.port);
+        EXPECT_EQ(f().docks->StatusBar1->panelText(6), ProjectFileName);
     }
 }
 
@@ -177,16 +185,16 @@ TEST_F(Panels, FullColourEntriesOnlyForThreeColourScreens)
         CurScreenNo = 1;
         ScreenProps[0].ColorTypeText = G(c.colourType);
         f().yanse_chushihua();
-        for (qm::TTBXItem* item : {f().TBXItem246, f().TBXItem247, static_cast<qm::TTBXItem*>(f().TBXSubmenuItem71),
-                                   f().TBXItem250, f().TBXItem256, f().TBXItem260,
-                                   static_cast<qm::TTBXItem*>(f().TBXSubmenuItem66)})
+        for (qm::TTBXItem* item : {f().menus->TBXItem246, f().menus->TBXItem247, static_cast<qm::TTBXItem*>(f().menus->TBXSubmenuItem71),
+                                   f().menus->TBXItem250, f().menus->TBXItem256, f().menus->TBXItem260,
+                                   static_cast<qm::TTBXItem*>(f().menus->TBXSubmenuItem66)})
             EXPECT_EQ(item->Visible(), c.full) << item->Name;
-        for (qm::TTBXItem* item : {f().TBXItem75, f().TBXItem76, f().TBXItem77, f().TBXItem78, f().TBXItem240,
-                                   f().TBXItem243})
+        for (qm::TTBXItem* item : {f().menus->TBXItem75, f().menus->TBXItem76, f().menus->TBXItem77, f().menus->TBXItem78, f().menus->TBXItem240,
+                                   f().menus->TBXItem243})
             EXPECT_TRUE(item->Visible()) << item->Name;
         // The separators around the full-colour entries go with them.
         int shownSeparators = 0;
-        for (QAction* a : f().TBXSubmenuItem9->menu()->actions())
+        for (QAction* a : f().menus->TBXSubmenuItem9->menu()->actions())
             shownSeparators += a->isSeparator() && a->isVisible();
         EXPECT_EQ(shownSeparators, c.full ? 2 : 0);
     }
@@ -214,10 +222,10 @@ TEST_F(Panels, SeriesSetLimitsMenusAndTheVoiceFunction)
         EXPECT_EQ(MaxPrograms, c.programs);
         EXPECT_EQ(MaxAreas, c.areas);
         EXPECT_EQ(ProgramBlockSize, c.areas * 293 + 96);
-        EXPECT_EQ(f().TBXSubmenuItem58->Visible(), c.areaBorder);
-        EXPECT_EQ(f().TBXSubmenuItem65->Visible(), c.background);
-        EXPECT_EQ(!f().GroupBox22->isHidden(), c.series >= 2);
-        EXPECT_EQ(!f().GroupBox23->isHidden(), c.series >= 2);
+        EXPECT_EQ(f().menus->TBXSubmenuItem58->Visible(), c.areaBorder);
+        EXPECT_EQ(f().menus->TBXSubmenuItem65->Visible(), c.background);
+        EXPECT_EQ(!f().programPanel->GroupBox22->isHidden(), c.series >= 2);
+        EXPECT_EQ(!f().programPanel->GroupBox23->isHidden(), c.series >= 2);
         EXPECT_EQ(ScreenProps[0].VoiceEnabled, c.series >= 2 ? 1 : 0);
         if (c.gifOnlyFilter) {
             EXPECT_EQ(f().OpenDialogFilter, c.gifOnlyFilter);

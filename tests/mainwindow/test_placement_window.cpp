@@ -6,6 +6,10 @@
 
 #include "canvas_window.h"
 #include "model/copies.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace qm::test {
 namespace {
@@ -50,10 +54,10 @@ TEST_F(Placement, SpinEditsMoveAndSizeTheCurrentArea)
         int typed, shown;
         QRect stored;
     } const cases[] = {
-        {"X snaps down to 8", f().SP_X, 20, 16, {16, 0, 32, 16}},
-        {"Y is kept as typed", f().SP_Y, 13, 13, {16, 13, 32, 16}},
-        {"width snaps down to 8", f().SP_W, 44, 40, {16, 13, 40, 16}},
-        {"height is kept as typed", f().SP_H, 11, 11, {16, 13, 40, 11}},
+        {"X snaps down to 8", f().placement->SP_X, 20, 16, {16, 0, 32, 16}},
+        {"Y is kept as typed", f().placement->SP_Y, 13, 13, {16, 13, 32, 16}},
+        {"width snaps down to 8", f().placement->SP_W, 44, 40, {16, 13, 40, 16}},
+        {"height is kept as typed", f().placement->SP_H, 11, 11, {16, 13, 40, 11}},
     };
     for (const Case& k : cases) {
         EditMode = kKeyEdit;
@@ -62,12 +66,12 @@ TEST_F(Placement, SpinEditsMoveAndSizeTheCurrentArea)
         EXPECT_EQ(cell(b)->geometry(), k.stored) << k.what;
         EXPECT_EQ(recorded(2), k.stored) << k.what;
     }
-    EXPECT_EQ(f().Image1->width(), 40);
+    EXPECT_EQ(f().screenPanel->Image1->width(), 40);
 
     // While code fills the panels nothing is stored.
     EditMode = kProgrammode;
-    f().SP_X->setValue(48);
-    f().SP_Y->setValue(2);
+    f().placement->SP_X->setValue(48);
+    f().placement->SP_Y->setValue(2);
     EXPECT_EQ(recorded(2), QRect(16, 13, 40, 11));
     EXPECT_EQ(cell(b)->geometry(), QRect(16, 13, 40, 11));
     EXPECT_EQ(EditMode, kProgrammode);
@@ -79,7 +83,7 @@ TEST_F(Placement, AKeyOnASpinEditIsTheOperatorsEdit)
     f().fenquzuobiao(cell(b), 0);
     EditMode = kProgrammode;
     // The up arrow steps X by 8; the key makes it the operator's edit first.
-    QTest::keyClick(f().SP_X, Qt::Key_Up);
+    QTest::keyClick(f().placement->SP_X, Qt::Key_Up);
     EXPECT_EQ(recorded(2), QRect(72, 0, 32, 16));
     EXPECT_EQ(cell(b)->x(), 72);
 }
@@ -97,10 +101,10 @@ TEST_F(Placement, TypedPositionAndWidthSnapWhenTheEditIsFinished)
         const char* typed;
         int stored;
     } const cases[] = {
-        {"X typed 40", f().SP_X, "40", 40},
-        {"X typed 44", f().SP_X, "44", 40},
-        {"width typed 200", f().SP_W, "200", 200},
-        {"width typed 36", f().SP_W, "36", 32},
+        {"X typed 40", f().placement->SP_X, "40", 40},
+        {"X typed 44", f().placement->SP_X, "44", 40},
+        {"width typed 200", f().placement->SP_W, "200", 200},
+        {"width typed 36", f().placement->SP_W, "36", 32},
     };
     for (const Case& k : cases) {
         QTest::keyClick(k.spin, Qt::Key_A, Qt::ControlModifier);
@@ -108,7 +112,7 @@ TEST_F(Placement, TypedPositionAndWidthSnapWhenTheEditIsFinished)
         QTest::keyClick(k.spin, Qt::Key_Return);
         EXPECT_EQ(k.spin->Value(), k.stored) << k.what;
         const QRect r = recorded(1);
-        EXPECT_EQ(k.spin == f().SP_X ? r.x() : r.width(), k.stored) << k.what;
+        EXPECT_EQ(k.spin == f().placement->SP_X ? r.x() : r.width(), k.stored) << k.what;
     }
     EXPECT_EQ(cell(b)->geometry(), QRect(40, 0, 32, 16));
 }
@@ -121,12 +125,12 @@ TEST_F(Placement, CommandsFromTheirMenuItems)
         qm::TTBXItem* item;
         QRect placed;
     } const cases[] = {
-        {"pop-up 靠左放置 against a", f().N1, {40, 0, 32, 16}},
-        {"toolbar 靠右放置 to the edge", f().TBXItem94, {96, 0, 32, 16}},
-        {"1/3宽度, flush right by the clamp", f().TBXItem41, {86, 0, 42, 16}},
-        {"占屏剩余显示", f().N16, {40, 0, 88, 32}},
-        {"全屏居中", f().TBXItem32, {20, 0, 88, 32}},
-        {"全屏显示", f().TBXItem37, {0, 0, 128, 32}},
+        {"pop-up 靠左放置 against a", f().placement->N1, {40, 0, 32, 16}},
+        {"toolbar 靠右放置 to the edge", f().placement->TBXItem94, {96, 0, 32, 16}},
+        {"1/3宽度, flush right by the clamp", f().placement->TBXItem41, {86, 0, 42, 16}},
+        {"占屏剩余显示", f().placement->N16, {40, 0, 88, 32}},
+        {"全屏居中", f().placement->TBXItem32, {20, 0, 88, 32}},
+        {"全屏显示", f().placement->TBXItem37, {0, 0, 128, 32}},
     };
     for (const Case& k : cases) {
         k.item->click();
@@ -138,7 +142,7 @@ TEST_F(Placement, CommandsFromTheirMenuItems)
     // Without a current cell a command does nothing and leaves EditMode.
     CurCell = nullptr;
     EditMode = kProgrammode;
-    f().TBXItem43->click();
+    f().placement->TBXItem43->click();
     EXPECT_EQ(recorded(2), QRect(0, 0, 128, 32));
     EXPECT_EQ(EditMode, kProgrammode);
 }
@@ -151,7 +155,7 @@ TEST_F(Placement, OverlapCheckMarksThePairRedAndSays)
     area(1, 1, c, 80, 0, 32, 16);
     show(1);
     makeCurrent(c);
-    f().TBXItem69->click();
+    f().placement->TBXItem69->click();
     for (const auto& [name, colour] : {std::pair{a, kRed}, std::pair{b, kRed}, std::pair{c, kWhite}})
         EXPECT_EQ(cell(name)->ActiveFrameColor(), colour) << u8(name);
     ASSERT_NE(dialogs.lastBox(), nullptr);
@@ -161,7 +165,7 @@ TEST_F(Placement, OverlapCheckMarksThePairRedAndSays)
     EXPECT_EQ(CurCell.data(), cell(c));
 
     cell(b)->setGeometry(40, 16, 32, 16);
-    f().N19->click();
+    f().placement->N19->click();
     for (const std::string& name : {a, b, c})
         EXPECT_EQ(cell(name)->ActiveFrameColor(), kWhite) << u8(name);
     EXPECT_EQ(dialogs.lastBox()->request.kind, BoxKind::Confirmation);
@@ -173,22 +177,22 @@ TEST_F(Placement, OverlapCheckMarksThePairRedAndSays)
 TEST_F(Placement, LockStopsDraggingAndTogglesBack)
 {
     twoAreas();
-    f().TBXItem81->click();
+    f().menus->TBXItem81->click();
     EXPECT_EQ(LockAreas, 1);
-    EXPECT_TRUE(f().TBXItem81->Checked());
-    EXPECT_TRUE(f().N10->Checked());
-    EXPECT_EQ(f().StatusBar1->panelText(7), SLockMode);
+    EXPECT_TRUE(f().menus->TBXItem81->Checked());
+    EXPECT_TRUE(f().menus->N10->Checked());
+    EXPECT_EQ(f().docks->StatusBar1->panelText(7), SLockMode);
 
     // A locked cell stays where it is when dragged.
     drag(cell(b), {10, 8}, {-24, 8});
     EXPECT_EQ(cell(b)->geometry(), QRect(64, 0, 32, 16));
     EXPECT_EQ(recorded(2), QRect(64, 0, 32, 16));
 
-    f().N10->click();
+    f().menus->N10->click();
     EXPECT_EQ(LockAreas, 0);
-    EXPECT_FALSE(f().TBXItem81->Checked());
-    EXPECT_FALSE(f().N10->Checked());
-    EXPECT_EQ(f().StatusBar1->panelText(7), SFreeDragMode);
+    EXPECT_FALSE(f().menus->TBXItem81->Checked());
+    EXPECT_FALSE(f().menus->N10->Checked());
+    EXPECT_EQ(f().docks->StatusBar1->panelText(7), SFreeDragMode);
 
     // Unlocked, the same drag moves it (snapped on release).
     drag(cell(b), {10, 8}, {-24, 0});

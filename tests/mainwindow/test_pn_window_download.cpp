@@ -20,6 +20,8 @@
 #include "support/fault_schedule.h"
 #include "support/model_fixture.h"
 #include "support/pn_sim_card.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ protected:
         link.serial.addExtraPort(path);
         form().fillPortList();
 
-        qm::TTreeModel& items = form().RzCheckTree1->Items();
+        qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
         form().ClearXianshiping();
         items.clear();
         resizeScreens(0);
@@ -72,7 +74,7 @@ protected:
         j.AreaHeight[1] = 32;
         j.AreaText[1] = G("欢迎光临");
         items.addChild(programNode, j.AreaName[1]);
-        form().RzCheckTree1->setSelected(programNode);
+        form().docks->RzCheckTree1->setSelected(programNode);
         form().RzCheckTree1MouseDown(form().self());
     }
 
@@ -82,7 +84,7 @@ protected:
 
 TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
 {
-    form().TBXItem7->click();
+    form().menus->TBXItem7->click();
     EXPECT_TRUE(form().lastDownload.done) << qm::gbk::toUtf8(form().lastDownload.message);
     EXPECT_TRUE(card.problems().empty());
     const fs::path velmo = qm::paths::projectFilesDir() / "velmo";
@@ -100,7 +102,7 @@ TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)
 {
     form().linkParts->session.timings().serialPageTimeoutMs = 200;
     card.loseFrame = [](int) { return true; };
-    form().TBXItem7->click();
+    form().menus->TBXItem7->click();
     EXPECT_FALSE(form().lastDownload.done);
     EXPECT_NE(form().lastDownload.message.find(SScreenAddrPrefix), std::string::npos);
 }
@@ -140,7 +142,7 @@ TEST_F(PnWindowDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
         20140603, 150, shape, card, blocks,
         [&] {
             dialogs.clear();
-            form().TBXItem7->click();
+            form().menus->TBXItem7->click();
             // A failure shows its text in a box.
             const std::string shown = dialogs.boxes().empty() ? std::string() : dialogs.boxes().back().request.text;
             if (!form().lastDownload.done && shown != form().lastDownload.message)

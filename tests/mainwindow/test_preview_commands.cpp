@@ -16,6 +16,8 @@
 #include "preview/preview_file.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ struct EditorState {
 
 EditorState editorState(TMAINForm& f)
 {
-    return {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, f.Image1->isVisibleTo(f.Image1->parentWidget())};
+    return {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, f.screenPanel->Image1->isVisibleTo(f.screenPanel->Image1->parentWidget())};
 }
 
 } // namespace
@@ -43,9 +45,9 @@ TEST_F(PreviewCommands, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
 {
     QImage picture(30, 10, QImage::Format_RGB32);
     picture.fill(0xFF112233u);
-    f().Image1->setPicture(picture);
-    f().Image1->resize(30, 10);
-    f().Panel7->resize(34, 14);
+    f().screenPanel->Image1->setPicture(picture);
+    f().screenPanel->Image1->resize(30, 10);
+    f().screenPanel->Panel7->resize(34, 14);
     ZoomBaseWidth = 100;
     ZoomBaseHeight = 40;
     bool shown = false;
@@ -74,12 +76,12 @@ TEST_F(PreviewCommands, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
         form9.BitBtn2->Click();
         return form9.modalResult();
     });
-    f().TBXItem130->click();
+    f().menus->TBXItem130->click();
     EXPECT_TRUE(shown);
     ASSERT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(dialogs.forms()[0].name, "Form9");
     // The main window's view is not zoomed.
-    EXPECT_EQ(f().Image1->size(), QSize(30, 10));
+    EXPECT_EQ(f().screenPanel->Image1->size(), QSize(30, 10));
 }
 
 TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
@@ -120,7 +122,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
         BrowseMode = 0;
         DialHandsOff = 0;
         InteractiveView = 1;
-        f().Image1->setVisible(c.imageShown);
+        f().screenPanel->Image1->setVisible(c.imageShown);
         const EditorState before = editorState(f());
 
         if (c.refused) {
@@ -231,7 +233,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowAndLeavesTheEditor
         window.BitBtn2->Click();
         return window.modalResult();
     });
-    f().TBXItem15->click();
+    f().menus->TBXItem15->click();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(editorState(f()) == before);
 }

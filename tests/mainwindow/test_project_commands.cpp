@@ -21,6 +21,11 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/locale_formats.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -120,7 +125,7 @@ protected:
     std::vector<std::string> treeTexts()
     {
         std::vector<std::string> out;
-        for (qm::TTreeNode* n = f().RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
+        for (qm::TTreeNode* n = f().docks->RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
             out.push_back(qm::gbk::toUtf8(n->Text()));
         return out;
     }
@@ -131,7 +136,7 @@ TEST_F(ProjectCommands, SaveAndReloadKeepTheWindowSettings)
     LockAreas = 1;
     ToolbarShown = 0;
     ScreenProps[0].WidthDots = 96;
-    f().TBXItem2->click();   // menu "保存"
+    f().menus->TBXItem2->click();   // menu "保存"
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     ASSERT_TRUE(fs::exists(ProjectFileName));
 
@@ -140,12 +145,12 @@ TEST_F(ProjectCommands, SaveAndReloadKeepTheWindowSettings)
     ScreenProps[0].WidthDots = 1;
     f().Loadfile(ProjectFileName);
     EXPECT_EQ(ScreenProps[0].WidthDots, 96);
-    EXPECT_TRUE(f().TBXItem81->Checked());
-    EXPECT_TRUE(f().N10->Checked());
-    EXPECT_FALSE(f().Panel5->Visible());
-    EXPECT_EQ(f().N22->Caption(), G("显示工具栏"));
-    EXPECT_EQ(f().TBXItem129->Caption(), G("显示工具栏"));
-    EXPECT_EQ(f().StatusBar1->panelText(6), ProjectFileName);
+    EXPECT_TRUE(f().menus->TBXItem81->Checked());
+    EXPECT_TRUE(f().menus->N10->Checked());
+    EXPECT_FALSE(f().screenPanel->Panel5->Visible());
+    EXPECT_EQ(f().menus->N22->Caption(), G("显示工具栏"));
+    EXPECT_EQ(f().menus->TBXItem129->Caption(), G("显示工具栏"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(6), ProjectFileName);
     EXPECT_EQ(SettingsPassword, ScreenProps[0].Password);
     EXPECT_EQ(EditMode, kProgrammode);
 }
@@ -156,7 +161,7 @@ TEST_F(ProjectCommands, SaveAsWritesWhereTheOperatorChose)
     fs::create_directories(folder);
     const fs::path target = folder / "shop.vmp";
     dialogs.answerFile(target.string());
-    f().TBXItem50->click();
+    f().menus->TBXItem50->click();
 
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     const qm::FileDialogRequest& asked = dialogs.fileDialogs()[0];
@@ -180,7 +185,7 @@ TEST_F(ProjectCommands, ProjectDialogsCompleteATypedNameWithVmp)
     const fs::path folder = root() / "elsewhere";
     fs::create_directories(folder);
     dialogs.answerFile((folder / "测试工程").string());
-    f().TBXItem50->click();
+    f().menus->TBXItem50->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].defaultExt, "vmp");
     EXPECT_TRUE(fs::exists(folder / "测试工程.vmp"));
@@ -192,7 +197,7 @@ TEST_F(ProjectCommands, ProjectDialogsCompleteATypedNameWithVmp)
 
     dialogs.clear();
     dialogs.answerFile((folder / "测试工程").string());
-    f().TBXItem48->click();
+    f().menus->TBXItem48->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].defaultExt, "vmp");
     EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
@@ -203,13 +208,13 @@ TEST_F(ProjectCommands, SaveAsEndsOutOfSaveAsModeWhenCancelledOrFailing)
 {
     const std::string before = ProjectFileName;
     dialogs.answerFile(std::nullopt);
-    f().TBXItem3->click();
+    f().menus->TBXItem3->click();
     EXPECT_EQ(SaveAsMode, 0);
     EXPECT_TRUE(dialogs.boxes().empty());
 
     const fs::path unreachable = root() / "no such folder" / "x.vmp";
     dialogs.answerFile(unreachable.string());
-    f().TBXItem3->click();
+    f().menus->TBXItem3->click();
     EXPECT_EQ(SaveAsMode, 0);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
@@ -219,7 +224,7 @@ TEST_F(ProjectCommands, SaveAsEndsOutOfSaveAsModeWhenCancelledOrFailing)
 
     // The next Save writes the open project's own file.
     dialogs.clear();
-    f().TBItem1->click();
+    f().menus->TBItem1->click();
     EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     EXPECT_TRUE(fs::exists(before));
 }
@@ -230,7 +235,7 @@ TEST_F(ProjectCommands, OpenShowsTheChosenProject)
     fs::create_directories(file.parent_path());
     writeProject(file, 2, "串口", 256);
     dialogs.answerFile(file.string());
-    f().TBXItem48->click();
+    f().menus->TBXItem48->click();
 
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
@@ -241,8 +246,8 @@ TEST_F(ProjectCommands, OpenShowsTheChosenProject)
     EXPECT_EQ(treeTexts(), (std::vector<std::string>{"1-显示屏", "节目1", "节目2"}));
     EXPECT_EQ(ProjectFileName, file.string());
     EXPECT_EQ(ProjectDir, file.parent_path().string());
-    EXPECT_EQ(f().Edit11->Text(), file.string());
-    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:") + std::to_string(ScreenProps[0].HeightDots) + G("╳256"));
+    EXPECT_EQ(f().groupPanel->Edit11->Text(), file.string());
+    EXPECT_EQ(f().docks->StatusBar1->panelText(0), G("显示屏大小:") + std::to_string(ScreenProps[0].HeightDots) + G("╳256"));
     EXPECT_EQ(CurScreenNo, 1);
     EXPECT_EQ(CurProgramName, G("节目1"));
     // The project open before was saved first.
@@ -255,7 +260,7 @@ TEST_F(ProjectCommands, CancelledOpenStillSavesAndAdaptsTheMenus)
     MaxAreas = 0;
     CardSeries = 1;
     dialogs.answerFile(std::nullopt);
-    f().TBXItem1->click();
+    f().menus->TBXItem1->click();
     EXPECT_TRUE(fs::exists(projects() / "Project1.vmp"));
     EXPECT_EQ(MaxPrograms, 128);
     EXPECT_EQ(MaxAreas, 8);
@@ -269,7 +274,7 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheOpenProject)
     const fs::path broken = projects() / "broken.vmp";
     std::ofstream(broken, std::ios::binary) << std::string(40, '\xff');
     dialogs.answerFile(broken.string());
-    f().TBXItem48->click();
+    f().menus->TBXItem48->click();
 
     ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
@@ -296,13 +301,13 @@ TEST_F(ProjectCommands, OnlyTheMenuAndToolbarOpenStartTheLanListenerAndSearch)
         f().linkHooks.startLanSearch = [&] { ++searches; };
         dialogs.answerFile(file.string());
         if (c.fromMenu)
-            f().TBXItem1->click();
+            f().menus->TBXItem1->click();
         else
-            f().TBXItem48Click(qm::Sender::of(f().Button222));
+            f().TBXItem48Click(qm::Sender::of(f().groupPanel->Button222));
         EXPECT_EQ(listenerStarts, c.expected);
         EXPECT_EQ(searches, c.expected);
-        EXPECT_FALSE(f().Combo1->Visible());
-        EXPECT_TRUE(f().ComboBox1->Visible());
+        EXPECT_FALSE(f().docks->Combo1->Visible());
+        EXPECT_TRUE(f().docks->ComboBox1->Visible());
     }
 }
 
@@ -316,7 +321,7 @@ TEST_F(ProjectCommands, NewKeepsTheScreenAndSavesTheDefaultFile)
     screen.ProgramCount = 3;
     screen.Password = "999";
     SettingsPassword = "999";
-    f().TBXItem4->click();   // menu "新建"
+    f().menus->TBXItem4->click();   // menu "新建"
 
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     EXPECT_EQ(ScreenCount, 1);
@@ -328,7 +333,7 @@ TEST_F(ProjectCommands, NewKeepsTheScreenAndSavesTheDefaultFile)
     EXPECT_EQ(treeTexts(), (std::vector<std::string>{"1-显示屏", "节目1"}));
     EXPECT_EQ(CurScreenNo, 1);
     EXPECT_EQ(CurProgramNo, 1);
-    EXPECT_TRUE(f().StatusBar1->panelText(0).empty());
+    EXPECT_TRUE(f().docks->StatusBar1->panelText(0).empty());
 
     // Written once, as the file start-up reads, whatever the letter case;
     // the three programs saved there first were moved aside.
@@ -344,13 +349,13 @@ TEST_F(ProjectCommands, NewMovesTheWorkInTheStartupFileAsideAndSaysSo)
 {
     struct Case {
         const char* what;
-        qm::TTBXItem* TMAINForm::*command;
+        qm::TTBXItem* MenuParts::*command;
         int programs;
         int areas;
     };
     const Case cases[] = {
-        {"New, three programs", &TMAINForm::TBXItem4, 3, 0},
-        {"language command, one area", &TMAINForm::TBXItem87, 1, 1},
+        {"New, three programs", &MenuParts::TBXItem4, 3, 0},
+        {"language command, one area", &MenuParts::TBXItem87, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,10 +368,10 @@ TEST_F(ProjectCommands, NewMovesTheWorkInTheStartupFileAsideAndSaysSo)
         ScreenProps[0].ProgramCount = c.programs;
         ScreenProps[0].Programs[1].AreaCount = c.areas;
         ScreenProps[0].WidthDots = 192;
-        f().Memo1->setText("");
+        f().screenPanel->Memo1->setText("");
         dialogs.clear();
 
-        (f().*c.command)->click();
+        (f().menus.get()->*c.command)->click();
 
         ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
         EXPECT_EQ(projectFiles(), (std::set<std::string>{"Project1 (2).vmp", "Project1 (3).vmp", "Project1.vmp"}));
@@ -377,8 +382,8 @@ TEST_F(ProjectCommands, NewMovesTheWorkInTheStartupFileAsideAndSaysSo)
         EXPECT_EQ(areaCountIn(kept), c.areas);
         EXPECT_EQ(widthIn(kept), 192);
         const std::string note = G("原工程已另存为 Project1 (3).vmp");
-        EXPECT_EQ(f().Memo1->Lines(), std::vector<std::string>{note});
-        EXPECT_EQ(f().StatusBar1->panelText(6), note);
+        EXPECT_EQ(f().screenPanel->Memo1->Lines(), std::vector<std::string>{note});
+        EXPECT_EQ(f().docks->StatusBar1->panelText(6), note);
         // The project open now belongs to the start-up file, as it is spelt.
         EXPECT_EQ(ProjectFileName, (projects() / "Project1.vmp").string());
         EXPECT_EQ(GroupFileName, ProjectFileName);
@@ -407,20 +412,20 @@ TEST_F(ProjectCommands, NewOverwritesAnEmptyProjectAndMovesAnUnreadableFile)
             writeProject(startup, 1, "串口", 64);
         else
             std::ofstream(startup, std::ios::binary) << c.content;
-        f().Memo1->setText("");
+        f().screenPanel->Memo1->setText("");
         dialogs.clear();
 
-        f().TBXItem39->click();
+        f().menus->TBXItem39->click();
 
         ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
         EXPECT_EQ(programCountIn(startup), 1);
         if (c.moved) {
             EXPECT_EQ(projectFiles(), (std::set<std::string>{"PROJECT1 (2).vmp", "PROJECT1.vmp", "open.vmp"}));
             EXPECT_EQ(fileText(projects() / "PROJECT1 (2).vmp"), c.content);
-            EXPECT_EQ(f().Memo1->Lines(), std::vector<std::string>{G("原工程已另存为 PROJECT1 (2).vmp")});
+            EXPECT_EQ(f().screenPanel->Memo1->Lines(), std::vector<std::string>{G("原工程已另存为 PROJECT1 (2).vmp")});
         } else {
             EXPECT_EQ(projectFiles(), (std::set<std::string>{"PROJECT1.vmp", "open.vmp"}));
-            EXPECT_TRUE(f().Memo1->Lines().empty());
+            EXPECT_TRUE(f().screenPanel->Memo1->Lines().empty());
         }
     }
 }
@@ -430,11 +435,11 @@ TEST_F(ProjectCommands, NewOnALanScreenOutsideGroupModeLeavesTheOpenFileAlone)
     const fs::path opened = projects() / "show.vmp";
     writeProject(opened, 2, "网口", 128);
     dialogs.answerFile(opened.string());
-    f().TBXItem1->click();
+    f().menus->TBXItem1->click();
     ASSERT_EQ(ScreenProps[0].ProgramCount, 2);
     MultiScreenMode = 0;
 
-    f().TBXItem39->click();   // toolbar "新建"
+    f().menus->TBXItem39->click();   // toolbar "新建"
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     EXPECT_EQ(programCountIn(opened), 2);
     const fs::path fresh = projects() / "PROJECT1.VMP";
@@ -450,15 +455,15 @@ TEST_F(ProjectCommands, NewInGroupModeSavesTheGroupsFile)
     ScreenProps[0].CommMode = G("网口");
     MultiScreenMode = 1;
     CurGroupName = G("一楼");
-    f().RzCheckTree->Items().addChild(nullptr, G("一楼"));
-    f().TBXItem39->click();
+    f().docks->RzCheckTree->Items().addChild(nullptr, G("一楼"));
+    f().menus->TBXItem39->click();
 
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
     const fs::path groupFile = projects() / "一楼.VMP";
     EXPECT_TRUE(fs::exists(groupFile));
     EXPECT_EQ(ProjectFileName, groupFile.string());
     EXPECT_EQ(treeTexts().front(), "一楼");
-    EXPECT_TRUE(f().Button222->Visible());
+    EXPECT_TRUE(f().groupPanel->Button222->Visible());
     const qm::IniFile groups(root() / "SystemFiles" / "LedGroup.ini");
     EXPECT_EQ(groups.readString(G("一楼"), "GroupFile", ""), qm::gbk::fromUtf8(groupFile.string()));
 }
@@ -466,9 +471,9 @@ TEST_F(ProjectCommands, NewInGroupModeSavesTheGroupsFile)
 TEST_F(ProjectCommands, NewOn29FebruaryCompletes)
 {
     qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2028, 2, 29}, 9, 0, 0}; };
-    f().TBXItem39->click();
+    f().menus->TBXItem39->click();
     ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
-    EXPECT_EQ(f().DDJS_DP_RQ->Date(), (qm::CivilDate{2029, 2, 28}));
+    EXPECT_EQ(f().clockPanels->DDJS_DP_RQ->Date(), (qm::CivilDate{2029, 2, 28}));
     EXPECT_EQ(programCountIn(projects() / "PROJECT1.VMP"), 1);
 }
 

@@ -24,6 +24,11 @@
 #include "platform/ini_file.h"
 #include "platform/widgets/skins.h"
 #include "support/model_fixture.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -46,9 +51,9 @@ protected:
     {
         f().resize(2400, f().height());
         QCoreApplication::processEvents();
-        const int y = f().Panel5->height() / 2;
-        for (int x = f().Panel5->width() - 2; x > 0; --x)
-            if (!f().Panel5->childAt(x, y))
+        const int y = f().screenPanel->Panel5->height() / 2;
+        for (int x = f().screenPanel->Panel5->width() - 2; x > 0; --x)
+            if (!f().screenPanel->Panel5->childAt(x, y))
                 return {x, y};
         ADD_FAILURE() << "Panel5 has no free spot";
         return {};
@@ -62,7 +67,7 @@ protected:
             drive(dynamic_cast<TFguzhang&>(d));
             return ModalResult::Cancel;
         });
-        f().TBXItem142->click();
+        f().menus->TBXItem142->click();
         ASSERT_EQ(dialogs.forms().size(), 1u);
         EXPECT_EQ(dialogs.forms()[0].name, "Fguzhang");
     }
@@ -70,9 +75,9 @@ protected:
     void saveWithSkin(const fs::path& path, int index)
     {
         if (index < 0)
-            f().bsSkinRadioGroup1->setItemIndex(-1);
+            f().docks->bsSkinRadioGroup1->setItemIndex(-1);
         else
-            f().bsSkinRadioGroup1->setItemIndex(index);
+            f().docks->bsSkinRadioGroup1->setItemIndex(index);
         SkinItemIndex = index;
         ASSERT_TRUE(f().saveProjectTo(path.string()));
     }
@@ -80,7 +85,7 @@ protected:
     void open(const fs::path& path)
     {
         dialogs.answerFile(path.string());
-        f().TBXItem48->click();
+        f().menus->TBXItem48->click();
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxTexts().front());
     }
 };
@@ -113,12 +118,12 @@ TEST_F(Shell, The51stPressOnTheToolbarPanelOpensTheAboutBox)
     const QPoint at = freePanelPoint();
     AboutClickCount = 0;
     for (int i = 0; i < 50; ++i)
-        QTest::mousePress(f().Panel5, Qt::LeftButton, {}, at);
+        QTest::mousePress(f().screenPanel->Panel5, Qt::LeftButton, {}, at);
     EXPECT_TRUE(dialogs.forms().empty());
     EXPECT_EQ(AboutClickCount, 50);
 
     // A press on the toolbar itself leaves the count.
-    const QPoint onToolbar = f().TBXToolbar5->geometry().center();
+    const QPoint onToolbar = f().menus->TBXToolbar5->geometry().center();
     f().Panel5MouseDown(sender(), qm::MouseButton::Left, {}, onToolbar.x(), onToolbar.y());
     EXPECT_EQ(AboutClickCount, 50);
 
@@ -129,7 +134,7 @@ TEST_F(Shell, The51stPressOnTheToolbarPanelOpensTheAboutBox)
         about.Button1->Click();
         return about.modalResult();
     });
-    QTest::mousePress(f().Panel5, Qt::LeftButton, {}, at);
+    QTest::mousePress(f().screenPanel->Panel5, Qt::LeftButton, {}, at);
     ASSERT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(dialogs.forms()[0].name, "FABOUT");
     EXPECT_EQ(dialogs.forms()[0].result, ModalResult::Ok);
@@ -137,27 +142,27 @@ TEST_F(Shell, The51stPressOnTheToolbarPanelOpensTheAboutBox)
     EXPECT_EQ(AboutClickCount, 0);
 
     // The count starts again: one more press opens nothing.
-    QTest::mousePress(f().Panel5, Qt::LeftButton, {}, at);
+    QTest::mousePress(f().screenPanel->Panel5, Qt::LeftButton, {}, at);
     EXPECT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(AboutClickCount, 1);
 }
 
 TEST_F(Shell, HelpAboutOpensANewAboutBox)
 {
-    ASSERT_NE(f().TBXItem26, nullptr);
-    EXPECT_EQ(f().TBXItem26->Caption(), G("简介"));
-    EXPECT_EQ(f().MenuHelp->Caption(), G("帮助"));
-    f().TBXItem26->click();
-    f().TBXItem26->click();
+    ASSERT_NE(f().menus->TBXItem26, nullptr);
+    EXPECT_EQ(f().menus->TBXItem26->Caption(), G("简介"));
+    EXPECT_EQ(f().menus->MenuHelp->Caption(), G("帮助"));
+    f().menus->TBXItem26->click();
+    f().menus->TBXItem26->click();
     ASSERT_EQ(dialogs.forms().size(), 2u);
     EXPECT_EQ(dialogs.forms()[1].name, "FABOUT");
 }
 
 TEST_F(Shell, ExitAsksBeforeClosing)
 {
-    EXPECT_EQ(f().TBXItem11->Caption(), G("退出"));
+    EXPECT_EQ(f().menus->TBXItem11->Caption(), G("退出"));
     dialogs.answerBox(ModalResult::No);
-    f().TBXItem11->click();
+    f().menus->TBXItem11->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.text, SConfirmExit);
     EXPECT_TRUE(f().isVisible());
@@ -166,28 +171,28 @@ TEST_F(Shell, ExitAsksBeforeClosing)
 TEST_F(Shell, ToolbarToggleTwiceLeavesItAsBefore)
 {
     ASSERT_EQ(ToolbarShown, 1);
-    ASSERT_TRUE(f().Panel5->Visible());
-    f().TBXItem129->click();
-    EXPECT_FALSE(f().Panel5->Visible());
+    ASSERT_TRUE(f().screenPanel->Panel5->Visible());
+    f().menus->TBXItem129->click();
+    EXPECT_FALSE(f().screenPanel->Panel5->Visible());
     EXPECT_EQ(ToolbarShown, 0);
-    EXPECT_EQ(f().N22->Caption(), SShowToolbar);
-    EXPECT_EQ(f().TBXItem129->Caption(), SShowToolbar);
+    EXPECT_EQ(f().menus->N22->Caption(), SShowToolbar);
+    EXPECT_EQ(f().menus->TBXItem129->Caption(), SShowToolbar);
 
-    f().N22->click();
-    EXPECT_TRUE(f().Panel5->Visible());
+    f().menus->N22->click();
+    EXPECT_TRUE(f().screenPanel->Panel5->Visible());
     EXPECT_EQ(ToolbarShown, 1);
-    EXPECT_EQ(f().N22->Caption(), SHideToolbar);
-    EXPECT_EQ(f().TBXItem129->Caption(), SHideToolbar);
+    EXPECT_EQ(f().menus->N22->Caption(), SHideToolbar);
+    EXPECT_EQ(f().menus->TBXItem129->Caption(), SHideToolbar);
 
     // Opening "分区位置" shows the toolbar item again.
-    f().TBXItem129->setVisible(false);
-    emit f().TBXSubmenuItem3->menu()->aboutToShow();
-    EXPECT_TRUE(f().TBXItem129->Visible());
+    f().menus->TBXItem129->setVisible(false);
+    emit f().placement->TBXSubmenuItem3->menu()->aboutToShow();
+    EXPECT_TRUE(f().menus->TBXItem129->Visible());
 }
 
 TEST_F(Shell, ChoosingASkinAppliesIt)
 {
-    const auto buttons = f().bsSkinRadioGroup1->findChildren<QRadioButton*>();
+    const auto buttons = f().docks->bsSkinRadioGroup1->findChildren<QRadioButton*>();
     ASSERT_EQ(buttons.size(), qm::kSkinCount);
     ASSERT_EQ(buttons[1]->text(), QStringLiteral("ExOs"));
     buttons[1]->click();
@@ -208,17 +213,17 @@ TEST_F(Shell, LoadingAProjectAppliesItsSkinOrKeepsTheCurrentOne)
     // Open saves the open project first: it has a file of its own.
     ProjectFileName = (root() / "ProjectFiles" / "open.vmp").string();
 
-    f().bsSkinRadioGroup1->setItemIndex(2);
+    f().docks->bsSkinRadioGroup1->setItemIndex(2);
     ASSERT_EQ(qApp->styleSheet(), qm::skinStyleSheet(2));
     for (const fs::path& noChoice : {none, unset}) {
         open(noChoice);
         EXPECT_EQ(qApp->styleSheet(), qm::skinStyleSheet(2)) << noChoice;
-        EXPECT_EQ(f().bsSkinRadioGroup1->ItemIndex(), 2) << noChoice;
+        EXPECT_EQ(f().docks->bsSkinRadioGroup1->ItemIndex(), 2) << noChoice;
     }
 
     open(corner);
     EXPECT_EQ(qApp->styleSheet(), qm::skinStyleSheet(4));
-    EXPECT_EQ(f().bsSkinRadioGroup1->ItemIndex(), 4);
+    EXPECT_EQ(f().docks->bsSkinRadioGroup1->ItemIndex(), 4);
 
     // The group already holds the loaded choice: the load still applies it.
     qApp->setStyleSheet({});
@@ -251,11 +256,11 @@ TEST_F(Shell, RepairChangesTheCurrentScreenOnly)
 
 TEST_F(Shell, TheRepairSubmenuStaysOpenAndHoldsTheRepairAndTheHardwareSettings)
 {
-    QMenu* menu = f().RepairMenu->menu();
+    QMenu* menu = f().menus->RepairMenu->menu();
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
-    EXPECT_TRUE(actions.contains(f().TBXItem142));
-    EXPECT_TRUE(actions.contains(f().TBXItem143));
+    EXPECT_TRUE(actions.contains(f().menus->TBXItem142));
+    EXPECT_TRUE(actions.contains(f().menus->TBXItem143));
     menu->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
     EXPECT_TRUE(menu->isVisible());
@@ -263,7 +268,7 @@ TEST_F(Shell, TheRepairSubmenuStaysOpenAndHoldsTheRepairAndTheHardwareSettings)
 
     // The hardware settings in it ask for the password.
     dialogs.answerForm([](QDialog&) { return ModalResult::Cancel; });
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(f().TBXItem143).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(f().menus->TBXItem143).center());
     ASSERT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(dialogs.forms()[0].name, "FMANA");
 }
@@ -272,10 +277,10 @@ TEST_F(Shell, RepairOfTimedPlayUnticksTheProgramPanelsBox)
 {
     currentScreen().ProgramCount = 1;
     currentScreen().Programs[1].TimedPlay = 1;
-    f().JM_CK_DSBF->setChecked(true);
+    f().programPanel->JM_CK_DSBF->setChecked(true);
     runRepairDialog([](TFguzhang& d) { d.Button1->Click(); });
     EXPECT_EQ(currentScreen().Programs[1].TimedPlay, 0);
-    EXPECT_FALSE(f().JM_CK_DSBF->Checked());
+    EXPECT_FALSE(f().programPanel->JM_CK_DSBF->Checked());
 }
 
 TEST_F(Shell, PortRepairAsksForARestartOrExplainsWhyNothingWasWritten)
@@ -321,17 +326,17 @@ TEST_F(Shell, ZoomScalesTheAreaViewFromItsBase)
         qm::TTBXItem* item;
         QSize size;
     } steps[] = {
-        {f().TBXItem192, {43, 12}},  {f().TBXItem170, {650, 180}}, {f().TBXItem185, {260, 72}},
-        {f().TBXItem185, {260, 72}}, {f().TBXItem194, {130, 36}},  {f().TBXItem190, {26, 7}},
-        {f().TBXItem171, {130, 36}},
+        {f().menus->TBXItem192, {43, 12}},  {f().menus->TBXItem170, {650, 180}}, {f().menus->TBXItem185, {260, 72}},
+        {f().menus->TBXItem185, {260, 72}}, {f().menus->TBXItem194, {130, 36}},  {f().menus->TBXItem190, {26, 7}},
+        {f().menus->TBXItem171, {130, 36}},
     };
     for (const auto& step : steps) {
         step.item->click();
-        EXPECT_EQ(f().Image1->size(), step.size) << step.item->Name;
-        EXPECT_TRUE(f().Image1->Stretch());
+        EXPECT_EQ(f().screenPanel->Image1->size(), step.size) << step.item->Name;
+        EXPECT_TRUE(f().screenPanel->Image1->Stretch());
     }
-    EXPECT_EQ(f().ZoomInMenu->items().size(), 5u);
-    EXPECT_EQ(f().ZoomOutMenu->items().size(), 5u);
+    EXPECT_EQ(f().menus->ZoomInMenu->items().size(), 5u);
+    EXPECT_EQ(f().menus->ZoomOutMenu->items().size(), 5u);
 }
 
 TEST_F(Shell, DownloadStatusList)
@@ -361,8 +366,8 @@ TEST_F(Shell, GroupNamesAreCleanedBeforeTheyNameFilesAndSections)
     ScreenProps[0].CommMode = G("网口");
     MultiScreenMode = 1;
     CurGroupName = "../x]y";
-    f().RzCheckTree->Items().addChild(nullptr, CurGroupName);
-    f().TBXItem39->click();
+    f().docks->RzCheckTree->Items().addChild(nullptr, CurGroupName);
+    f().menus->TBXItem39->click();
     ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxTexts().front());
     const fs::path groupFile = root() / "ProjectFiles" / ".__x_y.VMP";
     EXPECT_TRUE(fs::exists(groupFile));

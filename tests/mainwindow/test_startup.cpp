@@ -19,6 +19,9 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ TEST_F(Startup, EmptyDataRootGivesTheDefaultProjectAndNoMessage)
         EXPECT_TRUE(fs::is_directory(root() / folder)) << folder;
     EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
 
-    qm::TTreeModel& tree = f.RzCheckTree1->Items();
+    qm::TTreeModel& tree = f.docks->RzCheckTree1->Items();
     ASSERT_EQ(tree.rootCount(), 1);
     EXPECT_EQ(tree.root(0)->Text(), G("1-显示屏"));
     ASSERT_EQ(tree.root(0)->Count(), 1);
@@ -80,13 +83,13 @@ TEST_F(Startup, EmptyDataRootGivesTheDefaultProjectAndNoMessage)
     EXPECT_EQ(CurProgramNo, 1);
 
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("LED晴幕(2014专业版)"));
-    EXPECT_TRUE(f.TBXItem88->Checked());
-    EXPECT_FALSE(f.TBXItem87->Checked());
-    EXPECT_FALSE(f.TBXItem93->Checked());
-    EXPECT_EQ(f.StatusBar1->panelText(7), G("自由拖动模式"));
+    EXPECT_TRUE(f.menus->TBXItem88->Checked());
+    EXPECT_FALSE(f.menus->TBXItem87->Checked());
+    EXPECT_FALSE(f.menus->TBXItem93->Checked());
+    EXPECT_EQ(f.docks->StatusBar1->panelText(7), G("自由拖动模式"));
     EXPECT_TRUE(f.Timer1->Enabled());
     EXPECT_EQ(f.Timer1->Interval(), 1000);
-    EXPECT_EQ(f.StatusBar1->panelText(6), ProjectFileName);
+    EXPECT_EQ(f.docks->StatusBar1->panelText(6), ProjectFileName);
     // The window is created without saving anything.
     EXPECT_FALSE(fs::exists(defaultProject()));
 }
@@ -127,11 +130,11 @@ TEST_F(Startup, ConnectionControlsFollowTheDefaultProjectsScreen)
         f.show();
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(f.Combo1->Visible(), c.serialList);
-        EXPECT_EQ(f.ComboBox1->Visible(), c.foundList);
-        EXPECT_EQ(!f.TBXDockablePanel1->isHidden(), c.groupDock);
-        EXPECT_EQ(f.StatusBar1->panelWidth(4), c.serialList ? 0 : 120);
-        EXPECT_EQ(f.StatusBar1->panelWidth(5), c.serialList ? 60 : 0);
+        EXPECT_EQ(f.docks->Combo1->Visible(), c.serialList);
+        EXPECT_EQ(f.docks->ComboBox1->Visible(), c.foundList);
+        EXPECT_EQ(!f.docks->TBXDockablePanel1->isHidden(), c.groupDock);
+        EXPECT_EQ(f.docks->StatusBar1->panelWidth(4), c.serialList ? 0 : 120);
+        EXPECT_EQ(f.docks->StatusBar1->panelWidth(5), c.serialList ? 60 : 0);
         EXPECT_EQ(listenerStarts, c.lanCalls);
         EXPECT_EQ(searches, c.lanCalls);
         EXPECT_EQ(MultiScreenMode, c.duoji);
@@ -151,8 +154,8 @@ TEST_F(Startup, DamagedDefaultProjectIsReportedOnceAndTheDefaultScreenStays)
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
     // The first showing went on to its end.
     EXPECT_TRUE(f.Timer1->Enabled());
-    ASSERT_EQ(f.RzCheckTree1->Items().rootCount(), 1);
-    EXPECT_EQ(f.RzCheckTree1->Items().root(0)->Text(), G("1-显示屏"));
+    ASSERT_EQ(f.docks->RzCheckTree1->Items().rootCount(), 1);
+    EXPECT_EQ(f.docks->RzCheckTree1->Items().root(0)->Text(), G("1-显示屏"));
     EXPECT_EQ(ScreenCount, 1);
 }
 
@@ -189,7 +192,7 @@ TEST_F(Startup, CountdownPickerStartsOnTheSameDayNextYear)
         formats.dateSeparator = c.separator;
         formats.now = [&c] { return qm::CivilDateTime{c.today, 10, 0, 0}; };
         TMAINForm& f = createWindow();
-        EXPECT_EQ(f.DDJS_DP_RQ->Date(), c.expected);
+        EXPECT_EQ(f.clockPanels->DDJS_DP_RQ->Date(), c.expected);
         // Creation went on to its end.
         EXPECT_EQ(f.windowTitle(), QString::fromUtf8("LED晴幕(2014专业版)"));
         EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());

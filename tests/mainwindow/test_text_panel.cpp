@@ -29,6 +29,8 @@
 #include "window/text/text_area_state.h"
 #include "text/text_inputs.h"
 #include "text/text_test_util.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/text/text_panel_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -68,14 +70,14 @@ protected:
             j.AreaPages[a] = 7;
         }
         EditMode = kProgrammode;
-        f.WB_CB_ZT->setItems({G("宋体"), G("黑体")});
-        f.WB_CB_ZT->setItemIndex(0);
-        f.WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
-        f.WB_CB_ZTDX->setItemIndex(1); // 16 LEDs high
-        f.TBXSubmenuItem39->setImageIndex(79);
-        f.TBXSubmenuItem39->Tag = 0;
-        f.WB_M_WB->setText("");
-        cell_ = new TCellBmp(&f, f.MainPanel);
+        f.textPanel->WB_CB_ZT->setItems({G("宋体"), G("黑体")});
+        f.textPanel->WB_CB_ZT->setItemIndex(0);
+        f.textPanel->WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
+        f.textPanel->WB_CB_ZTDX->setItemIndex(1); // 16 LEDs high
+        f.textPanel->TBXSubmenuItem39->setImageIndex(79);
+        f.textPanel->TBXSubmenuItem39->Tag = 0;
+        f.textPanel->WB_M_WB->setText("");
+        cell_ = new TCellBmp(&f, f.screenPanel->MainPanel);
         cell_->setObjectName("CellBmp2");
         CurCell = cell_;
         BrowseMode = 0;
@@ -96,12 +98,12 @@ protected:
     void type(const std::string& text)
     {
         EditMode = kKeymode;
-        form().WB_M_WB->setText(text);
+        form().textPanel->WB_M_WB->setText(text);
     }
 
     qm::TTBXItem* colourItem(const char* name)
     {
-        for (QAction* action : form().TBXSubmenuItem39->menu()->actions())
+        for (QAction* action : form().textPanel->TBXSubmenuItem39->menu()->actions())
             if (auto* item = dynamic_cast<qm::TTBXItem*>(action); item && item->Name == name)
                 return item;
         ADD_FAILURE() << "no colour item " << name;
@@ -133,8 +135,8 @@ TEST_F(TextPanel, TypingRendersStoresAndMakesTheThumbnail)
     EXPECT_EQ(s.width, 64);
     EXPECT_EQ(s.height, 32);
     EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
-    EXPECT_EQ(form().Image1->Picture().size(), QSize(64, 32));
-    EXPECT_EQ(ZoomBaseWidth, form().Panel7->Width() + 4);
+    EXPECT_EQ(form().screenPanel->Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(ZoomBaseWidth, form().screenPanel->Panel7->Width() + 4);
 
     // The cell's thumbnail is a JPEG of the whole picture.
     EXPECT_EQ(cell_->dataflag(), 1);
@@ -169,7 +171,7 @@ TEST_F(TextPanel, PagesStripLengthAndPageLinesByEffect)
         EXPECT_EQ(program().AreaPages[1], c.pages) << c.effect;
         EXPECT_EQ(program().AreaStripLength[1], c.stripLength) << c.effect;
         // The page boundary is blue on screen only.
-        const QImage& shown = form().Image1->Picture();
+        const QImage& shown = form().screenPanel->Image1->Picture();
         ASSERT_EQ(shown.width(), 128);
         for (int y = 0; y < shown.height(); ++y)
             EXPECT_EQ(shown.pixel(64, y), qRgb(0, 0, 255)) << y;
@@ -185,13 +187,13 @@ TEST_F(TextPanel, ProgrammodeDrawsAndStoresNothing)
     const std::string saved = qm::test::readFile(workBitmap(1));
 
     EditMode = kProgrammode;
-    form().WB_M_WB->setText(G("另一段文字"));
+    form().textPanel->WB_M_WB->setText(G("另一段文字"));
     EXPECT_EQ(program().AreaText[1], G("中"));
     EXPECT_EQ(qm::test::readFile(workBitmap(1)), saved);
 
     // The couplet box's click while the panel is filled: the last drawing is
     // saved again, no setting is stored, and the next edit draws.
-    form().WB_CK_DL->setChecked(true);
+    form().textPanel->WB_CK_DL->setChecked(true);
     EXPECT_EQ(program().AreaKeepSize[1], 0);
     EXPECT_EQ(program().AreaText[1], G("中"));
     EXPECT_EQ(qm::test::readFile(workBitmap(1)), saved);
@@ -205,7 +207,7 @@ TEST_F(TextPanel, NeverSavesAnotherAreasPicture)
     // Area 2 becomes current; filling its panel clicks the couplet box.
     CurAreaNo = 2;
     EditMode = kProgrammode;
-    form().WB_CK_DL->setChecked(true);
+    form().textPanel->WB_CK_DL->setChecked(true);
     EXPECT_FALSE(fs::exists(workBitmap(2)));
     EXPECT_EQ(program().AreaPages[2], 7);
 }
@@ -215,9 +217,9 @@ TEST_F(TextPanel, ButtonsStoreTheirFieldsAndRender)
     TMAINForm& f = form();
     const auto& j = program();
     const std::vector<std::pair<qm::TButton*, std::function<std::pair<int, bool>()>>> styles = {
-        {f.WB_JC, [&] { return std::pair{j.AreaBold[1], f.WB_M_WB->font().bold()}; }},
-        {f.WB_XT, [&] { return std::pair{j.AreaItalic[1], f.WB_M_WB->font().italic()}; }},
-        {f.WB_XHX, [&] { return std::pair{j.AreaUnderline[1], f.WB_M_WB->font().underline()}; }},
+        {f.textPanel->WB_JC, [&] { return std::pair{j.AreaBold[1], f.textPanel->WB_M_WB->font().bold()}; }},
+        {f.textPanel->WB_XT, [&] { return std::pair{j.AreaItalic[1], f.textPanel->WB_M_WB->font().italic()}; }},
+        {f.textPanel->WB_XHX, [&] { return std::pair{j.AreaUnderline[1], f.textPanel->WB_M_WB->font().underline()}; }},
     };
     type("ab");
     for (const auto& [button, state] : styles) {
@@ -231,15 +233,15 @@ TEST_F(TextPanel, ButtonsStoreTheirFieldsAndRender)
     }
     // The alignment buttons act as one radio group.
     for (const auto& [button, align] : std::vector<std::pair<qm::TButton*, int>>{
-             {f.SpeedButton3, 2}, {f.SpeedButton4, 3}, {f.SpeedButton2, 1}, {f.SpeedButton2, 1}}) {
+             {f.textPanel->SpeedButton3, 2}, {f.textPanel->SpeedButton4, 3}, {f.textPanel->SpeedButton2, 1}, {f.textPanel->SpeedButton2, 1}}) {
         EditMode = kKeymode;
         button->click();
         EXPECT_EQ(j.AreaAlign[1], align) << button->Name;
-        for (qm::TButton* b : {f.SpeedButton2, f.SpeedButton3, f.SpeedButton4})
+        for (qm::TButton* b : {f.textPanel->SpeedButton2, f.textPanel->SpeedButton3, f.textPanel->SpeedButton4})
             EXPECT_EQ(b->isChecked(), b == button) << b->Name;
     }
     // Right alignment of a one-line text touches the right edge.
-    f.SpeedButton4->click();
+    f.textPanel->SpeedButton4->click();
     const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
     ASSERT_TRUE(s.ok);
     int first = -1;
@@ -254,22 +256,22 @@ TEST_F(TextPanel, ThreeColoursBecomeRedWithBoldItalic)
 {
     TMAINForm& f = form();
     type("ab");
-    f.WB_JC->setChecked(true);
-    f.WB_XT->setChecked(true);
+    f.textPanel->WB_JC->setChecked(true);
+    f.textPanel->WB_XT->setChecked(true);
     colourItem("WB_YZYS")->click();
-    EXPECT_EQ(f.TBXSubmenuItem39->ImageIndex(), 79);
-    EXPECT_EQ(f.TBXSubmenuItem39->Caption(), G("红色"));
+    EXPECT_EQ(f.textPanel->TBXSubmenuItem39->ImageIndex(), 79);
+    EXPECT_EQ(f.textPanel->TBXSubmenuItem39->Caption(), G("红色"));
     EXPECT_EQ(program().AreaColor[1], 79);
 
     // The rainbow goes with bold italic; three colours per character, set
     // while only bold is down, turn red when italic joins.
     colourItem("TBXItem266")->click();
     EXPECT_EQ(program().AreaColor[1], 97);
-    f.WB_XT->setChecked(false);
+    f.textPanel->WB_XT->setChecked(false);
     colourItem("WB_YZYS")->click();
     EXPECT_EQ(program().AreaColor[1], 78);
     EditMode = kKeymode;
-    f.WB_XT->click();
+    f.textPanel->WB_XT->click();
     EXPECT_EQ(program().AreaColor[1], 79);
 }
 
@@ -278,15 +280,15 @@ TEST_F(TextPanel, PaletteColourIsStoredAndDrawnOnTheFirstClick)
     type(G("中文"));
     textarea::TBXColorPalette1CellClick(form(), 3, 2);
     EXPECT_EQ(program().AreaColor[1], 126);
-    EXPECT_EQ(form().TBXSubmenuItem39->ImageIndex(), 107);
-    EXPECT_EQ(form().TBXSubmenuItem39->Tag, 19);
+    EXPECT_EQ(form().textPanel->TBXSubmenuItem39->ImageIndex(), 107);
+    EXPECT_EQ(form().textPanel->TBXSubmenuItem39->Tag, 19);
     texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
     EXPECT_EQ(s.colours, (std::set<std::string>{"000000", hex(PaletteColors[19])}));
     textarea::TBXColorPalette1Change(form());
     EXPECT_EQ(program().AreaColor[1], 126);
 
     // A palette index outside the palette counts as red.
-    form().TBXSubmenuItem39->Tag = 45;
+    form().textPanel->TBXSubmenuItem39->Tag = 45;
     type(G("中"));
     EXPECT_EQ(program().AreaColor[1], 79);
     s = texttest::readBmpIndependently(workBitmap(1));
@@ -296,32 +298,32 @@ TEST_F(TextPanel, PaletteColourIsStoredAndDrawnOnTheFirstClick)
 TEST_F(TextPanel, FontChangeDrawsAndTheNextEditDrawsToo)
 {
     type("ab");
-    form().WB_CB_ZT->setItemIndex(1);
-    form().WB_CB_ZT->OnChange(qm::Sender::of(*form().WB_CB_ZT));
+    form().textPanel->WB_CB_ZT->setItemIndex(1);
+    form().textPanel->WB_CB_ZT->OnChange(qm::Sender::of(*form().textPanel->WB_CB_ZT));
     EXPECT_EQ(program().AreaFontName[1], G("黑体"));
     EXPECT_EQ(EditMode, kKeymode);
     // The next edit is drawn and stored: the couplet box is a setting only
     // the drawing renderer stores.
-    form().WB_CK_DL->click();
+    form().textPanel->WB_CK_DL->click();
     EXPECT_EQ(program().AreaKeepSize[1], 1);
-    form().WB_M_WB->setText("abc");
+    form().textPanel->WB_M_WB->setText("abc");
     EXPECT_EQ(program().AreaText[1], "abc");
 }
 
 TEST_F(TextPanel, SizeComboRenders)
 {
     type(G("中"));
-    form().WB_CB_ZTDX->setItemIndex(0); // 12 LEDs
+    form().textPanel->WB_CB_ZTDX->setItemIndex(0); // 12 LEDs
     EditMode = kProgrammode;            // the click before the change sets keymode
-    form().WB_CB_ZTDX->OnChange(qm::Sender::of(*form().WB_CB_ZTDX));
+    form().textPanel->WB_CB_ZTDX->OnChange(qm::Sender::of(*form().textPanel->WB_CB_ZTDX));
     EXPECT_EQ(program().AreaFontSize[1], 0);
 }
 
 TEST_F(TextPanel, MissingFontStaysInTheRecordAndIsDrawn)
 {
     program().AreaFontName[1] = G("方正舒体");
-    form().WB_CB_ZT->setItemIndex(form().WB_CB_ZT->indexOf(G("方正舒体")));
-    ASSERT_EQ(form().WB_CB_ZT->ItemIndex(), -1);
+    form().textPanel->WB_CB_ZT->setItemIndex(form().textPanel->WB_CB_ZT->indexOf(G("方正舒体")));
+    ASSERT_EQ(form().textPanel->WB_CB_ZT->ItemIndex(), -1);
     type(G("中文"));
     EXPECT_EQ(program().AreaFontName[1], G("方正舒体"));
     const texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
@@ -334,7 +336,7 @@ TEST_F(TextPanel, WithoutACellOnlyTheWorkImageChanges)
     type(G("中文"));
     EXPECT_TRUE(program().AreaText[1].empty());
     EXPECT_FALSE(fs::exists(workBitmap(1)));
-    EXPECT_EQ(form().Image1->Picture().size(), QSize(64, 32));
+    EXPECT_EQ(form().screenPanel->Image1->Picture().size(), QSize(64, 32));
     EXPECT_EQ(cell_->dataflag(), 0);
 }
 
@@ -342,7 +344,7 @@ TEST_F(TextPanel, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
 {
     fs::create_directories(workBitmap(1)); // a folder where the file should go
     EditMode = kKeymode;
-    EXPECT_THROW(form().WB_M_WB->setText(G("中文")), std::runtime_error);
+    EXPECT_THROW(form().textPanel->WB_M_WB->setText(G("中文")), std::runtime_error);
     EXPECT_EQ(program().AreaText[1], G("中文"));
     EXPECT_EQ(program().AreaPages[1], 1);
 }
@@ -476,8 +478,8 @@ TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
             // the fill changes it, the area is drawn once more and its border
             // thickness set from the border's name).
             EditMode = kProgrammode;
-            f.WB_M_WB->setFontColor(textarea::kFreshMemoColour);
-            f.WB_CK_DL->setChecked(false);
+            f.textPanel->WB_M_WB->setFontColor(textarea::kFreshMemoColour);
+            f.textPanel->WB_CK_DL->setChecked(false);
             putSettings(j, 1, c);
             TextOffsetY = c.textOffsetY;
             const TjiemuProp before = j;
@@ -533,8 +535,8 @@ TEST_F(TextPanel, TheMemoGivesBackWhatTheGenerationReads)
     };
     EditMode = kProgrammode;
     for (const std::string& text : texts) {
-        form().WB_M_WB->setText(text);
-        EXPECT_EQ(form().WB_M_WB->Text(), qm::memo::roundTrip(text));
+        form().textPanel->WB_M_WB->setText(text);
+        EXPECT_EQ(form().textPanel->WB_M_WB->Text(), qm::memo::roundTrip(text));
     }
 }
 

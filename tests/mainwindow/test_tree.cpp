@@ -25,6 +25,15 @@
 #include "platform/widgets/tree_model.h"
 #include "support/model_fixture.h"
 #include "tree_fixture.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 namespace {
 
@@ -225,13 +234,13 @@ TEST_F(TreeClick, ScreenNodeShowsTheScreenWithoutPanelOrCells)
     EXPECT_EQ(CurProgramName, G("节目1"));
     EXPECT_EQ(CurProgramNo, 1);
     EXPECT_TRUE(cells().empty()) << "program 1 has no areas";
-    EXPECT_FALSE(f().Panel1->Visible()) << "no property panel for a screen";
-    EXPECT_FALSE(f().TBSubmenuItem1->Enabled());
-    EXPECT_FALSE(f().TBXItem56->Enabled());
-    EXPECT_EQ(f().Label14->Caption(), G("群<1-显示屏>对应的工程文件"));
-    EXPECT_EQ(f().Label93->Caption(), G("群<1-显示屏>内显示屏属性"));
-    EXPECT_FALSE(f().Label14->Visible()) << "not a LAN screen in group mode";
-    EXPECT_EQ(f().StatusBar1->panelText(0), G("显示屏大小:64╳512"));
+    EXPECT_FALSE(f().docks->Panel1->Visible()) << "no property panel for a screen";
+    EXPECT_FALSE(f().menus->TBSubmenuItem1->Enabled());
+    EXPECT_FALSE(f().menus->TBXItem56->Enabled());
+    EXPECT_EQ(f().groupPanel->Label14->Caption(), G("群<1-显示屏>对应的工程文件"));
+    EXPECT_EQ(f().groupPanel->Label93->Caption(), G("群<1-显示屏>内显示屏属性"));
+    EXPECT_FALSE(f().groupPanel->Label14->Visible()) << "not a LAN screen in group mode";
+    EXPECT_EQ(f().docks->StatusBar1->panelText(0), G("显示屏大小:64╳512"));
     EXPECT_EQ(EditMode, kKeymode);
     EXPECT_TRUE(dialogs.boxes().empty());
 }
@@ -250,9 +259,9 @@ TEST_F(TreeClick, ProgramNodeBuildsItsCellsAndFillsTheProgramPanel)
     std::vector<std::string> volumes;
     for (int v = 0; v <= 10; ++v)
         volumes.push_back(std::to_string(v));
-    for (qm::TComboBox* box : {f().sound1, f().sound2, f().sound3, f().sound4, f().sound5})
+    for (qm::TComboBox* box : {f().programPanel->sound1, f().programPanel->sound2, f().programPanel->sound3, f().programPanel->sound4, f().programPanel->sound5})
         box->setItems(volumes);
-    f().JM_BFFS->setItems(JM_BFFS_items());
+    f().programPanel->JM_BFFS->setItems(JM_BFFS_items());
 
     press(programNode(2));
 
@@ -264,30 +273,30 @@ TEST_F(TreeClick, ProgramNodeBuildsItsCellsAndFillsTheProgramPanel)
         EXPECT_EQ(shown[static_cast<std::size_t>(a - 1)]->Caption(), p.AreaName[a]);
     ASSERT_TRUE(CurCell);
     EXPECT_EQ(CurCell->Caption(), G("多行文字-2")) << "the last cell made is rendered and current";
-    EXPECT_TRUE(f().JM_Panel->Visible());
-    EXPECT_TRUE(f().TBSubmenuItem1->Enabled());
-    EXPECT_TRUE(f().TBXItem56->Enabled());
+    EXPECT_TRUE(f().programPanel->JM_Panel->Visible());
+    EXPECT_TRUE(f().menus->TBSubmenuItem1->Enabled());
+    EXPECT_TRUE(f().menus->TBXItem56->Enabled());
 
-    const bool days[] = {f().CheckBox5->Checked(), f().CheckBox1->Checked(), f().CheckBox3->Checked(),
-                         f().CheckBox4->Checked(), f().CheckBox6->Checked(), f().CheckBox7->Checked(),
-                         f().CheckBox8->Checked()};
+    const bool days[] = {f().programPanel->CheckBox5->Checked(), f().programPanel->CheckBox1->Checked(), f().programPanel->CheckBox3->Checked(),
+                         f().programPanel->CheckBox4->Checked(), f().programPanel->CheckBox6->Checked(), f().programPanel->CheckBox7->Checked(),
+                         f().programPanel->CheckBox8->Checked()};
     EXPECT_EQ(std::vector<bool>(std::begin(days), std::end(days)),
               (std::vector<bool>{true, false, true, false, true, false, true}));
-    EXPECT_EQ(f().SpinEdit1->Value(), 3);
-    EXPECT_EQ(f().JM_BFFS->ItemIndex(), 1);
-    EXPECT_EQ(f().JM_BF_DCBF->Value(), 30);
-    EXPECT_TRUE(f().JM_BF_DCBF->Enabled());
-    EXPECT_EQ(f().sj2ks->Time(), (qm::TimeOfDay{5, 30, 0}));
-    EXPECT_EQ(f().sj5js->Time(), (qm::TimeOfDay{23, 59, 58}));
-    EXPECT_EQ(f().sound1->Text(), "7");
-    EXPECT_EQ(f().sound2->ItemIndex(), -1);
+    EXPECT_EQ(f().programPanel->SpinEdit1->Value(), 3);
+    EXPECT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 1);
+    EXPECT_EQ(f().programPanel->JM_BF_DCBF->Value(), 30);
+    EXPECT_TRUE(f().programPanel->JM_BF_DCBF->Enabled());
+    EXPECT_EQ(f().programPanel->sj2ks->Time(), (qm::TimeOfDay{5, 30, 0}));
+    EXPECT_EQ(f().programPanel->sj5js->Time(), (qm::TimeOfDay{23, 59, 58}));
+    EXPECT_EQ(f().programPanel->sound1->Text(), "7");
+    EXPECT_EQ(f().programPanel->sound2->ItemIndex(), -1);
     EXPECT_EQ(EditMode, kKeymode);
 
     // Without play seconds: sequential play, the seconds box off.
     p.PlaySeconds = 0;
     press(programNode(2));
-    EXPECT_EQ(f().JM_BFFS->ItemIndex(), 0);
-    EXPECT_FALSE(f().JM_BF_DCBF->Enabled());
+    EXPECT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 0);
+    EXPECT_FALSE(f().programPanel->JM_BF_DCBF->Enabled());
 }
 
 TEST_F(TreeClick, OnlyTheTimedPlayBoxIsSetWhileEditModeIsKeymode)
@@ -296,12 +305,12 @@ TEST_F(TreeClick, OnlyTheTimedPlayBoxIsSetWhileEditModeIsKeymode)
     ScreenProps[0].Programs[1].TimedPlay = 1;
     ScreenProps[0].Programs[1].Weekdays.fill(1);
     std::vector<std::string> timedPlaySaw, mondaySaw;
-    f().JM_CK_DSBF->OnClick = [&](qm::Sender) { timedPlaySaw.push_back(EditMode); };
-    f().CheckBox5->OnClick = [&](qm::Sender) { mondaySaw.push_back(EditMode); };
+    f().programPanel->JM_CK_DSBF->OnClick = [&](qm::Sender) { timedPlaySaw.push_back(EditMode); };
+    f().programPanel->CheckBox5->OnClick = [&](qm::Sender) { mondaySaw.push_back(EditMode); };
 
     press(programNode(1));
 
-    EXPECT_TRUE(f().JM_CK_DSBF->Checked());
+    EXPECT_TRUE(f().programPanel->JM_CK_DSBF->Checked());
     EXPECT_EQ(timedPlaySaw, std::vector<std::string>{kKeymode});
     EXPECT_EQ(mondaySaw, std::vector<std::string>{kProgrammode});
 }
@@ -321,8 +330,8 @@ TEST_F(TreeClick, ProgramDatesTakeTheSeparatorOfTheLocale)
 
     EXPECT_EQ(p.StartDate, "2024/1/5");
     EXPECT_EQ(p.EndDate, "2024/12/31");
-    EXPECT_EQ(f().disp_startdate->Date(), (qm::CivilDate{2024, 1, 5}));
-    EXPECT_EQ(f().disp_enddate->Date(), (qm::CivilDate{2024, 12, 31}));
+    EXPECT_EQ(f().programPanel->disp_startdate->Date(), (qm::CivilDate{2024, 1, 5}));
+    EXPECT_EQ(f().programPanel->disp_enddate->Date(), (qm::CivilDate{2024, 12, 31}));
 }
 
 TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
@@ -332,8 +341,8 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
     TjiemuProp& p = ScreenProps[0].Programs[1];
     for (int a = 1; a <= static_cast<int>(types.size()); ++a)
         p.AreaAnimSpeed[a] = 2;
-    if (f().DH_CB_DHSD->itemCount() < 5)
-        f().DH_CB_DHSD->setItems({"1", "2", "3", "4", "5"});
+    if (f().mediaPanels->DH_CB_DHSD->itemCount() < 5)
+        f().mediaPanels->DH_CB_DHSD->setItems({"1", "2", "3", "4", "5"});
 
     struct Expect {
         int type;
@@ -343,15 +352,15 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
         bool speed;
     };
     const Expect expected[] = {
-        {1, f().WB_Panel, 0, 0, false},  {2, f().WB_Panel, 0, 0, false},  {3, f().TW_Panel, 0, 0, false},
-        {4, f().DH_Panel, 0, 2, true},   {5, f().TW_Panel, 0, 0, false},  {6, f().TP_Panel, 0, 0, true},
-        {7, f().DH_Panel, 0, 1, true},   {8, f().SZSZ_Panel, 2, 0, false}, {9, f().MNSZ_Panel, 1, 0, false},
-        {10, f().DJS_Panel, 3, 0, false}, {13, f().TW_Panel, 0, 0, false},
+        {1, f().textPanel->WB_Panel, 0, 0, false},  {2, f().textPanel->WB_Panel, 0, 0, false},  {3, f().wordPanel->TW_Panel, 0, 0, false},
+        {4, f().mediaPanels->DH_Panel, 0, 2, true},   {5, f().wordPanel->TW_Panel, 0, 0, false},  {6, f().mediaPanels->TP_Panel, 0, 0, true},
+        {7, f().mediaPanels->DH_Panel, 0, 1, true},   {8, f().clockPanels->SZSZ_Panel, 2, 0, false}, {9, f().clockPanels->MNSZ_Panel, 1, 0, false},
+        {10, f().clockPanels->DJS_Panel, 3, 0, false}, {13, f().wordPanel->TW_Panel, 0, 0, false},
     };
     for (int a = 1; a <= static_cast<int>(types.size()); ++a) {
         const Expect& e = expected[a - 1];
         TTreeNode* node = areaNode(1, a);
-        f().Edit7->setText("");
+        f().mediaPanels->Edit7->setText("");
         press(node);
         SCOPED_TRACE(qm::gbk::toUtf8(node->Text()));
 
@@ -367,12 +376,12 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
         EXPECT_EQ(CurCell->Caption(), node->Text());
         EXPECT_EQ(CurCell->jiemu(), G("节目1"));
         EXPECT_EQ(CurCell->xianshiping(), G("1-显示屏"));
-        EXPECT_TRUE(e.panel->isVisibleTo(f().Panel1)) << "panel of type " << e.type;
+        EXPECT_TRUE(e.panel->isVisibleTo(f().docks->Panel1)) << "panel of type " << e.type;
         if (e.animButtons != 0) {
-            EXPECT_EQ(f().Button6->Visible(), e.animButtons == 2);
-            EXPECT_EQ(f().DH_CK_BCYT->Visible(), e.animButtons == 1);
+            EXPECT_EQ(f().mediaPanels->Button6->Visible(), e.animButtons == 2);
+            EXPECT_EQ(f().mediaPanels->DH_CK_BCYT->Visible(), e.animButtons == 1);
         }
-        EXPECT_EQ(f().Edit7->Text(), e.speed ? "2" : "");
+        EXPECT_EQ(f().mediaPanels->Edit7->Text(), e.speed ? "2" : "");
     }
 }
 
@@ -399,7 +408,7 @@ TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)
     const QImage ast = writeNeutralPicture();
     build({{1}});
     ScreenProps[0].Programs[1].StartDate = "bogus";
-    f().Image1->setWidth(5);
+    f().screenPanel->Image1->setWidth(5);
 
     press(programNode(1));
 
@@ -408,7 +417,7 @@ TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)
     EXPECT_NE(dialogs.boxes()[0].request.text.find("bogus"), std::string::npos);
     std::string error;
     EXPECT_EQ(qm::bmp::read(qm::paths::bmpWorkDir() / "0-1-J.bmp", &error), ast) << "the reset still ran " << error;
-    EXPECT_EQ(f().Image1->Width(), f().mainImage->Width()) << "the work image still took the background's size";
+    EXPECT_EQ(f().screenPanel->Image1->Width(), f().screenPanel->mainImage->Width()) << "the work image still took the background's size";
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "platform/locale_formats.h"
 #include "support/model_fixture.h"
 #include "window/link/usb_form.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ protected:
         offerDrives(true);
         qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2026, 3, 1}, 15, 3, 10}; };
 
-        qm::TTreeModel& items = form().RzCheckTree1->Items();
+        qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
         form().ClearXianshiping();
         items.clear();
         resizeScreens(0);
@@ -87,7 +89,7 @@ protected:
         j.ProgramName = G("节目1");
         qm::TTreeNode* programNode = items.addChild(screenNode, j.ProgramName);
         addTextArea(G("欢迎词"), 0);
-        form().RzCheckTree1->setSelected(programNode);
+        form().docks->RzCheckTree1->setSelected(programNode);
         form().RzCheckTree1MouseDown(form().self());
         dialogs.clear();
     }
@@ -138,7 +140,7 @@ TEST_F(UsbExportDialog, SaveWritesSeriesOneThenSeriesZeroWithEditedSettingsAndSt
 {
     std::vector<fs::path> written;
     std::string dayLabel, powerLabel, stampLabel;
-    openWith(form().TBXItem70, [&](TF_usb& u) {
+    openWith(form().menus->TBXItem70, [&](TF_usb& u) {
         EXPECT_EQ(u.ComboBox1->itemCount(), 1);
         EXPECT_EQ(u.velmoFolder(), usbDisk / "velmo");
         // Brightness: day level 5 from 07:30; timed power 06:45 to 23:15.
@@ -211,7 +213,7 @@ TEST_F(UsbExportDialog, FamilyAndCompatibilityChooseTheFiles)
         ScreenProps[0].CardFamily = row.family;
         CompatSeries = row.compat;
         std::vector<fs::path> written;
-        openWith(form().TBXItem13, [&](TF_usb& u) {
+        openWith(form().menus->TBXItem13, [&](TF_usb& u) {
             u.BitBtn1->Click();
             written = u.writtenFiles();
         });
@@ -228,7 +230,7 @@ TEST_F(UsbExportDialog, FamilyAndCompatibilityChooseTheFiles)
 TEST_F(UsbExportDialog, WithoutARemovableDiskNothingIsWrittenUnlessAllDrivesAreShown)
 {
     offerDrives(false);
-    openWith(form().TBXItem13, [&](TF_usb& u) {
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) {
         EXPECT_EQ(u.ComboBox1->itemCount(), 0);
         u.BitBtn1->Click();
         ASSERT_EQ(dialogs.boxTexts().size(), 1u);
@@ -252,7 +254,7 @@ TEST_F(UsbExportDialog, RefusedScreenShowsTheDownloadsWordsAndKeepsThePreviousFi
     CompatSeries = 0;
     for (int a = 0; a < 6; ++a)
         addTextArea(G("分区") + std::to_string(a + 2), 4 * (a + 1));
-    openWith(form().TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
     ASSERT_EQ(dialogs.boxTexts().size(), 1u);
     EXPECT_NE(qm::gbk::toUtf8(dialogs.boxTexts()[0]).find("最多只能有6个分区"), std::string::npos);
     EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "vm001.vm"), "旧文件");
@@ -265,7 +267,7 @@ TEST_F(UsbExportDialog, SecondClickDuringAnExportStartsNothing)
     CompatSeries = 0;
     int progressSeen = 0;
     bool enabledDuringExport = false;
-    openWith(form().TBXItem13, [&](TF_usb& u) {
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) {
         QObject::connect(u.ProgressBar1, &QProgressBar::valueChanged, [&](int) {
             if (!u.exporting())
                 return;
@@ -299,7 +301,7 @@ TEST_F(UsbExportDialog, NewerFamilyExportRunsTheBarTimerOnlyWhileItRuns)
         dialogs.clear();
         bool seenInside = false, onInside = false, onAfter = true;
         int ticksMoved = -1, barAfter = -1;
-        openWith(form().TBXItem13, [&](TF_usb& u) {
+        openWith(form().menus->TBXItem13, [&](TF_usb& u) {
             EXPECT_FALSE(u.Timer1.Enabled());
             EXPECT_EQ(u.Timer1.Interval(), 1000);
             // Runs when the export first lets events through.
@@ -333,7 +335,7 @@ TEST_F(UsbExportDialog, NewerFamilyExportRunsTheBarTimerOnlyWhileItRuns)
 // reached 100; switched off, it does not move the bar.
 TEST_F(UsbExportDialog, BarTimerAdvancesAndStartsAgainAfter100)
 {
-    openWith(form().TBXItem13, [&](TF_usb& u) {
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) {
         u.ProgressBar1->setValue(97);
         clock.advance(5000);
         EXPECT_EQ(u.ProgressBar1->value(), 97);

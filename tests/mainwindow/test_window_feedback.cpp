@@ -30,6 +30,11 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "support/sim_card.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
 
 namespace {
 
@@ -63,16 +68,16 @@ TEST_F(ColourMenus, EverySwatchShowsTheColourItsItemNames)
     };
     TMAINForm& f = form();
     const std::pair<const char*, qm::TTBXSubmenuItem*> menus[] = {
-        {"text", f.TBXSubmenuItem39},           {"program border", f.TBXSubmenuItem9},
-        {"area border", f.TBXSubmenuItem64},    {"background", f.TBXSubmenuItem69},
-        {"clock text", f.TBXSubmenuItem15},     {"clock date", f.TBXSubmenuItem11},
-        {"clock week", f.TBXSubmenuItem16},     {"clock time", f.TBXSubmenuItem18},
-        {"dial text", f.TBXSubmenuItem26},      {"dial date", f.TBXSubmenuItem20},
-        {"dial week", f.TBXSubmenuItem22},      {"dial time", f.TBXSubmenuItem24},
-        {"dial 3-6-9", f.TBXSubmenuItem28},     {"hour marks", f.TBXSubmenuItem30},
-        {"minute marks", f.TBXSubmenuItem32},   {"hour hand", f.TBXSubmenuItem34},
-        {"minute hand", f.TBXSubmenuItem36},    {"second hand", f.TBXSubmenuItem38},
-        {"countdown text", f.TBXSubmenuItem47}, {"countdown time", f.TBXSubmenuItem49},
+        {"text", f.textPanel->TBXSubmenuItem39},           {"program border", f.menus->TBXSubmenuItem9},
+        {"area border", f.menus->TBXSubmenuItem64},    {"background", f.menus->TBXSubmenuItem69},
+        {"clock text", f.clockPanels->TBXSubmenuItem15},     {"clock date", f.clockPanels->TBXSubmenuItem11},
+        {"clock week", f.clockPanels->TBXSubmenuItem16},     {"clock time", f.clockPanels->TBXSubmenuItem18},
+        {"dial text", f.clockPanels->TBXSubmenuItem26},      {"dial date", f.clockPanels->TBXSubmenuItem20},
+        {"dial week", f.clockPanels->TBXSubmenuItem22},      {"dial time", f.clockPanels->TBXSubmenuItem24},
+        {"dial 3-6-9", f.clockPanels->TBXSubmenuItem28},     {"hour marks", f.clockPanels->TBXSubmenuItem30},
+        {"minute marks", f.clockPanels->TBXSubmenuItem32},   {"hour hand", f.clockPanels->TBXSubmenuItem34},
+        {"minute hand", f.clockPanels->TBXSubmenuItem36},    {"second hand", f.clockPanels->TBXSubmenuItem38},
+        {"countdown text", f.clockPanels->TBXSubmenuItem47}, {"countdown time", f.clockPanels->TBXSubmenuItem49},
     };
     const std::string borderSuffix = G("边框");
     for (const auto& [what, menu] : menus) {
@@ -129,14 +134,14 @@ protected:
         j.AreaFontName[1] = G("宋体");
         j.AreaText[1].clear();
         EditMode = kProgrammode;
-        f.WB_CB_ZT->setItems({G("宋体")});
-        f.WB_CB_ZT->setItemIndex(0);
-        f.WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
-        f.WB_CB_ZTDX->setItemIndex(1);
-        f.TBXSubmenuItem39->setImageIndex(79);
-        f.TBXSubmenuItem39->Tag = 0;
-        f.WB_M_WB->setText("");
-        cell_ = new TCellBmp(&f, f.MainPanel);
+        f.textPanel->WB_CB_ZT->setItems({G("宋体")});
+        f.textPanel->WB_CB_ZT->setItemIndex(0);
+        f.textPanel->WB_CB_ZTDX->setItems(WB_CB_ZTDX_items());
+        f.textPanel->WB_CB_ZTDX->setItemIndex(1);
+        f.textPanel->TBXSubmenuItem39->setImageIndex(79);
+        f.textPanel->TBXSubmenuItem39->Tag = 0;
+        f.textPanel->WB_M_WB->setText("");
+        cell_ = new TCellBmp(&f, f.screenPanel->MainPanel);
         CurCell = cell_;
         BrowseMode = 0;
     }
@@ -154,7 +159,7 @@ protected:
 TEST_F(Thumbnails, ARedTextAreaShowsOnlyBlackAndRed)
 {
     EditMode = kKeymode;
-    form().WB_M_WB->setText(G("中文晴幕") + "12");
+    form().textPanel->WB_M_WB->setText(G("中文晴幕") + "12");
     ASSERT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
     const fs::path jpg = root() / "thumb.jpg";
     {
@@ -225,7 +230,7 @@ protected:
     // text area, looked at by the operator as before any download.
     void project(const QString& port)
     {
-        qm::TTreeModel& items = f().RzCheckTree1->Items();
+        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
         f().ClearXianshiping();
         items.clear();
         resizeScreens(0);
@@ -254,7 +259,7 @@ protected:
         j.AreaHeight[1] = 16;
         j.AreaText[1] = "AB12";
         items.addChild(programNode, j.AreaName[1]);
-        f().RzCheckTree1->setSelected(programNode);
+        f().docks->RzCheckTree1->setSelected(programNode);
         f().RzCheckTree1MouseDown(f().self());
     }
 };
@@ -301,7 +306,7 @@ TEST_F(DownloadProgress, ShowsTheFramesTheCardTookWhenItStops)
 
     WatchingDialogs watching(f());
     qm::ScopedDialogs scoped(watching);
-    f().TBXItem7->click();
+    f().menus->TBXItem7->click();
 
     ASSERT_FALSE(watching.seen.empty());
     const int frames = watching.seen.front().max;

@@ -26,6 +26,8 @@
 #include "support/model_fixture.h"
 #include "window/text/image_text_editor.h"
 #include "text/rich_render.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -85,9 +87,9 @@ protected:
 
     void type(const char* text)
     {
-        f().RichViewEdit2->setFocus();
-        f().RichViewEdit2->moveCursor(QTextCursor::End);
-        QTest::keyClicks(f().RichViewEdit2, QString::fromUtf8(text));
+        f().wordPanel->RichViewEdit2->setFocus();
+        f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f().wordPanel->RichViewEdit2, QString::fromUtf8(text));
     }
 };
 
@@ -99,8 +101,8 @@ TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
     const fs::path expected = documents() / "Sub_1-0-1-1.vmf";
     EXPECT_EQ(qm::paths::fromStored(program().AreaFile[1]), expected);
     EXPECT_TRUE(fs::exists(expected));
-    EXPECT_TRUE(f().Panel33->isVisibleTo(f().TW_Panel));
-    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+    EXPECT_TRUE(f().wordPanel->Panel33->isVisibleTo(f().wordPanel->TW_Panel));
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("AB"));
     EXPECT_GT(program().AreaPages[1], 0);
 }
 
@@ -109,8 +111,8 @@ TEST_F(WordPanel, AnImageTextAreaIsPaintedWithoutWritingADocument)
     writeTemplate();
     makeArea(kImageTextType);
     EXPECT_TRUE(qm::paths::isPlaceholder(program().AreaFile[1]));
-    EXPECT_FALSE(f().Panel33->isVisibleTo(f().TW_Panel));
-    EXPECT_TRUE(f().BitBtn1->isVisibleTo(f().TW_Panel));
+    EXPECT_FALSE(f().wordPanel->Panel33->isVisibleTo(f().wordPanel->TW_Panel));
+    EXPECT_TRUE(f().wordPanel->BitBtn1->isVisibleTo(f().wordPanel->TW_Panel));
     const QImage page = workBitmap();
     EXPECT_EQ(page.width(), 64);
     EXPECT_EQ(page.height() % 32, 0);
@@ -124,7 +126,7 @@ TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     type("HELLO");
     const fs::path file = qm::paths::fromStored(program().AreaFile[1]);
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_FALSE(f().RichViewEdit2->Modified());
+    EXPECT_FALSE(f().wordPanel->RichViewEdit2->Modified());
 
     // The work bitmap is the renderer's picture of the saved document.
     qm::rich::RichDocument saved;
@@ -157,14 +159,14 @@ TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)
         CurAreaName = G("字幕");
         CurAreaNo = 1;
         EditMode = kKeymode;
-        f().Memo1->setLines({});
+        f().screenPanel->Memo1->setLines({});
         type("X");
         const std::string given = "Documents/" + G("字幕-0-1-1.vmf");
         EXPECT_EQ(program().AreaFile[1], given);
         EXPECT_TRUE(fs::is_regular_file(documents() / "字幕-0-1-1.vmf"));
         EXPECT_EQ(qm::test::readFile(notes), "原来的文字");
         EXPECT_TRUE(fs::is_directory(desk / "文件夹.vmf"));
-        const std::vector<std::string> log = f().Memo1->Lines();
+        const std::vector<std::string> log = f().screenPanel->Memo1->Lines();
         ASSERT_FALSE(log.empty());
         EXPECT_NE(log.back().find(G(stray.string())), std::string::npos);
         EXPECT_NE(log.back().find(given), std::string::npos);
@@ -173,33 +175,33 @@ TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)
     // A document file stays the area's document, whatever its letter case.
     const fs::path own = desk / "通知.RTF";
     program().AreaFile[1] = G(own.string());
-    f().Memo1->setLines({});
-    f().RichViewEdit2->setModified(true);
+    f().screenPanel->Memo1->setLines({});
+    f().wordPanel->RichViewEdit2->setModified(true);
     EXPECT_TRUE(f().Save());
     EXPECT_EQ(program().AreaFile[1], G(own.string()));
     EXPECT_TRUE(fs::is_regular_file(own));
-    EXPECT_TRUE(f().Memo1->Lines().empty());
+    EXPECT_TRUE(f().screenPanel->Memo1->Lines().empty());
 }
 
 TEST_F(WordPanel, LineSpacingAndItsDisplay)
 {
     makeArea(kSubtitleType);
     type("AB");
-    f().RichViewEdit2->selectAll();
-    f().SpinEdit3->setValue(3);
-    EXPECT_EQ(f().RichViewEdit2->CurParaStyle().lineSpacing, 121);
-    EXPECT_EQ(f().RichViewEdit2->TopMargin(), 9);
+    f().wordPanel->RichViewEdit2->selectAll();
+    f().wordPanel->SpinEdit3->setValue(3);
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->CurParaStyle().lineSpacing, 121);
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->TopMargin(), 9);
 
     // A paragraph of 150 shows 7 and keeps its 150; 90 shows -1.
     for (const auto& [spacing, shown] : {std::pair{150, 7}, std::pair{90, -1}}) {
-        QTextBlockFormat format = f().RichViewEdit2->textCursor().blockFormat();
+        QTextBlockFormat format = f().wordPanel->RichViewEdit2->textCursor().blockFormat();
         format.setLineHeight(spacing, QTextBlockFormat::ProportionalHeight);
-        f().RichViewEdit2->textCursor().setBlockFormat(format);
-        f().RichViewEdit2->moveCursor(QTextCursor::Start);
-        f().RichViewEdit2->moveCursor(QTextCursor::Right);
-        EXPECT_EQ(f().SpinEdit3->Value(), shown);
-        EXPECT_EQ(f().RichViewEdit2->CurParaStyle().lineSpacing, spacing);
-        f().RichViewEdit2->selectAll();
+        f().wordPanel->RichViewEdit2->textCursor().setBlockFormat(format);
+        f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Start);
+        f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Right);
+        EXPECT_EQ(f().wordPanel->SpinEdit3->Value(), shown);
+        EXPECT_EQ(f().wordPanel->RichViewEdit2->CurParaStyle().lineSpacing, spacing);
+        f().wordPanel->RichViewEdit2->selectAll();
     }
 }
 
@@ -207,20 +209,20 @@ TEST_F(WordPanel, ColourCommandsAndTheirDisplay)
 {
     makeArea(kSubtitleType);
     type("AB");
-    f().RichViewEdit2->selectAll();
-    f().TBXItem275->click();   // "蓝色"
-    EXPECT_EQ(f().TBXSubmenuItem55->ImageIndex(), 104);
-    f().RichViewEdit2->moveCursor(QTextCursor::Start);
-    f().RichViewEdit2->moveCursor(QTextCursor::Right);
-    EXPECT_EQ(f().RichViewEdit2->CurTextStyle().color, 0xFF0000u);
-    EXPECT_EQ(f().TBXSubmenuItem55->Caption(), G("蓝色"));
+    f().wordPanel->RichViewEdit2->selectAll();
+    f().wordPanel->TBXItem275->click();   // "蓝色"
+    EXPECT_EQ(f().wordPanel->TBXSubmenuItem55->ImageIndex(), 104);
+    f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Start);
+    f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Right);
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->CurTextStyle().color, 0xFF0000u);
+    EXPECT_EQ(f().wordPanel->TBXSubmenuItem55->Caption(), G("蓝色"));
 
-    f().RichViewEdit2->selectAll();
-    f().RichViewEdit2->applyFontColor(0x123456);
-    f().RichViewEdit2->moveCursor(QTextCursor::Start);
-    f().RichViewEdit2->moveCursor(QTextCursor::Right);
-    EXPECT_EQ(f().TBXSubmenuItem55->ImageIndex(), 107);
-    EXPECT_EQ(f().TBXSubmenuItem55->Caption(), G("高级"));
+    f().wordPanel->RichViewEdit2->selectAll();
+    f().wordPanel->RichViewEdit2->applyFontColor(0x123456);
+    f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Start);
+    f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::Right);
+    EXPECT_EQ(f().wordPanel->TBXSubmenuItem55->ImageIndex(), 107);
+    EXPECT_EQ(f().wordPanel->TBXSubmenuItem55->Caption(), G("高级"));
 }
 
 TEST_F(WordPanel, AreaFlagsActOnlyOnTheOperatorsClick)
@@ -228,11 +230,11 @@ TEST_F(WordPanel, AreaFlagsActOnlyOnTheOperatorsClick)
     makeArea(kSubtitleType);
     program().AreaMultiLine[1] = 0;
     f().wordedit_toolbar(2);
-    EXPECT_TRUE(f().CheckBox2->Checked());
+    EXPECT_TRUE(f().wordPanel->CheckBox2->Checked());
     EXPECT_EQ(program().AreaMultiLine[1], 0);
-    f().CheckBox2->click();
+    f().wordPanel->CheckBox2->click();
     EXPECT_EQ(program().AreaMultiLine[1], 1);
-    f().CheckBox9->click();
+    f().wordPanel->CheckBox9->click();
     EXPECT_EQ(program().AreaHalfWidth[1], 1);
 }
 
@@ -246,21 +248,21 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     const fs::path blocker = root() / "not-a-folder";
     qm::test::writeFile(blocker, "x");
     program().AreaFile[1] = qm::paths::toStored(blocker / "doc.vmf").value();
-    f().RichViewEdit2->setModified(true);
+    f().wordPanel->RichViewEdit2->setModified(true);
     dialogs.clear();
     EXPECT_FALSE(f().Save());
     EXPECT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_TRUE(f().RichViewEdit2->Modified());
+    EXPECT_TRUE(f().wordPanel->RichViewEdit2->Modified());
 
     // A file that cannot be read leaves the editor and the area's file.
     program().AreaFile[1] = own;
-    f().RichViewEdit2->setModified(false);
+    f().wordPanel->RichViewEdit2->setModified(false);
     const fs::path bad = documents() / "bad.rtf";
     qm::test::writeFile(bad, "not a document");
     dialogs.answerFile(bad.string(), 2);
     f().Open();
     EXPECT_EQ(program().AreaFile[1], own);
-    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("AB"));
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("AB"));
 }
 
 TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
@@ -290,13 +292,13 @@ TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
     };
 
     // Opened by the operator: refused, the editor and the area keep theirs.
-    f().RichViewEdit2->setModified(false);
+    f().wordPanel->RichViewEdit2->setModified(false);
     dialogs.clear();
     dialogs.answerFile(big.string(), 1);
     f().Open();
     saidOnce("超长字幕.vmf");
     EXPECT_EQ(program().AreaFile[1], own);
-    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QStringLiteral("ABAB"));
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("ABAB"));
 
     // The area's own document when the area is shown: refused, and the
     // editor does not keep another area's text.
@@ -304,7 +306,7 @@ TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
     dialogs.clear();
     f().ShowFilename(2, 0);
     saidOnce("超长字幕.vmf");
-    EXPECT_EQ(f().RichViewEdit2->toPlainText(), QString());
+    EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QString());
     EXPECT_EQ(program().AreaFile[1], *qm::paths::toStored(big));
 }
 
@@ -351,12 +353,12 @@ TEST_F(WordPanel, TheImageTextEditorsHandTheirDocumentBackToBePainted)
             return qm::ModalResult::Ok;
         });
         if (advanced)
-            f().Button7->click();
+            f().wordPanel->Button7->click();
         else
-            f().BitBtn1->click();
+            f().wordPanel->BitBtn1->click();
         const fs::path file = qm::paths::fromStored(program().AreaFile[1]);
         EXPECT_TRUE(fs::exists(file));
-        EXPECT_EQ(f().RichViewEdit1->toPlainText(), QStringLiteral("HI"));
+        EXPECT_EQ(f().wordPanel->RichViewEdit1->toPlainText(), QStringLiteral("HI"));
         EXPECT_EQ(workBitmap().height(), 32);
     }
 }

@@ -20,6 +20,8 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
 
 namespace qm::test {
 
@@ -29,7 +31,7 @@ protected:
     using Project = std::vector<std::vector<int>>;
 
     TMAINForm& f() { return form(); }
-    TTreeModel& items() { return form().RzCheckTree1->Items(); }
+    TTreeModel& items() { return form().docks->RzCheckTree1->Items(); }
 
     // Screen 1 holds the programs; areas are named "<type word>-<n>" with n
     // counting per type, placed side by side, and their nodes carry the
@@ -74,7 +76,7 @@ protected:
         CurScreenName = s.ScreenName;
         CurProgramName = s.Programs[1].ProgramName;
         CurTreeNode = nullptr;
-        form().RzCheckTree1->FullExpand();
+        form().docks->RzCheckTree1->FullExpand();
     }
 
     TTreeNode* screenNode() { return items().firstNode(); }
@@ -84,7 +86,7 @@ protected:
     // The operator's left press on the node's row.
     void press(TTreeNode* node)
     {
-        TTreeView& tree = *form().RzCheckTree1;
+        TTreeView& tree = *form().docks->RzCheckTree1;
         tree.FullExpand();
         QTreeWidgetItem* item = tree.itemOf(node);
         ASSERT_NE(item, nullptr);
@@ -102,7 +104,7 @@ protected:
     std::vector<TCellBmp*> cells()
     {
         std::vector<TCellBmp*> out;
-        for (QObject* child : form().MainPanel->children())
+        for (QObject* child : form().screenPanel->MainPanel->children())
             if (auto* cell = qobject_cast<TCellBmp*>(child))
                 out.push_back(cell);
         return out;

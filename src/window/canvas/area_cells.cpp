@@ -2,6 +2,8 @@
 
 #include "window/canvas/cellbmp.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/jpeg.h"
@@ -17,11 +19,11 @@ constexpr TColor kRed = 0x0000FF;
 bool areaCellIsCurrent(TMAINForm& f)
 {
     TCellBmp* cell = CurCell.data();
-    if (!cell || !f.MainPanel)
+    if (!cell || !f.screenPanel->MainPanel)
         return false;
-    if (cell == f.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+    if (cell == f.screenPanel->CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
         return false;
-    return f.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    return f.screenPanel->MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
 }
 
 bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
@@ -65,7 +67,7 @@ void setLines(TCellBmp* cell, int width)
 
 TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
 {
-    auto* cell = new TCellBmp(&f, f.MainPanel);
+    auto* cell = new TCellBmp(&f, f.screenPanel->MainPanel);
     f.AutoName(cell);
     CurCell = cell;
     cell->setTransparent(transparent);
@@ -87,16 +89,16 @@ void dressAreaCell(TMAINForm& f, TCellBmp* cell)
     cell->setFont(font);
     setLines(cell, 1);
     cell->show();
-    f.CellBmp1->RemoveAllFocus();
+    f.screenPanel->CellBmp1->RemoveAllFocus();
     cell->setFocus(true);
-    cell->setPopupMenu(f.PopupMenu1);
+    cell->setPopupMenu(f.menus->PopupMenu1);
     cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
         f.Recttab1MouseDown(sender, button, x, y);
     };
     cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
         f.Recttab1MouseUp(sender, button, x, y);
     };
-    cell->setPicture(f.Image1->Picture());
+    cell->setPicture(f.screenPanel->Image1->Picture());
     cell->setActiveFrameColor(kCellFrameWhite);
 }
 

@@ -9,6 +9,7 @@
 
 #include "canvas/border_menus.h"
 #include "model/globals.h"
+#include "window/canvas/screen_panel_parts.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void pick(TMAINForm& form, int number, TMAINForm::PaletteParts::Colour& p, int n
     else if (number == kBackgroundPalette)
         currentProgram().BackgroundColor = word;
     else if (number == kCountdownTextPalette)
-        form.Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
+        form.screenPanel->Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
     if (p.handler)
         p.handler(qm::Sender::of(static_cast<qm::Component&>(*p.advanced)));
     // The area border's change leaves the colour on its "高级" submenu.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "window/mainform.h"
+#include "platform/widgets/menus.h"
 #include "platform/widgets/colour_palette.h"
 
 struct TMAINForm::PaletteParts {

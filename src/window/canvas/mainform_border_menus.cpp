@@ -6,6 +6,7 @@
 // through the thickness routines of mainform_borders.cpp.
 
 #include "window/mainform.h"
+#include "window/menu_parts.h"
 
 #include "canvas/border_menus.h"
 #include "window/canvas/cellbmp.h"
@@ -148,19 +149,19 @@ void TMAINForm::TBXItem196Click(qm::Sender)
 void TMAINForm::connectBorderMenus()
 {
     PaletteParts& parts = palettePartsOf(*this);
-    TBXItem45 = new qm::TTBXItem("TBXItem45", G("无边框-0"), this);
-    TBXItem157 = new qm::TTBXItem("TBXItem157", G("无边框-0"), this);
-    TBXItem135 = new qm::TTBXItem("TBXItem135", G("选择其他边框..."), this);
-    TBXItem196 = new qm::TTBXItem("TBXItem196", G("选择其他边框..."), this);
-    for (qm::TTBXItem* item : {TBXItem45, TBXItem157}) {
+    menus->TBXItem45 = new qm::TTBXItem("TBXItem45", G("无边框-0"), this);
+    menus->TBXItem157 = new qm::TTBXItem("TBXItem157", G("无边框-0"), this);
+    menus->TBXItem135 = new qm::TTBXItem("TBXItem135", G("选择其他边框..."), this);
+    menus->TBXItem196 = new qm::TTBXItem("TBXItem196", G("选择其他边框..."), this);
+    for (qm::TTBXItem* item : {menus->TBXItem45, menus->TBXItem157}) {
         item->setImages(&ImageList1);
         item->setImageIndex(kNoBorderIcon);
     }
-    TBXItem45->OnClick = [this](qm::Sender s) { TBXItem70Click(s); };
-    TBXItem157->OnClick = [this](qm::Sender s) { TBXItem157Click(s); };
-    TBXItem135->OnClick = [this](qm::Sender s) { TBXItem135Click(s); };
-    TBXItem196->OnClick = [this](qm::Sender s) { TBXItem196Click(s); };
-    TBXItem196->setVisible(false);
+    menus->TBXItem45->OnClick = [this](qm::Sender s) { TBXItem70Click(s); };
+    menus->TBXItem157->OnClick = [this](qm::Sender s) { TBXItem157Click(s); };
+    menus->TBXItem135->OnClick = [this](qm::Sender s) { TBXItem135Click(s); };
+    menus->TBXItem196->OnClick = [this](qm::Sender s) { TBXItem196Click(s); };
+    menus->TBXItem196->setVisible(false);
 
     parts.TBXToolPalette3 = patternSubmenu(*this, parts.programSmall, "ProgramSmallBorders", "小边框",
                                            "TBXToolPalette3", Family::Small);
@@ -192,10 +193,10 @@ void TMAINForm::connectBorderMenus()
         };
     }
 
-    prepend(TBXSubmenuItem8, {TBXItem45, parts.programSmall, parts.programMedium, parts.programLarge, TBXItem135});
-    prepend(TBXSubmenuItem58, {TBXItem157, parts.areaSmall, parts.areaMedium, parts.areaLarge, TBXItem196});
+    prepend(menus->TBXSubmenuItem8, {menus->TBXItem45, parts.programSmall, parts.programMedium, parts.programLarge, menus->TBXItem135});
+    prepend(menus->TBXSubmenuItem58, {menus->TBXItem157, parts.areaSmall, parts.areaMedium, parts.areaLarge, menus->TBXItem196});
 
     // The "高级" palettes of the two colour submenus.
-    attachColourPalette(2, TBXSubmenuItem9, TBXSubmenuItem71, [this](qm::Sender s) { TBXItem75Click(s); });
-    attachColourPalette(21, TBXSubmenuItem64, TBXSubmenuItem68, [this](qm::Sender s) { TBXItem219Click(s); });
+    attachColourPalette(2, menus->TBXSubmenuItem9, menus->TBXSubmenuItem71, [this](qm::Sender s) { TBXItem75Click(s); });
+    attachColourPalette(21, menus->TBXSubmenuItem64, menus->TBXSubmenuItem68, [this](qm::Sender s) { TBXItem219Click(s); });
 }

@@ -7,6 +7,8 @@
 // runs from the record; these routines show what it draws.
 
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 
 #include <array>
 #include <stdexcept>
@@ -38,38 +40,38 @@ std::size_t slot(ColorItem item) { return static_cast<std::size_t>(item); }
 // Item groups in the order of the enums of border_codes.h.
 std::array<qm::TTBXItem*, 6> programModeItems(TMAINForm& f)
 {
-    return {f.TBXItem102, f.TBXItem101, f.TBXItem156, f.TBXItem100, f.TBXItem95, f.TBXItem151};
+    return {f.menus->TBXItem102, f.menus->TBXItem101, f.menus->TBXItem156, f.menus->TBXItem100, f.menus->TBXItem95, f.menus->TBXItem151};
 }
 std::array<qm::TTBXItem*, 6> areaModeItems(TMAINForm& f)
 {
-    return {f.TBXItem197, f.TBXItem198, f.TBXItem201, f.TBXItem202, f.TBXItem204, f.TBXItem209};
+    return {f.menus->TBXItem197, f.menus->TBXItem198, f.menus->TBXItem201, f.menus->TBXItem202, f.menus->TBXItem204, f.menus->TBXItem209};
 }
-std::array<qm::TTBXItem*, 3> programSpeedItems(TMAINForm& f) { return {f.TBXItem109, f.TBXItem108, f.TBXItem107}; }
-std::array<qm::TTBXItem*, 3> areaSpeedItems(TMAINForm& f) { return {f.TBXItem211, f.TBXItem217, f.TBXItem218}; }
+std::array<qm::TTBXItem*, 3> programSpeedItems(TMAINForm& f) { return {f.menus->TBXItem109, f.menus->TBXItem108, f.menus->TBXItem107}; }
+std::array<qm::TTBXItem*, 3> areaSpeedItems(TMAINForm& f) { return {f.menus->TBXItem211, f.menus->TBXItem217, f.menus->TBXItem218}; }
 std::array<qm::TTBXItem*, 3> backgroundSpeedItems(TMAINForm& f)
 {
-    return {f.TBXItem231, f.TBXItem232, f.TBXItem233};
+    return {f.menus->TBXItem231, f.menus->TBXItem232, f.menus->TBXItem233};
 }
 std::array<qm::TTBXItem*, 10> programColorItems(TMAINForm& f)
 {
-    return {f.TBXItem75,  f.TBXItem76,  f.TBXItem77,  f.TBXItem78,  f.TBXItem246,
-            f.TBXItem245, f.TBXItem244, f.TBXItem248, f.TBXItem247, f.TBXSubmenuItem71};
+    return {f.menus->TBXItem75,  f.menus->TBXItem76,  f.menus->TBXItem77,  f.menus->TBXItem78,  f.menus->TBXItem246,
+            f.menus->TBXItem245, f.menus->TBXItem244, f.menus->TBXItem248, f.menus->TBXItem247, f.menus->TBXSubmenuItem71};
 }
 std::array<qm::TTBXItem*, 10> areaColorItems(TMAINForm& f)
 {
-    return {f.TBXItem219, f.TBXItem220, f.TBXItem221, f.TBXItem222, f.TBXItem250,
-            f.TBXItem251, f.TBXItem252, f.TBXItem253, f.TBXItem254, f.TBXSubmenuItem68};
+    return {f.menus->TBXItem219, f.menus->TBXItem220, f.menus->TBXItem221, f.menus->TBXItem222, f.menus->TBXItem250,
+            f.menus->TBXItem251, f.menus->TBXItem252, f.menus->TBXItem253, f.menus->TBXItem254, f.menus->TBXSubmenuItem68};
 }
 std::array<qm::TTBXItem*, 10> backgroundColorItems(TMAINForm& f)
 {
-    return {f.TBXItem240, f.TBXItem241, f.TBXItem242, f.TBXItem243, f.TBXItem256,
-            f.TBXItem257, f.TBXItem258, f.TBXItem259, f.TBXItem260, f.TBXSubmenuItem66};
+    return {f.menus->TBXItem240, f.menus->TBXItem241, f.menus->TBXItem242, f.menus->TBXItem243, f.menus->TBXItem256,
+            f.menus->TBXItem257, f.menus->TBXItem258, f.menus->TBXItem259, f.menus->TBXItem260, f.menus->TBXSubmenuItem66};
 }
 // BgModeCaptions entries 1..12.
 std::array<qm::TTBXItem*, 12> backgroundModeItems(TMAINForm& f)
 {
-    return {f.TBXItem238, f.TBXItem225, f.TBXItem226, f.TBXItem227, f.TBXItem228, f.TBXItem229,
-            f.TBXItem230, f.TBXItem234, f.TBXItem237, f.TBXItem236, f.TBXItem235, f.TBXItem239};
+    return {f.menus->TBXItem238, f.menus->TBXItem225, f.menus->TBXItem226, f.menus->TBXItem227, f.menus->TBXItem228, f.menus->TBXItem229,
+            f.menus->TBXItem230, f.menus->TBXItem234, f.menus->TBXItem237, f.menus->TBXItem236, f.menus->TBXItem235, f.menus->TBXItem239};
 }
 
 // A group item's click: clears the group's marks and ticks the item. Returns
@@ -121,10 +123,10 @@ bool showPaletteChoice(const std::string& caption, const std::string& storedWord
 
 void TMAINForm::LSBK_LSBK(int thickness)
 {
-    TOPPanel->setHeight(std::max(0, thickness));
-    BOTTOMPanel->setHeight(std::max(0, thickness));
-    LEFTPanel->setWidth(std::max(0, thickness));
-    RIGHTPanel->setWidth(std::max(0, thickness));
+    screenPanel->TOPPanel->setHeight(std::max(0, thickness));
+    screenPanel->BOTTOMPanel->setHeight(std::max(0, thickness));
+    screenPanel->LEFTPanel->setWidth(std::max(0, thickness));
+    screenPanel->RIGHTPanel->setWidth(std::max(0, thickness));
     ProgBorderWidth = thickness;
     const BorderMasks masks = borderMasks(thickness);
     BorderMask1 = masks.mask1;
@@ -136,7 +138,7 @@ void TMAINForm::LSBK_LSBK(int thickness)
         return;
     const QImage pattern = patternImageForName(program.BorderName);
     if (!pattern.isNull())
-        lsbk_Image->setPicture(pattern);
+        screenPanel->lsbk_Image->setPicture(pattern);
     lsbk_yanse(program.BorderColor);
     chongdei();
 }
@@ -149,40 +151,40 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
     TjiemuProp& program = currentProgram();
     // A palette word that names no palette entry is shown, drawn and stored as red.
     if (drawnColorItem(item->Caption(), program.BorderColor) == ColorItem::Red)
-        item = TBXItem75;
+        item = menus->TBXItem75;
     if (applyFamilySizes(program.BorderName, program.BorderLength, program.BorderHeight))
-        lsbk_Image->setPicture(patternImageForName(program.BorderName));
+        screenPanel->lsbk_Image->setPicture(patternImageForName(program.BorderName));
     const int thickness = program.BorderHeight;
-    TOPPanel->setHeight(std::max(0, thickness));
-    BOTTOMPanel->setHeight(std::max(0, thickness));
-    LEFTPanel->setWidth(std::max(0, thickness));
-    RIGHTPanel->setWidth(std::max(0, thickness));
+    screenPanel->TOPPanel->setHeight(std::max(0, thickness));
+    screenPanel->BOTTOMPanel->setHeight(std::max(0, thickness));
+    screenPanel->LEFTPanel->setWidth(std::max(0, thickness));
+    screenPanel->RIGHTPanel->setWidth(std::max(0, thickness));
     ProgBorderWidth = thickness;
     tiaozhengxianshipingkongzhimianban();
 
-    TBXSubmenuItem9->setImageIndex(item->ImageIndex());
-    TBXSubmenuItem9->setCaption(item->Caption());
-    const std::string caption = TBXSubmenuItem9->Caption();
-    const bool palette = showPaletteChoice(caption, program.BorderColor, TBXSubmenuItem9);
-    const StripColor color = chosenColor(caption, program.BorderColor, TBXSubmenuItem9);
+    menus->TBXSubmenuItem9->setImageIndex(item->ImageIndex());
+    menus->TBXSubmenuItem9->setCaption(item->Caption());
+    const std::string caption = menus->TBXSubmenuItem9->Caption();
+    const bool palette = showPaletteChoice(caption, program.BorderColor, menus->TBXSubmenuItem9);
+    const StripColor color = chosenColor(caption, program.BorderColor, menus->TBXSubmenuItem9);
     if (!palette)
         program.BorderColor = caption;
 
     // The visible border around the canvas, in the panels as they are laid out.
-    const QImage pattern = lsbk_Image->Picture();
-    const PanelPieces pieces = programPanelPieces(pattern, color, topImage->size(), rightImage->size());
-    topImage->setPicture(pieces.top);
-    bottomImage->setPicture(pieces.bottom);
-    lsbk_dd_Image->setPicture(turnedClockwise(pattern));
-    rightImage->setPicture(pieces.right);
-    leftImage->setPicture(pieces.left);
+    const QImage pattern = screenPanel->lsbk_Image->Picture();
+    const PanelPieces pieces = programPanelPieces(pattern, color, screenPanel->topImage->size(), screenPanel->rightImage->size());
+    screenPanel->topImage->setPicture(pieces.top);
+    screenPanel->bottomImage->setPicture(pieces.bottom);
+    screenPanel->lsbk_dd_Image->setPicture(turnedClockwise(pattern));
+    screenPanel->rightImage->setPicture(pieces.right);
+    screenPanel->leftImage->setPicture(pieces.left);
 
     // The strip files the generators and the preview read.
     const BorderStrips strips = programStrips(pattern, color, thickness);
-    lsbk_topImage->setPicture(strips.top);
-    lsbk_bottomImage->setPicture(strips.bottom);
-    lsbk_rightImage->setPicture(strips.right);
-    lsbk_leftImage->setPicture(strips.left);
+    screenPanel->lsbk_topImage->setPicture(strips.top);
+    screenPanel->lsbk_bottomImage->setPicture(strips.bottom);
+    screenPanel->lsbk_rightImage->setPicture(strips.right);
+    screenPanel->lsbk_leftImage->setPicture(strips.left);
     std::string error;
     if (!saveProgramStrips(CurScreenNo - 1, CurProgramNo, strips, &error))
         fail(error);
@@ -199,7 +201,7 @@ void TMAINForm::fenqu_LSBK_LSBK(int thickness)
         return;
     const QImage pattern = patternImageForName(program.AreaBorderName[CurAreaNo]);
     if (!pattern.isNull())
-        lsbk_Image->setPicture(pattern);
+        screenPanel->lsbk_Image->setPicture(pattern);
     fenqu_lsbk_yanse(program.AreaBorderColor[CurAreaNo]);
 }
 
@@ -210,10 +212,10 @@ void TMAINForm::TBXItem219Click(qm::Sender sender)
         return;
     if (CurAreaNo >= 1 && CurAreaNo <= kAreaSlots &&
         drawnColorItem(item->Caption(), currentProgram().AreaBorderColor[CurAreaNo]) == ColorItem::Red)
-        item = TBXItem219;
-    TBXSubmenuItem64->setImageIndex(item->ImageIndex());
-    TBXSubmenuItem64->setCaption(item->Caption());
-    fenqu_biankuan(TBXSubmenuItem64->Caption());
+        item = menus->TBXItem219;
+    menus->TBXSubmenuItem64->setImageIndex(item->ImageIndex());
+    menus->TBXSubmenuItem64->setCaption(item->Caption());
+    fenqu_biankuan(menus->TBXSubmenuItem64->Caption());
 }
 
 void TMAINForm::fenqu_biankuan(const std::string& colorWord)
@@ -227,7 +229,7 @@ void TMAINForm::fenqu_biankuan(const std::string& colorWord)
     const int height = program.AreaHeight[a];
     const int thickness = program.AreaBorderHeight[a];
 
-    const bool palette = showPaletteChoice(colorWord, program.AreaBorderColor[a], TBXSubmenuItem64);
+    const bool palette = showPaletteChoice(colorWord, program.AreaBorderColor[a], menus->TBXSubmenuItem64);
     // The colour of the word chosen now (the stored word is the previous choice).
     StripColor color = stripColorFor(colorWord, program.AreaBorderColor[a]);
     if (!palette)
@@ -238,17 +240,17 @@ void TMAINForm::fenqu_biankuan(const std::string& colorWord)
 
     // The pattern lsbk_Image holds (fenqu_LSBK_LSBK loads the area's own).
     const AreaBorderDrawing drawing =
-        areaBorderDrawing(lsbk_Image->Picture(), color, width, height, thickness, program.AreaType[a]);
-    const QImage picture = borderedAreaCell(drawing, Image1->Picture());
+        areaBorderDrawing(screenPanel->lsbk_Image->Picture(), color, width, height, thickness, program.AreaType[a]);
+    const QImage picture = borderedAreaCell(drawing, screenPanel->Image1->Picture());
     cell->setTransparent(false);
     cell->Picture().setBitmap(picture);
     cell->resize(picture.size());
 
-    lsbk_topImage->setPicture(drawing.strips.top);
-    lsbk_bottomImage->setPicture(drawing.strips.bottom);
-    lsbk_dd_Image->setPicture(turnedClockwise(drawing.pattern));
-    lsbk_rightImage->setPicture(drawing.strips.right);
-    lsbk_leftImage->setPicture(drawing.strips.left);
+    screenPanel->lsbk_topImage->setPicture(drawing.strips.top);
+    screenPanel->lsbk_bottomImage->setPicture(drawing.strips.bottom);
+    screenPanel->lsbk_dd_Image->setPicture(turnedClockwise(drawing.pattern));
+    screenPanel->lsbk_rightImage->setPicture(drawing.strips.right);
+    screenPanel->lsbk_leftImage->setPicture(drawing.strips.left);
     std::string error;
     if (!saveAreaStrips(CurScreenNo - 1, CurProgramNo, a, drawing.strips, &error))
         fail(error);
@@ -300,13 +302,13 @@ namespace {
 void drawBackgroundTiles(TMAINForm& f, const StripColor& color)
 {
     namespace bg = qm::background;
-    const QImage pattern = f.jmbj_Image->Picture();
-    f.mainImage->setPicture(bg::tiledPicture(pattern, color, f.mainImage->size()));
+    const QImage pattern = f.screenPanel->jmbj_Image->Picture();
+    f.screenPanel->mainImage->setPicture(bg::tiledPicture(pattern, color, f.screenPanel->mainImage->size()));
     const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
     // The pattern is left in the colour of the strip's last tile.
     if (color.kind != StripColor::Kind::Single)
         if (const auto last = bg::lastTileColor(pattern, color, bg::kStripSize))
-            f.jmbj_Image->setPicture(recolored(pattern, *last));
+            f.screenPanel->jmbj_Image->setPicture(recolored(pattern, *last));
     const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
     std::string error;
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), strip, &error))
@@ -325,10 +327,10 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
     TjiemuProp& program = currentProgram();
     // A palette word that names no palette entry is shown, drawn and stored as red.
     if (backgroundColorChoice(item->Caption()).item == ColorItem::Advanced && !paletteIndex(program.BackgroundColor))
-        item = TBXItem240;
-    TBXSubmenuItem69->setImageIndex(item->ImageIndex());
-    TBXSubmenuItem69->setCaption(item->Caption());
-    const std::string caption = TBXSubmenuItem69->Caption();
+        item = menus->TBXItem240;
+    menus->TBXSubmenuItem69->setImageIndex(item->ImageIndex());
+    menus->TBXSubmenuItem69->setCaption(item->Caption());
+    const std::string caption = menus->TBXSubmenuItem69->Caption();
     const ColorChoice choice = backgroundColorChoice(caption);
 
     StripColor color;
@@ -336,20 +338,20 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
     case ColorItem::Advanced:
         color.color = paletteColor(program.BackgroundColor, fixedColor(ColorItem::Red));
         if (const auto n = paletteIndex(program.BackgroundColor)) {
-            TBXSubmenuItem69->Tag = *n;
-            TBXSubmenuItem69->setFontColor(color.color);
+            menus->TBXSubmenuItem69->Tag = *n;
+            menus->TBXSubmenuItem69->setFontColor(color.color);
         }
         break;
     case ColorItem::TriColor:
     case ColorItem::Rainbow:
-        color.kind = TBXSubmenuItem69->ImageIndex() == kRainbowIcon ? StripColor::Kind::Rainbow
+        color.kind = menus->TBXSubmenuItem69->ImageIndex() == kRainbowIcon ? StripColor::Kind::Rainbow
                                                                      : StripColor::Kind::TriColor;
         break;
     default: color.color = fixedColor(choice.item); break;
     }
     // The pattern takes the colour once (red for the multi-colour choices).
-    if (!jmbj_Image->Picture().isNull())
-        jmbj_Image->setPicture(recolored(jmbj_Image->Picture(), color.kind == StripColor::Kind::Single
+    if (!screenPanel->jmbj_Image->Picture().isNull())
+        screenPanel->jmbj_Image->setPicture(recolored(screenPanel->jmbj_Image->Picture(), color.kind == StripColor::Kind::Single
                                                                    ? color.color
                                                                    : fixedColor(ColorItem::Red)));
     if (choice.item != ColorItem::Advanced)
@@ -480,11 +482,11 @@ void TMAINForm::connectBorderHandlers()
     }
 
     // The menus' first state: clockwise with blinking, medium speed, red.
-    TBXItem101->setChecked(true);
-    TBXItem198->setChecked(true);
-    TBXItem108->setChecked(true);
-    TBXItem217->setChecked(true);
-    for (qm::TTBXSubmenuItem* colour : {TBXSubmenuItem9, TBXSubmenuItem64}) {
+    menus->TBXItem101->setChecked(true);
+    menus->TBXItem198->setChecked(true);
+    menus->TBXItem108->setChecked(true);
+    menus->TBXItem217->setChecked(true);
+    for (qm::TTBXSubmenuItem* colour : {menus->TBXSubmenuItem9, menus->TBXSubmenuItem64}) {
         colour->setCaption(G("红色边框"));
         colour->setImageIndex(kRedIcon);
         colour->setHint(G("选择流水边框颜色"));

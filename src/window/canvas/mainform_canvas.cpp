@@ -4,6 +4,13 @@
 // and release on a cell, and the overlap marks.
 
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
 
 #include <algorithm>
 #include <set>
@@ -97,9 +104,9 @@ bool TMAINForm::hasCells() const
 std::vector<TCellBmp*> TMAINForm::areaCells() const
 {
     std::vector<TCellBmp*> cells;
-    if (!MainPanel)
+    if (!screenPanel->MainPanel)
         return cells;
-    for (QObject* child : MainPanel->children()) {
+    for (QObject* child : screenPanel->MainPanel->children()) {
         if (auto* cell = qobject_cast<TCellBmp*>(child))
             cells.push_back(cell);
     }
@@ -114,29 +121,29 @@ void TMAINForm::tiaozhengxianshipingkongzhimianban()
     const qm::cell::ScreenSides sides = qm::cell::drawnScreenSize(screen.WidthDots, screen.HeightDots);
     const auto size = qm::canvas::screenPanelSize(sides.width, sides.height, ProgBorderWidth);
     ProgBorderWidth = size.progBorderWidth;
-    Ping->setWidth(std::max(0, size.width));
-    Ping->setHeight(std::max(0, size.height));
-    Ping->setTop(0);
+    screenPanel->Ping->setWidth(std::max(0, size.width));
+    screenPanel->Ping->setHeight(std::max(0, size.height));
+    screenPanel->Ping->setTop(0);
     layoutScreenPanel();
 }
 
 void TMAINForm::layoutScreenPanel()
 {
-    const auto layout = qm::canvas::screenPanelLayout(Ping->width(), Ping->height(), TOPPanel->height(),
-                                                      BOTTOMPanel->height(), LEFTPanel->width(),
-                                                      RIGHTPanel->width());
+    const auto layout = qm::canvas::screenPanelLayout(screenPanel->Ping->width(), screenPanel->Ping->height(), screenPanel->TOPPanel->height(),
+                                                      screenPanel->BOTTOMPanel->height(), screenPanel->LEFTPanel->width(),
+                                                      screenPanel->RIGHTPanel->width());
     const auto place = [](QWidget* panel, QWidget* image, const qm::TRect& r) {
         panel->setGeometry(r.Left, r.Top, r.width(), r.height());
         if (image)
             image->setGeometry(0, 0, r.width(), r.height());
     };
-    place(TOPPanel, topImage, layout.top);
-    place(BOTTOMPanel, bottomImage, layout.bottom);
-    place(LEFTPanel, leftImage, layout.left);
-    place(RIGHTPanel, rightImage, layout.right);
-    place(MainPanel, mainImage, layout.main);
+    place(screenPanel->TOPPanel, screenPanel->topImage, layout.top);
+    place(screenPanel->BOTTOMPanel, screenPanel->bottomImage, layout.bottom);
+    place(screenPanel->LEFTPanel, screenPanel->leftImage, layout.left);
+    place(screenPanel->RIGHTPanel, screenPanel->rightImage, layout.right);
+    place(screenPanel->MainPanel, screenPanel->mainImage, layout.main);
     // The background image stays beneath the cells.
-    mainImage->lower();
+    screenPanel->mainImage->lower();
 }
 
 void TMAINForm::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, int y)
@@ -145,7 +152,7 @@ void TMAINForm::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, 
     EditMode = kKeyEdit;
     DownX = x;
     DownY = y;
-    CellBmp1->RemoveAllFocus();
+    screenPanel->CellBmp1->RemoveAllFocus();
 }
 
 void TMAINForm::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
@@ -154,7 +161,7 @@ void TMAINForm::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
         return;
     // The pressed part moves with the panel, so the way from the press point
     // is measured in its own coordinates.
-    Ping->move(Ping->x() + x - DownX, Ping->y() + y - DownY);
+    screenPanel->Ping->move(screenPanel->Ping->x() + x - DownX, screenPanel->Ping->y() + y - DownY);
 }
 
 void TMAINForm::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
@@ -164,10 +171,10 @@ void TMAINForm::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
     PanelMouseState = "up";
     if (EditMode == kProgrammode)
         return;
-    if (Ping->x() < 0)
-        Ping->setLeft(0);
-    if (Ping->y() < 0)
-        Ping->setTop(0);
+    if (screenPanel->Ping->x() < 0)
+        screenPanel->Ping->setLeft(0);
+    if (screenPanel->Ping->y() < 0)
+        screenPanel->Ping->setTop(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -216,7 +223,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
         return;
     }
     // A new area needs a program node to hang under, a known kind and a free slot.
-    qm::TTreeModel& tree = RzCheckTree1->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree1->Items();
     if (!CurTreeNode || !tree.contains(CurTreeNode))
         return;
     if (areaType < 1 || areaType > AreaTypeNames.size())
@@ -236,7 +243,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
     const std::string& word = AreaTypeNames[areaType];
     cell->setfenquleixing(word);
     EditMode = kProgrammode;
-    WB_M_WB->setText("");
+    textPanel->WB_M_WB->setText("");
     const int number = findfenquindex(word);
     cell->setfenquindex(number);
     cell->setCaption(word + "-" + std::to_string(number));
@@ -246,7 +253,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
     node->setSelectedIndex(treeImage);
     node->setStateIndex(0);
     CurTreeNode = node;
-    RzCheckTree1->setSelected(node);
+    docks->RzCheckTree1->setSelected(node);
     cell->setxianshiping(programNode->Parent() ? programNode->Parent()->Text() : CurScreenName);
     cell->setjiemu(programNode->Text());
 
@@ -363,29 +370,29 @@ void TMAINForm::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
     if (!cell)
         return;
     Timer3->setEnabled(false);
-    BitBtn2->setCaption(G("播放"));
+    programPanel->BitBtn2->setCaption(G("播放"));
     if (cell != CurCell.data()) {
         Timer2->setEnabled(false);
-        BitBtn3->setCaption(G("播放"));
+        mediaPanels->BitBtn3->setCaption(G("播放"));
     }
     CellMouseState = "down";
-    RzCheckTree1->FullExpand();
-    TBSubmenuItem1->setEnabled(true);
-    TBXItem56->setEnabled(true);
+    docks->RzCheckTree1->FullExpand();
+    menus->TBSubmenuItem1->setEnabled(true);
+    menus->TBXItem56->setEnabled(true);
     EditMode = kKeymode;
-    Image1->setAutoSize(false);
-    Image1->setStretch(false);
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setStretch(false);
     if (!hasCells())
         return;
     CurCell = cell;
     CurAreaName = cell->Caption();
     cell->raise();
-    cell->setEditModel(!TBXItem81->Checked());
+    cell->setEditModel(!menus->TBXItem81->Checked());
     // The node is found by screen, program and area: programs of different
     // screens share names, and so may their areas.
-    if (qm::TTreeNode* node = findAreaNode(RzCheckTree1->Items(), cell->xianshiping(), cell->jiemu(),
+    if (qm::TTreeNode* node = findAreaNode(docks->RzCheckTree1->Items(), cell->xianshiping(), cell->jiemu(),
                                            cell->Caption())) {
-        RzCheckTree1->setSelected(node);
+        docks->RzCheckTree1->setSelected(node);
         CurTreeNode = node;
     }
 }
@@ -403,19 +410,19 @@ void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
         return;
     }
 
-    const auto placed = qm::canvas::clampAndSnapOnRelease(boundsOf(cell), MainPanel->width(), MainPanel->height());
+    const auto placed = qm::canvas::clampAndSnapOnRelease(boundsOf(cell), screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
     if (CurCell)
         qm::canvas::setRecordedBounds(CurCell, placed);
 
-    const qm::TTreeNode* node = CurTreeNode && RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
+    const qm::TTreeNode* node = CurTreeNode && docks->RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
     if (node) {
         if (const auto choice = qm::canvas::panelForAreaText(node->Text())) {
             ShowPanel(choice->panel);
             if (choice->clockKind > 0)
                 CurClockKind = choice->clockKind;
             if (choice->panel == 3) {
-                Button6->setVisible(!choice->animation);
-                DH_CK_BCYT->setVisible(choice->animation);
+                mediaPanels->Button6->setVisible(!choice->animation);
+                mediaPanels->DH_CK_BCYT->setVisible(choice->animation);
             }
             const qm::TTreeNode* program = node->Parent();
             const qm::TTreeNode* screen = program ? program->Parent() : nullptr;
@@ -443,21 +450,21 @@ void TMAINForm::connectCanvasHandlers()
         MPMouseUp(s, b, sh, x, y);
     };
     auto* own = new OwnMouseEvents(this);
-    for (qm::TPanel* panel : {Ping, TOPPanel, BOTTOMPanel, LEFTPanel, RIGHTPanel, MainPanel}) {
+    for (qm::TPanel* panel : {screenPanel->Ping, screenPanel->TOPPanel, screenPanel->BOTTOMPanel, screenPanel->LEFTPanel, screenPanel->RIGHTPanel, screenPanel->MainPanel}) {
         panel->installEventFilter(own);
         panel->OnMouseDown = down;
         panel->OnMouseMove = move;
         panel->OnMouseUp = up;
     }
-    for (qm::TImage* image : {topImage, bottomImage, leftImage, rightImage, mainImage}) {
+    for (qm::TImage* image : {screenPanel->topImage, screenPanel->bottomImage, screenPanel->leftImage, screenPanel->rightImage, screenPanel->mainImage}) {
         image->installEventFilter(own);
         image->OnMouseDown = down;
         image->OnMouseMove = move;
         image->OnMouseUp = up;
     }
     // The border panels start without thickness; a program border gives them one.
-    TOPPanel->setHeight(0);
-    BOTTOMPanel->setHeight(0);
-    LEFTPanel->setWidth(0);
-    RIGHTPanel->setWidth(0);
+    screenPanel->TOPPanel->setHeight(0);
+    screenPanel->BOTTOMPanel->setHeight(0);
+    screenPanel->LEFTPanel->setWidth(0);
+    screenPanel->RIGHTPanel->setWidth(0);
 }

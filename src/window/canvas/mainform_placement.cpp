@@ -6,6 +6,12 @@
 // places CurCell, stores it through fenquzuobiao and marks the overlaps.
 
 #include "window/mainform.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -77,7 +83,7 @@ bool placeCurrent(TMAINForm& f, const Placement& placement)
     TCellBmp* cell = CurCell;
     if (!cell || !f.hasCells())
         return false;
-    const PanelSize panel{f.MainPanel->width(), f.MainPanel->height()};
+    const PanelSize panel{f.screenPanel->MainPanel->width(), f.screenPanel->MainPanel->height()};
     const CellBounds placed = placement(boundsOf(cell), otherCells(f, cell), panel);
     qm::canvas::setRecordedBounds(cell, placed);
     return true;
@@ -161,7 +167,7 @@ protected:
             break;
         }
         case QEvent::MouseButtonRelease: {
-            if (spin_ != f_.SP_X)
+            if (spin_ != f_.placement->SP_X)
                 break;
             const auto* m = static_cast<QMouseEvent*>(event);
             qm::guardedDispatch([&] {
@@ -347,11 +353,11 @@ void TMAINForm::TBXItem69Click(qm::Sender)
 
 void TMAINForm::TBXItem81Click(qm::Sender)
 {
-    TBXItem81->setChecked(!TBXItem81->Checked());
-    N10->setChecked(TBXItem81->Checked());
-    LockAreas = TBXItem81->Checked() ? 1 : 0;
+    menus->TBXItem81->setChecked(!menus->TBXItem81->Checked());
+    menus->N10->setChecked(menus->TBXItem81->Checked());
+    LockAreas = menus->TBXItem81->Checked() ? 1 : 0;
     showToolbarState();
-    StatusBar1->setPanelText(7, LockAreas == 1 ? SLockMode : SFreeDragMode);
+    docks->StatusBar1->setPanelText(7, LockAreas == 1 ? SLockMode : SFreeDragMode);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,19 +416,19 @@ void TMAINForm::SP_WChange(qm::Sender sender)
         chongdei();
         return;
     }
-    Image1->setWidth(spin->Value());
+    screenPanel->Image1->setWidth(spin->Value());
     if (!CurCell || !hasCells())
         return;
     spin->setValue(place::snapSpinValue(spin->Value()));
     if (!CurCell)
         return;
     const int w = spin->Value();
-    Image1->setWidth(w);
+    screenPanel->Image1->setWidth(w);
     CurCell->resize(w, CurCell->height());
     if (TjiemuProp* j = currentAreaProgram())
         j->AreaWidth[CurAreaNo] = w;
     fenquzuobiao(CurCell, 0);
-    fitAreaView(Image1->width(), Image1->height());
+    fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
     chongdei();
 }
 
@@ -435,11 +441,11 @@ void TMAINForm::SP_HChange(qm::Sender sender)
         chongdei();
         return;
     }
-    Image1->setHeight(spin->Value());
+    screenPanel->Image1->setHeight(spin->Value());
     if (!CurCell || !hasCells())
         return;
     const int h = spin->Value();
-    Image1->setHeight(h);
+    screenPanel->Image1->setHeight(h);
     CurCell->resize(CurCell->width(), h);
     if (TjiemuProp* j = currentAreaProgram())
         j->AreaHeight[CurAreaNo] = h;
@@ -472,108 +478,108 @@ void TMAINForm::connectPlacementHandlers()
     const auto item = [this](const char* name, const char* caption) {
         return new qm::TTBXItem(name, G(caption), this);
     };
-    TBXSubmenuItem3 = new qm::TTBXSubmenuItem("TBXSubmenuItem3", G("分区位置"), this);
-    AreaSizeMenu = new qm::TTBXSubmenuItem("AreaSizeMenu", G("分区大小"), this);
-    TBXItem32 = item("TBXItem32", "全屏居中");
-    TBXItem61 = item("TBXItem61", "水平居中");
-    TBXItem58 = item("TBXItem58", "垂直居中");
-    TBXItem60 = item("TBXItem60", "靠左放置");
-    TBXItem59 = item("TBXItem59", "靠右放置");
-    TBXItem62 = item("TBXItem62", "靠上放置");
-    TBXItem49 = item("TBXItem49", "靠下放置");
-    TBXItem69 = item("TBXItem69", "分区重叠判断");
-    TBXItem37 = item("TBXItem37", "全屏显示");
-    TBXItem38 = item("TBXItem38", "最大宽度");
-    TBXItem40 = item("TBXItem40", "1/2宽度");
-    TBXItem41 = item("TBXItem41", "1/3宽度");
-    TBXItem42 = item("TBXItem42", "1/4宽度");
-    TBXItem43 = item("TBXItem43", "最大高度");
-    TBXItem44 = item("TBXItem44", "1/2高度");
-    TBXItem46 = item("TBXItem46", "1/3高度");
-    TBXItem47 = item("TBXItem47", "1/4高度");
-    TBXItem79 = item("TBXItem79", "占屏剩余宽度");
-    TBXItem80 = item("TBXItem80", "占屏剩余高度");
-    TBXItem63 = item("TBXItem63", "占屏剩余显示");
-    TBXItem74 = item("TBXItem74", "靠左放置");
-    TBXItem94 = item("TBXItem94", "靠右放置");
-    TBXItem128 = item("TBXItem128", "靠上放置");
-    TBXItem122 = item("TBXItem122", "靠下放置");
-    TBXItem137 = item("TBXItem137", "占屏剩余宽度");
-    TBXItem136 = item("TBXItem136", "占屏剩余高度");
-    TBXItem123 = item("TBXItem123", "占屏剩余区域");
-    N1 = item("N1", "靠左放置");
-    N2 = item("N2", "靠右放置");
-    N3 = item("N3", "靠上放置");
-    N4 = item("N4", "靠下放置");
-    N14 = item("N14", "占屏剩余宽度");
-    N15 = item("N15", "占屏剩余高度");
-    N16 = item("N16", "占屏剩余显示");
-    N19 = item("N19", "分区重叠判断");
+    placement->TBXSubmenuItem3 = new qm::TTBXSubmenuItem("TBXSubmenuItem3", G("分区位置"), this);
+    placement->AreaSizeMenu = new qm::TTBXSubmenuItem("AreaSizeMenu", G("分区大小"), this);
+    placement->TBXItem32 = item("TBXItem32", "全屏居中");
+    placement->TBXItem61 = item("TBXItem61", "水平居中");
+    placement->TBXItem58 = item("TBXItem58", "垂直居中");
+    placement->TBXItem60 = item("TBXItem60", "靠左放置");
+    placement->TBXItem59 = item("TBXItem59", "靠右放置");
+    placement->TBXItem62 = item("TBXItem62", "靠上放置");
+    placement->TBXItem49 = item("TBXItem49", "靠下放置");
+    placement->TBXItem69 = item("TBXItem69", "分区重叠判断");
+    placement->TBXItem37 = item("TBXItem37", "全屏显示");
+    placement->TBXItem38 = item("TBXItem38", "最大宽度");
+    placement->TBXItem40 = item("TBXItem40", "1/2宽度");
+    placement->TBXItem41 = item("TBXItem41", "1/3宽度");
+    placement->TBXItem42 = item("TBXItem42", "1/4宽度");
+    placement->TBXItem43 = item("TBXItem43", "最大高度");
+    placement->TBXItem44 = item("TBXItem44", "1/2高度");
+    placement->TBXItem46 = item("TBXItem46", "1/3高度");
+    placement->TBXItem47 = item("TBXItem47", "1/4高度");
+    placement->TBXItem79 = item("TBXItem79", "占屏剩余宽度");
+    placement->TBXItem80 = item("TBXItem80", "占屏剩余高度");
+    placement->TBXItem63 = item("TBXItem63", "占屏剩余显示");
+    placement->TBXItem74 = item("TBXItem74", "靠左放置");
+    placement->TBXItem94 = item("TBXItem94", "靠右放置");
+    placement->TBXItem128 = item("TBXItem128", "靠上放置");
+    placement->TBXItem122 = item("TBXItem122", "靠下放置");
+    placement->TBXItem137 = item("TBXItem137", "占屏剩余宽度");
+    placement->TBXItem136 = item("TBXItem136", "占屏剩余高度");
+    placement->TBXItem123 = item("TBXItem123", "占屏剩余区域");
+    placement->N1 = item("N1", "靠左放置");
+    placement->N2 = item("N2", "靠右放置");
+    placement->N3 = item("N3", "靠上放置");
+    placement->N4 = item("N4", "靠下放置");
+    placement->N14 = item("N14", "占屏剩余宽度");
+    placement->N15 = item("N15", "占屏剩余高度");
+    placement->N16 = item("N16", "占屏剩余显示");
+    placement->N19 = item("N19", "分区重叠判断");
 
-    for (qm::TTBXItem* i : {TBXItem32, TBXItem61, TBXItem58})
-        TBXSubmenuItem3->add(i);
-    TBXSubmenuItem3->addSeparator();
-    for (qm::TTBXItem* i : {TBXItem60, TBXItem59, TBXItem62, TBXItem49})
-        TBXSubmenuItem3->add(i);
-    TBXSubmenuItem3->addSeparator();
-    TBXSubmenuItem3->add(TBXItem69);
-    for (qm::TTBXItem* i : {TBXItem37, TBXItem38, TBXItem40, TBXItem41, TBXItem42})
-        AreaSizeMenu->add(i);
-    AreaSizeMenu->addSeparator();
-    for (qm::TTBXItem* i : {TBXItem43, TBXItem44, TBXItem46, TBXItem47})
-        AreaSizeMenu->add(i);
-    AreaSizeMenu->addSeparator();
-    for (qm::TTBXItem* i : {TBXItem79, TBXItem80, TBXItem63})
-        AreaSizeMenu->add(i);
-    TBXToolbar5->addSeparator();
-    TBXToolbar5->add(TBXSubmenuItem3);
-    TBXToolbar5->add(AreaSizeMenu);
-    for (qm::TTBXItem* i : {TBXItem74, TBXItem94, TBXItem128, TBXItem122, TBXItem137, TBXItem136, TBXItem123})
-        TBXToolbar5->add(i);
+    for (qm::TTBXItem* i : {placement->TBXItem32, placement->TBXItem61, placement->TBXItem58})
+        placement->TBXSubmenuItem3->add(i);
+    placement->TBXSubmenuItem3->addSeparator();
+    for (qm::TTBXItem* i : {placement->TBXItem60, placement->TBXItem59, placement->TBXItem62, placement->TBXItem49})
+        placement->TBXSubmenuItem3->add(i);
+    placement->TBXSubmenuItem3->addSeparator();
+    placement->TBXSubmenuItem3->add(placement->TBXItem69);
+    for (qm::TTBXItem* i : {placement->TBXItem37, placement->TBXItem38, placement->TBXItem40, placement->TBXItem41, placement->TBXItem42})
+        placement->AreaSizeMenu->add(i);
+    placement->AreaSizeMenu->addSeparator();
+    for (qm::TTBXItem* i : {placement->TBXItem43, placement->TBXItem44, placement->TBXItem46, placement->TBXItem47})
+        placement->AreaSizeMenu->add(i);
+    placement->AreaSizeMenu->addSeparator();
+    for (qm::TTBXItem* i : {placement->TBXItem79, placement->TBXItem80, placement->TBXItem63})
+        placement->AreaSizeMenu->add(i);
+    menus->TBXToolbar5->addSeparator();
+    menus->TBXToolbar5->add(placement->TBXSubmenuItem3);
+    menus->TBXToolbar5->add(placement->AreaSizeMenu);
+    for (qm::TTBXItem* i : {placement->TBXItem74, placement->TBXItem94, placement->TBXItem128, placement->TBXItem122, placement->TBXItem137, placement->TBXItem136, placement->TBXItem123})
+        menus->TBXToolbar5->add(i);
     // The pop-up menu: the placements before the lock.
-    QAction* lock = N10;
-    for (qm::TTBXItem* i : {N1, N2, N3, N4})
-        PopupMenu1->insertAction(lock, i);
-    PopupMenu1->insertSeparator(lock);
-    for (qm::TTBXItem* i : {N14, N15, N16})
-        PopupMenu1->insertAction(lock, i);
-    PopupMenu1->insertSeparator(lock);
-    PopupMenu1->insertAction(lock, N19);
+    QAction* lock = menus->N10;
+    for (qm::TTBXItem* i : {placement->N1, placement->N2, placement->N3, placement->N4})
+        menus->PopupMenu1->insertAction(lock, i);
+    menus->PopupMenu1->insertSeparator(lock);
+    for (qm::TTBXItem* i : {placement->N14, placement->N15, placement->N16})
+        menus->PopupMenu1->insertAction(lock, i);
+    menus->PopupMenu1->insertSeparator(lock);
+    menus->PopupMenu1->insertAction(lock, placement->N19);
 
     const auto bind = [](std::initializer_list<qm::TTBXItem*> items, void (TMAINForm::*handler)(qm::Sender),
                          TMAINForm* self) {
         for (qm::TTBXItem* i : items)
             i->OnClick = [self, handler](qm::Sender s) { (self->*handler)(s); };
     };
-    bind({TBXItem32}, &TMAINForm::TBXItem32Click, this);
-    bind({TBXItem61}, &TMAINForm::TBXItem61Click, this);
-    bind({TBXItem58}, &TMAINForm::TBXItem58Click, this);
-    bind({TBXItem60, TBXItem74, N1}, &TMAINForm::TBXItem60Click, this);
-    bind({TBXItem59, TBXItem94, N2}, &TMAINForm::TBXItem59Click, this);
-    bind({TBXItem62, TBXItem128, N3}, &TMAINForm::TBXItem62Click, this);
-    bind({TBXItem49, TBXItem122, N4}, &TMAINForm::TBXItem49Click, this);
-    bind({TBXItem37}, &TMAINForm::TBXItem37Click, this);
-    bind({TBXItem38}, &TMAINForm::TBXItem38Click, this);
-    bind({TBXItem40}, &TMAINForm::TBXItem40Click, this);
-    bind({TBXItem41}, &TMAINForm::TBXItem41Click, this);
-    bind({TBXItem42}, &TMAINForm::TBXItem42Click, this);
-    bind({TBXItem43}, &TMAINForm::TBXItem43Click, this);
-    bind({TBXItem44}, &TMAINForm::TBXItem44Click, this);
-    bind({TBXItem46}, &TMAINForm::TBXItem46Click, this);
-    bind({TBXItem47}, &TMAINForm::TBXItem47Click, this);
-    bind({TBXItem79, TBXItem137, N14}, &TMAINForm::TBXItem79Click, this);
-    bind({TBXItem80, TBXItem136, N15}, &TMAINForm::TBXItem80Click, this);
-    bind({TBXItem63, N16, TBXItem123}, &TMAINForm::TBXItem63Click, this);
-    bind({TBXItem69, N19}, &TMAINForm::TBXItem69Click, this);
-    bind({TBXItem81, N10}, &TMAINForm::TBXItem81Click, this);
+    bind({placement->TBXItem32}, &TMAINForm::TBXItem32Click, this);
+    bind({placement->TBXItem61}, &TMAINForm::TBXItem61Click, this);
+    bind({placement->TBXItem58}, &TMAINForm::TBXItem58Click, this);
+    bind({placement->TBXItem60, placement->TBXItem74, placement->N1}, &TMAINForm::TBXItem60Click, this);
+    bind({placement->TBXItem59, placement->TBXItem94, placement->N2}, &TMAINForm::TBXItem59Click, this);
+    bind({placement->TBXItem62, placement->TBXItem128, placement->N3}, &TMAINForm::TBXItem62Click, this);
+    bind({placement->TBXItem49, placement->TBXItem122, placement->N4}, &TMAINForm::TBXItem49Click, this);
+    bind({placement->TBXItem37}, &TMAINForm::TBXItem37Click, this);
+    bind({placement->TBXItem38}, &TMAINForm::TBXItem38Click, this);
+    bind({placement->TBXItem40}, &TMAINForm::TBXItem40Click, this);
+    bind({placement->TBXItem41}, &TMAINForm::TBXItem41Click, this);
+    bind({placement->TBXItem42}, &TMAINForm::TBXItem42Click, this);
+    bind({placement->TBXItem43}, &TMAINForm::TBXItem43Click, this);
+    bind({placement->TBXItem44}, &TMAINForm::TBXItem44Click, this);
+    bind({placement->TBXItem46}, &TMAINForm::TBXItem46Click, this);
+    bind({placement->TBXItem47}, &TMAINForm::TBXItem47Click, this);
+    bind({placement->TBXItem79, placement->TBXItem137, placement->N14}, &TMAINForm::TBXItem79Click, this);
+    bind({placement->TBXItem80, placement->TBXItem136, placement->N15}, &TMAINForm::TBXItem80Click, this);
+    bind({placement->TBXItem63, placement->N16, placement->TBXItem123}, &TMAINForm::TBXItem63Click, this);
+    bind({placement->TBXItem69, placement->N19}, &TMAINForm::TBXItem69Click, this);
+    bind({menus->TBXItem81, menus->N10}, &TMAINForm::TBXItem81Click, this);
 
     // The animation panel's position and size, with the text panel's ranges.
-    DH_SP_X = new qm::TSpinEdit("DH_SP_X", DH_Panel);
-    DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", DH_Panel);
-    DH_SP_W = new qm::TSpinEdit("DH_SP_W", DH_Panel);
-    DH_SP_H = new qm::TSpinEdit("DH_SP_H", DH_Panel);
+    mediaPanels->DH_SP_X = new qm::TSpinEdit("DH_SP_X", mediaPanels->DH_Panel);
+    mediaPanels->DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", mediaPanels->DH_Panel);
+    mediaPanels->DH_SP_W = new qm::TSpinEdit("DH_SP_W", mediaPanels->DH_Panel);
+    mediaPanels->DH_SP_H = new qm::TSpinEdit("DH_SP_H", mediaPanels->DH_Panel);
     const std::pair<qm::TSpinEdit*, qm::TSpinEdit*> likeText[] = {
-        {DH_SP_X, SP_X}, {DH_SP_Y, SP_Y}, {DH_SP_W, SP_W}, {DH_SP_H, SP_H}};
+        {mediaPanels->DH_SP_X, placement->SP_X}, {mediaPanels->DH_SP_Y, placement->SP_Y}, {mediaPanels->DH_SP_W, placement->SP_W}, {mediaPanels->DH_SP_H, placement->SP_H}};
     for (const auto& [spin, model] : likeText) {
         spin->setMinValue(model->MinValue());
         spin->setMaxValue(model->MaxValue());
@@ -581,10 +587,10 @@ void TMAINForm::connectPlacementHandlers()
         spin->setKeyboardTracking(model->keyboardTracking());
         spin->setMaximumWidth(90);
     }
-    if (auto* grid = qobject_cast<QGridLayout*>(DH_Panel->layout())) {
+    if (auto* grid = qobject_cast<QGridLayout*>(mediaPanels->DH_Panel->layout())) {
         const int row = grid->rowCount();
         const std::pair<const char*, std::pair<qm::TSpinEdit*, qm::TSpinEdit*>> rows[] = {
-            {"位置", {DH_SP_X, DH_SP_Y}}, {"大小", {DH_SP_W, DH_SP_H}}};
+            {"位置", {mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y}}, {"大小", {mediaPanels->DH_SP_W, mediaPanels->DH_SP_H}}};
         for (int r = 0; r < 2; ++r) {
             auto* line = new QHBoxLayout;
             line->addWidget(rows[r].second.first);
@@ -595,16 +601,16 @@ void TMAINForm::connectPlacementHandlers()
         }
     }
 
-    for (qm::TSpinEdit* x : {SP_X, DH_SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X})
+    for (qm::TSpinEdit* x : {placement->SP_X, mediaPanels->DH_SP_X, clockPanels->MNSZ_SP_X, clockPanels->SZSZ_SP_X, clockPanels->DJS_SP_X})
         x->OnChange = [this](qm::Sender s) { SP_XChange(s); };
-    for (qm::TSpinEdit* y : {SP_Y, DH_SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
+    for (qm::TSpinEdit* y : {placement->SP_Y, mediaPanels->DH_SP_Y, clockPanels->MNSZ_SP_Y, clockPanels->SZSZ_SP_Y, clockPanels->DJS_SP_Y})
         y->OnChange = [this](qm::Sender s) { SP_YChange(s); };
-    for (qm::TSpinEdit* w : {SP_W, DH_SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W})
+    for (qm::TSpinEdit* w : {placement->SP_W, mediaPanels->DH_SP_W, clockPanels->MNSZ_SP_W, clockPanels->SZSZ_SP_W, clockPanels->DJS_SP_W})
         w->OnChange = [this](qm::Sender s) { SP_WChange(s); };
-    for (qm::TSpinEdit* h : {SP_H, DH_SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})
+    for (qm::TSpinEdit* h : {placement->SP_H, mediaPanels->DH_SP_H, clockPanels->MNSZ_SP_H, clockPanels->SZSZ_SP_H, clockPanels->DJS_SP_H})
         h->OnChange = [this](qm::Sender s) { SP_HChange(s); };
-    for (qm::TSpinEdit* spin : {SP_X, SP_Y, SP_W, SP_H, DH_SP_X, DH_SP_Y, DH_SP_W, DH_SP_H, MNSZ_SP_X, MNSZ_SP_Y,
-                                MNSZ_SP_W, MNSZ_SP_H, SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_W, SZSZ_SP_H, DJS_SP_X, DJS_SP_Y,
-                                DJS_SP_W, DJS_SP_H})
+    for (qm::TSpinEdit* spin : {placement->SP_X, placement->SP_Y, placement->SP_W, placement->SP_H, mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_W, mediaPanels->DH_SP_H, clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y,
+                                clockPanels->MNSZ_SP_W, clockPanels->MNSZ_SP_H, clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_W, clockPanels->SZSZ_SP_H, clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y,
+                                clockPanels->DJS_SP_W, clockPanels->DJS_SP_H})
         new SpinEditPresses(*this, spin);
 }

@@ -7,6 +7,9 @@
 // program tree's key handler and the exit item of the file menu.
 
 #include "window/mainform.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/text/text_panel_parts.h"
 
 #include <array>
 #include <fstream>
@@ -82,35 +85,35 @@ std::vector<std::string> loadTextLines(const std::string& path)
 void TMAINForm::JM_BFFSClick(qm::Sender)
 {
     TjiemuProp* p = currentProgramOrNull();
-    const int mode = JM_BFFS->ItemIndex();
+    const int mode = programPanel->JM_BFFS->ItemIndex();
     if (mode != 0) {
-        JM_BF_DCBF->setEnabled(true);
-        JM_BF_DCBF->setReadOnly(false);
+        programPanel->JM_BF_DCBF->setEnabled(true);
+        programPanel->JM_BF_DCBF->setReadOnly(false);
         // The spin edit keeps its range, so a stored 0 or 1 shows as 2; its
         // change handler stores what it shows.
         if (p)
-            JM_BF_DCBF->setValue(p->PlaySeconds);
+            programPanel->JM_BF_DCBF->setValue(p->PlaySeconds);
     } else {
-        JM_BF_DCBF->setEnabled(false);
+        programPanel->JM_BF_DCBF->setEnabled(false);
     }
     if (p)
-        p->PlaySeconds = props::playSecondsFor(mode, JM_BF_DCBF->Value());
+        p->PlaySeconds = props::playSecondsFor(mode, programPanel->JM_BF_DCBF->Value());
 }
 
 void TMAINForm::JM_BF_DCBFChange(qm::Sender)
 {
     if (TjiemuProp* p = currentProgramOrNull())
-        p->PlaySeconds = JM_BF_DCBF->Value();
+        p->PlaySeconds = programPanel->JM_BF_DCBF->Value();
 }
 
 void TMAINForm::enableTimedPlayControls(bool on)
 {
     const std::vector<QWidget*> controls = {
-        disp_startdate, disp_enddate, CheckBox5, CheckBox1, CheckBox3, CheckBox4, CheckBox6, CheckBox7, CheckBox8,
-        Label15,        Label16,      Label17,   Label18,   Label19,   Label20,   Label21,   Label22,
-        sj1ks,          sj1js,        sj2ks,     sj2js,     sj3ks,     sj3js,     sj4ks,     sj4js,     sj5ks, sj5js,
-        Label26,        Label27,      Label28,   Label29,   Label30,
-        sound1,         sound2,       sound3,    sound4,    sound5,    SpinEdit1};
+        programPanel->disp_startdate, programPanel->disp_enddate, programPanel->CheckBox5, programPanel->CheckBox1, programPanel->CheckBox3, programPanel->CheckBox4, programPanel->CheckBox6, programPanel->CheckBox7, programPanel->CheckBox8,
+        programPanel->Label15,        programPanel->Label16,      programPanel->Label17,   programPanel->Label18,   programPanel->Label19,   programPanel->Label20,   programPanel->Label21,   programPanel->Label22,
+        programPanel->sj1ks,          programPanel->sj1js,        programPanel->sj2ks,     programPanel->sj2js,     programPanel->sj3ks,     programPanel->sj3js,     programPanel->sj4ks,     programPanel->sj4js,     programPanel->sj5ks, programPanel->sj5js,
+        programPanel->Label26,        programPanel->Label27,      programPanel->Label28,   programPanel->Label29,   programPanel->Label30,
+        programPanel->sound1,         programPanel->sound2,       programPanel->sound3,    programPanel->sound4,    programPanel->sound5,    programPanel->SpinEdit1};
     for (QWidget* w : controls)
         w->setEnabled(on);
 }
@@ -119,7 +122,7 @@ void TMAINForm::JM_CK_DSBFClick(qm::Sender sender)
 {
     if (filling())
         return;
-    const bool on = JM_CK_DSBF->Checked();
+    const bool on = programPanel->JM_CK_DSBF->Checked();
     enableTimedPlayControls(on);
     TjiemuProp* p = currentProgramOrNull();
     const qm::CivilDate today = qm::LocaleFormats::instance().now().date;
@@ -130,8 +133,8 @@ void TMAINForm::JM_CK_DSBFClick(qm::Sender sender)
             setYmd(p->StartYMD, p->StartDate);
             setYmd(p->EndYMD, p->EndDate);
         }
-        disp_startdate->setDate(today);
-        disp_enddate->setDate(today);
+        programPanel->disp_startdate->setDate(today);
+        programPanel->disp_enddate->setDate(today);
     };
     if (on) {
         // A program that already plays by time keeps its dates.
@@ -153,8 +156,8 @@ void TMAINForm::storePeriodTimes()
     if (filling() || !p)
         return;
     const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    const std::array<qm::TDateTimePicker*, 5> starts = {sj1ks, sj2ks, sj3ks, sj4ks, sj5ks};
-    const std::array<qm::TDateTimePicker*, 5> ends = {sj1js, sj2js, sj3js, sj4js, sj5js};
+    const std::array<qm::TDateTimePicker*, 5> starts = {programPanel->sj1ks, programPanel->sj2ks, programPanel->sj3ks, programPanel->sj4ks, programPanel->sj5ks};
+    const std::array<qm::TDateTimePicker*, 5> ends = {programPanel->sj1js, programPanel->sj2js, programPanel->sj3js, programPanel->sj4js, programPanel->sj5js};
     for (int k = 1; k <= 5; ++k) {
         const qm::TimeOfDay s = starts[static_cast<std::size_t>(k - 1)]->Time();
         const qm::TimeOfDay e = ends[static_cast<std::size_t>(k - 1)]->Time();
@@ -178,7 +181,7 @@ void TMAINForm::sound1Change(qm::Sender)
     TjiemuProp* p = currentProgramOrNull();
     if (filling() || !p)
         return;
-    const std::array<qm::TComboBox*, 5> volumes = {sound1, sound2, sound3, sound4, sound5};
+    const std::array<qm::TComboBox*, 5> volumes = {programPanel->sound1, programPanel->sound2, programPanel->sound3, programPanel->sound4, programPanel->sound5};
     for (int k = 1; k <= 5; ++k) {
         const qm::TComboBox* box = volumes[static_cast<std::size_t>(k - 1)];
         p->PeriodVolume[k] = props::listChoiceOr(box->ItemIndex(), box->itemCount(), p->PeriodVolume[k]);
@@ -190,8 +193,8 @@ void TMAINForm::disp_startdateChange(qm::Sender)
     TjiemuProp* p = currentProgramOrNull();
     if (filling() || !p)
         return;
-    p->StartDate = dateText(disp_startdate->Date());
-    p->EndDate = dateText(disp_enddate->Date());
+    p->StartDate = dateText(programPanel->disp_startdate->Date());
+    p->EndDate = dateText(programPanel->disp_enddate->Date());
     setYmd(p->StartYMD, p->StartDate);
     setYmd(p->EndYMD, p->EndDate);
 }
@@ -202,7 +205,7 @@ void TMAINForm::CheckBox5Click(qm::Sender sender)
     const auto* box = sender.as<qm::TCheckBox>();
     if (filling() || !p || !box)
         return;
-    const int slot = props::weekdaySlot(box->Caption(), WeekdayCaptions, CheckBox5->Caption());
+    const int slot = props::weekdaySlot(box->Caption(), WeekdayCaptions, programPanel->CheckBox5->Caption());
     if (slot > 0)
         p->Weekdays[slot] = box->Checked() ? 1 : 0;
 }
@@ -214,11 +217,11 @@ void TMAINForm::CB_FanshiChange(qm::Sender)
     TjiemuProp* p = currentAreaProgramOrNull();
     if (!filling() && p) {
         const int a = CurAreaNo;
-        p->AreaEffect[a] = qiutejixuhao(CB_Fanshi->Text());
+        p->AreaEffect[a] = qiutejixuhao(textPanel->CB_Fanshi->Text());
         if (props::rendersOnEffectChange(p->AreaType[a]))
             renderers().text_bmp_out(*this, 2);
     }
-    RzCheckTree1->setFocus();
+    docks->RzCheckTree1->setFocus();
 }
 
 void TMAINForm::CB_ShuduChange(qm::Sender sender)
@@ -227,13 +230,13 @@ void TMAINForm::CB_ShuduChange(qm::Sender sender)
     const auto* list = sender.as<qm::TComboBox>();
     if (!filling() && p && list)
         p->AreaSpeed[CurAreaNo] = props::listChoiceOr(list->ItemIndex(), list->itemCount(), p->AreaSpeed[CurAreaNo]);
-    RzCheckTree1->setFocus();
+    docks->RzCheckTree1->setFocus();
 }
 
 void TMAINForm::SP_TingliuChange(qm::Sender)
 {
     if (TjiemuProp* p = currentAreaProgramOrNull(); p && !filling())
-        p->AreaStay[CurAreaNo] = SP_Tingliu->Value();
+        p->AreaStay[CurAreaNo] = textPanel->SP_Tingliu->Value();
 }
 
 void TMAINForm::CB_QCFanshiChange(qm::Sender)
@@ -242,7 +245,7 @@ void TMAINForm::CB_QCFanshiChange(qm::Sender)
     if (filling() || !p || !props::storesClearFields(p->AreaType[CurAreaNo]))
         return;
     const int a = CurAreaNo;
-    p->AreaClearMode[a] = props::listChoiceOr(CB_QCFanshi->ItemIndex(), CB_QCFanshi->itemCount(), p->AreaClearMode[a]);
+    p->AreaClearMode[a] = props::listChoiceOr(textPanel->CB_QCFanshi->ItemIndex(), textPanel->CB_QCFanshi->itemCount(), p->AreaClearMode[a]);
 }
 
 void TMAINForm::CB_QCShuduChange(qm::Sender)
@@ -251,7 +254,7 @@ void TMAINForm::CB_QCShuduChange(qm::Sender)
     if (filling() || !p || !props::storesClearFields(p->AreaType[CurAreaNo]))
         return;
     const int a = CurAreaNo;
-    p->AreaClearSpeed[a] = props::listChoiceOr(CB_QCShudu->ItemIndex(), CB_QCShudu->itemCount(), p->AreaClearSpeed[a]);
+    p->AreaClearSpeed[a] = props::listChoiceOr(textPanel->CB_QCShudu->ItemIndex(), textPanel->CB_QCShudu->itemCount(), p->AreaClearSpeed[a]);
 }
 
 // ---- text memo, open button, tree keys, exit ----
@@ -278,7 +281,7 @@ void TMAINForm::SpeedButton1Click(qm::Sender)
     if (!chosen)
         return;
     // The memo's change handler renders the area (only while in keymode).
-    WB_M_WB->setLines(loadTextLines(chosen->path));
+    textPanel->WB_M_WB->setLines(loadTextLines(chosen->path));
 }
 
 void TMAINForm::RzCheckTree1KeyUp(qm::Sender sender, int&, qm::ShiftState)
@@ -295,41 +298,41 @@ void TMAINForm::TBXItem8Click(qm::Sender)
 void TMAINForm::connectPropertyHandlers()
 {
     // Ranges and starting states, set before any handler is wired.
-    JM_BF_DCBF->setMinValue(props::kPlaySecondsMin);
-    JM_BF_DCBF->setMaxValue(props::kPlaySecondsMax);
-    JM_BF_DCBF->setValue(props::kPlaySecondsStart);
-    if (JM_BFFS->ItemIndex() < 0)
-        JM_BFFS->setItemIndex(0);
-    JM_BF_DCBF->setEnabled(JM_BFFS->ItemIndex() != 0);
-    SpinEdit1->setValue(5);
-    enableTimedPlayControls(JM_CK_DSBF->Checked());
-    SP_Tingliu->setMinValue(0);
-    SP_Tingliu->setMaxValue(255);
+    programPanel->JM_BF_DCBF->setMinValue(props::kPlaySecondsMin);
+    programPanel->JM_BF_DCBF->setMaxValue(props::kPlaySecondsMax);
+    programPanel->JM_BF_DCBF->setValue(props::kPlaySecondsStart);
+    if (programPanel->JM_BFFS->ItemIndex() < 0)
+        programPanel->JM_BFFS->setItemIndex(0);
+    programPanel->JM_BF_DCBF->setEnabled(programPanel->JM_BFFS->ItemIndex() != 0);
+    programPanel->SpinEdit1->setValue(5);
+    enableTimedPlayControls(programPanel->JM_CK_DSBF->Checked());
+    textPanel->SP_Tingliu->setMinValue(0);
+    textPanel->SP_Tingliu->setMaxValue(255);
 
-    JM_BFFS->OnClick = [this](qm::Sender s) { JM_BFFSClick(s); };
-    JM_BF_DCBF->OnChange = [this](qm::Sender s) { JM_BF_DCBFChange(s); };
-    JM_CK_DSBF->OnClick = [this](qm::Sender s) { JM_CK_DSBFClick(s); };
-    for (qm::TComboBox* box : {sound1, sound2, sound3, sound4, sound5})
+    programPanel->JM_BFFS->OnClick = [this](qm::Sender s) { JM_BFFSClick(s); };
+    programPanel->JM_BF_DCBF->OnChange = [this](qm::Sender s) { JM_BF_DCBFChange(s); };
+    programPanel->JM_CK_DSBF->OnClick = [this](qm::Sender s) { JM_CK_DSBFClick(s); };
+    for (qm::TComboBox* box : {programPanel->sound1, programPanel->sound2, programPanel->sound3, programPanel->sound4, programPanel->sound5})
         box->OnChange = [this](qm::Sender s) { sound1Change(s); };
-    for (qm::TDateTimePicker* start : {sj1ks, sj2ks, sj3ks, sj4ks, sj5ks})
+    for (qm::TDateTimePicker* start : {programPanel->sj1ks, programPanel->sj2ks, programPanel->sj3ks, programPanel->sj4ks, programPanel->sj5ks})
         start->OnChange = [this](qm::Sender s) { sj1ksChange(s); };
-    for (qm::TDateTimePicker* end : {sj1js, sj2js, sj3js, sj4js, sj5js})
+    for (qm::TDateTimePicker* end : {programPanel->sj1js, programPanel->sj2js, programPanel->sj3js, programPanel->sj4js, programPanel->sj5js})
         end->OnChange = [this](qm::Sender s) { sj1jsChange(s); };
-    for (qm::TDateTimePicker* date : {disp_startdate, disp_enddate})
+    for (qm::TDateTimePicker* date : {programPanel->disp_startdate, programPanel->disp_enddate})
         date->OnChange = [this](qm::Sender s) { disp_startdateChange(s); };
-    for (qm::TCheckBox* day : {CheckBox5, CheckBox1, CheckBox3, CheckBox4, CheckBox6, CheckBox7, CheckBox8})
+    for (qm::TCheckBox* day : {programPanel->CheckBox5, programPanel->CheckBox1, programPanel->CheckBox3, programPanel->CheckBox4, programPanel->CheckBox6, programPanel->CheckBox7, programPanel->CheckBox8})
         day->OnClick = [this](qm::Sender s) { CheckBox5Click(s); };
 
-    CB_Fanshi->OnChange = [this](qm::Sender s) { CB_FanshiChange(s); };
-    CB_Shudu->OnChange = [this](qm::Sender s) { CB_ShuduChange(s); };
-    SP_Tingliu->OnChange = [this](qm::Sender s) { SP_TingliuChange(s); };
-    CB_QCFanshi->OnChange = [this](qm::Sender s) { CB_QCFanshiChange(s); };
-    CB_QCShudu->OnChange = [this](qm::Sender s) { CB_QCShuduChange(s); };
+    textPanel->CB_Fanshi->OnChange = [this](qm::Sender s) { CB_FanshiChange(s); };
+    textPanel->CB_Shudu->OnChange = [this](qm::Sender s) { CB_ShuduChange(s); };
+    textPanel->SP_Tingliu->OnChange = [this](qm::Sender s) { SP_TingliuChange(s); };
+    textPanel->CB_QCFanshi->OnChange = [this](qm::Sender s) { CB_QCFanshiChange(s); };
+    textPanel->CB_QCShudu->OnChange = [this](qm::Sender s) { CB_QCShuduChange(s); };
 
-    WB_M_WB->OnKeyDown = [this](qm::Sender s, int& key, qm::ShiftState shift) { WB_M_WBKeyDown(s, key, shift); };
-    WB_M_WB->OnMouseDown = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState shift, int x, int y) {
+    textPanel->WB_M_WB->OnKeyDown = [this](qm::Sender s, int& key, qm::ShiftState shift) { WB_M_WBKeyDown(s, key, shift); };
+    textPanel->WB_M_WB->OnMouseDown = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState shift, int x, int y) {
         WB_M_WBMouseDown(s, b, shift, x, y);
     };
-    SpeedButton1->OnClick = [this](qm::Sender s) { SpeedButton1Click(s); };
-    RzCheckTree1->OnKeyUp = [this](qm::Sender s, int& key, qm::ShiftState shift) { RzCheckTree1KeyUp(s, key, shift); };
+    textPanel->SpeedButton1->OnClick = [this](qm::Sender s) { SpeedButton1Click(s); };
+    docks->RzCheckTree1->OnKeyUp = [this](qm::Sender s, int& key, qm::ShiftState shift) { RzCheckTree1KeyUp(s, key, shift); };
 }

@@ -7,6 +7,12 @@
 // folder and whose last (or first video) frame the screen picture shows.
 
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 #include <filesystem>
 #include <optional>
@@ -65,20 +71,20 @@ qm::media::FrameFileRule frameRule()
 void startFileView(TMAINForm& f)
 {
     InteractiveView = 1;
-    f.TrackBar2->setVisible(false);
-    f.GroupBox20->setVisible(false);
-    f.GroupBox21->setVisible(false);
-    f.PImage->setAutoSize(false);
-    f.PImage->setStretch(false);
+    f.programPanel->TrackBar2->setVisible(false);
+    f.programPanel->GroupBox20->setVisible(false);
+    f.programPanel->GroupBox21->setVisible(false);
+    f.mediaPanels->PImage->setAutoSize(false);
+    f.mediaPanels->PImage->setStretch(false);
 }
 
 // Image1 as large as the screen picture, stretching, and the area view with it.
 void fitWorkImage(TMAINForm& f)
 {
-    f.Image1->setAutoSize(false);
-    f.Image1->setWidth(f.mainImage->Width());
-    f.Image1->setHeight(f.mainImage->Height());
-    f.Image1->setStretch(true);
+    f.screenPanel->Image1->setAutoSize(false);
+    f.screenPanel->Image1->setWidth(f.screenPanel->mainImage->Width());
+    f.screenPanel->Image1->setHeight(f.screenPanel->mainImage->Height());
+    f.screenPanel->Image1->setStretch(true);
 }
 
 // Image1 takes the frame file, stretched to the screen picture's size.
@@ -88,7 +94,7 @@ void loadFrameIntoWorkImage(TMAINForm& f, const fs::path& frame)
     const QImage picture = qm::bmp::read(qm::paths::findCaseInsensitive(frame), &error);
     if (picture.isNull())
         throw std::runtime_error(error);
-    f.Image1->setPicture(qm::media::stretchTo(picture, f.mainImage->size()));
+    f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, f.screenPanel->mainImage->size()));
 }
 
 // The screen picture shows a JPEG copy (quality 100) of Image1's picture.
@@ -96,9 +102,9 @@ void loadFrameIntoWorkImage(TMAINForm& f, const fs::path& frame)
 // the work image last held for another area.
 void showWorkImageOnScreen(TMAINForm& f)
 {
-    const QImage& picture = f.Image1->Picture();
+    const QImage& picture = f.screenPanel->Image1->Picture();
     if (picture.isNull()) {
-        f.mainImage->newBitmap(f.mainImage->Width(), f.mainImage->Height(), 0);
+        f.screenPanel->mainImage->newBitmap(f.screenPanel->mainImage->Width(), f.screenPanel->mainImage->Height(), 0);
         return;
     }
     std::string bytes, error;
@@ -108,7 +114,7 @@ void showWorkImageOnScreen(TMAINForm& f)
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &error);
     if (copy.isNull())
         throw std::runtime_error(error);
-    f.mainImage->setPicture(copy);
+    f.screenPanel->mainImage->setPicture(copy);
 }
 
 void setTrackBarSteps(qm::TTrackBar* bar, int max)
@@ -124,39 +130,39 @@ void setTrackBarSteps(qm::TTrackBar* bar, int max)
 // picked in the dialog just now (the speed follows the speed list).
 void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
 {
-    f.GroupBox21->setVisible(true);
-    f.TrackBar2->setVisible(true);
-    f.Panel2->setVisible(true);
-    f.AviView->setVisible(false);
+    f.programPanel->GroupBox21->setVisible(true);
+    f.programPanel->TrackBar2->setVisible(true);
+    f.mediaPanels->Panel2->setVisible(true);
+    f.mediaPanels->AviView->setVisible(false);
 
     const std::int32_t frames = f.splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
-    f.Edit16->setText(std::to_string(frames));
-    f.Edit71->setText("8");
+    f.programPanel->Edit16->setText(std::to_string(frames));
+    f.programPanel->Edit71->setText("8");
     if (frames < 2) {
-        f.TrackBar2->setVisible(false);
-        f.GroupBox20->setVisible(false);
-        f.GroupBox21->setVisible(false);
+        f.programPanel->TrackBar2->setVisible(false);
+        f.programPanel->GroupBox20->setVisible(false);
+        f.programPanel->GroupBox21->setVisible(false);
     }
 
     fitWorkImage(f);
-    f.fitAreaView(f.Image1->Width(), f.Image1->Height());
+    f.fitAreaView(f.screenPanel->Image1->Width(), f.screenPanel->Image1->Height());
     if (frames > 0) {
         const fs::path last = qm::workbmp::inWorkDir(frameRule().name(frames - 1));
         std::string error;
         const QImage picture = qm::bmp::read(qm::paths::findCaseInsensitive(last), &error);
         if (picture.isNull())
             throw std::runtime_error(error);
-        f.PImage->setPicture(picture);
-        f.Image1->setPicture(qm::media::stretchTo(picture, f.mainImage->size()));
-        f.SpinEdit2->setMaxValue(frames);
-        setTrackBarSteps(f.TrackBar2, frames);
+        f.mediaPanels->PImage->setPicture(picture);
+        f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, f.screenPanel->mainImage->size()));
+        f.programPanel->SpinEdit2->setMaxValue(frames);
+        setTrackBarSteps(f.programPanel->TrackBar2, frames);
         f.VideoFrameCount = frames;
         f.UpdateBackMovieTrackBar();
         program.BackgroundFrames = frames;
         if (chosen)
-            program.BackgroundSpeed = bg::pictureSpeedText(f.ComboBox2->ItemIndex());
+            program.BackgroundSpeed = bg::pictureSpeedText(f.programPanel->ComboBox2->ItemIndex());
     } else {
-        f.Image1->setPicture(QImage());
+        f.screenPanel->Image1->setPicture(QImage());
     }
     program.BackgroundFile = stored;
     showWorkImageOnScreen(f);
@@ -166,17 +172,17 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
 // becomes the frame file numbered after the last. False when it cannot open.
 bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
 {
-    f.TrackBar2->setVisible(true);
-    f.GroupBox20->setVisible(true);
+    f.programPanel->TrackBar2->setVisible(true);
+    f.programPanel->GroupBox20->setVisible(true);
     if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, stored))
         return false;
-    const int max = f.TrackBar2->Max();
+    const int max = f.programPanel->TrackBar2->Max();
     program.BackgroundFrames = max;
     if (chosen)
-        if (const auto speed = bg::videoSpeedText(f.Edit71->Text()))
+        if (const auto speed = bg::videoSpeedText(f.programPanel->Edit71->Text()))
             program.BackgroundSpeed = *speed;
     fitWorkImage(f);
-    f.Image1->setPicture(QImage());
+    f.screenPanel->Image1->setPicture(QImage());
     if (max > 0) {
         // Frames of an earlier background file never stay beside this one.
         const fs::path folder = qm::paths::bmpWorkDir();
@@ -184,9 +190,9 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
         if (!qm::media::removeFrameFiles(folder, frameRule(), &error))
             throw std::runtime_error(error);
         const std::string name = frameRule().name(max - 1);
-        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), f.PImage->Picture(), &error))
+        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), f.mediaPanels->PImage->Picture(), &error))
             throw std::runtime_error(error);
-        if (!chosen && BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), f.PImage->Picture(), &error))
+        if (!chosen && BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), f.mediaPanels->PImage->Picture(), &error))
             throw std::runtime_error(error);
         loadFrameIntoWorkImage(f, qm::workbmp::inWorkDir(name));
     }
@@ -199,11 +205,11 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
 void renderBackgroundFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
 {
     f.CurFileName = stored;
-    f.Edit17->setText(stored);
+    f.programPanel->Edit17->setText(stored);
     const bool rendered = bg::isPictureFile(stored) ? (renderPictureFile(f, program, stored, chosen), true)
                                                     : renderVideoFile(f, program, stored, chosen);
     if (rendered)
-        f.BitBtn2->setVisible(f.TrackBar2->Visible());
+        f.programPanel->BitBtn2->setVisible(f.programPanel->TrackBar2->Visible());
 }
 
 // "无背景" and the patterns: no file, the style, and the refresh.
@@ -212,7 +218,7 @@ void choosePattern(TMAINForm& f, int style)
     TjiemuProp* program = programOrNull();
     if (!program)
         return;
-    f.Edit17->setText({});
+    f.programPanel->Edit17->setText({});
     program->BackgroundFile = placeholderFileName();
     program->BackgroundStyle = std::to_string(style);
     f.jmbj_jmbj();
@@ -226,25 +232,25 @@ void TMAINForm::jmbj_jmbj()
     if (!program)
         return;
     if (noFile(program->BackgroundFile)) {
-        Edit17->setText({});
-        for (QWidget* w : {static_cast<QWidget*>(GroupBox20), static_cast<QWidget*>(GroupBox21),
-                           static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(TrackBar2)})
+        programPanel->Edit17->setText({});
+        for (QWidget* w : {static_cast<QWidget*>(programPanel->GroupBox20), static_cast<QWidget*>(programPanel->GroupBox21),
+                           static_cast<QWidget*>(programPanel->BitBtn2), static_cast<QWidget*>(programPanel->TrackBar2)})
             w->setVisible(false);
         // A style that names no pattern (no pattern, a file type code kept
         // with no file, a damaged text) draws nothing on black.
         if (const auto n = bg::patternNumber(program->BackgroundStyle))
-            jmbj_Image->setPicture(ImageList7.image(*n - 1));
+            screenPanel->jmbj_Image->setPicture(ImageList7.image(*n - 1));
         else
-            jmbj_Image->newBitmap(bg::kPatternSide, bg::kPatternSide, 0);
+            screenPanel->jmbj_Image->newBitmap(bg::kPatternSide, bg::kPatternSide, 0);
         // A copy: the colour step stores its word into the same field.
         const std::string colour = program->BackgroundColor;
         jmbj_yanse(colour);
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(GroupBox20), static_cast<QWidget*>(GroupBox21),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(TrackBar2)})
+    for (QWidget* w : {static_cast<QWidget*>(programPanel->GroupBox20), static_cast<QWidget*>(programPanel->GroupBox21),
+                       static_cast<QWidget*>(programPanel->BitBtn2), static_cast<QWidget*>(programPanel->TrackBar2)})
         w->setVisible(true);
-    Edit17->setText(program->BackgroundFile);
+    programPanel->Edit17->setText(program->BackgroundFile);
     program->BackgroundStyle = bg::fileTypeCode(program->BackgroundFile);
     jmbj_wenjian();
 }
@@ -270,7 +276,7 @@ void TMAINForm::SpeedButton6Click(qm::Sender)
     open.title = "Open GIF file";
     open.filter = OpenDialog4Filter.empty() ? std::string(kBackgroundFilter) : OpenDialog4Filter;
     open.fileMustExist = true;
-    if (!Edit17->Text().empty() && !noFile(program->BackgroundFile)) {
+    if (!programPanel->Edit17->Text().empty() && !noFile(program->BackgroundFile)) {
         CurFileName = program->BackgroundFile;
         open.fileName = qm::paths::fromStored(CurFileName).string();
         open.filterIndex = bg::backgroundFilterIndex(CurFileName);
@@ -287,7 +293,7 @@ void TMAINForm::SpeedButton6Click(qm::Sender)
     // The type code follows the file chosen, so the record never pairs a
     // file with another kind's code.
     program->BackgroundStyle = bg::fileTypeCode(stored);
-    TrackBar2->setVisible(true);
+    programPanel->TrackBar2->setVisible(true);
     renderBackgroundFile(*this, *program, stored, true);
 }
 
@@ -320,21 +326,21 @@ void TMAINForm::ComboBox2Change(qm::Sender)
 {
     if (EditMode != kProgrammode)
         if (TjiemuProp* program = programOrNull())
-            program->BackgroundSpeed = bg::listSpeedText(ComboBox2->ItemIndex());
-    Edit71->setText("8");
-    RzCheckTree1->setFocus();
+            program->BackgroundSpeed = bg::listSpeedText(programPanel->ComboBox2->ItemIndex());
+    programPanel->Edit71->setText("8");
+    docks->RzCheckTree1->setFocus();
 }
 
 void TMAINForm::mainImageClick(qm::Sender)
 {
     ShowPanel(0);
     jmbj_jmbj();
-    BitBtn3->setCaption(G("播放"));
+    mediaPanels->BitBtn3->setCaption(G("播放"));
     Timer2->setEnabled(false);
-    Image1->setWidth(mainImage->Width());
-    Image1->setHeight(mainImage->Height());
-    Panel7->setWidth(Image1->Width());
-    Panel7->setHeight(Image1->Height());
+    screenPanel->Image1->setWidth(screenPanel->mainImage->Width());
+    screenPanel->Image1->setHeight(screenPanel->mainImage->Height());
+    screenPanel->Panel7->setWidth(screenPanel->Image1->Width());
+    screenPanel->Panel7->setHeight(screenPanel->Image1->Height());
 }
 
 void TMAINForm::SpeedButton7Click(qm::Sender)
@@ -347,7 +353,7 @@ void TMAINForm::SpeedButton7Click(qm::Sender)
     open.title = "Open Sound file";
     open.filter = kSoundFilter;
     open.fileMustExist = true;
-    if (!Edit9->Text().empty() && !noFile(program->SoundFile)) {
+    if (!programPanel->Edit9->Text().empty() && !noFile(program->SoundFile)) {
         open.fileName = qm::paths::fromStored(program->SoundFile).string();
         open.filterIndex = bg::soundFilterIndex(program->SoundFile);
     }
@@ -359,14 +365,14 @@ void TMAINForm::SpeedButton7Click(qm::Sender)
         qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
         return;
     }
-    Edit9->setText(*stored);
+    programPanel->Edit9->setText(*stored);
     program->SoundFile = *stored;
 }
 
 void TMAINForm::Edit10Change(qm::Sender)
 {
     if (TjiemuProp* program = programOrNull())
-        program->DisplayName = Edit10->Text();
+        program->DisplayName = programPanel->Edit10->Text();
 }
 
 void TMAINForm::connectBackgroundHandlers()
@@ -374,13 +380,13 @@ void TMAINForm::connectBackgroundHandlers()
     // The pattern list and its palette, in front of "背景文件".
     for (const QImage& pattern : bg::patternPictures())
         ImageList7.add(pattern);
-    jmbj_Image->resize(bg::kPatternSide, bg::kPatternSide);
+    screenPanel->jmbj_Image->resize(bg::kPatternSide, bg::kPatternSide);
     PaletteParts& parts = palettePartsOf(*this);
     std::vector<QImage> cells;
     for (int i = 0; i < ImageList7.Count(); ++i)
         cells.push_back(ImageList7.image(i));
     parts.TBXToolPalette7 = new qm::TToolPalette("TBXToolPalette7", cells, QSize(16, 16));
-    QMenu* menu = TBXSubmenuItem67->menu();
+    QMenu* menu = menus->TBXSubmenuItem67->menu();
     QAction* fileItem = menu->actions().isEmpty() ? nullptr : menu->actions().front();
     qm::addToMenu(menu, parts.TBXToolPalette7);
     if (fileItem) {
@@ -395,7 +401,7 @@ void TMAINForm::connectBackgroundHandlers()
 
     // The "高级" palette of the colour submenu: a cell click runs the colour
     // step once through TBXSubmenuItem66.
-    attachColourPalette(kBackgroundPalette, TBXSubmenuItem69, TBXSubmenuItem66,
+    attachColourPalette(kBackgroundPalette, menus->TBXSubmenuItem69, menus->TBXSubmenuItem66,
                         [this](qm::Sender s) { TBXItem240Click(s); });
     PaletteParts::Colour& colour = parts.colour[kBackgroundPalette];
     colour.palette->OnCellClick = [this, palette = colour.palette](int column, int row) {
@@ -404,31 +410,31 @@ void TMAINForm::connectBackgroundHandlers()
     colour.palette->OnChange = nullptr;
 
     // The speed list of the background group, on its third item.
-    ComboBox2->setItems(CB_Shudu_items());
-    ComboBox2->setItemIndex(2);
+    programPanel->ComboBox2->setItems(CB_Shudu_items());
+    programPanel->ComboBox2->setItemIndex(2);
 
-    TBXItem223->OnClick = [this](qm::Sender s) { TBXItem223Click(s); };
-    TBXItem224->OnClick = [this](qm::Sender s) { TBXItem224Click(s); };
-    SpeedButton6->OnClick = [this](qm::Sender s) { SpeedButton6Click(s); };
-    SpeedButton7->OnClick = [this](qm::Sender s) { SpeedButton7Click(s); };
-    ComboBox2->OnChange = [this](qm::Sender s) { ComboBox2Change(s); };
-    Edit10->OnChange = [this](qm::Sender s) { Edit10Change(s); };
+    menus->TBXItem223->OnClick = [this](qm::Sender s) { TBXItem223Click(s); };
+    menus->TBXItem224->OnClick = [this](qm::Sender s) { TBXItem224Click(s); };
+    programPanel->SpeedButton6->OnClick = [this](qm::Sender s) { SpeedButton6Click(s); };
+    programPanel->SpeedButton7->OnClick = [this](qm::Sender s) { SpeedButton7Click(s); };
+    programPanel->ComboBox2->OnChange = [this](qm::Sender s) { ComboBox2Change(s); };
+    programPanel->Edit10->OnChange = [this](qm::Sender s) { Edit10Change(s); };
 
     // A click on the screen picture: a left press and release on it, seen
     // before the panel's own release handling.
     auto pressed = std::make_shared<bool>(false);
-    const qm::TMouseEvent down = mainImage->OnMouseDown;
-    const qm::TMouseEvent up = mainImage->OnMouseUp;
-    mainImage->OnMouseDown = [down, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+    const qm::TMouseEvent down = screenPanel->mainImage->OnMouseDown;
+    const qm::TMouseEvent up = screenPanel->mainImage->OnMouseUp;
+    screenPanel->mainImage->OnMouseDown = [down, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
         *pressed = b == qm::MouseButton::Left;
         if (down)
             down(s, b, sh, x, y);
     };
-    mainImage->OnMouseUp = [this, up, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
-        const bool click = *pressed && b == qm::MouseButton::Left && mainImage->rect().contains(x, y);
+    screenPanel->mainImage->OnMouseUp = [this, up, pressed](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
+        const bool click = *pressed && b == qm::MouseButton::Left && screenPanel->mainImage->rect().contains(x, y);
         *pressed = false;
         if (click)
-            mainImageClick(qm::Sender::of(static_cast<qm::Component&>(*mainImage)));
+            mainImageClick(qm::Sender::of(static_cast<qm::Component&>(*screenPanel->mainImage)));
         if (up)
             up(s, b, sh, x, y);
     };

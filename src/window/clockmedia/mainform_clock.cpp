@@ -18,6 +18,9 @@
 #include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_render.h"
 #include "window/mainform.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/jpeg.h"
@@ -52,12 +55,12 @@ RenderEnv renderEnv()
 
 PictureSize readPictureSize(TMAINForm& form, int inset)
 {
-    int h = form.SP_H->Value();
-    int w = form.SP_W->Value();
+    int h = form.placement->SP_H->Value();
+    int w = form.placement->SP_W->Value();
     switch (CurClockKind) {
-    case 1: h = form.MNSZ_SP_H->Value(); w = form.MNSZ_SP_W->Value(); break;
-    case 2: h = form.SZSZ_SP_H->Value(); w = form.SZSZ_SP_W->Value(); break;
-    case 3: h = form.DJS_SP_H->Value(); w = form.DJS_SP_W->Value(); break;
+    case 1: h = form.clockPanels->MNSZ_SP_H->Value(); w = form.clockPanels->MNSZ_SP_W->Value(); break;
+    case 2: h = form.clockPanels->SZSZ_SP_H->Value(); w = form.clockPanels->SZSZ_SP_W->Value(); break;
+    case 3: h = form.clockPanels->DJS_SP_H->Value(); w = form.clockPanels->DJS_SP_W->Value(); break;
     default: break;
     }
     return pictureSizeOf(w, h, inset);
@@ -69,24 +72,24 @@ DigitalInput readDigitalPanel(TMAINForm& f, PictureSize size)
     DigitalInput in;
     in.width = size.width;
     in.height = size.height;
-    in.multiLine = f.SZSZ_GP_HXZ->ItemIndex() == 1;
-    in.fontIndex = f.SZSZ_CB_ZT->ItemIndex();
-    in.sizeIndex = f.SZSZ_CB_ZTDX->ItemIndex();
-    in.fixedText = f.SZSZ_E_GDWB->Text();
-    in.showDate = f.SZSZ_CK_NYR->Checked();
-    in.dateText = f.SZSZ_CB_NYR->Text();
-    in.showWeek = f.SZSZ_CK_XQ->Checked();
-    in.weekText = f.SZSZ_CB_XQ->Text();
-    in.weekIndex = f.SZSZ_CB_XQ->ItemIndex();
-    in.showTime = f.SZSZ_CK_SFM->Checked();
-    in.timeText = f.SZSZ_CB_SFM->Text();
+    in.multiLine = f.clockPanels->SZSZ_GP_HXZ->ItemIndex() == 1;
+    in.fontIndex = f.clockPanels->SZSZ_CB_ZT->ItemIndex();
+    in.sizeIndex = f.clockPanels->SZSZ_CB_ZTDX->ItemIndex();
+    in.fixedText = f.clockPanels->SZSZ_E_GDWB->Text();
+    in.showDate = f.clockPanels->SZSZ_CK_NYR->Checked();
+    in.dateText = f.clockPanels->SZSZ_CB_NYR->Text();
+    in.showWeek = f.clockPanels->SZSZ_CK_XQ->Checked();
+    in.weekText = f.clockPanels->SZSZ_CB_XQ->Text();
+    in.weekIndex = f.clockPanels->SZSZ_CB_XQ->ItemIndex();
+    in.showTime = f.clockPanels->SZSZ_CK_SFM->Checked();
+    in.timeText = f.clockPanels->SZSZ_CB_SFM->Text();
     in.dateFormat = program.AreaDateFormat[CurAreaNo];
     in.weekFormat = program.AreaWeekFormat[CurAreaNo];
     in.timeFormat = program.AreaTimeFormat[CurAreaNo];
-    in.fixedColor = dropDownColour(f.TBXSubmenuItem15);
-    in.dateColor = dropDownColour(f.TBXSubmenuItem11);
-    in.weekColor = dropDownColour(f.TBXSubmenuItem16);
-    in.timeColor = dropDownColour(f.TBXSubmenuItem18);
+    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem15);
+    in.dateColor = dropDownColour(f.clockPanels->TBXSubmenuItem11);
+    in.weekColor = dropDownColour(f.clockPanels->TBXSubmenuItem16);
+    in.timeColor = dropDownColour(f.clockPanels->TBXSubmenuItem18);
     return in;
 }
 
@@ -96,43 +99,43 @@ DialInput readDialPanel(TMAINForm& f, PictureSize size)
     DialInput in;
     in.width = size.width;
     in.height = size.height;
-    in.fixedText = f.MNSZ_E_GDWB->Text();
-    in.fixedFontIndex = f.MNSZ_CB_ZT->ItemIndex();
-    in.fixedSizeIndex = f.MNSZ_CB_ZTDX->ItemIndex();
-    in.linesFontIndex = f.MNSZ_RQ_ZT->ItemIndex();
-    in.linesSizeIndex = f.MNSZ_RQ_ZTDX->ItemIndex();
-    in.showDate = f.MNSZ_CK_NYR->Checked();
-    in.dateText = f.MNSZ_CB_NYR->Text();
-    in.showWeek = f.MNSZ_CK_XQ->Checked();
-    in.weekText = f.MNSZ_CB_XQ->Text();
-    in.weekIndex = f.MNSZ_CB_XQ->ItemIndex();
-    in.showTime = f.MNSZ_CK_SFM->Checked();
-    in.timeText = f.MNSZ_CB_SFM->Text();
+    in.fixedText = f.clockPanels->MNSZ_E_GDWB->Text();
+    in.fixedFontIndex = f.clockPanels->MNSZ_CB_ZT->ItemIndex();
+    in.fixedSizeIndex = f.clockPanels->MNSZ_CB_ZTDX->ItemIndex();
+    in.linesFontIndex = f.clockPanels->MNSZ_RQ_ZT->ItemIndex();
+    in.linesSizeIndex = f.clockPanels->MNSZ_RQ_ZTDX->ItemIndex();
+    in.showDate = f.clockPanels->MNSZ_CK_NYR->Checked();
+    in.dateText = f.clockPanels->MNSZ_CB_NYR->Text();
+    in.showWeek = f.clockPanels->MNSZ_CK_XQ->Checked();
+    in.weekText = f.clockPanels->MNSZ_CB_XQ->Text();
+    in.weekIndex = f.clockPanels->MNSZ_CB_XQ->ItemIndex();
+    in.showTime = f.clockPanels->MNSZ_CK_SFM->Checked();
+    in.timeText = f.clockPanels->MNSZ_CB_SFM->Text();
     in.dateFormat = program.AreaDateFormat[CurAreaNo];
     in.weekFormat = program.AreaWeekFormat[CurAreaNo];
     in.timeFormat = program.AreaTimeFormat[CurAreaNo];
-    in.fixedColor = dropDownColour(f.TBXSubmenuItem26);
-    in.dateColor = dropDownColour(f.TBXSubmenuItem20);
-    in.weekColor = dropDownColour(f.TBXSubmenuItem22);
-    in.timeColor = dropDownColour(f.TBXSubmenuItem24);
-    in.mark369Shape = f.MNSZ_CB_369XZ->ItemIndex();
-    in.mark369Size = f.MNSZ_SP_369DX->Value();
-    in.mark369Color = dropDownColour(f.TBXSubmenuItem28);
-    in.hourMarkShape = f.MNSZ_CB_ZDXZ->ItemIndex();
-    in.hourMarkSize = f.MNSZ_SP_ZDDX->Value();
-    in.hourMarkColor = dropDownColour(f.TBXSubmenuItem30);
-    in.minuteMarkShape = f.MNSZ_CB_FDXZ->ItemIndex();
-    in.minuteMarkSize = f.MNSZ_SP_FDDX->Value();
-    in.minuteMarkColor = dropDownColour(f.TBXSubmenuItem32);
-    in.hourHandWidth = f.MNSZ_SP_SZDX->Value();
-    in.hourHandColor = dropDownColour(f.TBXSubmenuItem34);
-    in.minuteHandWidth = f.MNSZ_SP_FZDX->Value();
-    in.minuteHandColor = dropDownColour(f.TBXSubmenuItem36);
-    in.secondHandWidth = f.MNSZ_SP_MZDX->Value();
-    in.secondHandColor = dropDownColour(f.TBXSubmenuItem38);
-    in.subtractOffset = f.MNSZ_CB_SC->ItemIndex() != 0;
-    in.offsetHours = f.MNSZ_SP_XS->Value();
-    in.offsetMinutes = f.MNSZ_SP_FZ->Value();
+    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem26);
+    in.dateColor = dropDownColour(f.clockPanels->TBXSubmenuItem20);
+    in.weekColor = dropDownColour(f.clockPanels->TBXSubmenuItem22);
+    in.timeColor = dropDownColour(f.clockPanels->TBXSubmenuItem24);
+    in.mark369Shape = f.clockPanels->MNSZ_CB_369XZ->ItemIndex();
+    in.mark369Size = f.clockPanels->MNSZ_SP_369DX->Value();
+    in.mark369Color = dropDownColour(f.clockPanels->TBXSubmenuItem28);
+    in.hourMarkShape = f.clockPanels->MNSZ_CB_ZDXZ->ItemIndex();
+    in.hourMarkSize = f.clockPanels->MNSZ_SP_ZDDX->Value();
+    in.hourMarkColor = dropDownColour(f.clockPanels->TBXSubmenuItem30);
+    in.minuteMarkShape = f.clockPanels->MNSZ_CB_FDXZ->ItemIndex();
+    in.minuteMarkSize = f.clockPanels->MNSZ_SP_FDDX->Value();
+    in.minuteMarkColor = dropDownColour(f.clockPanels->TBXSubmenuItem32);
+    in.hourHandWidth = f.clockPanels->MNSZ_SP_SZDX->Value();
+    in.hourHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem34);
+    in.minuteHandWidth = f.clockPanels->MNSZ_SP_FZDX->Value();
+    in.minuteHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem36);
+    in.secondHandWidth = f.clockPanels->MNSZ_SP_MZDX->Value();
+    in.secondHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem38);
+    in.subtractOffset = f.clockPanels->MNSZ_CB_SC->ItemIndex() != 0;
+    in.offsetHours = f.clockPanels->MNSZ_SP_XS->Value();
+    in.offsetMinutes = f.clockPanels->MNSZ_SP_FZ->Value();
     return in;
 }
 
@@ -141,33 +144,33 @@ CountdownInput readCountdownPanel(TMAINForm& f, PictureSize size)
     CountdownInput in;
     in.width = size.width;
     in.height = size.height;
-    in.twoLines = f.DJS_GP_HXZ->ItemIndex() == 1;
-    in.fontIndex = f.DJS_CB_ZT->ItemIndex();
-    in.sizeIndex = f.DJS_CB_ZTDX->ItemIndex();
-    in.fixedText = f.DJS_E_GDWB->Text();
+    in.twoLines = f.clockPanels->DJS_GP_HXZ->ItemIndex() == 1;
+    in.fontIndex = f.clockPanels->DJS_CB_ZT->ItemIndex();
+    in.sizeIndex = f.clockPanels->DJS_CB_ZTDX->ItemIndex();
+    in.fixedText = f.clockPanels->DJS_E_GDWB->Text();
     // The target day of the date picker at the time of day of the time picker.
-    const qm::TimeOfDay t = f.DDJS_DP_SJ->Time();
-    in.target = qm::CivilDateTime{f.DDJS_DP_RQ->Date(), t.hour, t.minute, t.second};
-    in.shown = {f.DJS_CK_T->Checked(), f.DJS_CK_X->Checked(), f.DSJ_CK_F->Checked(), f.DJS_CK_M->Checked()};
-    in.withLabels = f.DJS_CK_DW->Checked();
-    in.labels = {f.E_TS->Text(), f.E_XS->Text(), f.E_FZ->Text(), f.E_MZ->Text()};
-    in.fixedColor = dropDownColour(f.TBXSubmenuItem47);
-    in.digitColor = dropDownColour(f.TBXSubmenuItem49);
+    const qm::TimeOfDay t = f.clockPanels->DDJS_DP_SJ->Time();
+    in.target = qm::CivilDateTime{f.clockPanels->DDJS_DP_RQ->Date(), t.hour, t.minute, t.second};
+    in.shown = {f.clockPanels->DJS_CK_T->Checked(), f.clockPanels->DJS_CK_X->Checked(), f.clockPanels->DSJ_CK_F->Checked(), f.clockPanels->DJS_CK_M->Checked()};
+    in.withLabels = f.clockPanels->DJS_CK_DW->Checked();
+    in.labels = {f.clockPanels->E_TS->Text(), f.clockPanels->E_XS->Text(), f.clockPanels->E_FZ->Text(), f.clockPanels->E_MZ->Text()};
+    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem47);
+    in.digitColor = dropDownColour(f.clockPanels->TBXSubmenuItem49);
     return in;
 }
 
 DialSettings readDialSettings(TMAINForm& f)
 {
     DialSettings s;
-    s.hourHandWidth = f.MNSZ_SP_SZDX->Value();
-    s.minuteHandWidth = f.MNSZ_SP_FZDX->Value();
-    s.secondHandWidth = f.MNSZ_SP_MZDX->Value();
-    s.hourHandCode = f.TBXSubmenuItem34->ImageIndex();
-    s.minuteHandCode = f.TBXSubmenuItem36->ImageIndex();
-    s.secondHandCode = f.TBXSubmenuItem38->ImageIndex();
-    s.offsetSign = f.MNSZ_CB_SC->ItemIndex();
-    s.offsetHours = f.MNSZ_SP_XS->Value();
-    s.offsetMinutes = f.MNSZ_SP_FZ->Value();
+    s.hourHandWidth = f.clockPanels->MNSZ_SP_SZDX->Value();
+    s.minuteHandWidth = f.clockPanels->MNSZ_SP_FZDX->Value();
+    s.secondHandWidth = f.clockPanels->MNSZ_SP_MZDX->Value();
+    s.hourHandCode = f.clockPanels->TBXSubmenuItem34->ImageIndex();
+    s.minuteHandCode = f.clockPanels->TBXSubmenuItem36->ImageIndex();
+    s.secondHandCode = f.clockPanels->TBXSubmenuItem38->ImageIndex();
+    s.offsetSign = f.clockPanels->MNSZ_CB_SC->ItemIndex();
+    s.offsetHours = f.clockPanels->MNSZ_SP_XS->Value();
+    s.offsetMinutes = f.clockPanels->MNSZ_SP_FZ->Value();
     return s;
 }
 
@@ -199,7 +202,7 @@ void finishCell(TMAINForm& form)
         return;
     TCellBmp* cell = CurCell.data();
     cell->setStretch(false);
-    if (std::string error; !qm::canvas::setCellThumbnail(*cell, form.Image1->Picture(), &error))
+    if (std::string error; !qm::canvas::setCellThumbnail(*cell, form.screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
@@ -216,7 +219,7 @@ void startFrame(TMAINForm& form, PictureSize size)
         image.fill(qRgb(0, 0, 0));
         return image;
     }();
-    form.Image1->setPicture(black);
+    form.screenPanel->Image1->setPicture(black);
     CurCell->Picture().setBitmap(black);
 }
 
@@ -225,7 +228,7 @@ void startFrame(TMAINForm& form, PictureSize size)
 void showResult(TMAINForm& form, const RenderResult& r)
 {
     storeLineFields(currentProgram(), CurAreaNo, r.fields);
-    form.Image1->setPicture(r.face);
+    form.screenPanel->Image1->setPicture(r.face);
 }
 
 // The dial's hand centre and hand settings, stored after its picture.
@@ -240,9 +243,9 @@ void storeHandData(TMAINForm& form, const RenderResult& r)
 void moveTimePickerToTargetDay(TMAINForm& form)
 {
     // Setting a picker's date clears its time of day; put it back.
-    const qm::TimeOfDay time = form.DDJS_DP_SJ->Time();
-    form.DDJS_DP_SJ->setDate(form.DDJS_DP_RQ->Date());
-    form.DDJS_DP_SJ->setTime(time);
+    const qm::TimeOfDay time = form.clockPanels->DDJS_DP_SJ->Time();
+    form.clockPanels->DDJS_DP_SJ->setDate(form.clockPanels->DDJS_DP_RQ->Date());
+    form.clockPanels->DDJS_DP_SJ->setTime(time);
 }
 
 void shizhonggonggongchuli(TMAINForm& form)

@@ -11,6 +11,8 @@
 #include "clockmedia/clock_formats.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/mainform.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -39,7 +41,7 @@ void redraw(TMAINForm& form)
 
 void focusTree(TMAINForm& form)
 {
-    form.RzCheckTree1->setFocus();
+    form.docks->RzCheckTree1->setFocus();
 }
 
 // ---- colour menus ---------------------------------------------------------
@@ -50,9 +52,9 @@ using AreaField = PerArea<std::int32_t> TjiemuProp::*;
 // two clock panels share, and the record field it stores.
 struct ColourMenu {
     const char* prefix;                          // names of its items
-    qm::TTBXToolbar* TMAINForm::*toolbar;
-    qm::TTBXSubmenuItem* TMAINForm::*dropDown;
-    qm::TTBXSubmenuItem* TMAINForm::*dialDropDown;   // shared handlers only
+    qm::TTBXToolbar* ClockPanelParts::*toolbar;
+    qm::TTBXSubmenuItem* ClockPanelParts::*dropDown;
+    qm::TTBXSubmenuItem* ClockPanelParts::*dialDropDown;   // shared handlers only
     AreaField field;
     bool fixedText;                              // also resets AreaBackground
     const char* advanced;                        // its "高级" submenu holding the palette
@@ -61,7 +63,7 @@ struct ColourMenu {
 // The palettes 3..18 in order, each the menu it belongs to.
 const std::array<ColourMenu, 16>& colourMenus()
 {
-    using F = TMAINForm;
+    using F = ClockPanelParts;
     using J = TjiemuProp;
     static const std::array<ColourMenu, 16> menus = {{
         {"SZSZ_GDWB", &F::SZSZ_GDWB_YS, &F::TBXSubmenuItem15, &F::TBXSubmenuItem26, &J::AreaColor, true, "SZSZTBXSubmenuItem72"},
@@ -88,7 +90,7 @@ const std::array<ColourMenu, 16>& colourMenus()
 qm::TTBXSubmenuItem* ownDropDown(TMAINForm& form, const ColourMenu& m)
 {
     const bool dial = std::string_view(m.prefix).starts_with("MN");
-    return form.*(m.dialDropDown && dial ? m.dialDropDown : m.dropDown);
+    return form.clockPanels.get()->*(m.dialDropDown && dial ? m.dialDropDown : m.dropDown);
 }
 
 // A click on a colour item (or a palette's call with the "高级" submenu).
@@ -96,10 +98,10 @@ void colourItemClick(TMAINForm& form, const ColourMenu& m, Sender sender)
 {
     if (filling())
         return;
-    qm::TTBXSubmenuItem* dropDown = form.*m.dropDown;
+    qm::TTBXSubmenuItem* dropDown = form.clockPanels.get()->*m.dropDown;
     if (m.dialDropDown) {
         // Shared by the digital and dial panels: the Sender's name says which.
-        qm::TTBXSubmenuItem* dial = form.*m.dialDropDown;
+        qm::TTBXSubmenuItem* dial = form.clockPanels.get()->*m.dialDropDown;
         dropDown->setFontColor(0);
         dial->setFontColor(0);
         if (sender.object && sender.object->Name.starts_with("MN"))
@@ -144,7 +146,7 @@ constexpr std::array<StandardColour, 7> kStandardColours = {{
 // the "高级" submenu holding the palette.
 void buildColourMenu(TMAINForm& form, const ColourMenu& m, int paletteNo)
 {
-    qm::TTBXToolbar* toolbar = form.*m.toolbar;
+    qm::TTBXToolbar* toolbar = form.clockPanels.get()->*m.toolbar;
     qm::TTBXSubmenuItem* dropDown = ownDropDown(form, m);
     if (!toolbar->actions().contains(dropDown))
         toolbar->add(dropDown);
@@ -238,7 +240,7 @@ void fontWordChange(TMAINForm& form, qm::TComboBox* combo)
     if (!filling()) {
         TjiemuProp& j = program();
         j.AreaFontName[CurAreaNo] = combo->Text();
-        if (combo == form.SZSZ_CB_ZT)
+        if (combo == form.clockPanels->SZSZ_CB_ZT)
             j.AreaDateFont[CurAreaNo] = combo->Text();
         redraw(form);
     }
@@ -252,7 +254,7 @@ void fontSizeChange(TMAINForm& form, qm::TComboBox* combo)
     if (!filling()) {
         TjiemuProp& j = program();
         j.AreaFontSize[CurAreaNo] = combo->ItemIndex();
-        if (combo != form.MNSZ_CB_ZTDX)
+        if (combo != form.clockPanels->MNSZ_CB_ZTDX)
             j.AreaKeepSize[CurAreaNo] = combo->ItemIndex();
         redraw(form);
     }
@@ -265,8 +267,8 @@ void targetChange(TMAINForm& form)
     if (filling())
         return;
     moveTimePickerToTargetDay(form);
-    const qm::TimeOfDay time = form.DDJS_DP_SJ->Time();
-    storeCountdownTarget(program(), CurAreaNo, form.DDJS_DP_RQ->Date(), ClockTime{time.hour, time.minute, time.second},
+    const qm::TimeOfDay time = form.clockPanels->DDJS_DP_SJ->Time();
+    storeCountdownTarget(program(), CurAreaNo, form.clockPanels->DDJS_DP_RQ->Date(), ClockTime{time.hour, time.minute, time.second},
                          qm::LocaleFormats::instance());
     redraw(form);
 }
@@ -278,10 +280,10 @@ void unitLabelChange(TMAINForm& form)
         return;
     redraw(form);
     TjiemuProp& j = program();
-    j.AreaDayLabel[CurAreaNo] = form.E_TS->Text();
-    j.AreaHourLabel[CurAreaNo] = form.E_XS->Text();
-    j.AreaMinuteLabel[CurAreaNo] = form.E_FZ->Text();
-    j.AreaSecondLabel[CurAreaNo] = form.E_MZ->Text();
+    j.AreaDayLabel[CurAreaNo] = form.clockPanels->E_TS->Text();
+    j.AreaHourLabel[CurAreaNo] = form.clockPanels->E_XS->Text();
+    j.AreaMinuteLabel[CurAreaNo] = form.clockPanels->E_FZ->Text();
+    j.AreaSecondLabel[CurAreaNo] = form.clockPanels->E_MZ->Text();
 }
 
 // ---- the form's own values ------------------------------------------------
@@ -312,53 +314,53 @@ void setRange(qm::TSpinEdit* spin, int lo, int hi)
 // them (they are filled once, before any handler is bound).
 void formDefaults(TMAINForm& f)
 {
-    const bool fresh = f.SZSZ_CB_SFM->itemCount() == 0;
-    for (qm::TComboBox* c : {f.SZSZ_CB_ZT, f.MNSZ_CB_ZT, f.MNSZ_RQ_ZT, f.DJS_CB_ZT})
+    const bool fresh = f.clockPanels->SZSZ_CB_SFM->itemCount() == 0;
+    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_ZT, f.clockPanels->MNSZ_CB_ZT, f.clockPanels->MNSZ_RQ_ZT, f.clockPanels->DJS_CB_ZT})
         fillIfEmpty(c, clockFontItems(), 0);
-    for (qm::TComboBox* c : {f.SZSZ_CB_ZTDX, f.MNSZ_CB_ZTDX, f.MNSZ_RQ_ZTDX, f.DJS_CB_ZTDX})
+    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_ZTDX, f.clockPanels->MNSZ_CB_ZTDX, f.clockPanels->MNSZ_RQ_ZTDX, f.clockPanels->DJS_CB_ZTDX})
         fillIfEmpty(c, clockFontSizeItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
-    fillIfEmpty(f.MNSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
-    fillIfEmpty(f.SZSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
-    fillIfEmpty(f.MNSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
-    fillIfEmpty(f.SZSZ_CB_SFM, timeFormatItems(), kFreshDigitalTimeIndex);
-    fillIfEmpty(f.MNSZ_CB_SFM, timeFormatItems(), kFreshDialTimeIndex);
-    fillIfEmpty(f.MNSZ_CB_SC, offsetSignItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_SC, offsetSignItems(), 0);
-    fillIfEmpty(f.SZSZ_CB_FZ, numberItems(59), 0);
-    fillIfEmpty(f.MNSZ_CB_369XZ, MNSZ_CB_369XZ_items(), 1);
-    fillIfEmpty(f.MNSZ_CB_ZDXZ, MNSZ_CB_ZDXZ_items(), 1);
-    fillIfEmpty(f.MNSZ_CB_FDXZ, MNSZ_CB_FDXZ_items(), 0);
-    if (f.SZSZ_GP_HXZ->Items().empty())
-        f.SZSZ_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
-    if (f.DJS_GP_HXZ->Items().empty())
-        f.DJS_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
-    for (qm::TSpinEdit* s : {f.MNSZ_SP_369DX, f.MNSZ_SP_ZDDX, f.MNSZ_SP_FDDX, f.MNSZ_SP_SZDX, f.MNSZ_SP_FZDX,
-                             f.MNSZ_SP_MZDX})
+    fillIfEmpty(f.clockPanels->SZSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(f.clockPanels->SZSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(f.clockPanels->SZSZ_CB_SFM, timeFormatItems(), kFreshDigitalTimeIndex);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_SFM, timeFormatItems(), kFreshDialTimeIndex);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_SC, offsetSignItems(), 0);
+    fillIfEmpty(f.clockPanels->SZSZ_CB_SC, offsetSignItems(), 0);
+    fillIfEmpty(f.clockPanels->SZSZ_CB_FZ, numberItems(59), 0);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_369XZ, MNSZ_CB_369XZ_items(), 1);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_ZDXZ, MNSZ_CB_ZDXZ_items(), 1);
+    fillIfEmpty(f.clockPanels->MNSZ_CB_FDXZ, MNSZ_CB_FDXZ_items(), 0);
+    if (f.clockPanels->SZSZ_GP_HXZ->Items().empty())
+        f.clockPanels->SZSZ_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
+    if (f.clockPanels->DJS_GP_HXZ->Items().empty())
+        f.clockPanels->DJS_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
+    for (qm::TSpinEdit* s : {f.clockPanels->MNSZ_SP_369DX, f.clockPanels->MNSZ_SP_ZDDX, f.clockPanels->MNSZ_SP_FDDX, f.clockPanels->MNSZ_SP_SZDX, f.clockPanels->MNSZ_SP_FZDX,
+                             f.clockPanels->MNSZ_SP_MZDX})
         setRange(s, kDialSizeMin, kDialSizeMax);
-    setRange(f.MNSZ_SP_XS, 0, kOffsetHoursMax);
-    setRange(f.SZSZ_SP_XS, 0, kOffsetHoursMax);
-    setRange(f.MNSZ_SP_FZ, 0, kOffsetMinutesMax);
+    setRange(f.clockPanels->MNSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(f.clockPanels->SZSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(f.clockPanels->MNSZ_SP_FZ, 0, kOffsetMinutesMax);
     // The digital clock shows no time offset; only the dial has its own.
-    f.SZSZ_SP_XS->hide();
-    f.SZSZ_CB_FZ->hide();
-    f.SZSZ_CB_SC->hide();
+    f.clockPanels->SZSZ_SP_XS->hide();
+    f.clockPanels->SZSZ_CB_FZ->hide();
+    f.clockPanels->SZSZ_CB_SC->hide();
     if (!fresh)
         return;
-    f.SZSZ_GP_HXZ->setItemIndex(0);
-    f.DJS_GP_HXZ->setItemIndex(0);
-    f.SZSZ_CK_SFM->setChecked(true);
-    f.DJS_CK_DW->setChecked(true);
-    f.DJS_CK_T->setChecked(true);
-    f.DJS_CK_X->setChecked(true);
-    f.MNSZ_SP_369DX->setValue(2);
-    f.MNSZ_SP_ZDDX->setValue(1);
-    f.MNSZ_SP_FDDX->setValue(0);
-    f.MNSZ_SP_SZDX->setValue(3);
-    f.MNSZ_SP_FZDX->setValue(2);
-    f.MNSZ_SP_MZDX->setValue(1);
+    f.clockPanels->SZSZ_GP_HXZ->setItemIndex(0);
+    f.clockPanels->DJS_GP_HXZ->setItemIndex(0);
+    f.clockPanels->SZSZ_CK_SFM->setChecked(true);
+    f.clockPanels->DJS_CK_DW->setChecked(true);
+    f.clockPanels->DJS_CK_T->setChecked(true);
+    f.clockPanels->DJS_CK_X->setChecked(true);
+    f.clockPanels->MNSZ_SP_369DX->setValue(2);
+    f.clockPanels->MNSZ_SP_ZDDX->setValue(1);
+    f.clockPanels->MNSZ_SP_FDDX->setValue(0);
+    f.clockPanels->MNSZ_SP_SZDX->setValue(3);
+    f.clockPanels->MNSZ_SP_FZDX->setValue(2);
+    f.clockPanels->MNSZ_SP_MZDX->setValue(1);
     const std::array<std::pair<qm::TEdit*, const char*>, 4> labels = {
-        {{f.E_TS, "天"}, {f.E_XS, "小时"}, {f.E_FZ, "分"}, {f.E_MZ, "秒"}}};
+        {{f.clockPanels->E_TS, "天"}, {f.clockPanels->E_XS, "小时"}, {f.clockPanels->E_FZ, "分"}, {f.clockPanels->E_MZ, "秒"}}};
     for (const auto& [edit, text] : labels)
         if (edit->Text().empty())
             edit->setText(G(text));
@@ -381,60 +383,60 @@ void attachClockPanels(TMAINForm& form)
         buildColourMenu(f, menus[i], static_cast<int>(i) + 3);
 
     using J = TjiemuProp;
-    f.SZSZ_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.SZSZ_GP_HXZ->ItemIndex()); };
-    f.DJS_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.DJS_GP_HXZ->ItemIndex()); };
+    f.clockPanels->SZSZ_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.clockPanels->SZSZ_GP_HXZ->ItemIndex()); };
+    f.clockPanels->DJS_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.clockPanels->DJS_GP_HXZ->ItemIndex()); };
 
-    bindShowBox(f, f.SZSZ_CK_NYR, f.SZSZ_CB_NYR, &J::AreaDateFormat);
-    bindShowBox(f, f.SZSZ_CK_XQ, f.SZSZ_CB_XQ, &J::AreaWeekFormat);
-    bindShowBox(f, f.SZSZ_CK_SFM, f.SZSZ_CB_SFM, &J::AreaTimeFormat);
-    bindShowBox(f, f.MNSZ_CK_NYR, f.MNSZ_CB_NYR, &J::AreaDateFormat);
-    bindShowBox(f, f.MNSZ_CK_XQ, f.MNSZ_CB_XQ, &J::AreaWeekFormat);
-    bindShowBox(f, f.MNSZ_CK_SFM, f.MNSZ_CB_SFM, &J::AreaTimeFormat);
+    bindShowBox(f, f.clockPanels->SZSZ_CK_NYR, f.clockPanels->SZSZ_CB_NYR, &J::AreaDateFormat);
+    bindShowBox(f, f.clockPanels->SZSZ_CK_XQ, f.clockPanels->SZSZ_CB_XQ, &J::AreaWeekFormat);
+    bindShowBox(f, f.clockPanels->SZSZ_CK_SFM, f.clockPanels->SZSZ_CB_SFM, &J::AreaTimeFormat);
+    bindShowBox(f, f.clockPanels->MNSZ_CK_NYR, f.clockPanels->MNSZ_CB_NYR, &J::AreaDateFormat);
+    bindShowBox(f, f.clockPanels->MNSZ_CK_XQ, f.clockPanels->MNSZ_CB_XQ, &J::AreaWeekFormat);
+    bindShowBox(f, f.clockPanels->MNSZ_CK_SFM, f.clockPanels->MNSZ_CB_SFM, &J::AreaTimeFormat);
 
-    for (qm::TComboBox* c : {f.SZSZ_CB_NYR, f.MNSZ_CB_NYR})
+    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_NYR, f.clockPanels->MNSZ_CB_NYR})
         bindFormatCombo(f, c, &J::AreaDateFormat);
-    for (qm::TComboBox* c : {f.SZSZ_CB_XQ, f.MNSZ_CB_XQ})
+    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_XQ, f.clockPanels->MNSZ_CB_XQ})
         bindFormatCombo(f, c, &J::AreaWeekFormat);
-    for (qm::TComboBox* c : {f.SZSZ_CB_SFM, f.MNSZ_CB_SFM})
+    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_SFM, f.clockPanels->MNSZ_CB_SFM})
         bindFormatCombo(f, c, &J::AreaTimeFormat);
-    for (qm::TComboBox* c : {f.MNSZ_CB_SC, f.SZSZ_CB_SC})
+    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_SC, f.clockPanels->SZSZ_CB_SC})
         bindComboIndex(f, c, &J::AreaHalfWidth, true);
 
-    for (qm::TSpinEdit* s : {f.MNSZ_SP_XS, f.SZSZ_SP_XS})
+    for (qm::TSpinEdit* s : {f.clockPanels->MNSZ_SP_XS, f.clockPanels->SZSZ_SP_XS})
         bindSpin(f, s, &J::AreaOffsetHours);
-    bindSpin(f, f.MNSZ_SP_FZ, &J::AreaOffsetMinutes);
-    bindComboIndex(f, f.SZSZ_CB_FZ, &J::AreaOffsetMinutes, false);
+    bindSpin(f, f.clockPanels->MNSZ_SP_FZ, &J::AreaOffsetMinutes);
+    bindComboIndex(f, f.clockPanels->SZSZ_CB_FZ, &J::AreaOffsetMinutes, false);
 
-    for (qm::TEdit* e : {f.MNSZ_E_GDWB, f.SZSZ_E_GDWB, f.DJS_E_GDWB})
+    for (qm::TEdit* e : {f.clockPanels->MNSZ_E_GDWB, f.clockPanels->SZSZ_E_GDWB, f.clockPanels->DJS_E_GDWB})
         e->OnChange = [&f, e](Sender) { storeText(f, &J::AreaText, e->Text()); };
-    for (qm::TComboBox* c : {f.MNSZ_CB_ZT, f.SZSZ_CB_ZT, f.DJS_CB_ZT})
+    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_ZT, f.clockPanels->SZSZ_CB_ZT, f.clockPanels->DJS_CB_ZT})
         c->OnChange = [&f, c](Sender) { fontWordChange(f, c); };
-    for (qm::TComboBox* c : {f.MNSZ_CB_ZTDX, f.SZSZ_CB_ZTDX, f.DJS_CB_ZTDX})
+    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_ZTDX, f.clockPanels->SZSZ_CB_ZTDX, f.clockPanels->DJS_CB_ZTDX})
         c->OnChange = [&f, c](Sender) { fontSizeChange(f, c); };
-    f.MNSZ_RQ_ZT->OnChange = [&f](Sender) {
-        storeText(f, &J::AreaDateFont, f.MNSZ_RQ_ZT->Text());
+    f.clockPanels->MNSZ_RQ_ZT->OnChange = [&f](Sender) {
+        storeText(f, &J::AreaDateFont, f.clockPanels->MNSZ_RQ_ZT->Text());
         focusTree(f);
     };
-    bindComboIndex(f, f.MNSZ_RQ_ZTDX, &J::AreaKeepSize, true);
+    bindComboIndex(f, f.clockPanels->MNSZ_RQ_ZTDX, &J::AreaKeepSize, true);
 
-    bindComboIndex(f, f.MNSZ_CB_369XZ, &J::AreaMark369Shape, false);
-    bindComboIndex(f, f.MNSZ_CB_ZDXZ, &J::AreaHourMarkShape, false);
-    bindComboIndex(f, f.MNSZ_CB_FDXZ, &J::AreaMinuteMarkShape, false);
-    bindSpin(f, f.MNSZ_SP_369DX, &J::AreaMark369Size);
-    bindSpin(f, f.MNSZ_SP_ZDDX, &J::AreaHourMarkSize);
-    bindSpin(f, f.MNSZ_SP_FDDX, &J::AreaMinuteMarkSize);
-    bindSpin(f, f.MNSZ_SP_SZDX, &J::AreaClearMode);
-    bindSpin(f, f.MNSZ_SP_FZDX, &J::AreaClearSpeed);
-    bindSpin(f, f.MNSZ_SP_MZDX, &J::AreaSecondHandWidth);
+    bindComboIndex(f, f.clockPanels->MNSZ_CB_369XZ, &J::AreaMark369Shape, false);
+    bindComboIndex(f, f.clockPanels->MNSZ_CB_ZDXZ, &J::AreaHourMarkShape, false);
+    bindComboIndex(f, f.clockPanels->MNSZ_CB_FDXZ, &J::AreaMinuteMarkShape, false);
+    bindSpin(f, f.clockPanels->MNSZ_SP_369DX, &J::AreaMark369Size);
+    bindSpin(f, f.clockPanels->MNSZ_SP_ZDDX, &J::AreaHourMarkSize);
+    bindSpin(f, f.clockPanels->MNSZ_SP_FDDX, &J::AreaMinuteMarkSize);
+    bindSpin(f, f.clockPanels->MNSZ_SP_SZDX, &J::AreaClearMode);
+    bindSpin(f, f.clockPanels->MNSZ_SP_FZDX, &J::AreaClearSpeed);
+    bindSpin(f, f.clockPanels->MNSZ_SP_MZDX, &J::AreaSecondHandWidth);
 
-    f.DJS_CK_DW->OnClick = [&f](Sender) { store(f, &J::AreaShowUnits, f.DJS_CK_DW->Checked() ? 1 : 0); };
-    bindUnitBox(f, f.DJS_CK_T, f.E_TS, &J::AreaShowDays);
-    bindUnitBox(f, f.DJS_CK_X, f.E_XS, &J::AreaShowHours);
-    bindUnitBox(f, f.DSJ_CK_F, f.E_FZ, &J::AreaShowMinutes);
-    bindUnitBox(f, f.DJS_CK_M, f.E_MZ, &J::AreaShowSeconds);
-    for (qm::TDateTimePicker* p : {f.DDJS_DP_RQ, f.DDJS_DP_SJ})
+    f.clockPanels->DJS_CK_DW->OnClick = [&f](Sender) { store(f, &J::AreaShowUnits, f.clockPanels->DJS_CK_DW->Checked() ? 1 : 0); };
+    bindUnitBox(f, f.clockPanels->DJS_CK_T, f.clockPanels->E_TS, &J::AreaShowDays);
+    bindUnitBox(f, f.clockPanels->DJS_CK_X, f.clockPanels->E_XS, &J::AreaShowHours);
+    bindUnitBox(f, f.clockPanels->DSJ_CK_F, f.clockPanels->E_FZ, &J::AreaShowMinutes);
+    bindUnitBox(f, f.clockPanels->DJS_CK_M, f.clockPanels->E_MZ, &J::AreaShowSeconds);
+    for (qm::TDateTimePicker* p : {f.clockPanels->DDJS_DP_RQ, f.clockPanels->DDJS_DP_SJ})
         p->OnChange = [&f](Sender) { targetChange(f); };
-    for (qm::TEdit* e : {f.E_TS, f.E_XS, f.E_FZ, f.E_MZ})
+    for (qm::TEdit* e : {f.clockPanels->E_TS, f.clockPanels->E_XS, f.clockPanels->E_FZ, f.clockPanels->E_MZ})
         e->OnChange = [&f](Sender s) { f.E_TSChange(s); };
 }
 

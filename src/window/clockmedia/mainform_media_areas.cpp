@@ -4,6 +4,11 @@
 // record keeps (file, frame count, keep size, speed).
 
 #include "window/mainform.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
 
 #include <QImageReader>
 #include <QWidget>
@@ -113,17 +118,17 @@ void removeOldFrames()
 
 void fitPanel7(TMAINForm& f)
 {
-    f.fitAreaView(f.Image1->width(), f.Image1->height());
+    f.fitAreaView(f.screenPanel->Image1->width(), f.screenPanel->Image1->height());
 }
 
 // The editor picture at the area's inner size, stretching what it shows.
 void sizeToInner(TMAINForm& f, const TjiemuProp& j, int a)
 {
     const QSize inner = innerSize(j, a);
-    f.Image1->setAutoSize(false);
-    f.Image1->setWidth(viewSide(inner.width()));
-    f.Image1->setHeight(viewSide(inner.height()));
-    f.Image1->setStretch(true);
+    f.screenPanel->Image1->setAutoSize(false);
+    f.screenPanel->Image1->setWidth(viewSide(inner.width()));
+    f.screenPanel->Image1->setHeight(viewSide(inner.height()));
+    f.screenPanel->Image1->setStretch(true);
 }
 
 // The editor picture's layout by the keep-size choice: its picture's own
@@ -131,15 +136,15 @@ void sizeToInner(TMAINForm& f, const TjiemuProp& j, int a)
 void layAreaPicture(TMAINForm& f, bool keepSize, const TjiemuProp& j, int a)
 {
     if (keepSize) {
-        f.Image1->setAutoSize(true);
-        f.Image1->setStretch(false);
+        f.screenPanel->Image1->setAutoSize(true);
+        f.screenPanel->Image1->setStretch(false);
         return;
     }
-    f.Image1->setAutoSize(false);
-    f.Image1->setWidth(viewSide(j.AreaWidth[a]));
-    f.Image1->setHeight(viewSide(j.AreaHeight[a]));
+    f.screenPanel->Image1->setAutoSize(false);
+    f.screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
+    f.screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
     fitPanel7(f);
-    f.Image1->setStretch(true);
+    f.screenPanel->Image1->setStretch(true);
 }
 
 void setPictureSize(qm::TImage* image, QSize size)
@@ -153,15 +158,15 @@ void showGifFrameCount(TMAINForm& f, std::int32_t n)
 {
     // A new maximum is no choice of a frame: the spin's change event (which
     // Qt's clamping of the value would raise) stays quiet.
-    const qm::TNotifyEvent viewFrame = std::exchange(f.SH_SP_TQZS->OnChange, nullptr);
-    f.SH_SP_TQZS->setMaxValue(std::max(n, 1));
-    f.SH_SP_TQZS->OnChange = viewFrame;
-    f.TrackBar1->setMax(n);
-    f.TrackBar1->setTickInterval(1);
-    f.TrackBar1->setPageStep(2);
-    f.TrackBar1->setPosition(0);
+    const qm::TNotifyEvent viewFrame = std::exchange(f.mediaPanels->SH_SP_TQZS->OnChange, nullptr);
+    f.mediaPanels->SH_SP_TQZS->setMaxValue(std::max(n, 1));
+    f.mediaPanels->SH_SP_TQZS->OnChange = viewFrame;
+    f.mediaPanels->TrackBar1->setMax(n);
+    f.mediaPanels->TrackBar1->setTickInterval(1);
+    f.mediaPanels->TrackBar1->setPageStep(2);
+    f.mediaPanels->TrackBar1->setPosition(0);
     f.VideoFrameCount = n;
-    f.TrackBar1->setEnabled(true);
+    f.mediaPanels->TrackBar1->setEnabled(true);
     f.UpdateMovieTrackBar();
 }
 
@@ -174,9 +179,9 @@ bool programNodeSelected(TMAINForm& f)
 // The animation thumbnail: the cell's JPEG, also in the static view.
 bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a)
 {
-    if (!f.PutCellThumbnail(f.Image1))
+    if (!f.PutCellThumbnail(f.screenPanel->Image1))
         return false;
-    f.Image3->setPicture(cell->Picture().image());
+    f.screenPanel->Image3->setPicture(cell->Picture().image());
     cell->setStretch(false);
     if (programNodeSelected(f))
         f.ShowPanel(0);
@@ -188,34 +193,34 @@ bool pictureSteps(TMAINForm& f, TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    qm::canvas::fill::showPosition(f.SP_X, f.SP_Y, f.SP_H, f.SP_W, cell);
+    qm::canvas::fill::showPosition(f.placement->SP_X, f.placement->SP_Y, f.placement->SP_H, f.placement->SP_W, cell);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
-    f.Edit1->setText(j.AreaFile[a]);
-    f.CurFileName = f.Edit1->Text();
-    f.Panel35->setVisible(true);
+    f.mediaPanels->Edit1->setText(j.AreaFile[a]);
+    f.CurFileName = f.mediaPanels->Edit1->Text();
+    f.mediaPanels->Panel35->setVisible(true);
 
     // Every frame is written; the second of several is shown.
     const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::AllFrames);
     sizeToInner(f, j, a);
-    setPictureSize(f.PImage, f.Image1->size());
+    setPictureSize(f.mediaPanels->PImage, f.screenPanel->Image1->size());
     fitPanel7(f);
     if (n > 0) {
         const QImage picture = readPicture(frameFile(qm::media::shownPictureFrame(n)));
-        f.PImage->setPicture(picture);
-        f.Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
+        f.mediaPanels->PImage->setPicture(picture);
+        f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
     }
     j.AreaPages[a] = n;
 
     const QImage preview = readPicture(frameFile(0));
-    f.Image5->move(0, 0);
-    f.Image5->setPicture(preview);
+    f.mediaPanels->Image5->move(0, 0);
+    f.mediaPanels->Image5->setPicture(preview);
     if (!preview.isNull())
-        f.Image5->resize(preview.size());
-    f.Panel35->setWidth(f.Image5->width());
-    f.Panel35->setHeight(f.Image5->height());
+        f.mediaPanels->Image5->resize(preview.size());
+    f.mediaPanels->Panel35->setWidth(f.mediaPanels->Image5->width());
+    f.mediaPanels->Panel35->setHeight(f.mediaPanels->Image5->height());
 
-    if (!f.PutCellThumbnail(f.Image1))
+    if (!f.PutCellThumbnail(f.screenPanel->Image1))
         return false;
     if (programNodeSelected(f))
         f.ShowPanel(0);
@@ -229,29 +234,29 @@ bool gifSteps(TMAINForm& f, TCellBmp* cell)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const QSize inner = innerSize(j, a);
-    f.GroupBox16->setVisible(true);
-    f.Panel2->setVisible(true);
-    f.AviView->setVisible(false);
+    f.mediaPanels->GroupBox16->setVisible(true);
+    f.mediaPanels->Panel2->setVisible(true);
+    f.mediaPanels->AviView->setVisible(false);
 
     // The editor shows the last frame; the card's frames come from the
     // generation, which renders from the records.
     const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::LastOnly);
-    f.DH_E_ZZS->setText(std::to_string(n));
+    f.mediaPanels->DH_E_ZZS->setText(std::to_string(n));
 
-    f.DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
-    f.Edit7->setText(std::to_string(f.DH_CB_DHSD->ItemIndex() + 1));
-    if (f.DH_CK_BCYT->Checked()) {
-        f.Image1->setAutoSize(false);
-        f.Image1->resize(8, 8);
-        f.Image1->setAutoSize(true);
-        f.Image1->setStretch(false);
+    f.mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
+    f.mediaPanels->Edit7->setText(std::to_string(f.mediaPanels->DH_CB_DHSD->ItemIndex() + 1));
+    if (f.mediaPanels->DH_CK_BCYT->Checked()) {
+        f.screenPanel->Image1->setAutoSize(false);
+        f.screenPanel->Image1->resize(8, 8);
+        f.screenPanel->Image1->setAutoSize(true);
+        f.screenPanel->Image1->setStretch(false);
     } else {
         sizeToInner(f, j, a);
     }
     if (n > 0) {
         const QImage picture = readPicture(frameFile(n - 1));
-        f.PImage->setPicture(picture);
-        f.Image1->setPicture(qm::media::stretchTo(picture, inner));
+        f.mediaPanels->PImage->setPicture(picture);
+        f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, inner));
     }
     showGifFrameCount(f, n);
     j.AreaPages[a] = n;
@@ -264,16 +269,16 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const QSize inner = innerSize(j, a);
-    f.GroupBox19->setVisible(true);
-    const std::string name = f.DH_E_WJM->Text();
+    f.mediaPanels->GroupBox19->setVisible(true);
+    const std::string name = f.mediaPanels->DH_E_WJM->Text();
     if (!f.OpenMovieInViewer(TMAINForm::Viewer::Animation, name))
         return false;
-    f.DH_E_WJM->setText(name);
+    f.mediaPanels->DH_E_WJM->setText(name);
 
-    if (f.CheckBox10->Checked()) {
-        f.Image1->setAutoSize(true);
+    if (f.mediaPanels->CheckBox10->Checked()) {
+        f.screenPanel->Image1->setAutoSize(true);
         j.AreaKeepSize[a] = 1;
-        f.Image1->setStretch(false);
+        f.screenPanel->Image1->setStretch(false);
     } else {
         sizeToInner(f, j, a);
         fitPanel7(f);
@@ -282,9 +287,9 @@ bool videoSteps(TMAINForm& f, TCellBmp* cell)
 
     // The viewer shows the clip's frame; the card's frames come from the
     // generation, which decodes the clip from the record.
-    const int max = f.TrackBar1->Max();
+    const int max = f.mediaPanels->TrackBar1->Max();
     if (max > 0)
-        f.Image1->setPicture(qm::media::stretchTo(f.PImage->Picture(), inner));
+        f.screenPanel->Image1->setPicture(qm::media::stretchTo(f.mediaPanels->PImage->Picture(), inner));
     j.AreaPages[a] = max;
     return animationThumbnail(f, cell, j, a);
 }
@@ -294,25 +299,25 @@ bool animationSteps(TMAINForm& f, TCellBmp* cell)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const auto sizeFrameView = [&] {
-        f.PPanel->setWidth(viewSide(f.DH_SP_W->value()));
-        f.PPanel->setHeight(viewSide(f.DH_SP_H->value()));
-        f.PImage->resize(f.PPanel->size());
+        f.mediaPanels->PPanel->setWidth(viewSide(f.mediaPanels->DH_SP_W->value()));
+        f.mediaPanels->PPanel->setHeight(viewSide(f.mediaPanels->DH_SP_H->value()));
+        f.mediaPanels->PImage->resize(f.mediaPanels->PPanel->size());
     };
-    f.PImage->setAutoSize(false);
-    f.PImage->setStretch(false);
-    f.GroupBox16->setVisible(false);
-    f.GroupBox19->setVisible(false);
-    qm::canvas::fill::showPosition(f.DH_SP_X, f.DH_SP_Y, f.DH_SP_H, f.DH_SP_W, cell);
+    f.mediaPanels->PImage->setAutoSize(false);
+    f.mediaPanels->PImage->setStretch(false);
+    f.mediaPanels->GroupBox16->setVisible(false);
+    f.mediaPanels->GroupBox19->setVisible(false);
+    qm::canvas::fill::showPosition(f.mediaPanels->DH_SP_X, f.mediaPanels->DH_SP_Y, f.mediaPanels->DH_SP_H, f.mediaPanels->DH_SP_W, cell);
     sizeFrameView();
     if (qm::paths::isPlaceholder(j.AreaFile[a])) {
         sizeFrameView();
         return false;
     }
-    f.DH_CK_BCYT->setChecked(j.AreaKeepSize[a] != 0);
-    f.CheckBox10->setChecked(j.AreaKeepSize[a] != 0);
-    f.DH_E_WJM->setText(j.AreaFile[a]);
-    f.CurFileName = f.DH_E_WJM->Text();
-    return qm::media::isGifName(f.DH_E_WJM->Text()) ? gifSteps(f, cell) : videoSteps(f, cell);
+    f.mediaPanels->DH_CK_BCYT->setChecked(j.AreaKeepSize[a] != 0);
+    f.mediaPanels->CheckBox10->setChecked(j.AreaKeepSize[a] != 0);
+    f.mediaPanels->DH_E_WJM->setText(j.AreaFile[a]);
+    f.CurFileName = f.mediaPanels->DH_E_WJM->Text();
+    return qm::media::isGifName(f.mediaPanels->DH_E_WJM->Text()) ? gifSteps(f, cell) : videoSteps(f, cell);
 }
 
 } // namespace
@@ -334,10 +339,10 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         return;
     TjiemuProp& j = *record;
     const int a = CurAreaNo;
-    GroupBox19->setVisible(false);
-    GroupBox16->setVisible(false);
-    PImage->setAutoSize(false);
-    PImage->setStretch(false);
+    mediaPanels->GroupBox19->setVisible(false);
+    mediaPanels->GroupBox16->setVisible(false);
+    mediaPanels->PImage->setAutoSize(false);
+    mediaPanels->PImage->setStretch(false);
     if (CurCell)
         CurCell->RemoveAllFocus();
 
@@ -346,8 +351,8 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
     open.title = kAnimationDialogTitle;
     open.filter = OpenDialogFilter;
     open.fileMustExist = true;
-    if (!DH_E_WJM->Text().empty()) {
-        open.fileName = qm::paths::fromStored(DH_E_WJM->Text()).string();
+    if (!mediaPanels->DH_E_WJM->Text().empty()) {
+        open.fileName = qm::paths::fromStored(mediaPanels->DH_E_WJM->Text()).string();
         open.filterIndex = qm::media::animationFilterIndex(CurFileName);
     }
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
@@ -362,48 +367,48 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         return;
     }
     CurFileName = *stored;
-    DH_E_WJM->setText(CurFileName);
+    mediaPanels->DH_E_WJM->setText(CurFileName);
     const QSize area(j.AreaWidth[a], j.AreaHeight[a]);
 
     if (qm::media::isGifName(CurFileName)) {
-        GroupBox16->setVisible(true);
-        Panel2->setVisible(true);
-        AviView->setVisible(false);
+        mediaPanels->GroupBox16->setVisible(true);
+        mediaPanels->Panel2->setVisible(true);
+        mediaPanels->AviView->setVisible(false);
         const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
-        DH_E_ZZS->setText(std::to_string(n));
-        layAreaPicture(*this, DH_CK_BCYT->Checked(), j, a);
-        j.AreaKeepSize[a] = DH_CK_BCYT->Checked() ? 1 : 0;
+        mediaPanels->DH_E_ZZS->setText(std::to_string(n));
+        layAreaPicture(*this, mediaPanels->DH_CK_BCYT->Checked(), j, a);
+        j.AreaKeepSize[a] = mediaPanels->DH_CK_BCYT->Checked() ? 1 : 0;
         if (n > 0) {
             const QImage picture = readPicture(frameFile(n - 1));
-            PImage->setPicture(picture);
-            Image1->setPicture(qm::media::stretchTo(picture, area));
+            mediaPanels->PImage->setPicture(picture);
+            screenPanel->Image1->setPicture(qm::media::stretchTo(picture, area));
         }
         showGifFrameCount(*this, n);
         j.AreaPages[a] = n;
-        j.AreaFile[a] = DH_E_WJM->Text();
-        if (PutCellThumbnail(Image1)) {
-            DH_CB_DHSD->setFocus();
+        j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
+        if (PutCellThumbnail(screenPanel->Image1)) {
+            mediaPanels->DH_CB_DHSD->setFocus();
             mediaBorderStep();
         }
         return;
     }
 
     // Every other file, ".AVI" included, is a video.
-    GroupBox19->setVisible(true);
+    mediaPanels->GroupBox19->setVisible(true);
     if (!OpenMovieInViewer(Viewer::Animation, CurFileName))
         return;
-    DH_E_WJM->setText(CurFileName);
-    const int max = TrackBar1->Max();
+    mediaPanels->DH_E_WJM->setText(CurFileName);
+    const int max = mediaPanels->TrackBar1->Max();
     j.AreaPages[a] = max;
-    layAreaPicture(*this, CheckBox10->Checked(), j, a);
-    j.AreaKeepSize[a] = CheckBox10->Checked() ? 1 : 0;
+    layAreaPicture(*this, mediaPanels->CheckBox10->Checked(), j, a);
+    j.AreaKeepSize[a] = mediaPanels->CheckBox10->Checked() ? 1 : 0;
     if (max > 0) {
         removeOldFrames();
-        writeFrame(areaRule().name(max - 1), PImage->Picture(), true);
-        Image1->setPicture(qm::media::stretchTo(readPicture(frameFile(max - 1)), area));
+        writeFrame(areaRule().name(max - 1), mediaPanels->PImage->Picture(), true);
+        screenPanel->Image1->setPicture(qm::media::stretchTo(readPicture(frameFile(max - 1)), area));
     }
-    j.AreaFile[a] = DH_E_WJM->Text();
-    if (PutCellThumbnail(Image1))
+    j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
+    if (PutCellThumbnail(screenPanel->Image1))
         mediaBorderStep();
 }
 
@@ -419,8 +424,8 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
     open.kind = qm::FileDialogKind::Open;
     open.filter = pictureFilter();
     open.fileMustExist = true;
-    if (!Edit1->Text().empty())
-        open.fileName = qm::paths::fromStored(Edit1->Text()).string();
+    if (!mediaPanels->Edit1->Text().empty())
+        open.fileName = qm::paths::fromStored(mediaPanels->Edit1->Text()).string();
     else
         open.initialDir = (fs::path(TemplateFilesDir) / "BMP").string();
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
@@ -429,18 +434,18 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
         qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));   // as if cancelled
     if (stored) {
         CurFileName = *stored;
-        Edit1->setText(CurFileName);
-        Panel35->setVisible(true);
+        mediaPanels->Edit1->setText(CurFileName);
+        mediaPanels->Panel35->setVisible(true);
         const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::AllFrames);
         if (const int shown = qm::media::shownPictureFrame(n); shown >= 0)
-            Image1->setPicture(readPicture(frameFile(shown)));
+            screenPanel->Image1->setPicture(readPicture(frameFile(shown)));
         const QImage preview = n > 0 ? readPicture(frameFile(0)) : QImage();
-        Image5->move(0, 0);
-        Image5->setPicture(preview);
+        mediaPanels->Image5->move(0, 0);
+        mediaPanels->Image5->setPicture(preview);
         if (!preview.isNull())
-            Image5->resize(preview.size());
-        Panel35->setWidth(Image5->width());
-        Panel35->setHeight(Image5->height());
+            mediaPanels->Image5->resize(preview.size());
+        mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
+        mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
         j.AreaPages[a] = n;
     }
 
@@ -448,12 +453,12 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
     layAreaPicture(*this, false, j, a);
     j.AreaKeepSize[a] = 0;
     // A cancelled dialog with no file shown keeps the area's file.
-    if (!Edit1->Text().empty())
-        j.AreaFile[a] = Edit1->Text();
+    if (!mediaPanels->Edit1->Text().empty())
+        j.AreaFile[a] = mediaPanels->Edit1->Text();
     if (CurCell)
         CurCell->move(j.AreaX[a], j.AreaY[a]);
-    if (PutCellThumbnail(Image1)) {
-        CurCell->setStretch(Image1->Stretch());
+    if (PutCellThumbnail(screenPanel->Image1)) {
+        CurCell->setStretch(screenPanel->Image1->Stretch());
         mediaBorderStep();
     }
 }
@@ -465,34 +470,34 @@ void TMAINForm::Button6Click(qm::Sender)
         return;
     TjiemuProp& j = *record;
     const int a = CurAreaNo;
-    GroupBox19->setVisible(false);
-    GroupBox16->setVisible(true);
+    mediaPanels->GroupBox19->setVisible(false);
+    mediaPanels->GroupBox16->setVisible(true);
     const QSize inner = innerSize(j, a);
-    PPanel->setWidth(viewSide(inner.width()));
-    PPanel->setHeight(viewSide(inner.height()));
-    setPictureSize(PImage, inner);
+    mediaPanels->PPanel->setWidth(viewSide(inner.width()));
+    mediaPanels->PPanel->setHeight(viewSide(inner.height()));
+    setPictureSize(mediaPanels->PImage, inner);
 
     if (showColourTextEditor)
         showColourTextEditor(fs::path(TemplateFilesDir) / kColourTextTemplate);
     if (qm::paths::isPlaceholder(j.AreaFile[a])) {
         // A missing picture shows nothing.
-        PImage->setPicture(readPicture(qm::workbmp::inWorkDir(kNoFilePicture)));
+        mediaPanels->PImage->setPicture(readPicture(qm::workbmp::inWorkDir(kNoFilePicture)));
         return;
     }
 
     CurFileName = j.AreaFile[a];
-    Panel2->setVisible(true);
-    AviView->setVisible(false);
+    mediaPanels->Panel2->setVisible(true);
+    mediaPanels->AviView->setVisible(false);
     const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
-    DH_E_ZZS->setText(std::to_string(n));
+    mediaPanels->DH_E_ZZS->setText(std::to_string(n));
     if (n > 0) {
         const QImage picture = readPicture(frameFile(n - 1));
-        Image1->setPicture(picture);
-        PImage->setPicture(picture);
+        screenPanel->Image1->setPicture(picture);
+        mediaPanels->PImage->setPicture(picture);
     }
     showGifFrameCount(*this, n);
     j.AreaPages[a] = n;
-    PutCellThumbnail(Image1);
+    PutCellThumbnail(screenPanel->Image1);
 }
 
 void TMAINForm::DH_CK_BCYTClick(qm::Sender)
@@ -506,40 +511,40 @@ void TMAINForm::DH_CK_BCYTClick(qm::Sender)
     }
     TjiemuProp& j = *record;
     const int a = CurAreaNo;
-    if (DH_CK_BCYT->Checked()) {
+    if (mediaPanels->DH_CK_BCYT->Checked()) {
         j.AreaKeepSize[a] = 1;
-        Image1->setAutoSize(true);
-        Image1->setStretch(false);
+        screenPanel->Image1->setAutoSize(true);
+        screenPanel->Image1->setStretch(false);
         if (CurCell)
-            CurCell->resize(Image1->size());
+            CurCell->resize(screenPanel->Image1->size());
     } else {
-        Image1->setAutoSize(false);
-        Image1->setStretch(true);
-        Image1->setHeight(viewSide(j.AreaHeight[a]));
-        Image1->setWidth(viewSide(j.AreaWidth[a]));
+        screenPanel->Image1->setAutoSize(false);
+        screenPanel->Image1->setStretch(true);
+        screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
+        screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
         j.AreaKeepSize[a] = 0;
     }
-    if (!PutCellThumbnail(Image1))
+    if (!PutCellThumbnail(screenPanel->Image1))
         return;
     // The editor picture as JPEG and the cell's picture, kept as scratch
     // files in the work folder.
     const fs::path work = qm::paths::bmpWorkDir();
     std::string jpeg;
     std::string error;
-    if (!qm::jpeg::encode(Image1->Picture(), 100, &jpeg, &error)
+    if (!qm::jpeg::encode(screenPanel->Image1->Picture(), 100, &jpeg, &error)
         || !qm::paths::writeFileAtomically(qm::media::keepSizeJpegScratch(work), jpeg, &error)
         || !qm::paths::writeFileAtomically(qm::media::keepSizeCellScratch(work), CurCell->Picture().jpegData(), &error))
         throw std::runtime_error(error);
     CurCell->setdataflag(1);
-    CurCell->setStretch(Image1->Stretch());
+    CurCell->setStretch(screenPanel->Image1->Stretch());
     mediaBorderStep();
 }
 
 void TMAINForm::CheckBox10Click(qm::Sender sender)
 {
     // A change of the box runs its own click; an equal state runs it here.
-    if (DH_CK_BCYT->Checked() != CheckBox10->Checked())
-        DH_CK_BCYT->setChecked(CheckBox10->Checked());
+    if (mediaPanels->DH_CK_BCYT->Checked() != mediaPanels->CheckBox10->Checked())
+        mediaPanels->DH_CK_BCYT->setChecked(mediaPanels->CheckBox10->Checked());
     else
         DH_CK_BCYTClick(sender);
 }
@@ -548,29 +553,29 @@ void TMAINForm::DH_CB_DHSDChange(qm::Sender)
 {
     if (EditMode != kProgrammode) {
         if (TjiemuProp* j = currentArea())
-            j->AreaAnimSpeed[CurAreaNo] = DH_CB_DHSD->ItemIndex() + 1;
+            j->AreaAnimSpeed[CurAreaNo] = mediaPanels->DH_CB_DHSD->ItemIndex() + 1;
     }
-    Edit7->setText(kPlayRateAfterSpeedChange);
-    RzCheckTree1->setFocus();
+    mediaPanels->Edit7->setText(kPlayRateAfterSpeedChange);
+    docks->RzCheckTree1->setFocus();
 }
 
 void TMAINForm::SH_SP_TQZSChange(qm::Sender)
 {
     if (!currentArea())
         return;
-    GifFrameIndex = SH_SP_TQZS->value() - 1;
+    GifFrameIndex = mediaPanels->SH_SP_TQZS->value() - 1;
     QImage picture;
-    if (!qm::media::isAviName(DH_E_WJM->Text())) {
+    if (!qm::media::isAviName(mediaPanels->DH_E_WJM->Text())) {
         picture = gifFrame(GifFrameIndex);
         if (picture.isNull())
             return;
         writePicture(qm::workbmp::inWorkDir(qm::workbmp::viewerFrame(GifFrameIndex)), picture);
-        PImage->setPicture(picture);
+        mediaPanels->PImage->setPicture(picture);
     } else {
         picture = readPicture(frameFile(GifFrameIndex));
     }
-    Image1->setPicture(picture);
-    if (PutCellThumbnail(Image1))
+    screenPanel->Image1->setPicture(picture);
+    if (PutCellThumbnail(screenPanel->Image1))
         mediaBorderStep();
 }
 
@@ -579,16 +584,16 @@ void TMAINForm::connectMediaAreaHandlers()
     showColourTextEditor = [this](const fs::path& templateGif) {
         colortext::showColourTextEditor(&ImageList1, this, templateGif);
     };
-    DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
-    DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);
-    SH_SP_TQZS->setValue(1);
+    mediaPanels->DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
+    mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);
+    mediaPanels->SH_SP_TQZS->setValue(1);
 
-    SpeedButton14->OnClick = [this](qm::Sender s) { SpeedButton14Click(s); };
-    SpeedButton5->OnClick = [this](qm::Sender s) { SpeedButton5Click(s); };
-    Button6->OnClick = [this](qm::Sender s) { Button6Click(s); };
-    DH_CK_BCYT->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
-    CheckBox12->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
-    CheckBox10->OnClick = [this](qm::Sender s) { CheckBox10Click(s); };
-    DH_CB_DHSD->OnChange = [this](qm::Sender s) { DH_CB_DHSDChange(s); };
-    SH_SP_TQZS->OnChange = [this](qm::Sender s) { SH_SP_TQZSChange(s); };
+    mediaPanels->SpeedButton14->OnClick = [this](qm::Sender s) { SpeedButton14Click(s); };
+    mediaPanels->SpeedButton5->OnClick = [this](qm::Sender s) { SpeedButton5Click(s); };
+    mediaPanels->Button6->OnClick = [this](qm::Sender s) { Button6Click(s); };
+    mediaPanels->DH_CK_BCYT->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
+    programPanel->CheckBox12->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
+    mediaPanels->CheckBox10->OnClick = [this](qm::Sender s) { CheckBox10Click(s); };
+    mediaPanels->DH_CB_DHSD->OnChange = [this](qm::Sender s) { DH_CB_DHSDChange(s); };
+    mediaPanels->SH_SP_TQZS->OnChange = [this](qm::Sender s) { SH_SP_TQZSChange(s); };
 }

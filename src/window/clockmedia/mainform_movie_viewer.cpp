@@ -42,6 +42,10 @@
 #include "platform/widgets/status_bar.h"
 #include "platform/widgets/timers.h"
 #include "platform/work_bitmaps.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
 
 TMAINForm::MediaParts::MediaParts() = default;
 TMAINForm::MediaParts::~MediaParts() = default;
@@ -72,9 +76,9 @@ struct ViewerUi {
 ViewerUi viewerUi(TMAINForm& f, TMAINForm::Viewer viewer)
 {
     if (viewer == TMAINForm::Viewer::Animation)
-        return {f.TrackBar1, f.Timer2, f.BitBtn3, f.DH_E_WJM, f.Edit4, f.Edit2, f.Edit6, f.Edit5, f.Edit3, f.Edit7, f.Edit8};
-    return {f.TrackBar2, f.Timer3, f.BitBtn2, f.Edit17, f.Edit41, f.Edit21, f.Edit61, f.Edit51, f.Edit31, f.Edit71,
-            f.Edit81};
+        return {f.mediaPanels->TrackBar1, f.Timer2, f.mediaPanels->BitBtn3, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3, f.mediaPanels->Edit7, f.mediaPanels->Edit8};
+    return {f.programPanel->TrackBar2, f.Timer3, f.programPanel->BitBtn2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31, f.programPanel->Edit71,
+            f.programPanel->Edit81};
 }
 
 // Sets a flag for the life of the object and clears it at the end, also
@@ -131,13 +135,13 @@ QImage jpegCopy(const QImage& picture)
 // The program picture shows the frame stretched over it (background viewer).
 void showOnScreenPicture(TMAINForm& f, const QImage& frame)
 {
-    f.Image1->setPicture(frame);
-    const QSize screen(std::max(1, f.mainImage->Picture().width() > 0 ? f.mainImage->Picture().width()
-                                                                        : f.mainImage->Width()),
-                       std::max(1, f.mainImage->Picture().height() > 0 ? f.mainImage->Picture().height()
-                                                                         : f.mainImage->Height()));
-    f.Image2->setPicture(qm::media::stretchTo(f.Image1->Picture(), screen));
-    f.mainImage->setPicture(jpegCopy(f.Image2->Picture()));
+    f.screenPanel->Image1->setPicture(frame);
+    const QSize screen(std::max(1, f.screenPanel->mainImage->Picture().width() > 0 ? f.screenPanel->mainImage->Picture().width()
+                                                                        : f.screenPanel->mainImage->Width()),
+                       std::max(1, f.screenPanel->mainImage->Picture().height() > 0 ? f.screenPanel->mainImage->Picture().height()
+                                                                         : f.screenPanel->mainImage->Height()));
+    f.screenPanel->Image2->setPicture(qm::media::stretchTo(f.screenPanel->Image1->Picture(), screen));
+    f.screenPanel->mainImage->setPicture(jpegCopy(f.screenPanel->Image2->Picture()));
 }
 
 // The enlarged-frame window: Escape closes it with the result Cancel, as its
@@ -179,11 +183,11 @@ void showFrame(TMAINForm& f, const ViewerUi& ui)
     if (f.mediaParts->decoder.copyFrame(&frame)) {
         f.FrameBitmap = std::move(frame);
         // A view never sized by an opening takes the frame's size.
-        if (f.PImage->Picture().isNull())
-            f.PImage->newBitmap(f.FrameBitmap.width(), f.FrameBitmap.height(), kSkyBlue);
-        qm::Canvas canvas(&f.PImage->Picture());
+        if (f.mediaPanels->PImage->Picture().isNull())
+            f.mediaPanels->PImage->newBitmap(f.FrameBitmap.width(), f.FrameBitmap.height(), kSkyBlue);
+        qm::Canvas canvas(&f.mediaPanels->PImage->Picture());
         qm::DrawBitmapFit(canvas, f.FrameBitmap);
-        f.PImage->changed();
+        f.mediaPanels->PImage->changed();
     }
 }
 
@@ -228,7 +232,7 @@ void resetViewer(TMAINForm& f, const ViewerUi& ui)
     f.VideoFrameCount = 0;
     f.VideoPosition = 0;
     f.FrameBitmap = QImage();
-    fillSkyBlue(*f.PImage);
+    fillSkyBlue(*f.mediaPanels->PImage);
     ui.track->setEnabled(false);
     ui.track->setPosition(0);
     fitTrack(f, ui);
@@ -259,14 +263,14 @@ bool openInViewer(TMAINForm& f, const ViewerUi& ui, const std::string& file)
         ui.pictureSize->setText(qm::movie::pictureSizeText(s.width, s.height));
         const int w = std::max(1, s.width);
         const int h = std::max(1, s.height);
-        f.PImage->setBounds(f.PImage->Left(), f.PImage->Top(), w, h);
-        f.PPanel->setBounds(f.PPanel->Left(), f.PPanel->Top(), w, h);
+        f.mediaPanels->PImage->setBounds(f.mediaPanels->PImage->Left(), f.mediaPanels->PImage->Top(), w, h);
+        f.mediaPanels->PPanel->setBounds(f.mediaPanels->PPanel->Left(), f.mediaPanels->PPanel->Top(), w, h);
         fitTrack(f, ui);
-        f.PImage->newBitmap(w, h, kSkyBlue);
+        f.mediaPanels->PImage->newBitmap(w, h, kSkyBlue);
         if (f.FrameBitmap.width() > 0) {
-            qm::Canvas canvas(&f.PImage->Picture());
+            qm::Canvas canvas(&f.mediaPanels->PImage->Picture());
             qm::DrawBitmapFit(canvas, f.FrameBitmap);
-            f.PImage->changed();
+            f.mediaPanels->PImage->changed();
         } else {
             resetViewer(f, ui);
         }
@@ -370,24 +374,24 @@ void TMAINForm::TrackBar1Change(qm::Sender)
     if (TCellBmp* cell = CurCell.data())
         cell->setTransparent(true);
     const ViewerUi ui = viewerUi(*this, Viewer::Animation);
-    if (qm::movie::namesGif(DH_E_WJM->Text())) {
-        GifFrameIndex = TrackBar1->Position();
+    if (qm::movie::namesGif(mediaPanels->DH_E_WJM->Text())) {
+        GifFrameIndex = mediaPanels->TrackBar1->Position();
         const QImage frame = gifFrame(GifFrameIndex);
         if (frame.isNull())
             return;
         saveScratch(qm::workbmp::viewerFrame(GifFrameIndex), frame);
-        PImage->setPicture(frame);
-        Image1->setPicture(qm::media::stretchTo(frame, areaInnerSize()));
-        if (PutCellThumbnail(Image1) && PnExporting <= 0)
+        mediaPanels->PImage->setPicture(frame);
+        screenPanel->Image1->setPicture(qm::media::stretchTo(frame, areaInnerSize()));
+        if (PutCellThumbnail(screenPanel->Image1) && PnExporting <= 0)
             mediaBorderStep();
         return;
     }
     if (!trackMoved(*this, ui))
         return;
-    if (InteractiveView > 0 && TrackBar1->Max() > 0) {
-        Image1->setPicture(PImage->Picture());
-        Image2->setPicture(qm::media::stretchTo(Image1->Picture(), areaInnerSize()));
-        if (PnExporting <= 0 && PutCellThumbnail(Image2))
+    if (InteractiveView > 0 && mediaPanels->TrackBar1->Max() > 0) {
+        screenPanel->Image1->setPicture(mediaPanels->PImage->Picture());
+        screenPanel->Image2->setPicture(qm::media::stretchTo(screenPanel->Image1->Picture(), areaInnerSize()));
+        if (PnExporting <= 0 && PutCellThumbnail(screenPanel->Image2))
             mediaBorderStep();
     } else if (PnExporting <= 0) {
         mediaBorderStep();
@@ -397,8 +401,8 @@ void TMAINForm::TrackBar1Change(qm::Sender)
 void TMAINForm::TrackBar2Change(qm::Sender)
 {
     const ViewerUi ui = viewerUi(*this, Viewer::Background);
-    if (qm::movie::namesGif(Edit17->Text())) {
-        GifFrameIndex = TrackBar2->Position();
+    if (qm::movie::namesGif(programPanel->Edit17->Text())) {
+        GifFrameIndex = programPanel->TrackBar2->Position();
         const QImage frame = gifFrame(GifFrameIndex);
         if (frame.isNull())
             return;
@@ -408,8 +412,8 @@ void TMAINForm::TrackBar2Change(qm::Sender)
     }
     if (!trackMoved(*this, ui))
         return;
-    if (InteractiveView > 0 && TrackBar2->Max() > 0)
-        showOnScreenPicture(*this, PImage->Picture());
+    if (InteractiveView > 0 && programPanel->TrackBar2->Max() > 0)
+        showOnScreenPicture(*this, mediaPanels->PImage->Picture());
 }
 
 void TMAINForm::BitBtn3Click(qm::Sender) { playClicked(viewerUi(*this, Viewer::Animation)); }
@@ -520,19 +524,19 @@ void TMAINForm::Button1Click(qm::Sender)
     const bool hasArea = CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
     TjiemuProp* program = hasArea ? &currentProgram() : nullptr;
 
-    Image1->setVisible(false);
-    Button1->setEnabled(false);
+    screenPanel->Image1->setVisible(false);
+    mediaPanels->Button1->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string statusBefore = StatusBar1->panelText(0);
+    const std::string statusBefore = docks->StatusBar1->panelText(0);
     struct Restore {
         TMAINForm& f;
         std::string status;
         ~Restore()
         {
             QApplication::restoreOverrideCursor();
-            f.Image1->setVisible(true);
-            f.Button1->setEnabled(true);
-            f.StatusBar1->setPanelText(0, status);
+            f.screenPanel->Image1->setVisible(true);
+            f.mediaPanels->Button1->setEnabled(true);
+            f.docks->StatusBar1->setPanelText(0, status);
         }
     } restore{*this, statusBefore};
 
@@ -542,14 +546,14 @@ void TMAINForm::Button1Click(qm::Sender)
         begun = true;
         length = streamLength;
         const int shown = static_cast<int>(std::clamp<std::int64_t>(streamLength, 0, std::numeric_limits<std::int32_t>::max()));
-        DH_E_ZZS->setText(std::to_string(streamLength));
-        SH_SP_TQZS->setMaxValue(std::max(1, shown));
+        mediaPanels->DH_E_ZZS->setText(std::to_string(streamLength));
+        mediaPanels->SH_SP_TQZS->setMaxValue(std::max(1, shown));
         VideoFrameCount = shown;
-        TrackBar1->setEnabled(true);
-        TrackBar1->setMax(std::min(shown, qm::movie::kTrackMaxCap));
-        TrackBar1->setTickInterval(1);
-        TrackBar1->setPageStep(2);
-        TrackBar1->setPosition(0);
+        mediaPanels->TrackBar1->setEnabled(true);
+        mediaPanels->TrackBar1->setMax(std::min(shown, qm::movie::kTrackMaxCap));
+        mediaPanels->TrackBar1->setTickInterval(1);
+        mediaPanels->TrackBar1->setPageStep(2);
+        mediaPanels->TrackBar1->setPosition(0);
         UpdateMovieTrackBar();
         if (program)
             program->AreaPages[target.area] = 0;
@@ -557,9 +561,9 @@ void TMAINForm::Button1Click(qm::Sender)
     const auto progress = [&](int k, const QImage& frame) {
         if (program)
             program->AreaPages[target.area] = k + 1;
-        ImageGIF->setPicture(frame);
-        Image1->setPicture(frame);
-        StatusBar1->setPanelText(0, "AVI2GIF " + std::to_string(k + 1) + "/" + std::to_string(length));
+        mediaPanels->ImageGIF->setPicture(frame);
+        screenPanel->Image1->setPicture(frame);
+        docks->StatusBar1->setPanelText(0, "AVI2GIF " + std::to_string(k + 1) + "/" + std::to_string(length));
         QApplication::processEvents();
     };
     const qm::avi::Result result
@@ -572,8 +576,8 @@ void TMAINForm::Button1Click(qm::Sender)
 
     // What was written is what the area has.
     VideoFrameCount = result.framesWritten;
-    DH_E_ZZS->setText(std::to_string(result.framesWritten));
-    SH_SP_TQZS->setMaxValue(std::max(1, result.framesWritten));
+    mediaPanels->DH_E_ZZS->setText(std::to_string(result.framesWritten));
+    mediaPanels->SH_SP_TQZS->setMaxValue(std::max(1, result.framesWritten));
     UpdateMovieTrackBar();
 
     MediaParts& parts = *mediaParts;
@@ -583,16 +587,16 @@ void TMAINForm::Button1Click(qm::Sender)
     parts.aviGifBuffer = std::make_unique<QBuffer>(&parts.aviGif);
     parts.aviGifBuffer->open(QIODevice::ReadOnly);
     parts.aviGifMovie = std::make_unique<QMovie>(parts.aviGifBuffer.get(), QByteArray("gif"));
-    QObject::connect(parts.aviGifMovie.get(), &QMovie::frameChanged, ImageGIF, [this](int) {
-        ImageGIF->setPicture(mediaParts->aviGifMovie->currentImage().convertToFormat(QImage::Format_RGB32));
+    QObject::connect(parts.aviGifMovie.get(), &QMovie::frameChanged, mediaPanels->ImageGIF, [this](int) {
+        mediaPanels->ImageGIF->setPicture(mediaParts->aviGifMovie->currentImage().convertToFormat(QImage::Format_RGB32));
     });
     parts.aviGifMovie->start();
 
-    ButtonSave->setEnabled(true);
-    ButtonSave->setFocus();
+    mediaPanels->ButtonSave->setEnabled(true);
+    mediaPanels->ButtonSave->setFocus();
     if (qm::canvas::areaCellIsCurrent(*this)) {
         TCellPicture picture;
-        picture.setBitmap(Image1->Picture());
+        picture.setBitmap(screenPanel->Image1->Picture());
         CurCell->setPicture(picture);
     }
 }
@@ -600,17 +604,17 @@ void TMAINForm::Button1Click(qm::Sender)
 void TMAINForm::connectMovieViewerHandlers()
 {
     mediaParts = std::make_shared<MediaParts>();
-    TrackBar1->OnChange = [this](qm::Sender s) { TrackBar1Change(s); };
-    TrackBar2->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
-    BitBtn3->OnClick = [this](qm::Sender s) { BitBtn3Click(s); };
-    BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+    mediaPanels->TrackBar1->OnChange = [this](qm::Sender s) { TrackBar1Change(s); };
+    programPanel->TrackBar2->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
+    mediaPanels->BitBtn3->OnClick = [this](qm::Sender s) { BitBtn3Click(s); };
+    programPanel->BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
     Timer2->setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
     Timer3->setOnTimer([this](qm::Sender s) { Timer3Timer(s); });
-    PImage->OnMouseUp = [this](qm::Sender s, qm::MouseButton button, qm::ShiftState, int, int) {
+    mediaPanels->PImage->OnMouseUp = [this](qm::Sender s, qm::MouseButton button, qm::ShiftState, int, int) {
         if (button == qm::MouseButton::Left)
             PImageClick(s);
     };
-    Button1->OnClick = [this](qm::Sender s) { Button1Click(s); };
+    mediaPanels->Button1->OnClick = [this](qm::Sender s) { Button1Click(s); };
 }

@@ -28,6 +28,8 @@
 #include "window/groups/group_chooser_form.h"
 #include "window/groups/group_screens_form.h"
 #include "window/groups/window_groups.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
 
 namespace {
 
@@ -43,8 +45,8 @@ const std::string& noGroupMessage()
 
 void showGroupFileControls(TMAINForm& f, bool visible)
 {
-    for (QWidget* w : {static_cast<QWidget*>(f.Label14), static_cast<QWidget*>(f.Edit11),
-                       static_cast<QWidget*>(f.Button222), static_cast<QWidget*>(f.Button8)})
+    for (QWidget* w : {static_cast<QWidget*>(f.groupPanel->Label14), static_cast<QWidget*>(f.groupPanel->Edit11),
+                       static_cast<QWidget*>(f.groupPanel->Button222), static_cast<QWidget*>(f.groupPanel->Button8)})
         w->setVisible(visible);
 }
 
@@ -59,7 +61,7 @@ void writeGroupFile(const std::string& groupName, const fs::path& file)
     qm::IniFile(qm::link::groupIniPath()).writeString(qm::groups::storedName(groupName), "GroupFile", *stored);
 }
 
-fs::path editPath(const TMAINForm& f) { return fs::path(qm::gbk::toUtf8(f.Edit11->Text())); }
+fs::path editPath(const TMAINForm& f) { return fs::path(qm::gbk::toUtf8(f.groupPanel->Edit11->Text())); }
 
 bool isFile(const fs::path& p)
 {
@@ -90,21 +92,21 @@ void TMAINForm::connectGroupHandlers()
 {
     groupParts = new GroupParts(this);
     GroupParts& parts = *groupParts;
-    parts.xspdx = addLabel(Panel37, "xspdx", "显示屏大小");
-    parts.xspys = addLabel(Panel37, "xspys", "显示屏颜色");
-    parts.dyblx = addLabel(Panel37, "dyblx", "单元板类型");
-    parts.qnxspsl = addLabel(Panel37, "qnxspsl", "群内显示屏");
-    parts.fsxspsl = addLabel(Panel37, "fsxspsl", "发送显示屏");
-    Button8->setCaption(G("新建"));
+    parts.xspdx = addLabel(groupPanel->Panel37, "xspdx", "显示屏大小");
+    parts.xspys = addLabel(groupPanel->Panel37, "xspys", "显示屏颜色");
+    parts.dyblx = addLabel(groupPanel->Panel37, "dyblx", "单元板类型");
+    parts.qnxspsl = addLabel(groupPanel->Panel37, "qnxspsl", "群内显示屏");
+    parts.fsxspsl = addLabel(groupPanel->Panel37, "fsxspsl", "发送显示屏");
+    groupPanel->Button8->setCaption(G("新建"));
 
-    Button222->OnClick = [this](qm::Sender s) { Button222Click(s); };
-    Button8->OnClick = [this](qm::Sender s) { Button8Click(s); };
-    RzCheckTree->OnStateChange = [this](qm::Sender s, qm::TTreeNode* node, int state) {
+    groupPanel->Button222->OnClick = [this](qm::Sender s) { Button222Click(s); };
+    groupPanel->Button8->OnClick = [this](qm::Sender s) { Button8Click(s); };
+    docks->RzCheckTree->OnStateChange = [this](qm::Sender s, qm::TTreeNode* node, int state) {
         RzCheckTreeStateChange(s, node, state);
     };
     // The release of the mouse over a node of the group tree.
-    QObject::connect(RzCheckTree, &QTreeWidget::itemClicked, this, [this] {
-        qm::guardedDispatch([this] { RzCheckTreeMouseUp(qm::Sender::of(*RzCheckTree)); });
+    QObject::connect(docks->RzCheckTree, &QTreeWidget::itemClicked, this, [this] {
+        qm::guardedDispatch([this] { RzCheckTreeMouseUp(qm::Sender::of(*docks->RzCheckTree)); });
     });
 
     // The end of a search: the first tick refreshes the group states, the
@@ -149,7 +151,7 @@ void TMAINForm::TBXItem149Click(qm::Sender)
 void TMAINForm::refreshGroupStates()
 {
     const qm::IniFile ini(qm::link::groupIniPath());
-    qm::TTreeModel& tree = RzCheckTree->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree->Items();
     for (int i = 0; i < tree.rootCount(); ++i) {
         qm::TTreeNode* group = tree.root(i);
         group->setStateIndex(qm::groups::groupState(ini, group->Text()));
@@ -162,7 +164,7 @@ void TMAINForm::Timer4Timer(qm::Sender sender)
         refreshGroupStates();   // the LAN dialog's list is the link's
         return;
     }
-    qm::TTreeModel& tree = RzCheckTree->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree->Items();
     tree.clear();
     qm::IniFile ini(qm::link::groupIniPath());
     const qm::groups::SearchEnd end = qm::groups::endOfSearch(ini, FoundCards, FoundCardCount);
@@ -187,12 +189,12 @@ void TMAINForm::Timer4Timer(qm::Sender sender)
         qm::showMessage(G("网络内有") + std::to_string(end.cardCount) +
                         G("台显示屏,请在《硬件设置内-以太网设置》内添加群基本信息"));
     }
-    Panel8->setCaption(G("网络内查找到") + std::to_string(end.cardCount) + G("台显示屏"));
+    docks->Panel8->setCaption(G("网络内查找到") + std::to_string(end.cardCount) + G("台显示屏"));
     linkParts->wanForm->fillCardList();
 
     ShowPanel(99);
     TBXItem53Click(sender);
-    RzCheckTree1->FullExpand();
+    docks->RzCheckTree1->FullExpand();
     refreshGroupStates();
 }
 
@@ -214,7 +216,7 @@ void TMAINForm::bindGroupProject()
         newGroupProject();   // New names the project after the group
         if (!isFile(editPath(*this))) {
             const fs::path moved = inProjectFolder(editPath(*this));
-            Edit11->setText(qm::gbk::fromUtf8(moved.string()));
+            groupPanel->Edit11->setText(qm::gbk::fromUtf8(moved.string()));
             ProjectFileName = moved.string();
         }
         writeGroupFile(CurGroupName, editPath(*this));
@@ -233,8 +235,8 @@ void TMAINForm::bindGroupProject()
             throw std::runtime_error(error);
         Loadfile(file.string());
     }
-    Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
-    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(CurGroupName);
     writeGroupFile(CurGroupName, editPath(*this));
 }
@@ -250,7 +252,7 @@ void TMAINForm::showGroupCounts()
 
 void TMAINForm::RzCheckTreeMouseUp(qm::Sender sender)
 {
-    qm::TTreeModel& tree = RzCheckTree->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree->Items();
     qm::TTreeNode* node = tree.selected();
     if (tree.count() < 1 || !node)
         return;
@@ -260,17 +262,17 @@ void TMAINForm::RzCheckTreeMouseUp(qm::Sender sender)
     bindGroupProject();
     showGroupCounts();
 
-    Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     ShowPanel(99);
     TBXItem53Click(sender);
-    RzCheckTree1->FullExpand();
+    docks->RzCheckTree1->FullExpand();
 
-    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(group->Text());
     if (node != group)
         tree.select(group);
-    Label14->setCaption(G("群<") + group->Text() + G(">对应的工程文件"));
-    Label93->setCaption(G("群<") + group->Text() + G(">内显示屏属性"));
+    groupPanel->Label14->setCaption(G("群<") + group->Text() + G(">对应的工程文件"));
+    groupPanel->Label93->setCaption(G("群<") + group->Text() + G(">内显示屏属性"));
     showGroupFileControls(*this, false);
     if (isLanWord(currentScreen().CommMode) && MultiScreenMode > 0 && tree.count() > 0)
         showGroupFileControls(*this, true);
@@ -288,12 +290,12 @@ void TMAINForm::RzCheckTreeStateChange(qm::Sender, qm::TTreeNode* node, int newS
 
 void TMAINForm::Button222Click(qm::Sender sender)
 {
-    if (RzCheckTree->Items().count() < 1) {
+    if (docks->RzCheckTree->Items().count() < 1) {
         qm::showMessage(noGroupMessage());
         return;
     }
     TBXItem48Click(sender);
-    if (Edit11->Text().empty())
+    if (groupPanel->Edit11->Text().empty())
         qm::showMessage(G("没有选择群信息的对应工程文件。"));
     else
         writeGroupFile(CurGroupName, editPath(*this));
@@ -303,12 +305,12 @@ void TMAINForm::Button8Click(qm::Sender sender)
 {
     if (qm::confirmationBox(G("确定要新建工程文件吗?"), qm::BoxButtons::YesNo) != qm::ModalResult::Yes)
         return;
-    if (RzCheckTree->Items().count() < 1) {
+    if (docks->RzCheckTree->Items().count() < 1) {
         qm::showMessage(noGroupMessage());
         return;
     }
     TBXItem39Click(sender);
-    if (Edit11->Text().empty())
+    if (groupPanel->Edit11->Text().empty())
         qm::showMessage(G("没有选择群信息的对应工程文件。"));
     else
         writeGroupFile(CurGroupName, editPath(*this));

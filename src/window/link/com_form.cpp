@@ -12,6 +12,7 @@
 #include "window/link/window_link.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
+#include "window/dock_parts.h"
 
 TF_com::TF_com(TMAINForm& main, QWidget* parent) : TForm("F_com", parent), main_(main)
 {
@@ -75,8 +76,8 @@ void TF_com::Button1Click(qm::Sender)
     ProgressBar1->setValue(r.progress);
     if (!r.statusText.empty())
         qm::link::setLinkStatus(main_, r.statusText, r.statusColour);
-    if (!r.groupPanelText.empty() && main_.Panel8)
-        main_.Panel8->setCaption(r.groupPanelText);
+    if (!r.groupPanelText.empty() && main_.docks->Panel8)
+        main_.docks->Panel8->setCaption(r.groupPanelText);
     if (r.outcome == Outcome::LanSearch)
         qm::link::showFoundScreens(main_);
     Button1->setEnabled(true);
@@ -86,7 +87,7 @@ void TF_com::Button1Click(qm::Sender)
     }
     if (r.outcome == Outcome::Found) {
         // The answering port becomes the screen's port (and is saved).
-        main_.Combo1->setText(r.port);
+        main_.docks->Combo1->setText(r.port);
         main_.Combo1Change(self());
     }
 }

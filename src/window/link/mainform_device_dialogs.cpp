@@ -5,16 +5,17 @@
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
 #include "window/mainform.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
 
 void TMAINForm::connectDeviceDialogs()
 {
-    for (qm::TTBXItem* item : {TBXItem21, TBXItem54})
+    for (qm::TTBXItem* item : {menus->TBXItem21, menus->TBXItem54})
         item->OnClick = [this](qm::Sender s) { TBXItem54Click(s); };
-    for (qm::TTBXItem* item : {TBXItem22, TBXItem55})
+    for (qm::TTBXItem* item : {menus->TBXItem22, menus->TBXItem55})
         item->OnClick = [this](qm::Sender s) { TBXItem55Click(s); };
-    for (qm::TTBXItem* item : {TBXItem21, TBXItem54, TBXItem22, TBXItem55})
+    for (qm::TTBXItem* item : {menus->TBXItem21, menus->TBXItem54, menus->TBXItem22, menus->TBXItem55})
         item->setEnabled(true);
 }
 

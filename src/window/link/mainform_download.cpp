@@ -26,6 +26,9 @@
 #include "link/pn_senders.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "window/link/progress_form.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
@@ -74,7 +77,7 @@ void showResult(TMAINForm& f, const LinkResult& r)
 void prepareLink(TMAINForm& f, const TxianshipingProp& screen)
 {
     qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
-    if (!list.noneFound() && qm::link::onlyNotConnected(f.ComboBox1->Items(), SNotConnected))
+    if (!list.noneFound() && qm::link::onlyNotConnected(f.docks->ComboBox1->Items(), SNotConnected))
         list.reset();
     if (qm::link::usesLan(screen))
         f.linkParts->ensureListening();
@@ -161,13 +164,13 @@ bool sendDownload(TMAINForm& f, int s)
     LinkSession& session = link.session;
     ExportTarget = SComDefault;
     session.setReplyCount(0);
-    f.Memo1->setText("");
+    f.screenPanel->Memo1->setText("");
     f.PagesAcked = 0;
     f.FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
     f.FDown->StatusBar1->setPanelText(1, "");
     f.FDown->setPosition(0);
     link.search.SearchActive = 0;
-    f.Image1->hide();
+    f.screenPanel->Image1->hide();
     f.FDown->showProgress();
     f.FDown->setPosition(0);
 
@@ -233,9 +236,9 @@ bool TMAINForm::generateDownload(int screenIndex)
     generated = qm::generate::generateClassicDownload(ScreenProps, screenIndex,
                                                       qm::generate::RenderContext::download(CardSeries), &log);
     if (!log.empty()) {
-        std::vector<std::string> lines = Memo1->Lines();
+        std::vector<std::string> lines = screenPanel->Memo1->Lines();
         lines.insert(lines.end(), log.begin(), log.end());
-        Memo1->setLines(lines);
+        screenPanel->Memo1->setLines(lines);
     }
     return generated.ok();
 }
@@ -310,7 +313,7 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     try {
         done = sendDownload(*this, s);
         closeProgress(*this);
-        Image1->show();
+        screenPanel->Image1->show();
     } catch (...) {
         closeProgress(*this);
         lastDownload.message = SComSendFailed;
@@ -320,7 +323,7 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
                                 qm::link::StatusColour::Red);
         done = false;
     }
-    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setSelectedIndex(0);
     lastDownload.done = done;
     if (done) {
@@ -338,9 +341,9 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
 void TMAINForm::connectDownloadHandlers()
 {
     FDown = new TFDown(this);
-    for (qm::TTBXItem* item : {TBXItem7, TBXItem14}) {
+    for (qm::TTBXItem* item : {menus->TBXItem7, menus->TBXItem14}) {
         item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };
         item->setEnabled(true);
     }
-    TBXItem7->setHint(G("把编辑好的节目信息下载指定的显示屏上"));
+    menus->TBXItem7->setHint(G("把编辑好的节目信息下载指定的显示屏上"));
 }

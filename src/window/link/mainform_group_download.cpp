@@ -18,6 +18,7 @@
 #include "link/pack_file.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
 #include "window/main/small_windows.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -117,7 +118,7 @@ void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, co
     list.StatusBar1->setPanelText(1, "");
     list.setPosition(0);
     linkParts->search.SearchActive = 0;
-    Image1->hide();
+    screenPanel->Image1->hide();
     showList(list);
     list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
     list.setMax(pack.dataRecords());
@@ -139,7 +140,7 @@ void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, co
     if (!r.redStatus.empty())
         qm::link::setLinkStatus(*this, r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
-    Image1->show();
+    screenPanel->Image1->show();
 }
 
 void TMAINForm::Button10Click(qm::Sender)

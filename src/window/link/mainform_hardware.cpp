@@ -8,6 +8,9 @@
 #include "window/link/manager_form.h"
 #include "window/area_renderers.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
@@ -15,10 +18,10 @@
 
 void TMAINForm::connectHardwareHandlers()
 {
-    TBXItem53 = new qm::TTBXItem("TBXItem53", G("硬件配置"), this);
-    TBXItem53->setHint(G("显示屏硬件参数设置"));
-    TBXToolbar1->add(TBXItem53);
-    for (qm::TTBXItem* item : {TBXItem16, TBXItem53, TBXItem143}) {
+    menus->TBXItem53 = new qm::TTBXItem("TBXItem53", G("硬件配置"), this);
+    menus->TBXItem53->setHint(G("显示屏硬件参数设置"));
+    menus->TBXToolbar1->add(menus->TBXItem53);
+    for (qm::TTBXItem* item : {menus->TBXItem16, menus->TBXItem53, menus->TBXItem143}) {
         item->OnClick = [this](qm::Sender s) { TBXItem53Click(s); };
         item->setEnabled(true);
     }
@@ -28,20 +31,20 @@ void TMAINForm::TBXItem53Click(qm::Sender sender)
 {
     readSettingsFile();
     AboutClickCount = 0;
-    TreeStream = RzCheckTree1->Items().toProgramTree();
+    TreeStream = docks->RzCheckTree1->Items().toProgramTree();
     if (sender.isTBXItem()) {
         TFMANA prompt(*this, this);
         prompt.execute();
     }
-    qm::TTreeModel& tree = RzCheckTree1->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree1->Items();
     tree.assign(TreeStream);
     CurTreeNode = tree.firstNode();
     ShowLinkControls();
     ShowScreenStatus();
     showGroupScreenLabels();
 
-    TBSubmenuItem1->setEnabled(false);
-    TBXItem56->setEnabled(false);
+    menus->TBSubmenuItem1->setEnabled(false);
+    menus->TBXItem56->setEnabled(false);
     if (!CurTreeNode)
         return;
     CurScreenName = CurTreeNode->Text();
@@ -49,7 +52,7 @@ void TMAINForm::TBXItem53Click(qm::Sender sender)
     CurProgramName = currentScreen().Programs[1].ProgramName;
     CurProgramNo = qiujiemuxuhao(CurProgramName);
     ShowPanel(99);
-    CellBmp1->RemoveAllFocus();
+    screenPanel->CellBmp1->RemoveAllFocus();
 
     applyProgramBorderPanels();
     tiaozhengxianshipingkongzhimianban();

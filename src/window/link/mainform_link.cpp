@@ -23,6 +23,8 @@
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ TxianshipingProp* currentScreenOrNull()
 void followFoundList(TMAINForm& f)
 {
     qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
-    if (!list.noneFound() && qm::link::onlyNotConnected(f.ComboBox1->Items(), SNotConnected))
+    if (!list.noneFound() && qm::link::onlyNotConnected(f.docks->ComboBox1->Items(), SNotConnected))
         list.reset();
 }
 
@@ -56,43 +58,43 @@ void listenFor(TMAINForm& f, const TxianshipingProp& screen)
 // The group dock: its status line above the group tree.
 void addGroupDockStatusLine(TMAINForm& f)
 {
-    const bool treeShown = !f.RzCheckTree->isHidden();
+    const bool treeShown = !f.docks->RzCheckTree->isHidden();
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    f.Panel8 = new qm::TPanel("Panel8", host);
-    f.Panel8->setFontColor(kRed);
-    f.Panel8->setMinimumHeight(22);
-    column->addWidget(f.Panel8);
-    f.TBXDockablePanel1->setWidget(host);
-    column->addWidget(f.RzCheckTree, 1);
-    f.RzCheckTree->setVisible(treeShown);
+    f.docks->Panel8 = new qm::TPanel("Panel8", host);
+    f.docks->Panel8->setFontColor(kRed);
+    f.docks->Panel8->setMinimumHeight(22);
+    column->addWidget(f.docks->Panel8);
+    f.docks->TBXDockablePanel1->setWidget(host);
+    column->addWidget(f.docks->RzCheckTree, 1);
+    f.docks->RzCheckTree->setVisible(treeShown);
 }
 
 void addLinkItems(TMAINForm& f)
 {
-    f.TBXItem17 = new qm::TTBXItem("TBXItem17", G("查找显示屏"), &f);
-    f.TBXItem17->setHint(G("查找显示屏是否已经连接到计算机那个串口上"));
-    f.ToolbarTimeMenu = new qm::TTBXSubmenuItem("ToolbarTimeMenu", G("调整亮度和时间及开关机"), &f);
-    f.TBXItem6 = new qm::TTBXItem("TBXItem6", G("校准时间"), &f);
-    f.TBXItem6->setHint(G("校准显示屏时间和定时开关机设置"));
-    f.TBXItem54 = new qm::TTBXItem("TBXItem54", G("调亮度"), &f);
-    f.TBXItem54->setHint(G("显示屏亮度设置"));
-    f.TBXItem55 = new qm::TTBXItem("TBXItem55", G("定时开关机"), &f);
-    f.TBXItem55->setHint(G("显示屏定时休眠唤醒时间设置"));
-    f.ToolbarTimeMenu->add(f.TBXItem54);
-    f.ToolbarTimeMenu->add(f.TBXItem6);
-    f.ToolbarTimeMenu->add(f.TBXItem55);
-    f.TBXToolbar1->addSeparator();
-    f.TBXToolbar1->add(f.TBXItem17);
-    f.TBXToolbar1->add(f.ToolbarTimeMenu);
+    f.menus->TBXItem17 = new qm::TTBXItem("TBXItem17", G("查找显示屏"), &f);
+    f.menus->TBXItem17->setHint(G("查找显示屏是否已经连接到计算机那个串口上"));
+    f.menus->ToolbarTimeMenu = new qm::TTBXSubmenuItem("ToolbarTimeMenu", G("调整亮度和时间及开关机"), &f);
+    f.menus->TBXItem6 = new qm::TTBXItem("TBXItem6", G("校准时间"), &f);
+    f.menus->TBXItem6->setHint(G("校准显示屏时间和定时开关机设置"));
+    f.menus->TBXItem54 = new qm::TTBXItem("TBXItem54", G("调亮度"), &f);
+    f.menus->TBXItem54->setHint(G("显示屏亮度设置"));
+    f.menus->TBXItem55 = new qm::TTBXItem("TBXItem55", G("定时开关机"), &f);
+    f.menus->TBXItem55->setHint(G("显示屏定时休眠唤醒时间设置"));
+    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem54);
+    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem6);
+    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem55);
+    f.menus->TBXToolbar1->addSeparator();
+    f.menus->TBXToolbar1->add(f.menus->TBXItem17);
+    f.menus->TBXToolbar1->add(f.menus->ToolbarTimeMenu);
 
-    f.TBXItem24 = new qm::TTBXItem("TBXItem24", G("强制开机"), &f);
-    f.TBXItem25 = new qm::TTBXItem("TBXItem25", G("强制关机"), &f);
-    f.TBXItem25->setHint(G("休眠显示屏"));
-    f.MenuSend->addSeparator();
-    f.MenuSend->add(f.TBXItem24);
-    f.MenuSend->add(f.TBXItem25);
+    f.menus->TBXItem24 = new qm::TTBXItem("TBXItem24", G("强制开机"), &f);
+    f.menus->TBXItem25 = new qm::TTBXItem("TBXItem25", G("强制关机"), &f);
+    f.menus->TBXItem25->setHint(G("休眠显示屏"));
+    f.menus->MenuSend->addSeparator();
+    f.menus->MenuSend->add(f.menus->TBXItem24);
+    f.menus->MenuSend->add(f.menus->TBXItem25);
 }
 
 } // namespace
@@ -102,17 +104,17 @@ namespace qm::link {
 void showFoundScreens(TMAINForm& f)
 {
     const FoundScreenList& list = f.linkParts->session.foundScreens();
-    f.ComboBox1->setItems(list.items());
-    f.ComboBox1->setItemIndex(list.selected());
+    f.docks->ComboBox1->setItems(list.items());
+    f.docks->ComboBox1->setItemIndex(list.selected());
 }
 
 void setLinkStatus(TMAINForm& f, const std::string& text, StatusColour colour)
 {
-    f.StatusBar1->setPanelText(kLinkStatusPanel, text);
+    f.docks->StatusBar1->setPanelText(kLinkStatusPanel, text);
     if (colour == StatusColour::Red)
-        f.StatusBar1->setPanelFontColor(kLinkStatusPanel, kRed);
+        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kRed);
     else if (colour == StatusColour::Green)
-        f.StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
+        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
 }
 
 void showLinkResult(TMAINForm& f, const LinkResult& r)
@@ -139,23 +141,23 @@ void TMAINForm::connectLinkHandlers()
     linkParts = new LinkParts(this);
     LinkParts& link = *linkParts;
 
-    if (StatusBar1->panelCount() <= qm::link::kLinkStatusPanel)
-        StatusBar1->setPanelCount(qm::link::kLinkStatusPanel + 1);
-    StatusBar1->setPanelWidth(qm::link::kLinkStatusPanel, kLinkStatusWidth);
+    if (docks->StatusBar1->panelCount() <= qm::link::kLinkStatusPanel)
+        docks->StatusBar1->setPanelCount(qm::link::kLinkStatusPanel + 1);
+    docks->StatusBar1->setPanelWidth(qm::link::kLinkStatusPanel, kLinkStatusWidth);
     addGroupDockStatusLine(*this);
     addLinkItems(*this);
 
-    TBXItem17->OnClick = [this](qm::Sender s) { TBXItem17Click(s); };
-    for (qm::TTBXItem* item : {TBXItem6, TBXItem34})
+    menus->TBXItem17->OnClick = [this](qm::Sender s) { TBXItem17Click(s); };
+    for (qm::TTBXItem* item : {menus->TBXItem6, menus->TBXItem34})
         item->OnClick = [this](qm::Sender s) { TBXItem6Click(s); };
-    TBXItem24->OnClick = [this](qm::Sender s) { TBXItem24Click(s); };
-    TBXItem25->OnClick = [this](qm::Sender s) { TBXItem25Click(s); };
-    TBXItem18->OnClick = [this](qm::Sender s) { TBXItem18Click(s); };
-    TBXItem19->OnClick = [this](qm::Sender s) { TBXItem19Click(s); };
-    for (qm::TTBXItem* item : {TBXItem34, TBXItem18, TBXItem19})
+    menus->TBXItem24->OnClick = [this](qm::Sender s) { TBXItem24Click(s); };
+    menus->TBXItem25->OnClick = [this](qm::Sender s) { TBXItem25Click(s); };
+    menus->TBXItem18->OnClick = [this](qm::Sender s) { TBXItem18Click(s); };
+    menus->TBXItem19->OnClick = [this](qm::Sender s) { TBXItem19Click(s); };
+    for (qm::TTBXItem* item : {menus->TBXItem34, menus->TBXItem18, menus->TBXItem19})
         item->setEnabled(true);
-    Combo1->OnChange = [this](qm::Sender s) { Combo1Change(s); };
-    ComboBox1->OnChange = [this](qm::Sender s) { ComboBox1Change(s); };
+    docks->Combo1->OnChange = [this](qm::Sender s) { Combo1Change(s); };
+    docks->ComboBox1->OnChange = [this](qm::Sender s) { ComboBox1Change(s); };
     Timer1->setOnTimer([this](qm::Sender s) { Timer1Timer(s); });
 
     link.wanForm = new TWan_Form(*this, this);
@@ -167,9 +169,9 @@ void TMAINForm::connectLinkHandlers()
         qm::link::showFoundScreens(*this);
         TF_com& finder = *linkParts->comForm;
         if (finder.isVisible()) {
-            const std::string line = qm::link::foundScreensLine(ComboBox1->itemCount() - 1, UILanguage);
+            const std::string line = qm::link::foundScreensLine(docks->ComboBox1->itemCount() - 1, UILanguage);
             finder.Label1->setCaption(line);
-            Panel8->setCaption(G("网络内") + line);
+            docks->Panel8->setCaption(G("网络内") + line);
         }
     });
     // The end of a search; in multi-screen mode the group tree takes it.
@@ -186,12 +188,12 @@ void TMAINForm::connectLinkHandlers()
 
     // A loaded project's serial port becomes the port in use, as a pick would.
     projectFileHooks().selectSavedPort = [this](const std::string& port) {
-        if (Combo1->indexOf(port) < 0) {
-            Combo1->setItemIndex(-1);   // not listed here: the screen keeps it
+        if (docks->Combo1->indexOf(port) < 0) {
+            docks->Combo1->setItemIndex(-1);   // not listed here: the screen keeps it
             return;
         }
-        Combo1->setText(port);
-        Combo1Change(qm::Sender::of(*Combo1));
+        docks->Combo1->setText(port);
+        Combo1Change(qm::Sender::of(*docks->Combo1));
     };
     fillPortList();
     qm::link::showFoundScreens(*this);
@@ -202,18 +204,18 @@ void TMAINForm::fillPortList()
     std::vector<std::string> names;
     for (const QString& port : linkParts->serial.portNames())
         names.push_back(qm::gbk::fromQString(port));
-    Combo1->setItems(names);
+    docks->Combo1->setItems(names);
     if (const TxianshipingProp* screen = currentScreenOrNull())
-        Combo1->setText(screen->ComPort);
+        docks->Combo1->setText(screen->ComPort);
 }
 
 void TMAINForm::Combo1Change(qm::Sender)
 {
-    Combo1->update();
+    docks->Combo1->update();
     TxianshipingProp* screen = currentScreenOrNull();
-    if (Combo1->itemCount() < 1 || !screen || qm::link::usesLan(*screen))
+    if (docks->Combo1->itemCount() < 1 || !screen || qm::link::usesLan(*screen))
         return;
-    const std::string port = Combo1->Text();
+    const std::string port = docks->Combo1->Text();
     if (port.empty())
         return;   // nothing chosen: the screen keeps its port
     screen->ComPort = port;
@@ -234,7 +236,7 @@ void TMAINForm::ApplayCom(int flag)
 
 void TMAINForm::ComboBox1Change(qm::Sender)
 {
-    linkParts->session.foundScreens().select(ComboBox1->ItemIndex());
+    linkParts->session.foundScreens().select(docks->ComboBox1->ItemIndex());
 }
 
 void TMAINForm::Timer1Timer(qm::Sender)
@@ -243,7 +245,7 @@ void TMAINForm::Timer1Timer(qm::Sender)
     if (linkParts->session.busy())
         return;
     const TxianshipingProp* screen = currentScreenOrNull();
-    if (!screen || !qm::link::usesLan(*screen) || !qm::link::onlyNotConnected(ComboBox1->Items(), SNotConnected))
+    if (!screen || !qm::link::usesLan(*screen) || !qm::link::onlyNotConnected(docks->ComboBox1->Items(), SNotConnected))
         return;
     linkParts->wanForm->Button1Click(self());
 }

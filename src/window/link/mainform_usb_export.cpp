@@ -7,6 +7,7 @@
 #include <string>
 
 #include "window/mainform.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
@@ -15,7 +16,7 @@
 
 void TMAINForm::connectUsbExport()
 {
-    for (qm::TTBXItem* item : {TBXItem13, TBXItem70}) {
+    for (qm::TTBXItem* item : {menus->TBXItem13, menus->TBXItem70}) {
         item->OnClick = [this](qm::Sender s) { TBXItem13Click(s); };
         item->setEnabled(true);
     }

@@ -24,6 +24,9 @@
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
 
 namespace hw = qm::link::hw;
 
@@ -327,8 +330,8 @@ void TF_SET1::FormShow()
     SettingsLoaded = false;
     fillLists(hw::ListMoment::Show);
     ComboBox6->setText(std::to_string(TextOffsetY));
-    ComboBox8->setItems(main_.ComboBox1->Items());
-    ComboBox8->setItemIndex(main_.ComboBox1->ItemIndex());
+    ComboBox8->setItems(main_.docks->ComboBox1->Items());
+    ComboBox8->setItemIndex(main_.docks->ComboBox1->ItemIndex());
     ComboBox1->setItemIndex(screen->HeightIndex);
     ComboBox4->setItemIndex(screen->WidthIndex);
     screen->CommModeIndex = ComboBox3->indexOf(screen->CommMode);
@@ -520,7 +523,7 @@ void TF_SET1::ComboBox3Change(qm::Sender)
 
 void TF_SET1::ComboBox8Change(qm::Sender sender)
 {
-    main_.ComboBox1->setItemIndex(ComboBox8->ItemIndex());
+    main_.docks->ComboBox1->setItemIndex(ComboBox8->ItemIndex());
     main_.ComboBox1Change(sender);
 }
 
@@ -590,9 +593,9 @@ void TF_SET1::CheckBox4Click(qm::Sender)
     const bool on = CheckBox4->Checked();
     writeSettingsSwitches({.multiScreenMode = on});
     MultiScreenMode = on ? 1 : 0;
-    main_.TBXDockablePanel1->setVisible(on);
-    main_.ComboBox1->setVisible(!on);
-    const std::initializer_list<QWidget*> groupControls{main_.Label14, main_.Edit11, main_.Button222, main_.Button8};
+    main_.docks->TBXDockablePanel1->setVisible(on);
+    main_.docks->ComboBox1->setVisible(!on);
+    const std::initializer_list<QWidget*> groupControls{main_.groupPanel->Label14, main_.groupPanel->Edit11, main_.groupPanel->Button222, main_.groupPanel->Button8};
     for (QWidget* w : groupControls)
         w->hide();
     const TxianshipingProp* screen = screenOrNull();
@@ -600,7 +603,7 @@ void TF_SET1::CheckBox4Click(qm::Sender)
     if (!lan) {
         if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
             renameFirstScreen(*first);
-    } else if (on && main_.RzCheckTree->Items().count() > 0) {
+    } else if (on && main_.docks->RzCheckTree->Items().count() > 0) {
         for (QWidget* w : groupControls)
             w->show();
     }
@@ -756,7 +759,7 @@ void TF_SET1::setButtonsEnabled(bool on)
 void TF_SET1::exchangeTree()
 {
     main_.TreeStream = RzCheckTree1->Items().toProgramTree();
-    main_.RzCheckTree1->Items().assign(main_.TreeStream);
+    main_.docks->RzCheckTree1->Items().assign(main_.TreeStream);
 }
 
 bool TF_SET1::saveProject()
@@ -785,7 +788,7 @@ void TF_SET1::BitBtn8Click(qm::Sender)
     if (!screen)
         return;
     main_.linkParts->search.SearchActive = 0;
-    const auto ip = hw::pickedCardIp(main_.ComboBox1->ItemIndex(), std::span<const Tit>(FoundCards), FoundCardCount);
+    const auto ip = hw::pickedCardIp(main_.docks->ComboBox1->ItemIndex(), std::span<const Tit>(FoundCards), FoundCardCount);
     if (ip) {
         for (int i = 1; i <= 4; ++i)
             screen->IpAddr[i] = (*ip)[static_cast<std::size_t>(i - 1)];
@@ -818,7 +821,7 @@ void TF_SET1::sendToPickedCard()
     // that card alone, never to every card.
     qm::link::LanAddressing& addressing = link.session.addressing();
     const std::int32_t keptMode = ReceiveMode, keptIndex = addressing.targetCardIndex;
-    const std::optional<int> card = hw::pickedCardIndex(main_.ComboBox1->ItemIndex(), FoundCardCount);
+    const std::optional<int> card = hw::pickedCardIndex(main_.docks->ComboBox1->ItemIndex(), FoundCardCount);
     if (card && MultiScreenMode <= 0) {
         ReceiveMode = 1;
         addressing.targetCardIndex = *card;
@@ -850,7 +853,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     TxianshipingProp* screen = screenOrNull();
     if (!screen)
         return;
-    std::vector<std::string> log = main_.Memo1->Lines();
+    std::vector<std::string> log = main_.screenPanel->Memo1->Lines();
     const bool loaded = SettingsLoaded;
     SettingsLoaded = false;   // the lists show what the record already holds
     for (const hw::ReadBackPick& pick : hw::readBackPicks(rb)) {
@@ -885,7 +888,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     SettingsLoadGuard = 0;
     SettingsLoaded = loaded;
     Button3->setVisible(ComboBox9->ItemIndex() == hw::kExtendedBoard);
-    main_.Memo1->setLines(log);
+    main_.screenPanel->Memo1->setLines(log);
     main_.ShowScreenStatus();
 }
 
@@ -900,7 +903,7 @@ void TF_SET1::BitBtn1Click(qm::Sender)
 void TF_SET1::passwordChanged(const std::string& password)
 {
     hw::applyPasswordToAllScreens(password, SAnonymous);
-    main_.StatusBar1->setPanelText(kRegisteredUserPanel, G("注册用户:") + UserName);
+    main_.docks->StatusBar1->setPanelText(kRegisteredUserPanel, G("注册用户:") + UserName);
 }
 
 void TF_SET1::BitBtn10Click(qm::Sender)

@@ -19,6 +19,7 @@
 #include "link/usb_dialog_rules.h"
 #include "link/usb_frames.h"
 #include "window/mainform.h"
+#include "window/menu_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/drives.h"
@@ -205,8 +206,8 @@ void TF_usb::FormShow()
     Button1->setCaption(qm::gbk::fromUtf8(byLanguage("编辑时间", "編輯時間", "Editing time")));
     if (UILanguage == 3)
         StatusBar1->setPanelText(0, "");
-    Button2->setCaption(main_.TBXItem21->Caption());
-    Button3->setCaption(main_.TBXItem22->Caption());
+    Button2->setCaption(main_.menus->TBXItem21->Caption());
+    Button3->setCaption(main_.menus->TBXItem22->Caption());
     showBrightness();
     showPower();
     Timer2Timer(qm::Sender::of(static_cast<qm::Component&>(Timer2)));

@@ -16,6 +16,8 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
 
 namespace qm::link {
 
@@ -168,8 +170,8 @@ void startLanListener(TMAINForm& f, qm::TButton& start, qm::TButton& stop)
     start.setEnabled(false);
     stop.setEnabled(true);
     setLinkStatus(f, "Connected", StatusColour::Default);
-    if (f.Panel8)
-        f.Panel8->setCaption(linkTexts().lanNothingFound);
+    if (f.docks->Panel8)
+        f.docks->Panel8->setCaption(linkTexts().lanNothingFound);
 }
 
 } // namespace qm::link
@@ -185,7 +187,7 @@ void TWan_Form::clearForSearch()
     for (qm::TEdit* box : {Edit1, Edit3, e_ip1, e_ip2, e_ip3, e_ip4})
         box->setText({});
     CheckListBox1->clearItems();
-    main_.Memo1->setText({});
+    main_.screenPanel->Memo1->setText({});
     qm::link::showFoundScreens(main_);
 }
 

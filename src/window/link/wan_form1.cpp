@@ -20,6 +20,8 @@
 #include "platform/widgets/dispatch.h"
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
 
 namespace {
 
@@ -416,12 +418,12 @@ TWan_Form1* createWanForm1(TMAINForm& f)
     form->FormCreate();
     // The main window's controls this form touches, in one place.
     form->OnSearchStarted = [&f] {
-        f.Memo1->setText({});
+        f.screenPanel->Memo1->setText({});
         showFoundScreens(f);
     };
     form->OnStatusText = [&f](const std::string& text) {
-        if (f.Panel8)
-            f.Panel8->setCaption(text);
+        if (f.docks->Panel8)
+            f.docks->Panel8->setCaption(text);
     };
     return form;
 }

@@ -13,6 +13,7 @@
 #include "link/link_session.h"
 #include "link/serial_port_transport.h"
 #include "link/udp_socket_transport.h"
+#include "platform/widgets/controls.h"
 #include "window/mainform.h"
 
 class TWan_Form;

@@ -1,6 +1,10 @@
 // Adding a program, adding an area of each type and deleting the selected
 // program or area: records, tree nodes and cells are kept in step.
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
 
 #include <algorithm>
 #include <string>
@@ -34,14 +38,14 @@ int areaLimit()
 
 void selectAsCurrent(TMAINForm& f, qm::TTreeNode* node)
 {
-    f.RzCheckTree1->setSelected(node);
+    f.docks->RzCheckTree1->setSelected(node);
     CurTreeNode = node;
 }
 
 // After a node is gone: the tree's first node, then the named node when there is one.
 void reselect(TMAINForm& f, qm::TTreeNode* named)
 {
-    selectAsCurrent(f, f.RzCheckTree1->Items().firstNode());
+    selectAsCurrent(f, f.docks->RzCheckTree1->Items().firstNode());
     if (named)
         selectAsCurrent(f, named);
 }
@@ -68,7 +72,7 @@ void TMAINForm::TBXItem31Click(qm::Sender)
     CurTreeNode = screenNode;
 
     const int n = ShowJiemuXuhao(screenNode->Text());
-    qm::TTreeNode* programNode = RzCheckTree1->Items().addChild(screenNode, SProgram + std::to_string(n));
+    qm::TTreeNode* programNode = docks->RzCheckTree1->Items().addChild(screenNode, SProgram + std::to_string(n));
     programNode->setImageIndex(21);
     programNode->setSelectedIndex(21);
 
@@ -89,7 +93,7 @@ void TMAINForm::TBXItem31Click(qm::Sender)
 
     selectAsCurrent(*this, programNode);
     programNode->setStateIndex(0);
-    RzCheckTree1->FullExpand();
+    docks->RzCheckTree1->FullExpand();
 }
 
 // ---- add area ----
@@ -116,7 +120,7 @@ void TMAINForm::addArea(int areaType, qm::Sender)
         // The effect list shows the effect the area's record holds.
         if (row->resetEffect && CurAreaNo >= 1 && CurAreaNo <= kAreaSlots) {
             const auto name = qm::canvas::effectNameOf(currentProgram().AreaEffect[CurAreaNo]);
-            CB_Fanshi->setItemIndex(name ? CB_Fanshi->indexOf(*name) : 0);
+            textPanel->CB_Fanshi->setItemIndex(name ? textPanel->CB_Fanshi->indexOf(*name) : 0);
         }
     };
 
@@ -156,7 +160,7 @@ void deleteProgramNode(TMAINForm& f, qm::TTreeNode* node)
     CurScreenName = node->Parent()->Text();
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     if (currentScreen().ProgramCount <= 0) {
-        f.RzCheckTree1->FullExpand();
+        f.docks->RzCheckTree1->FullExpand();
         return;
     }
     // The node's own program, found by its name; a node that no record holds
@@ -164,27 +168,27 @@ void deleteProgramNode(TMAINForm& f, qm::TTreeNode* node)
     const int d = qm::tree::findProgramSlot(CurScreenNo, node->Text());
     const int current = d > 0 ? qm::tree::removeProgram(CurScreenNo, d) : -1;
     if (current < 0) {
-        f.RzCheckTree1->FullExpand();
+        f.docks->RzCheckTree1->FullExpand();
         return;
     }
 
     if (current == 0) {
-        f.TBSubmenuItem1->setEnabled(false);
-        f.TBXItem56->setEnabled(false);
+        f.menus->TBSubmenuItem1->setEnabled(false);
+        f.menus->TBXItem56->setEnabled(false);
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     }
     CurProgramName = currentScreen().Programs[std::max(current, 1)].ProgramName;
     CurProgramNo = qiujiemuxuhao(CurProgramName);
 
     CurTreeNode = nullptr;
-    f.RzCheckTree1->Items().deleteNode(node);
-    reselect(f, qm::tree::findChildNode(f.RzCheckTree1->Items(), CurProgramName, CurScreenName));
+    f.docks->RzCheckTree1->Items().deleteNode(node);
+    reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
 
     f.ClearXianshiping();
     f.showProgramBorderAndBackground();
     f.renderers().jmbj_jmbj(f, 0);
     f.xianshifenqu(1);
-    f.RzCheckTree1->FullExpand();
+    f.docks->RzCheckTree1->FullExpand();
 }
 
 void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
@@ -192,7 +196,7 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
     const qm::TTreeNode* program = node->Parent();
     const qm::TTreeNode* screen = program->Parent();
     if (!screen) {
-        f.RzCheckTree1->FullExpand();
+        f.docks->RzCheckTree1->FullExpand();
         return;
     }
     CurScreenName = screen->Text();
@@ -200,38 +204,38 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     CurProgramNo = qiujiemuxuhao(CurProgramName);
     if (currentProgram().AreaCount <= 0) {
-        f.RzCheckTree1->FullExpand();
+        f.docks->RzCheckTree1->FullExpand();
         return;
     }
     if (!CurCell || !f.hasCells())
         return;
     const int d = qm::tree::findAreaSlot(CurScreenNo, CurProgramNo, node->Text());
     if (d < 1) {
-        f.RzCheckTree1->FullExpand();
+        f.docks->RzCheckTree1->FullExpand();
         return;
     }
 
     f.delfenquindex(node->Text());
-    CurCell = f.CellBmp1;
+    CurCell = f.screenPanel->CellBmp1;
     const int current = qm::tree::removeArea(CurScreenNo, CurProgramNo, d);
 
     CurTreeNode = nullptr;
     if (current > 0) {
         CurAreaName = currentProgram().AreaName[current];
         CurAreaNo = qiufenquxuhao(CurAreaName);
-        f.RzCheckTree1->Items().deleteNode(node);
-        reselect(f, qm::tree::findChildNode(f.RzCheckTree1->Items(), CurAreaName, CurProgramName, &CurScreenName));
+        f.docks->RzCheckTree1->Items().deleteNode(node);
+        reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurAreaName, CurProgramName, &CurScreenName));
         f.selectfenquindex(CurAreaName);
     } else {
-        f.TBSubmenuItem1->setEnabled(false);
-        f.TBXItem56->setEnabled(false);
+        f.menus->TBSubmenuItem1->setEnabled(false);
+        f.menus->TBXItem56->setEnabled(false);
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
         CurProgramName = currentProgram().ProgramName;
         CurProgramNo = qiujiemuxuhao(CurProgramName);
-        f.RzCheckTree1->Items().deleteNode(node);
-        reselect(f, qm::tree::findChildNode(f.RzCheckTree1->Items(), CurProgramName, CurScreenName));
+        f.docks->RzCheckTree1->Items().deleteNode(node);
+        reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
     }
-    f.RzCheckTree1->FullExpand();
+    f.docks->RzCheckTree1->FullExpand();
 }
 
 } // namespace
@@ -247,12 +251,12 @@ void TMAINForm::TBXItem30Click(qm::Sender)
     const NodeKind kind = qm::tree::nodeKind(*node);
     if (kind == NodeKind::Screen || (kind == NodeKind::Area && !find_fenquleixing(node->Text()))) {
         qm::warningBox(SSelectItemToDelete);
-        RzCheckTree1->FullExpand();
+        docks->RzCheckTree1->FullExpand();
         return;
     }
     if (qm::confirmationBox(SConfirmDelete + node->Text() + SConfirmDeleteSuffix, qm::BoxButtons::YesNo) !=
         qm::ModalResult::Yes) {
-        RzCheckTree1->FullExpand();
+        docks->RzCheckTree1->FullExpand();
         return;
     }
     if (kind == NodeKind::Program)

@@ -5,6 +5,12 @@
 // panel and the area border menus.
 
 #include "window/mainform.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/menu_parts.h"
 
 #include <algorithm>
 
@@ -61,7 +67,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const QPointer<TCellBmp> alive(cell);
 
     // F1-F3: the area, and the record's geometry when asked.
-    DH_E_WJM->setText("");
+    mediaPanels->DH_E_WJM->setText("");
     CurAreaNo = qiufenquxuhao(CurAreaName);
     const int a = CurAreaNo;
     TjiemuProp& j = currentProgram();
@@ -69,19 +75,19 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
 
     const auto fitViewToImage = [this] {
-        Panel3->setWidth(Image1->width());
-        Panel3->setHeight(Image1->height());
-        fitAreaView(Image1->width(), Image1->height());
+        screenPanel->Panel3->setWidth(screenPanel->Image1->width());
+        screenPanel->Panel3->setHeight(screenPanel->Image1->height());
+        fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
     };
     // F4: the editor picture at the size the record holds now.
-    Image1->setAutoSize(false);
-    Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
-    Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
+    screenPanel->Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
     fitViewToImage();
 
     // F5-F7: clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
-    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, MainPanel->width(), MainPanel->height()));
+    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
     EditMode = kProgrammode;
     j.AreaX[a] = cell->x();
     j.AreaY[a] = cell->y();
@@ -100,14 +106,14 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
         // T1
-        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
         fillTextPanel(*this, j, a);
         // T2
         EditMode = kKeymode;
         renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
-        showPosition(SP_X, SP_Y, SP_H, SP_W, cell);
+        showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
         fillEffectControls(*this, j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
@@ -115,20 +121,20 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         if (!renderers().mediaSteps(*this, cell))
             return;
     } else if (is(STypeDialClock)) {
-        showPosition(MNSZ_SP_X, MNSZ_SP_Y, MNSZ_SP_H, MNSZ_SP_W, cell);
+        showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
         CurClockKind = 1;
         fillDialClockPanel(*this, j, a);
         // The strip length keeps the hour-hand colour.
         renderClock();
     } else if (is(STypeDigitalClock)) {
-        showPosition(SZSZ_SP_X, SZSZ_SP_Y, SZSZ_SP_H, SZSZ_SP_W, cell);
+        showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
         CurClockKind = 2;
         fillDigitalClockPanel(*this, j, a);
         renderClock();
         clockarea::storeStripLength(j, a);
     } else if (is(STypeTimer)) {
         // K1
-        showPosition(DJS_SP_X, DJS_SP_Y, DJS_SP_H, DJS_SP_W, cell);
+        showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
         CurClockKind = 3;
         // K1-K7: the panel. The target is normalised through the pickers
         // and stored back (a text that is no date or time ends the store
@@ -146,12 +152,12 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     // Z: the tail.
     EditMode = kKeymode;
     CurCell = cell;
-    cell->setStretch(Image1->Stretch());
-    StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
-    Panel5->setVisible(ToolbarShown > 0);
-    N22->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
-    TBXItem129->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
-    Label42->setVisible(Image1->x() + Image1->width() <= kStaticViewRight);
+    cell->setStretch(screenPanel->Image1->Stretch());
+    docks->StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
+    screenPanel->Panel5->setVisible(ToolbarShown > 0);
+    menus->N22->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    menus->TBXItem129->setCaption(ToolbarShown > 0 ? SHideToolbar : SShowToolbar);
+    screenPanel->Label42->setVisible(screenPanel->Image1->x() + screenPanel->Image1->width() <= kStaticViewRight);
     fitViewToImage();
     EditMode = kKeymode;
     if (j.AreaBorderHeight[a] > 0) {
@@ -168,16 +174,16 @@ void TMAINForm::connectGeometryHandlers()
     // 512 high in steps of 1. X and width snap down to a multiple of 8, so
     // they take a typed value when the edit is finished (Enter, focus
     // leaving, an arrow): snapping every keystroke turns a typed "40" into 0.
-    for (qm::TSpinEdit* x : {SP_X, MNSZ_SP_X, SZSZ_SP_X, DJS_SP_X}) {
+    for (qm::TSpinEdit* x : {placement->SP_X, clockPanels->MNSZ_SP_X, clockPanels->SZSZ_SP_X, clockPanels->DJS_SP_X}) {
         setSpinRange(x, 0, kMaxX, 8);
         x->setKeyboardTracking(false);
     }
-    for (qm::TSpinEdit* w : {SP_W, MNSZ_SP_W, SZSZ_SP_W, DJS_SP_W}) {
+    for (qm::TSpinEdit* w : {placement->SP_W, clockPanels->MNSZ_SP_W, clockPanels->SZSZ_SP_W, clockPanels->DJS_SP_W}) {
         setSpinRange(w, kMinW, kMaxW, 8);
         w->setKeyboardTracking(false);
     }
-    for (qm::TSpinEdit* y : {SP_Y, MNSZ_SP_Y, SZSZ_SP_Y, DJS_SP_Y})
+    for (qm::TSpinEdit* y : {placement->SP_Y, clockPanels->MNSZ_SP_Y, clockPanels->SZSZ_SP_Y, clockPanels->DJS_SP_Y})
         setSpinRange(y, 0, kMaxY, 1);
-    for (qm::TSpinEdit* h : {SP_H, MNSZ_SP_H, SZSZ_SP_H, DJS_SP_H})
+    for (qm::TSpinEdit* h : {placement->SP_H, clockPanels->MNSZ_SP_H, clockPanels->SZSZ_SP_H, clockPanels->DJS_SP_H})
         setSpinRange(h, kMinH, kMaxH, 1);
 }

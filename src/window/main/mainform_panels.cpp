@@ -1,6 +1,14 @@
 // The property panels, the status bar and the connection controls, and the
 // adaptation of the menus to the current screen's series and colour type.
 #include "window/mainform.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 #include <QDockWidget>
 
@@ -71,51 +79,51 @@ void switchFullColourEntries(qm::TTBXSubmenuItem* menu, const std::set<std::stri
 
 void TMAINForm::ShowPanel(int kind)
 {
-    Panel37->hide();
+    groupPanel->Panel37->hide();
     for (qm::TPanel* panel :
-         {JM_Panel, WB_Panel, TW_Panel, DH_Panel, MNSZ_Panel, SZSZ_Panel, DJS_Panel, TP_Panel, FENQU_Panel})
+         {programPanel->JM_Panel, textPanel->WB_Panel, wordPanel->TW_Panel, mediaPanels->DH_Panel, clockPanels->MNSZ_Panel, clockPanels->SZSZ_Panel, clockPanels->DJS_Panel, mediaPanels->TP_Panel, textPanel->FENQU_Panel})
         panel->hide();
-    Panel1->show();
-    qm::TPanel* const panels[] = {JM_Panel, WB_Panel, TW_Panel, DH_Panel, MNSZ_Panel, SZSZ_Panel, DJS_Panel, TP_Panel};
+    docks->Panel1->show();
+    qm::TPanel* const panels[] = {programPanel->JM_Panel, textPanel->WB_Panel, wordPanel->TW_Panel, mediaPanels->DH_Panel, clockPanels->MNSZ_Panel, clockPanels->SZSZ_Panel, clockPanels->DJS_Panel, mediaPanels->TP_Panel};
     if (kind >= 0 && kind <= 7) {
         panels[kind]->show();
     } else {
-        if (MultiScreenMode > 0 && RzCheckTree->Items().count() > 0)
-            Panel37->show();
-        Panel1->hide();
+        if (MultiScreenMode > 0 && docks->RzCheckTree->Items().count() > 0)
+            groupPanel->Panel37->show();
+        docks->Panel1->hide();
     }
     if (kind == 1 || kind == 2 || kind == 7)
-        FENQU_Panel->show();
+        textPanel->FENQU_Panel->show();
 
     const TjiemuProp* program = programOrNull();
     if (kind == 0 && program) {
-        Edit17->setText(fileOrEmpty(program->BackgroundFile));
-        Edit9->setText(fileOrEmpty(program->SoundFile));
+        programPanel->Edit17->setText(fileOrEmpty(program->BackgroundFile));
+        programPanel->Edit9->setText(fileOrEmpty(program->SoundFile));
     }
-    GroupBox24->hide();
+    programPanel->GroupBox24->hide();
     if (CardSeries > 1 && program) {
-        Edit10->setText(program->DisplayName);
-        GroupBox24->show();
+        programPanel->Edit10->setText(program->DisplayName);
+        programPanel->GroupBox24->show();
     }
     const TxianshipingProp* screen = screenOrNull();
     const bool voice = screen && screen->VoiceEnabled > 0;
-    for (QWidget* w : {static_cast<QWidget*>(Label26), static_cast<QWidget*>(Label27), static_cast<QWidget*>(Label28),
-                       static_cast<QWidget*>(Label29), static_cast<QWidget*>(Label30), static_cast<QWidget*>(sound1),
-                       static_cast<QWidget*>(sound2), static_cast<QWidget*>(sound3), static_cast<QWidget*>(sound4),
-                       static_cast<QWidget*>(sound5), static_cast<QWidget*>(GroupBox23)})
+    for (QWidget* w : {static_cast<QWidget*>(programPanel->Label26), static_cast<QWidget*>(programPanel->Label27), static_cast<QWidget*>(programPanel->Label28),
+                       static_cast<QWidget*>(programPanel->Label29), static_cast<QWidget*>(programPanel->Label30), static_cast<QWidget*>(programPanel->sound1),
+                       static_cast<QWidget*>(programPanel->sound2), static_cast<QWidget*>(programPanel->sound3), static_cast<QWidget*>(programPanel->sound4),
+                       static_cast<QWidget*>(programPanel->sound5), static_cast<QWidget*>(programPanel->GroupBox23)})
         w->setVisible(voice);
 }
 
 void TMAINForm::SpinEdit1Change(qm::Sender)
 {
-    if (!JM_CK_DSBF->Checked())
+    if (!programPanel->JM_CK_DSBF->Checked())
         return;
-    const int count = SpinEdit1->Value();
+    const int count = programPanel->SpinEdit1->Value();
     const std::array<std::array<QWidget*, 6>, 4> periods = {{
-        {Label16, sj2ks, Label15, sj2js, Label27, sound2},
-        {Label18, sj3ks, Label17, sj3js, Label28, sound3},
-        {Label20, sj4ks, Label19, sj4js, Label29, sound4},
-        {Label22, sj5ks, Label21, sj5js, Label30, sound5},
+        {programPanel->Label16, programPanel->sj2ks, programPanel->Label15, programPanel->sj2js, programPanel->Label27, programPanel->sound2},
+        {programPanel->Label18, programPanel->sj3ks, programPanel->Label17, programPanel->sj3js, programPanel->Label28, programPanel->sound3},
+        {programPanel->Label20, programPanel->sj4ks, programPanel->Label19, programPanel->sj4js, programPanel->Label29, programPanel->sound4},
+        {programPanel->Label22, programPanel->sj5ks, programPanel->Label21, programPanel->sj5js, programPanel->Label30, programPanel->sound5},
     }};
     int period = 2;
     for (const auto& controls : periods) {
@@ -133,24 +141,24 @@ void TMAINForm::ShowLinkControls()
 {
     const TxianshipingProp* screen = screenOrNull();
     const LinkControlsState state = linkControlsFor(screen ? screen->CommMode : std::string(), MultiScreenMode);
-    Combo1->setVisible(state.serialList);
-    ComboBox1->setVisible(state.foundList);
-    TBXDockablePanel1->setVisible(state.groupDock);
-    StatusBar1->setPanelWidth(4, state.portPanelWidth);
-    StatusBar1->setPanelWidth(5, state.serialPanelWidth);
+    docks->Combo1->setVisible(state.serialList);
+    docks->ComboBox1->setVisible(state.foundList);
+    docks->TBXDockablePanel1->setVisible(state.groupDock);
+    docks->StatusBar1->setPanelWidth(4, state.portPanelWidth);
+    docks->StatusBar1->setPanelWidth(5, state.serialPanelWidth);
 }
 
 void TMAINForm::ShowScreenStatus()
 {
     if (const TxianshipingProp* screen = screenOrNull()) {
         const ScreenStatusTexts texts = screenStatusTexts(*screen);
-        StatusBar1->setPanelText(0, texts.size);
-        StatusBar1->setPanelText(1, texts.colour);
-        StatusBar1->setPanelText(2, texts.board);
-        StatusBar1->setPanelText(3, texts.mode);
-        StatusBar1->setPanelText(4, texts.port);
+        docks->StatusBar1->setPanelText(0, texts.size);
+        docks->StatusBar1->setPanelText(1, texts.colour);
+        docks->StatusBar1->setPanelText(2, texts.board);
+        docks->StatusBar1->setPanelText(3, texts.mode);
+        docks->StatusBar1->setPanelText(4, texts.port);
     }
-    StatusBar1->setPanelText(6, qm::gbk::fromUtf8(ProjectFileName));   // a native path
+    docks->StatusBar1->setPanelText(6, qm::gbk::fromUtf8(ProjectFileName));   // a native path
 }
 
 int TMAINForm::yanse_chushihua()
@@ -169,31 +177,31 @@ int TMAINForm::yanse_chushihua()
     static const std::set<std::string> textColours = {G("蓝色"), G("紫红色"), G("水绿色"),
                                                       G("白色"), G("彩虹"),   G("高级")};
     static const std::set<std::string> clockColours = {G("蓝色"), G("紫红色"), G("水绿色"), G("白色"), G("高级")};
-    switchFullColourEntries(TBXSubmenuItem9, borderColours, fullColour);
-    switchFullColourEntries(TBXSubmenuItem64, borderColours, fullColour);
-    switchFullColourEntries(TBXSubmenuItem69, backgroundColours, fullColour);
-    switchFullColourEntries(TBXSubmenuItem39, textColours, fullColour);
+    switchFullColourEntries(menus->TBXSubmenuItem9, borderColours, fullColour);
+    switchFullColourEntries(menus->TBXSubmenuItem64, borderColours, fullColour);
+    switchFullColourEntries(menus->TBXSubmenuItem69, backgroundColours, fullColour);
+    switchFullColourEntries(textPanel->TBXSubmenuItem39, textColours, fullColour);
     for (qm::TTBXSubmenuItem* menu :
-         {TBXSubmenuItem15, TBXSubmenuItem11, TBXSubmenuItem16, TBXSubmenuItem18, TBXSubmenuItem26, TBXSubmenuItem20,
-          TBXSubmenuItem22, TBXSubmenuItem24, TBXSubmenuItem28, TBXSubmenuItem30, TBXSubmenuItem32, TBXSubmenuItem34,
-          TBXSubmenuItem36, TBXSubmenuItem38, TBXSubmenuItem47, TBXSubmenuItem49})
+         {clockPanels->TBXSubmenuItem15, clockPanels->TBXSubmenuItem11, clockPanels->TBXSubmenuItem16, clockPanels->TBXSubmenuItem18, clockPanels->TBXSubmenuItem26, clockPanels->TBXSubmenuItem20,
+          clockPanels->TBXSubmenuItem22, clockPanels->TBXSubmenuItem24, clockPanels->TBXSubmenuItem28, clockPanels->TBXSubmenuItem30, clockPanels->TBXSubmenuItem32, clockPanels->TBXSubmenuItem34,
+          clockPanels->TBXSubmenuItem36, clockPanels->TBXSubmenuItem38, clockPanels->TBXSubmenuItem47, clockPanels->TBXSubmenuItem49})
         switchFullColourEntries(menu, clockColours, fullColour);
 
-    TBXSubmenuItem58->setVisible(true);
-    TBXSubmenuItem65->setVisible(true);
-    GroupBox22->show();
-    GroupBox24->show();
-    GroupBox23->show();
+    menus->TBXSubmenuItem58->setVisible(true);
+    menus->TBXSubmenuItem65->setVisible(true);
+    programPanel->GroupBox22->show();
+    programPanel->GroupBox24->show();
+    programPanel->GroupBox23->show();
     if (CardSeries >= 2) {
         OpenDialogFilter = videoFilter;
         OpenDialog4Filter = videoFilter + kPictureFilter;
     } else {
-        TBXSubmenuItem65->setVisible(false);
+        menus->TBXSubmenuItem65->setVisible(false);
         if (CardSeries < 1)
-            TBXSubmenuItem58->setVisible(false);
-        GroupBox22->hide();
-        GroupBox24->hide();
-        GroupBox23->hide();
+            menus->TBXSubmenuItem58->setVisible(false);
+        programPanel->GroupBox22->hide();
+        programPanel->GroupBox24->hide();
+        programPanel->GroupBox23->hide();
         OpenDialogFilter = kGifFilter;
     }
     // VoiceEnabled off below the newer family, the program and area limits.

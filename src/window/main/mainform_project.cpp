@@ -1,6 +1,12 @@
 // The file commands New, Open, Save and Save As, and the refresh of the
 // window after a project was read.
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -149,10 +155,10 @@ std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
         return path;
     const fs::path moved = moveAside(existing);
     const std::string note = G("原工程已另存为 ") + qm::gbk::fromUtf8(moved.filename().string());
-    std::vector<std::string> lines = f.Memo1->Lines();
+    std::vector<std::string> lines = f.screenPanel->Memo1->Lines();
     lines.push_back(note);
-    f.Memo1->setLines(lines);
-    f.StatusBar1->setPanelText(6, note);
+    f.screenPanel->Memo1->setLines(lines);
+    f.docks->StatusBar1->setPanelText(6, note);
     return existing.string();
 }
 
@@ -160,9 +166,9 @@ std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
 
 bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
 {
-    ProjectTree = RzCheckTree1->Items().toProgramTree();
-    if (bsSkinRadioGroup1 && bsSkinRadioGroup1->ItemIndex() >= 0)
-        SkinItemIndex = bsSkinRadioGroup1->ItemIndex();
+    ProjectTree = docks->RzCheckTree1->Items().toProgramTree();
+    if (docks->bsSkinRadioGroup1 && docks->bsSkinRadioGroup1->ItemIndex() >= 0)
+        SkinItemIndex = docks->bsSkinRadioGroup1->ItemIndex();
     const SaveResult saved = SaveProjectfile(path);
     if (!saved.ok && error)
         *error = qm::gbk::fromUtf8(saved.message);   // the message names a native path
@@ -171,7 +177,7 @@ bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
 
 void TMAINForm::buildNewProjectTree()
 {
-    qm::TTreeModel& tree = RzCheckTree1->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree1->Items();
     tree.clear();
     qm::TTreeNode* root = addNode(tree, nullptr, "1" + SScreenSuffix, 20);
     CurTreeNode = addNode(tree, root, SDefaultProgramName, 21);
@@ -179,7 +185,7 @@ void TMAINForm::buildNewProjectTree()
 
 void TMAINForm::showProjectTree()
 {
-    qm::TTreeModel& tree = RzCheckTree1->Items();
+    qm::TTreeModel& tree = docks->RzCheckTree1->Items();
     tree.assign(ProjectTree);
     if (tree.count() > 0)
         return;
@@ -253,14 +259,14 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
     request.fileMustExist = true;
     if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request)) {
         const std::string& file = choice->path;
-        SpinEdit3->setValue(0);
+        wordPanel->SpinEdit3->setValue(0);
         {
             // A load that fails keeps the open project, and with it its file.
             ProjectFileSwitch switched(file);
             Loadfile(file);
             switched.keep();
         }
-        Edit11->setText(qm::gbk::fromUtf8(file));
+        groupPanel->Edit11->setText(qm::gbk::fromUtf8(file));
         readSettingsFile();
         const bool lanCommand = isLanWord(currentScreen().CommMode) && sender.isTBXItem();
         if (lanCommand && linkHooks.startUdpListener)
@@ -282,10 +288,10 @@ void TMAINForm::Loadfile(const std::string& path)
         if (loaded.status == LoadStatus::Failed)
             throw std::runtime_error(loaded.message);
         switched.keep();
-        if (loaded.ok() || RzCheckTree1->Items().count() == 0)
+        if (loaded.ok() || docks->RzCheckTree1->Items().count() == 0)
             showProjectTree();
 
-        qm::TTreeModel& tree = RzCheckTree1->Items();
+        qm::TTreeModel& tree = docks->RzCheckTree1->Items();
         CurTreeNode = tree.firstNode();
         showLockState();
         showLanguageTicks();
@@ -331,10 +337,10 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     SettingsPassword = "735";
     UserName = SAnonymous;
     ToolbarShown = 1;
-    Panel5->show();
+    screenPanel->Panel5->show();
 
     const NewProjectFile file =
-        newProjectFileFor(kept.CommMode, MultiScreenMode, RzCheckTree->Items().count() > 0, CurGroupName);
+        newProjectFileFor(kept.CommMode, MultiScreenMode, docks->RzCheckTree->Items().count() > 0, CurGroupName);
     ProjectFileName = file.projectFileName;
     GroupFileName = ProjectFileName;
     if (file.setDir)
@@ -342,8 +348,8 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     if (!file.keepGroupName)
         CurGroupName.clear();
     if (file.groupFile) {
-        for (QWidget* w : {static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit11),
-                           static_cast<QWidget*>(Button222), static_cast<QWidget*>(Button8)})
+        for (QWidget* w : {static_cast<QWidget*>(groupPanel->Label14), static_cast<QWidget*>(groupPanel->Edit11),
+                           static_cast<QWidget*>(groupPanel->Button222), static_cast<QWidget*>(groupPanel->Button8)})
             w->show();
         // The ini file holds the name in GBK, never a mangled one.
         if (const std::optional<std::string> stored = qm::paths::toStored(GroupFileName))
@@ -352,7 +358,7 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
         else
             qm::errorBox(qm::paths::unstorableNameMessage(GroupFileName));
     }
-    Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
 
     // One fresh screen with one program.
     ScreenCount = 1;
@@ -369,14 +375,14 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     ProgBorderWidth = currentProgram().BorderHeight;
     tiaozhengxianshipingkongzhimianban();
     CurClockKind = 0;
-    DDJS_DP_RQ->setDate(countdownPickerDate());
+    clockPanels->DDJS_DP_RQ->setDate(countdownPickerDate());
     ShowPanel(99);
     resetTextEditorLists();
 
     buildNewProjectTree();
     for (int panel : {0, 1, 2, 3, 4, 6})
-        StatusBar1->setPanelText(panel, {});
-    qm::TTreeModel& tree = RzCheckTree1->Items();
+        docks->StatusBar1->setPanelText(panel, {});
+    qm::TTreeModel& tree = docks->RzCheckTree1->Items();
     tree.fullExpand();
     qm::TTreeNode* root = tree.firstNode();
     tree.select(root);
@@ -401,6 +407,6 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
         throw std::runtime_error(error);
     if (GroupFileName != ProjectFileName) {
         GroupFileName = ProjectFileName;
-        Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+        groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     }
 }

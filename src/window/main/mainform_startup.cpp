@@ -1,6 +1,15 @@
 // The main window's creation, first showing, resizing and closing, and the
 // wiring of the window-level commands.
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
+#include "window/text/word_panel_parts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,76 +48,76 @@ constexpr qm::TColor kRed = 0x0000FF;
 void TMAINForm::connectHandlers()
 {
     // The skin choice "程序风格"; its click belongs to the shell handlers.
-    bsSkinRadioGroup1 = new qm::TRadioGroup("bsSkinRadioGroup1");
-    bsSkinRadioGroup1->setCaption(G("程序风格"));
-    bsSkinRadioGroup1->setItems(qm::skinNames());
-    if (QWidget* tree = DockablePanel->widget(); tree && tree->layout())
-        tree->layout()->addWidget(bsSkinRadioGroup1);
+    docks->bsSkinRadioGroup1 = new qm::TRadioGroup("bsSkinRadioGroup1");
+    docks->bsSkinRadioGroup1->setCaption(G("程序风格"));
+    docks->bsSkinRadioGroup1->setItems(qm::skinNames());
+    if (QWidget* tree = docks->DockablePanel->widget(); tree && tree->layout())
+        tree->layout()->addWidget(docks->bsSkinRadioGroup1);
 
     // File commands: menu and toolbar items share their handlers.
-    for (qm::TTBXItem* item : {TBXItem4, TBXItem39})
+    for (qm::TTBXItem* item : {menus->TBXItem4, menus->TBXItem39})
         item->OnClick = [this](qm::Sender s) { TBXItem39Click(s); };
-    for (qm::TTBXItem* item : {TBXItem1, TBXItem48})
+    for (qm::TTBXItem* item : {menus->TBXItem1, menus->TBXItem48})
         item->OnClick = [this](qm::Sender s) { TBXItem48Click(s); };
-    for (qm::TTBXItem* item : {TBXItem2, TBItem1})
+    for (qm::TTBXItem* item : {menus->TBXItem2, menus->TBItem1})
         item->OnClick = [this](qm::Sender s) { TBItem1Click(s); };
-    for (qm::TTBXItem* item : {TBXItem3, TBXItem50})
+    for (qm::TTBXItem* item : {menus->TBXItem3, menus->TBXItem50})
         item->OnClick = [this](qm::Sender s) { TBXItem50Click(s); };
-    MenuExit->OnClick = [this](qm::Sender s) { TBXItem8Click(s); };
+    menus->MenuExit->OnClick = [this](qm::Sender s) { TBXItem8Click(s); };
 
-    TBXItem87->OnClick = [this](qm::Sender s) { TBXItem87Click(s); };
-    TBXItem88->OnClick = [this](qm::Sender s) { TBXItem88Click(s); };
-    TBXItem93->OnClick = [this](qm::Sender s) { TBXItem93Click(s); };
-    SpinEdit1->OnChange = [this](qm::Sender s) { SpinEdit1Change(s); };
+    menus->TBXItem87->OnClick = [this](qm::Sender s) { TBXItem87Click(s); };
+    menus->TBXItem88->OnClick = [this](qm::Sender s) { TBXItem88Click(s); };
+    menus->TBXItem93->OnClick = [this](qm::Sender s) { TBXItem93Click(s); };
+    programPanel->SpinEdit1->OnChange = [this](qm::Sender s) { SpinEdit1Change(s); };
 
     // Everything starts greyed out; the bindings of the link, the download,
     // the shell, the device dialogs and the hardware settings enable what
     // they serve. Still greyed: USB import and network import.
-    for (qm::TTBXItem* item : {TBXItem7, TBXItem14, TBXItem13, TBXItem70, TBXItem51, TBXItem16, TBXItem143,
-                               TBXItem22, TBXItem34, TBXItem18, TBXItem19})
+    for (qm::TTBXItem* item : {menus->TBXItem7, menus->TBXItem14, menus->TBXItem13, menus->TBXItem70, menus->TBXItem51, menus->TBXItem16, menus->TBXItem143,
+                               menus->TBXItem22, menus->TBXItem34, menus->TBXItem18, menus->TBXItem19})
         item->setEnabled(false);
 
     // What a load tells the window.
     ProjectFileHooks& hooks = projectFileHooks();
     hooks.lockAreasLoaded = [this](std::int32_t) { showLockState(); };
     hooks.selectSavedPort = [this](const std::string& port) {
-        if (Combo1->indexOf(port) >= 0)
-            Combo1->setText(port);
+        if (docks->Combo1->indexOf(port) >= 0)
+            docks->Combo1->setText(port);
     };
     hooks.skinLoaded = [this](std::int32_t index) {
-        if (index >= 0 && index < static_cast<int>(bsSkinRadioGroup1->Items().size()))
-            bsSkinRadioGroup1->setItemIndex(index);
+        if (index >= 0 && index < static_cast<int>(docks->bsSkinRadioGroup1->Items().size()))
+            docks->bsSkinRadioGroup1->setItemIndex(index);
     };
 }
 
 void TMAINForm::showLockState()
 {
-    TBXItem81->setChecked(LockAreas > 0);
-    N10->setChecked(TBXItem81->Checked());
+    menus->TBXItem81->setChecked(LockAreas > 0);
+    menus->N10->setChecked(menus->TBXItem81->Checked());
 }
 
 void TMAINForm::showToolbarState()
 {
     const bool shown = ToolbarShown > 0;
-    Panel5->setVisible(shown);
-    N22->setCaption(shown ? SHideToolbar : SShowToolbar);
-    TBXItem129->setCaption(N22->Caption());
+    screenPanel->Panel5->setVisible(shown);
+    menus->N22->setCaption(shown ? SHideToolbar : SShowToolbar);
+    menus->TBXItem129->setCaption(menus->N22->Caption());
 }
 
 void TMAINForm::showLanguageTicks()
 {
-    TBXItem87->setChecked(UILanguage == 3);
-    TBXItem88->setChecked(UILanguage == 1);
-    TBXItem93->setChecked(UILanguage != 3 && UILanguage != 1);
+    menus->TBXItem87->setChecked(UILanguage == 3);
+    menus->TBXItem88->setChecked(UILanguage == 1);
+    menus->TBXItem93->setChecked(UILanguage != 3 && UILanguage != 1);
 }
 
 void TMAINForm::resetTextEditorLists()
 {
-    WB_M_WB->setFontColor(kRed);
-    WB_CB_ZT->setItems(qm::screenFontNames());
-    WB_CB_ZT->setText(SDefaultFont);
-    CB_Fanshi->setText(SEffectScrollLeft);
-    CB_QCFanshi->setText(SRandom);
+    textPanel->WB_M_WB->setFontColor(kRed);
+    textPanel->WB_CB_ZT->setItems(qm::screenFontNames());
+    textPanel->WB_CB_ZT->setText(SDefaultFont);
+    textPanel->CB_Fanshi->setText(SEffectScrollLeft);
+    textPanel->CB_QCFanshi->setText(SRandom);
 }
 
 void TMAINForm::FormCreate()
@@ -126,7 +135,7 @@ void TMAINForm::FormCreate()
         InteractiveView = 1;
         CellMouseState = "up";
         PanelMouseState = "up";
-        cmbFont->setItems(qm::screenFontNames());
+        wordPanel->cmbFont->setItems(qm::screenFontNames());
         TextOffsetY = 0;
         AboutClickCount = 0;
         ProjectLoaded = 0;
@@ -136,7 +145,7 @@ void TMAINForm::FormCreate()
         UILanguage = 1;
         SettingsPassword = "735";
         UserName = SAnonymous;
-        CurTreeNode = RzCheckTree1->Items().firstNode();
+        CurTreeNode = docks->RzCheckTree1->Items().firstNode();
         setupFolderGlobals();
 
         // The default project: one screen holding one program.
@@ -154,10 +163,10 @@ void TMAINForm::FormCreate()
         CurClockKind = 0;
         buildNewProjectTree();
 
-        DDJS_DP_RQ->setDate(countdownPickerDate());
+        clockPanels->DDJS_DP_RQ->setDate(countdownPickerDate());
         ShowPanel(99);
         resetTextEditorLists();
-        RzCheckTree1->FullExpand();
+        docks->RzCheckTree1->FullExpand();
 
         std::string failed;
         if (!qm::paths::ensureDataFolders(&failed))
@@ -165,14 +174,14 @@ void TMAINForm::FormCreate()
 
         currentScreen().ProgramCount = 1;
         showLockState();
-        StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
+        docks->StatusBar1->setPanelText(7, LockAreas > 0 ? SLockMode : SFreeDragMode);
         showToolbarState();
         showLanguageTicks();
         setWindowTitle(qm::gbk::toQString(readWindowTitle()));
     });
     // Whatever happened above, the first node is the current one.
-    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode()) {
-        RzCheckTree1->setSelected(first);
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode()) {
+        docks->RzCheckTree1->setSelected(first);
         CurTreeNode = first;
         CurScreenName = first->Text();
     }
@@ -181,11 +190,11 @@ void TMAINForm::FormCreate()
 
 void TMAINForm::FormShow()
 {
-    Label14->hide();
-    Edit11->setText({});
-    Edit11->hide();
-    Button222->hide();
-    Button8->hide();
+    groupPanel->Label14->hide();
+    groupPanel->Edit11->setText({});
+    groupPanel->Edit11->hide();
+    groupPanel->Button222->hide();
+    groupPanel->Button8->hide();
     languageset(0);
 
     CurGroupName.clear();
@@ -193,37 +202,37 @@ void TMAINForm::FormShow()
     // A damaged default project is reported once, by the refresh below.
     if (LoadProjectfile(GroupFileName).ok())
         showProjectTree();
-    Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     languageset(0);
-    if (RzCheckTree1->Items().count() == 0)
+    if (docks->RzCheckTree1->Items().count() == 0)
         showProjectTree();
-    if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(SDefaultScreenName);
 
-    StatusBar1->setPanelWidth(4, 0);
+    docks->StatusBar1->setPanelWidth(4, 0);
     readSettingsFile();
     if (isLanWord(currentScreen().CommMode)) {
         readSettingsFile();
         if (linkHooks.startUdpListener)
             linkHooks.startUdpListener();
-        ComboBox1->show();
+        docks->ComboBox1->show();
         if (MultiScreenMode > 0) {
-            TBXDockablePanel1->show();
-            ComboBox1->hide();
+            docks->TBXDockablePanel1->show();
+            docks->ComboBox1->hide();
         } else {
-            TBXDockablePanel1->hide();
+            docks->TBXDockablePanel1->hide();
         }
         if (linkHooks.startLanSearch)
             linkHooks.startLanSearch();
-        Combo1->hide();
-        StatusBar1->setPanelWidth(4, 120);
-        StatusBar1->setPanelWidth(5, 0);
+        docks->Combo1->hide();
+        docks->StatusBar1->setPanelWidth(4, 120);
+        docks->StatusBar1->setPanelWidth(5, 0);
     } else {
-        TBXDockablePanel1->hide();
-        ComboBox1->hide();
-        Combo1->show();
-        StatusBar1->setPanelWidth(4, 0);
-        StatusBar1->setPanelWidth(5, 60);
+        docks->TBXDockablePanel1->hide();
+        docks->ComboBox1->hide();
+        docks->Combo1->show();
+        docks->StatusBar1->setPanelWidth(4, 0);
+        docks->StatusBar1->setPanelWidth(5, 60);
     }
 
     // A file that cannot be read is reported; the window still comes up.
@@ -231,7 +240,7 @@ void TMAINForm::FormShow()
 
     ProgBorderWidth = currentProgram().BorderHeight;
     tiaozhengxianshipingkongzhimianban();
-    CurTreeNode = RzCheckTree1->Items().firstNode();
+    CurTreeNode = docks->RzCheckTree1->Items().firstNode();
     if (UILanguage == 3) {
         TBXItem87Click(self());
     } else if (UILanguage == 1) {
@@ -240,7 +249,7 @@ void TMAINForm::FormShow()
         TBXItem93Click(self());
     }
     yanse_chushihua();
-    bsSkinRadioGroup1->setVisible(SkinChoiceShown > 0);
+    docks->bsSkinRadioGroup1->setVisible(SkinChoiceShown > 0);
     Timer1->setInterval(1000);
     Timer1->setEnabled(true);
 }

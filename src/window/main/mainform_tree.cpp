@@ -3,6 +3,13 @@
 // (number of a new program, area-name test, work-bitmap reset, the program's
 // border panels and menus).
 #include "window/mainform.h"
+#include "platform/widgets/timers.h"
+#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
+#include "window/dock_parts.h"
+#include "window/groups/group_panel_parts.h"
+#include "window/menu_parts.h"
 #include "window/main/program_panel.h"
 
 #include <exception>
@@ -56,21 +63,21 @@ private:
 
 qm::TTreeNode* TMAINForm::liveTreeNode() const
 {
-    return RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
+    return docks->RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
 }
 
 void TMAINForm::blankAreaView()
 {
-    Image1->newBitmap(Image1->Width(), Image1->Height(), kGrey);
+    screenPanel->Image1->newBitmap(screenPanel->Image1->Width(), screenPanel->Image1->Height(), kGrey);
 }
 
 void TMAINForm::applyProgramBorderPanels()
 {
     ProgBorderWidth = currentProgram().BorderHeight;
-    TOPPanel->setHeight(ProgBorderWidth);
-    BOTTOMPanel->setHeight(ProgBorderWidth);
-    LEFTPanel->setWidth(ProgBorderWidth);
-    RIGHTPanel->setWidth(ProgBorderWidth);
+    screenPanel->TOPPanel->setHeight(ProgBorderWidth);
+    screenPanel->BOTTOMPanel->setHeight(ProgBorderWidth);
+    screenPanel->LEFTPanel->setWidth(ProgBorderWidth);
+    screenPanel->RIGHTPanel->setWidth(ProgBorderWidth);
 }
 
 void TMAINForm::showProgramBorderAndBackground()
@@ -88,7 +95,7 @@ void TMAINForm::showProgramBorderAndBackground()
 
 int TMAINForm::ShowJiemuXuhao(const std::string& screenText)
 {
-    return qm::tree::ShowJiemuXuhao(RzCheckTree1->Items(), screenText);
+    return qm::tree::ShowJiemuXuhao(docks->RzCheckTree1->Items(), screenText);
 }
 
 bool TMAINForm::find_fenquleixing(const std::string& text)
@@ -98,7 +105,7 @@ bool TMAINForm::find_fenquleixing(const std::string& text)
 
 void TMAINForm::ResetStripBitmaps()
 {
-    Image2->setPicture(qm::neutralPicture());
+    screenPanel->Image2->setPicture(qm::neutralPicture());
     std::string error;
     if (!qm::ResetStripBitmaps(&error))
         throw std::runtime_error(error);
@@ -116,9 +123,9 @@ namespace {
 
 void clickScreenNode(TMAINForm& f, qm::TTreeNode& node)
 {
-    f.RzCheckTree1->FullExpand();
-    f.TBSubmenuItem1->setEnabled(false);
-    f.TBXItem56->setEnabled(false);
+    f.docks->RzCheckTree1->FullExpand();
+    f.menus->TBSubmenuItem1->setEnabled(false);
+    f.menus->TBXItem56->setEnabled(false);
 
     CurScreenName = node.Text();
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -126,15 +133,15 @@ void clickScreenNode(TMAINForm& f, qm::TTreeNode& node)
     CurProgramNo = qiujiemuxuhao(CurProgramName);
     f.ShowPanel(99);
 
-    const std::string group = f.RzCheckTree1->Items().firstNode()->Text();
-    f.Label14->setCaption(G("群<") + group + G(">对应的工程文件"));
-    f.Label93->setCaption(G("群<") + group + G(">内显示屏属性"));
+    const std::string group = f.docks->RzCheckTree1->Items().firstNode()->Text();
+    f.groupPanel->Label14->setCaption(G("群<") + group + G(">对应的工程文件"));
+    f.groupPanel->Label93->setCaption(G("群<") + group + G(">内显示屏属性"));
     const bool groupFiles =
-        currentScreen().CommMode == SLan && MultiScreenMode > 0 && f.RzCheckTree->Items().count() >= 1;
-    for (QWidget* w : {static_cast<QWidget*>(f.Label14), static_cast<QWidget*>(f.Edit11),
-                       static_cast<QWidget*>(f.Button222), static_cast<QWidget*>(f.Button8)})
+        currentScreen().CommMode == SLan && MultiScreenMode > 0 && f.docks->RzCheckTree->Items().count() >= 1;
+    for (QWidget* w : {static_cast<QWidget*>(f.groupPanel->Label14), static_cast<QWidget*>(f.groupPanel->Edit11),
+                       static_cast<QWidget*>(f.groupPanel->Button222), static_cast<QWidget*>(f.groupPanel->Button8)})
         w->setVisible(groupFiles);
-    f.CellBmp1->RemoveAllFocus();
+    f.screenPanel->CellBmp1->RemoveAllFocus();
 
     f.applyProgramBorderPanels();
     f.tiaozhengxianshipingkongzhimianban();
@@ -151,7 +158,7 @@ void clickProgramNode(TMAINForm& f, qm::TTreeNode& node)
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     CurProgramNo = qiujiemuxuhao(CurProgramName);
     f.ShowPanel(0);
-    f.CellBmp1->RemoveAllFocus();
+    f.screenPanel->CellBmp1->RemoveAllFocus();
     f.applyProgramBorderPanels();
     f.tiaozhengxianshipingkongzhimianban();
     fillProgramPanel(f, currentProgram(), true);
@@ -166,15 +173,15 @@ void showAreaExtras(TMAINForm& f, qm::tree::AreaExtras extras)
     if (extras == AreaExtras::None)
         return;
     if (extras == AreaExtras::Animation) {
-        f.Button6->setVisible(false);
-        f.DH_CK_BCYT->setVisible(true);
+        f.mediaPanels->Button6->setVisible(false);
+        f.mediaPanels->DH_CK_BCYT->setVisible(true);
     } else if (extras == AreaExtras::ColorText) {
-        f.Button6->setVisible(true);
-        f.DH_CK_BCYT->setVisible(false);
+        f.mediaPanels->Button6->setVisible(true);
+        f.mediaPanels->DH_CK_BCYT->setVisible(false);
     }
     // The list shows speed n at item n - 1, as the animation panel stores it.
-    f.DH_CB_DHSD->setItemIndex(currentProgram().AreaAnimSpeed[CurAreaNo] - 1);
-    f.Edit7->setText(std::to_string(f.DH_CB_DHSD->ItemIndex() + 1));
+    f.mediaPanels->DH_CB_DHSD->setItemIndex(currentProgram().AreaAnimSpeed[CurAreaNo] - 1);
+    f.mediaPanels->Edit7->setText(std::to_string(f.mediaPanels->DH_CB_DHSD->ItemIndex() + 1));
 }
 
 void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
@@ -202,7 +209,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     f.xianshifenqu(1);
     f.selectfenquindex(node.Text());
 
-    if (TCellBmp* cell = CurCell.data(); cell && cell != f.CellBmp1) {
+    if (TCellBmp* cell = CurCell.data(); cell && cell != f.screenPanel->CellBmp1) {
         cell->setxianshiping(CurScreenName);
         cell->setjiemu(CurProgramName);
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -228,10 +235,10 @@ void finishTreeClick(TMAINForm& f, NodeKind kind)
 {
     if (kind != NodeKind::Area) {
         f.renderers().jmbj_jmbj(f, 0);
-        f.Image1->setWidth(f.mainImage->Width());
-        f.Image1->setHeight(f.mainImage->Height());
-        f.Panel7->setHeight(f.Image1->Height());
-        f.Panel7->setWidth(f.Image1->Width());
+        f.screenPanel->Image1->setWidth(f.screenPanel->mainImage->Width());
+        f.screenPanel->Image1->setHeight(f.screenPanel->mainImage->Height());
+        f.screenPanel->Panel7->setHeight(f.screenPanel->Image1->Height());
+        f.screenPanel->Panel7->setWidth(f.screenPanel->Image1->Width());
     }
     f.ResetStripBitmaps();
 }
@@ -243,14 +250,14 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     InteractiveView = 9;
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
-    BitBtn3->setCaption(G("播放"));
-    BitBtn2->setCaption(G("播放"));
+    mediaPanels->BitBtn3->setCaption(G("播放"));
+    programPanel->BitBtn2->setCaption(G("播放"));
     AboutClickCount = 0;
 
     blankAreaView();
-    CellBmp1->RemoveAllFocus();
+    screenPanel->CellBmp1->RemoveAllFocus();
 
-    CurTreeNode = RzCheckTree1->Selected();
+    CurTreeNode = docks->RzCheckTree1->Selected();
     if (!CurTreeNode)
         return;
     qm::TTreeNode& node = *CurTreeNode;
@@ -260,12 +267,12 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     {
         ClickTail tail([this, kind] { finishTreeClick(*this, kind); });
 
-        TBSubmenuItem1->setEnabled(true);
-        TBXItem56->setEnabled(true);
+        menus->TBSubmenuItem1->setEnabled(true);
+        menus->TBXItem56->setEnabled(true);
         CurClockKind = 0;
         EditMode = kProgrammode;
-        Image1->setAutoSize(false);
-        Image1->setStretch(false);
+        screenPanel->Image1->setAutoSize(false);
+        screenPanel->Image1->setStretch(false);
 
         switch (kind) {
         case NodeKind::Screen: clickScreenNode(*this, node); break;
@@ -289,18 +296,18 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
 
 void TMAINForm::connectTreeHandlers()
 {
-    RzCheckTree1->OnMouseDown = [this](qm::Sender s, qm::MouseButton, qm::ShiftState, int, int) {
+    docks->RzCheckTree1->OnMouseDown = [this](qm::Sender s, qm::MouseButton, qm::ShiftState, int, int) {
         RzCheckTree1MouseDown(s);
     };
-    RzCheckTree1->OnGetSelectedIndex = [this](qm::Sender s, qm::TTreeNode* node) {
+    docks->RzCheckTree1->OnGetSelectedIndex = [this](qm::Sender s, qm::TTreeNode* node) {
         RzCheckTree1GetSelectedIndex(s, node);
     };
 
-    for (qm::TTBXItem* item : {TBXItem9, TBXItem150, TBXItem31})
+    for (qm::TTBXItem* item : {menus->TBXItem9, menus->TBXItem150, menus->TBXItem31})
         item->OnClick = [this](qm::Sender s) { TBXItem31Click(s); };
-    for (qm::TTBXItem* item : {TBXItem56, TBXItem52, TBXItem30})
+    for (qm::TTBXItem* item : {menus->TBXItem56, menus->TBXItem52, menus->TBXItem30})
         item->OnClick = [this](qm::Sender s) { TBXItem30Click(s); };
-    N11->OnClick = [this](qm::Sender s) { N11Click(s); };
+    menus->N11->OnClick = [this](qm::Sender s) { N11Click(s); };
 
     // The tree toolbar's item and the main toolbar's item of each area type.
     const struct {
@@ -308,10 +315,10 @@ void TMAINForm::connectTreeHandlers()
         qm::TTBXItem* treeItem;
         qm::TTBXItem* toolbarItem;
     } areaItems[] = {
-        {1, TBXItem35, TBXItem187}, {2, TBXItem36, TBXItem186}, {3, TBXItem27, TBXItem188},
-        {4, TBXItem68, TBXItem189}, {5, TBXItem67, TBXItem195}, {6, TBXItem64, TBXItem119},
-        {7, TBXItem29, TBXItem121}, {8, TBXItem20, TBXItem73},  {9, TBXItem86, TBXItem117},
-        {10, TBXItem28, TBXItem118}, {13, TBXItem33, nullptr},
+        {1, menus->TBXItem35, menus->TBXItem187}, {2, menus->TBXItem36, menus->TBXItem186}, {3, menus->TBXItem27, menus->TBXItem188},
+        {4, menus->TBXItem68, menus->TBXItem189}, {5, menus->TBXItem67, menus->TBXItem195}, {6, menus->TBXItem64, menus->TBXItem119},
+        {7, menus->TBXItem29, menus->TBXItem121}, {8, menus->TBXItem20, menus->TBXItem73},  {9, menus->TBXItem86, menus->TBXItem117},
+        {10, menus->TBXItem28, menus->TBXItem118}, {13, menus->TBXItem33, nullptr},
     };
     for (const auto& a : areaItems) {
         const int type = a.type;

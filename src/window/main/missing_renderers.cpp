@@ -12,6 +12,7 @@
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
 #include "model/globals.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
@@ -45,13 +46,13 @@ void AreaRenderers::writeBlankWorkBitmap(TMAINForm& form)
     const int a = CurAreaNo;
     const int width = std::clamp(program.AreaWidth[a], 1, qm::bmp::kMaxSide);
     const int height = std::clamp(program.AreaHeight[a], 1, qm::bmp::kMaxSide);
-    form.Image1->newBitmap(width, height, 0x000000);
+    form.screenPanel->Image1->newBitmap(width, height, 0x000000);
 
     const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, a);
     std::string error;
-    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.Image1->Picture(), &error))
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.Image1->Picture(), &error))
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
     // Nothing was rendered: the cell keeps showing its caption.
     if (CurCell)

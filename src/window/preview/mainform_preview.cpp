@@ -2,6 +2,8 @@
 // view and the generation the dynamic preview builds on.
 
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 
 #include <QMenuBar>
 
@@ -15,21 +17,21 @@
 
 void TMAINForm::connectPreviewHandlers()
 {
-    MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), this);
-    TBXItem15 = new qm::TTBXItem("TBXItem15", G("节目动态预览"), this);
-    MenuPreview->add(TBXItem15);
-    TBXItem15->OnClick = [this](qm::Sender s) { TBXItem15Click(s); };
-    TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), this);
-    MenuPreview->add(TBXItem130);
-    TBXItem130->OnClick = [this](qm::Sender s) { TBXItem130Click(s); };
+    menus->MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), this);
+    menus->TBXItem15 = new qm::TTBXItem("TBXItem15", G("节目动态预览"), this);
+    menus->MenuPreview->add(menus->TBXItem15);
+    menus->TBXItem15->OnClick = [this](qm::Sender s) { TBXItem15Click(s); };
+    menus->TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), this);
+    menus->MenuPreview->add(menus->TBXItem130);
+    menus->TBXItem130->OnClick = [this](qm::Sender s) { TBXItem130Click(s); };
     // Before the help menu, which stays last.
-    menuBar()->insertAction(MenuHelp, MenuPreview);
+    menuBar()->insertAction(menus->MenuHelp, menus->MenuPreview);
 }
 
 void TMAINForm::TBXItem130Click(qm::Sender)
 {
     TForm9 preview(this);
-    preview.showPicture(Image1->Picture(), Image1->size(), Panel7->size());
+    preview.showPicture(screenPanel->Image1->Picture(), screenPanel->Image1->size(), screenPanel->Panel7->size());
     preview.showModal();
 }
 

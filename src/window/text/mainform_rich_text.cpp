@@ -22,6 +22,9 @@
 #include "clockmedia/media_area_rules.h"
 #include "image/classic_build.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
+#include "window/text/word_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -125,28 +128,28 @@ void TMAINForm::connectRichTextHandlers()
 {
     F_TABLE_SIZE = std::make_unique<TF_TABLE_SIZE>(this);
 
-    RichViewEdit2 = new qm::TRichViewEdit("RichViewEdit2", Panel33);
-    RichViewEdit2->setMinimumHeight(120);
-    RichViewEdit1 = new qm::TRichViewEdit("RichViewEdit1", TW_Panel);
-    RichViewEdit1->hide();
+    wordPanel->RichViewEdit2 = new qm::TRichViewEdit("RichViewEdit2", wordPanel->Panel33);
+    wordPanel->RichViewEdit2->setMinimumHeight(120);
+    wordPanel->RichViewEdit1 = new qm::TRichViewEdit("RichViewEdit1", wordPanel->TW_Panel);
+    wordPanel->RichViewEdit1->hide();
 
-    ToolButton11 = new qm::TButton("ToolButton11", Panel33);
-    ToolButton11->setCaption(G("新建"));
-    ToolButton1 = new qm::TButton("ToolButton1", Panel33);
-    ToolButton1->setCaption(G("打开"));
-    ToolButton2 = new qm::TButton("ToolButton2", Panel33);
-    ToolButton2->setCaption(G("保存"));
-    for (qm::TButton* b : {ToolButton11, ToolButton1, ToolButton2})
+    wordPanel->ToolButton11 = new qm::TButton("ToolButton11", wordPanel->Panel33);
+    wordPanel->ToolButton11->setCaption(G("新建"));
+    wordPanel->ToolButton1 = new qm::TButton("ToolButton1", wordPanel->Panel33);
+    wordPanel->ToolButton1->setCaption(G("打开"));
+    wordPanel->ToolButton2 = new qm::TButton("ToolButton2", wordPanel->Panel33);
+    wordPanel->ToolButton2->setCaption(G("保存"));
+    for (qm::TButton* b : {wordPanel->ToolButton11, wordPanel->ToolButton1, wordPanel->ToolButton2})
         b->setFixedWidth(44);
     const auto small = [this](const char* name, const char* caption, const char* hint, std::function<void()> run) {
-        auto* button = new qm::TButton(name, Panel33);
+        auto* button = new qm::TButton(name, wordPanel->Panel33);
         button->setCaption(G(caption));
         button->setHint(G(hint));
         button->setFixedWidth(28);
         button->OnClick = [run = std::move(run)](qm::Sender) { run(); };
         return button;
     };
-    qm::TRichViewEdit* e = RichViewEdit2;
+    qm::TRichViewEdit* e = wordPanel->RichViewEdit2;
     const std::vector<qm::TButton*> mainBar = {
         small("rvCut", "剪", "剪切", [e] { e->cut(); }),
         small("rvCopy", "复", "复制", [e] { e->copy(); }),
@@ -166,51 +169,51 @@ void TMAINForm::connectRichTextHandlers()
         small("rvStrike", "S", "删除线", [e] { e->applyStrikeOut(!e->CurTextStyle().strikeOut); }),
     };
 
-    cmbFontSize = new qm::TComboBox("cmbFontSize", Panel33);
+    wordPanel->cmbFontSize = new qm::TComboBox("cmbFontSize", wordPanel->Panel33);
     std::vector<std::string> sizes;
     for (int size = 9; size <= 248; ++size)
         sizes.push_back(std::to_string(size));
-    cmbFontSize->setItems(sizes);
-    cmbFontSize->setText("12");
-    SpinEdit5 = new qm::TSpinEdit("SpinEdit5", Panel33);
-    SpinEdit5->setMinValue(-2);
-    SpinEdit5->setMaxValue(64);
-    SpinEdit5->setValue(0);
-    SpinEdit3->setMinValue(-200);
-    SpinEdit3->setMaxValue(200);
-    SpinEdit3->setValue(0);
+    wordPanel->cmbFontSize->setItems(sizes);
+    wordPanel->cmbFontSize->setText("12");
+    wordPanel->SpinEdit5 = new qm::TSpinEdit("SpinEdit5", wordPanel->Panel33);
+    wordPanel->SpinEdit5->setMinValue(-2);
+    wordPanel->SpinEdit5->setMaxValue(64);
+    wordPanel->SpinEdit5->setValue(0);
+    wordPanel->SpinEdit3->setMinValue(-200);
+    wordPanel->SpinEdit3->setMaxValue(200);
+    wordPanel->SpinEdit3->setValue(0);
 
     // The text colours and the palette.
-    RichFormatBar = new qm::TTBXToolbar("RichFormatBar", Panel33);
-    RichFormatBar->setImages(&ImageList1);
-    RichFormatBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    wordPanel->RichFormatBar = new qm::TTBXToolbar("RichFormatBar", wordPanel->Panel33);
+    wordPanel->RichFormatBar->setImages(&ImageList1);
+    wordPanel->RichFormatBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* borderColours = new qm::TTBXSubmenuItem("RichBorderColours", G("边框颜色"), this);
-    for (qm::TTBXItem* item : {TBXItem75, TBXItem76, TBXItem77, TBXItem78})
+    for (qm::TTBXItem* item : {menus->TBXItem75, menus->TBXItem76, menus->TBXItem77, menus->TBXItem78})
         if (item)
             borderColours->add(item);
-    TBXSubmenuItem55 = new qm::TTBXSubmenuItem("TBXSubmenuItem55", G("字颜色"), this);
-    TBXSubmenuItem55->setImages(&ImageList1);
-    TBXSubmenuItem55->setImageIndex(79);
-    qm::TTBXItem** items[] = {&TBXItem181, &TBXItem182, &TBXItem183, &TBXItem275, &TBXItem276, &TBXItem277,
-                              &TBXItem278};
+    wordPanel->TBXSubmenuItem55 = new qm::TTBXSubmenuItem("TBXSubmenuItem55", G("字颜色"), this);
+    wordPanel->TBXSubmenuItem55->setImages(&ImageList1);
+    wordPanel->TBXSubmenuItem55->setImageIndex(79);
+    qm::TTBXItem** items[] = {&wordPanel->TBXItem181, &wordPanel->TBXItem182, &wordPanel->TBXItem183, &wordPanel->TBXItem275, &wordPanel->TBXItem276, &wordPanel->TBXItem277,
+                              &wordPanel->TBXItem278};
     for (std::size_t i = 0; i < std::size(kFixedColours); ++i) {
         auto* item = new qm::TTBXItem(kFixedColours[i].name, G(kFixedColours[i].caption), this);
         item->setImages(&ImageList1);
         item->setImageIndex(kFixedColours[i].image);
         item->OnClick = [this](qm::Sender s) { TBXItem181Click(s); };
-        TBXSubmenuItem55->add(item);
+        wordPanel->TBXSubmenuItem55->add(item);
         *items[i] = item;
     }
-    TBXSubmenuItem74 = new qm::TTBXSubmenuItem("TBXSubmenuItem74", G("高级"), this);
-    TBXSubmenuItem74->setImages(&ImageList1);
-    TBXSubmenuItem74->setImageIndex(kPaletteCode);
-    TBXSubmenuItem55->addSeparator();
-    TBXSubmenuItem55->add(TBXSubmenuItem74);
-    TBXColorPalette19 = new qm::TColorPalette("TBXColorPalette19", PaletteColors);
-    qm::addToMenu(TBXSubmenuItem74->menu(), TBXColorPalette19);
-    TBXColorPalette19->OnCellClick = [this](int column, int row) { TBXColorPalette19CellClick(column, row); };
-    RichFormatBar->add(borderColours);
-    RichFormatBar->add(TBXSubmenuItem55);
+    wordPanel->TBXSubmenuItem74 = new qm::TTBXSubmenuItem("TBXSubmenuItem74", G("高级"), this);
+    wordPanel->TBXSubmenuItem74->setImages(&ImageList1);
+    wordPanel->TBXSubmenuItem74->setImageIndex(kPaletteCode);
+    wordPanel->TBXSubmenuItem55->addSeparator();
+    wordPanel->TBXSubmenuItem55->add(wordPanel->TBXSubmenuItem74);
+    wordPanel->TBXColorPalette19 = new qm::TColorPalette("TBXColorPalette19", PaletteColors);
+    qm::addToMenu(wordPanel->TBXSubmenuItem74->menu(), wordPanel->TBXColorPalette19);
+    wordPanel->TBXColorPalette19->OnCellClick = [this](int column, int row) { TBXColorPalette19CellClick(column, row); };
+    wordPanel->RichFormatBar->add(borderColours);
+    wordPanel->RichFormatBar->add(wordPanel->TBXSubmenuItem55);
 
     // Panel33 holds everything of the subtitle editor.
     const auto row = [](std::initializer_list<QWidget*> widgets) {
@@ -221,44 +224,44 @@ void TMAINForm::connectRichTextHandlers()
         line->addStretch(1);
         return line;
     };
-    auto* fileRow = row({ToolButton11, ToolButton1, ToolButton2});
+    auto* fileRow = row({wordPanel->ToolButton11, wordPanel->ToolButton1, wordPanel->ToolButton2});
     auto* editRow = row({});
     for (qm::TButton* b : mainBar)
         editRow->insertWidget(editRow->count() - 1, b);
-    auto* styleRow = row({cmbFontSize});
+    auto* styleRow = row({wordPanel->cmbFontSize});
     for (qm::TButton* b : styleBar)
         styleRow->insertWidget(styleRow->count() - 1, b);
-    auto* column = new QVBoxLayout(Panel33);
+    auto* column = new QVBoxLayout(wordPanel->Panel33);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(fileRow);
     column->addLayout(editRow);
-    column->addLayout(row({cmbFont}));
+    column->addLayout(row({wordPanel->cmbFont}));
     column->addLayout(styleRow);
-    auto* spacingLabel = new qm::TLabel("LabelSpacing", Panel33);
+    auto* spacingLabel = new qm::TLabel("LabelSpacing", wordPanel->Panel33);
     spacingLabel->setCaption(G("字距"));
-    auto* lineLabel = new qm::TLabel("LabelLines", Panel33);
+    auto* lineLabel = new qm::TLabel("LabelLines", wordPanel->Panel33);
     lineLabel->setCaption(G("行距"));
-    column->addLayout(row({spacingLabel, SpinEdit5, lineLabel, SpinEdit3}));
-    column->addLayout(row({RichFormatBar, CheckBox2, CheckBox9}));
-    column->addWidget(RichViewEdit2, 1);
+    column->addLayout(row({spacingLabel, wordPanel->SpinEdit5, lineLabel, wordPanel->SpinEdit3}));
+    column->addLayout(row({wordPanel->RichFormatBar, wordPanel->CheckBox2, wordPanel->CheckBox9}));
+    column->addWidget(wordPanel->RichViewEdit2, 1);
 
-    ToolButton11->OnClick = [this](qm::Sender s) { ToolButton11Click(s); };
-    ToolButton1->OnClick = [this](qm::Sender s) { ToolButton1Click(s); };
-    ToolButton2->OnClick = [this](qm::Sender s) { ToolButton2Click(s); };
-    cmbFont->OnChange = [this](qm::Sender s) { cmbFontClick(s); };
-    cmbFontSize->OnChange = [this](qm::Sender s) { cmbFontSizeClick(s); };
-    SpinEdit5->OnChange = [this](qm::Sender s) { SpinEdit5Change(s); };
-    SpinEdit3->OnChange = [this](qm::Sender s) { SpinEdit3Change(s); };
-    CheckBox2->OnClick = [this](qm::Sender s) { CheckBox2Click(s); };
-    CheckBox9->OnClick = [this](qm::Sender s) { CheckBox9Click(s); };
-    RichViewEdit2->OnChange = [this](qm::Sender s) { RichViewEdit2Change(s); };
-    RichViewEdit2->OnCurTextStyleChanged = [this](qm::Sender s) { RichViewEdit2CurTextStyleChanged(s); };
-    RichViewEdit2->OnParaStyleConversion = [this](qm::Sender, qm::rich::ParaStyle& style, int) {
-        style.lineSpacing = 100 + 7 * SpinEdit3->Value();
-        RichViewEdit2->setTopMargin(3 * SpinEdit3->Value());
+    wordPanel->ToolButton11->OnClick = [this](qm::Sender s) { ToolButton11Click(s); };
+    wordPanel->ToolButton1->OnClick = [this](qm::Sender s) { ToolButton1Click(s); };
+    wordPanel->ToolButton2->OnClick = [this](qm::Sender s) { ToolButton2Click(s); };
+    wordPanel->cmbFont->OnChange = [this](qm::Sender s) { cmbFontClick(s); };
+    wordPanel->cmbFontSize->OnChange = [this](qm::Sender s) { cmbFontSizeClick(s); };
+    wordPanel->SpinEdit5->OnChange = [this](qm::Sender s) { SpinEdit5Change(s); };
+    wordPanel->SpinEdit3->OnChange = [this](qm::Sender s) { SpinEdit3Change(s); };
+    wordPanel->CheckBox2->OnClick = [this](qm::Sender s) { CheckBox2Click(s); };
+    wordPanel->CheckBox9->OnClick = [this](qm::Sender s) { CheckBox9Click(s); };
+    wordPanel->RichViewEdit2->OnChange = [this](qm::Sender s) { RichViewEdit2Change(s); };
+    wordPanel->RichViewEdit2->OnCurTextStyleChanged = [this](qm::Sender s) { RichViewEdit2CurTextStyleChanged(s); };
+    wordPanel->RichViewEdit2->OnParaStyleConversion = [this](qm::Sender, qm::rich::ParaStyle& style, int) {
+        style.lineSpacing = 100 + 7 * wordPanel->SpinEdit3->Value();
+        wordPanel->RichViewEdit2->setTopMargin(3 * wordPanel->SpinEdit3->Value());
     };
-    BitBtn1->OnClick = [this](qm::Sender s) { BitBtn1Click(s); };
-    Button7->OnClick = [this](qm::Sender s) { Button7Click(s); };
+    wordPanel->BitBtn1->OnClick = [this](qm::Sender s) { BitBtn1Click(s); };
+    wordPanel->Button7->OnClick = [this](qm::Sender s) { Button7Click(s); };
 }
 
 void TMAINForm::wordedit_toolbar(int mode)
@@ -267,17 +270,17 @@ void TMAINForm::wordedit_toolbar(int mode)
         return;
     const TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    cmbFont->setText(UILanguage == 3 ? std::string("System") : G("宋体"));
+    wordPanel->cmbFont->setText(UILanguage == 3 ? std::string("System") : G("宋体"));
     {
         const Quiet showing(g_showing);
-        CheckBox2->setChecked(j.AreaMultiLine[a] < 1);
-        CheckBox9->setChecked(j.AreaHalfWidth[a] != 0);
+        wordPanel->CheckBox2->setChecked(j.AreaMultiLine[a] < 1);
+        wordPanel->CheckBox9->setChecked(j.AreaHalfWidth[a] != 0);
     }
-    RichViewEdit2->setModified(false);
-    RichViewEdit1->setModified(false);
-    Panel33->setVisible(mode == 2);
-    BitBtn1->setVisible(mode != 2);
-    Button7->setVisible(mode != 2);
+    wordPanel->RichViewEdit2->setModified(false);
+    wordPanel->RichViewEdit1->setModified(false);
+    wordPanel->Panel33->setVisible(mode == 2);
+    wordPanel->BitBtn1->setVisible(mode != 2);
+    wordPanel->Button7->setVisible(mode != 2);
     ShowFilename(mode, mode);
 }
 
@@ -292,12 +295,12 @@ void TMAINForm::ShowFilename(int target, int)
         return;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    qm::TRichViewEdit* editor = target == 1 ? RichViewEdit1 : RichViewEdit2;
+    qm::TRichViewEdit* editor = target == 1 ? wordPanel->RichViewEdit1 : wordPanel->RichViewEdit2;
     EditMode = kProgrammode;
     const int innerWidth = std::max(textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]), 1);
     if (target == 1) {
-        RichViewEdit1->resize(innerWidth + 18, RichViewEdit1->height());
-        RichViewEdit1->setFormatWidth(innerWidth);
+        wordPanel->RichViewEdit1->resize(innerWidth + 18, wordPanel->RichViewEdit1->height());
+        wordPanel->RichViewEdit1->setFormatWidth(innerWidth);
     }
 
     // The document is read within what the area can show: a larger one is
@@ -366,9 +369,9 @@ void TMAINForm::yuelan()
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const int b = j.AreaBorderHeight[a];
-    RichViewEdit1->moveCursor(QTextCursor::Start);
+    wordPanel->RichViewEdit1->moveCursor(QTextCursor::Start);
     const richarea::PaintedPages painted = richarea::paintAreaPages(
-        RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
+        wordPanel->RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
     const richarea::DocumentPages& pages = painted.pages;
     const QImage& picture = painted.picture;
     textarea::TextPanelState& told = textarea::panelState(*this);
@@ -378,17 +381,17 @@ void TMAINForm::yuelan()
             qm::warningBox(qm::generate::pagesTooLargeMessage(
                 qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a), j.AreaFile[a], pages.pageWidth,
                 pages.imageHeight));
-        Image1->setPicture(QImage());
+        screenPanel->Image1->setPicture(QImage());
         return;
     }
     told.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
     j.AreaStripLength[a] = pages.stripLength;
     j.AreaPages[a] = pages.areaPages;
 
-    Image1->setAutoSize(false);
-    Image1->setStretch(false);
-    Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
-    Image1->setPicture(picture);
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setStretch(false);
+    screenPanel->Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
+    screenPanel->Image1->setPicture(picture);
     fitAreaView(pages.pageWidth, pages.imageHeight);
 
     writeWorkBitmaps(picture);
@@ -410,11 +413,11 @@ void TMAINForm::word_bmp_out(int)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     EditMode = kProgrammode;
-    Image1->setAutoSize(false);
-    Image1->setStretch(false);
-    Image1->hide();
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setStretch(false);
+    screenPanel->Image1->hide();
 
-    const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, RichViewEdit2->items()));
+    const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
     textarea::TextPanelState& told = textarea::panelState(*this);
     if (out.tooLong) {
         const std::string why = textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
@@ -426,11 +429,11 @@ void TMAINForm::word_bmp_out(int)
     }
     LineStarts = out.lineStarts;
     const int width = static_cast<int>(out.imageWidth);
-    Image1->setBounds(0, 0, width, out.imageHeight);
-    Image1->setPicture(out.picture);
+    screenPanel->Image1->setBounds(0, 0, width, out.imageHeight);
+    screenPanel->Image1->setPicture(out.picture);
     fitAreaView(width, out.imageHeight);
-    Image1->move(0, 0);
-    Image1->show();
+    screenPanel->Image1->move(0, 0);
+    screenPanel->Image1->show();
     EditMode = kKeymode;
 
     if (!qm::canvas::areaCellIsCurrent(*this))
@@ -442,9 +445,9 @@ void TMAINForm::word_bmp_out(int)
     // The work bitmap follows every rendering, so generation and preview
     // never read a picture older than the document.
     writeWorkBitmaps(out.picture);
-    Image1->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
-    Image1->move(0, 0);
-    Image1->show();
+    screenPanel->Image1->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
+    screenPanel->Image1->move(0, 0);
+    screenPanel->Image1->show();
     EditMode = kKeymode;
 }
 
@@ -459,8 +462,8 @@ void TMAINForm::len_word_bmp_out(int)
         return;
     const TjiemuProp& j = currentProgram();
     const richarea::RichAreaOutput out =
-        richarea::renderRichArea(richarea::richInputFromRecord(j, CurAreaNo, RichViewEdit2->items()));
-    Image1->setBounds(0, 0, static_cast<int>(out.imageWidth), out.innerHeight);
+        richarea::renderRichArea(richarea::richInputFromRecord(j, CurAreaNo, wordPanel->RichViewEdit2->items()));
+    screenPanel->Image1->setBounds(0, 0, static_cast<int>(out.imageWidth), out.innerHeight);
 }
 
 // ---- files ----
@@ -478,25 +481,25 @@ bool TMAINForm::Save()
         // from a project file): it goes to the default name instead.
         const std::string stray = j.AreaFile[a];
         j.AreaFile[a] = richtext::defaultDocumentName();
-        std::vector<std::string> lines = Memo1->Lines();
+        std::vector<std::string> lines = screenPanel->Memo1->Lines();
         lines.push_back(G("分区“") + j.AreaName[a] + G("”的文档“") + stray + G("”不是文档文件，已改存为“")
                         + j.AreaFile[a] + G("”。"));
-        Memo1->setLines(lines);
+        screenPanel->Memo1->setLines(lines);
     }
     CurFileName = j.AreaFile[a];
     std::string error;
-    if (!RichViewEdit2->SaveFile(qm::paths::fromStored(CurFileName), &error)) {
+    if (!wordPanel->RichViewEdit2->SaveFile(qm::paths::fromStored(CurFileName), &error)) {
         // Not saved: the document stays marked as changed.
         qm::errorBox(SFileReadError + "\n" + error);
         return false;
     }
-    RichViewEdit2->setModified(false);
+    wordPanel->RichViewEdit2->setModified(false);
     return true;
 }
 
 bool TMAINForm::SaveIfNeeded()
 {
-    if (!RichViewEdit2->Modified())
+    if (!wordPanel->RichViewEdit2->Modified())
         return true;
     switch (qm::dialogs().messageBox(
         {qm::BoxKind::Confirmation, qm::BoxButtons::YesNoCancel, SSaveDocChanges, SSaveDocChanges})) {
@@ -511,7 +514,7 @@ void TMAINForm::New()
     if (!SaveIfNeeded())
         return;
     CurFileName.clear();
-    RichViewEdit2->Clear();
+    wordPanel->RichViewEdit2->Clear();
 }
 
 void TMAINForm::Open()
@@ -540,7 +543,7 @@ void TMAINForm::Open()
     TjiemuProp& j = currentProgram();
     const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(j, CurAreaNo, qm::generate::RichRoad::LedCells);
     qm::rich::LoadReport report;
-    if (!RichViewEdit2->LoadFile(path, &error, limits, &report)) {
+    if (!wordPanel->RichViewEdit2->LoadFile(path, &error, limits, &report)) {
         const std::string why =
             report.tooLarge ? qm::generate::documentTooLargeMessage(
                                   qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, CurAreaNo),
@@ -551,7 +554,7 @@ void TMAINForm::Open()
     }
     CurFileName = *stored;
     currentProgram().AreaFile[CurAreaNo] = CurFileName;
-    RichViewEdit2->setFocus();
+    wordPanel->RichViewEdit2->setFocus();
 }
 
 void TMAINForm::ToolButton11Click(qm::Sender sender)
@@ -563,7 +566,7 @@ void TMAINForm::ToolButton11Click(qm::Sender sender)
 void TMAINForm::ToolButton1Click(qm::Sender)
 {
     Open();
-    RichViewEdit2->setModified(true);
+    wordPanel->RichViewEdit2->setModified(true);
     word_bmp_out(0);
 }
 
@@ -577,16 +580,16 @@ void TMAINForm::RichViewEdit2Change(qm::Sender)
 {
     if (!areaInRange())
         return;
-    if (!RichViewEdit2->document()->isEmpty() && EditMode != kProgrammode) {
+    if (!wordPanel->RichViewEdit2->document()->isEmpty() && EditMode != kProgrammode) {
         Save();
         word_bmp_out(1);
         const Quiet showing(g_showing);
-        SpinEdit3->setValue(spacingStep(RichViewEdit2->CurParaStyle().lineSpacing));
+        wordPanel->SpinEdit3->setValue(spacingStep(wordPanel->RichViewEdit2->CurParaStyle().lineSpacing));
     }
     const bool single = currentProgram().AreaMultiLine[CurAreaNo] < 1;
-    if (CheckBox2->Checked() != single) {
+    if (wordPanel->CheckBox2->Checked() != single) {
         const Quiet showing(g_showing);
-        CheckBox2->setChecked(single);
+        wordPanel->CheckBox2->setChecked(single);
     }
 }
 
@@ -596,34 +599,34 @@ void TMAINForm::cmbFontClick(qm::Sender sender)
 {
     if (IgnoreFontChange)
         return;
-    const std::string name = cmbFont->Text();
-    if (cmbFont->ItemIndex() < 0 && cmbFont->indexOf(name) < 0) {
+    const std::string name = wordPanel->cmbFont->Text();
+    if (wordPanel->cmbFont->ItemIndex() < 0 && wordPanel->cmbFont->indexOf(name) < 0) {
         QApplication::beep();
         return;
     }
-    RichViewEdit2->applyFontName(name);
-    if (sender.is(cmbFont))
-        RichViewEdit2->setFocus();
+    wordPanel->RichViewEdit2->applyFontName(name);
+    if (sender.is(wordPanel->cmbFont))
+        wordPanel->RichViewEdit2->setFocus();
 }
 
 void TMAINForm::cmbFontSizeClick(qm::Sender)
 {
     if (IgnoreFontChange)
         return;
-    const std::string text = cmbFontSize->Text();
+    const std::string text = wordPanel->cmbFontSize->Text();
     char* end = nullptr;
     const long size = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || size < 1 || size > 4096)
         QApplication::beep();
     else
-        RichViewEdit2->applyFontSize(static_cast<int>(size));
-    RichViewEdit2->setFocus();
+        wordPanel->RichViewEdit2->applyFontSize(static_cast<int>(size));
+    wordPanel->RichViewEdit2->setFocus();
 }
 
 void TMAINForm::SpinEdit5Change(qm::Sender)
 {
     if (SpacingEditArmed > 0)
-        RichViewEdit2->applyCharSpacing(SpinEdit5->Value());
+        wordPanel->RichViewEdit2->applyCharSpacing(wordPanel->SpinEdit5->Value());
 }
 
 void TMAINForm::SpinEdit3Change(qm::Sender)
@@ -632,7 +635,7 @@ void TMAINForm::SpinEdit3Change(qm::Sender)
     // of 150 would otherwise become 149 by moving the caret into it).
     if (g_showing)
         return;
-    RichViewEdit2->ApplyParaStyleConversion(1);
+    wordPanel->RichViewEdit2->ApplyParaStyleConversion(1);
 }
 
 void TMAINForm::TBXItem181Click(qm::Sender sender)
@@ -643,9 +646,9 @@ void TMAINForm::TBXItem181Click(qm::Sender sender)
     for (const FixedColour& c : kFixedColours) {
         if (item->Name != c.name)
             continue;
-        RichViewEdit2->applyFontColor(c.colour);
-        TBXSubmenuItem55->setImageIndex(c.image);
-        TBXSubmenuItem55->setCaption(item->Caption());
+        wordPanel->RichViewEdit2->applyFontColor(c.colour);
+        wordPanel->TBXSubmenuItem55->setImageIndex(c.image);
+        wordPanel->TBXSubmenuItem55->setCaption(item->Caption());
     }
 }
 
@@ -654,41 +657,41 @@ void TMAINForm::TBXColorPalette19CellClick(int column, int row)
     if (column < 0 || column >= qm::TColorPalette::kColumns || row < 0 || row >= qm::TColorPalette::kRows)
         return;
     const int k = row * qm::TColorPalette::kColumns + column;
-    TBXSubmenuItem55->Tag = k;
-    RichViewEdit2->applyFontColor(PaletteColors[static_cast<std::size_t>(k)]);
-    TBXSubmenuItem55->setImageIndex(TBXSubmenuItem74->ImageIndex());
-    TBXSubmenuItem55->setCaption(SAdvancedColor);
+    wordPanel->TBXSubmenuItem55->Tag = k;
+    wordPanel->RichViewEdit2->applyFontColor(PaletteColors[static_cast<std::size_t>(k)]);
+    wordPanel->TBXSubmenuItem55->setImageIndex(wordPanel->TBXSubmenuItem74->ImageIndex());
+    wordPanel->TBXSubmenuItem55->setCaption(SAdvancedColor);
 }
 
 void TMAINForm::RichViewEdit2CurTextStyleChanged(qm::Sender)
 {
     const Quiet ignore(IgnoreFontChange);
     const Quiet showing(g_showing);
-    const qm::rich::TextStyle t = RichViewEdit2->CurTextStyle();
-    SpinEdit3->setValue(spacingStep(RichViewEdit2->CurParaStyle().lineSpacing));
+    const qm::rich::TextStyle t = wordPanel->RichViewEdit2->CurTextStyle();
+    wordPanel->SpinEdit3->setValue(spacingStep(wordPanel->RichViewEdit2->CurParaStyle().lineSpacing));
     SpacingEditArmed = 0;
-    SpinEdit5->setValue(t.charSpacing);
+    wordPanel->SpinEdit5->setValue(t.charSpacing);
     SpacingEditArmed = kArmed;
     bool fixed = false;
     for (const FixedColour& c : kFixedColours)
         if (c.colour == t.color) {
-            TBXSubmenuItem55->setImageIndex(c.image);
-            TBXSubmenuItem55->setCaption(G(c.caption));
+            wordPanel->TBXSubmenuItem55->setImageIndex(c.image);
+            wordPanel->TBXSubmenuItem55->setCaption(G(c.caption));
             fixed = true;
         }
     if (!fixed) {
-        TBXSubmenuItem55->setImageIndex(TBXSubmenuItem74->ImageIndex());
-        TBXSubmenuItem55->setCaption(TBXSubmenuItem74->Caption());
+        wordPanel->TBXSubmenuItem55->setImageIndex(wordPanel->TBXSubmenuItem74->ImageIndex());
+        wordPanel->TBXSubmenuItem55->setCaption(wordPanel->TBXSubmenuItem74->Caption());
     }
-    cmbFont->setText(t.fontName);
-    cmbFontSize->setText(std::to_string(t.size));
+    wordPanel->cmbFont->setText(t.fontName);
+    wordPanel->cmbFontSize->setText(std::to_string(t.size));
 }
 
 void TMAINForm::CheckBox2Click(qm::Sender)
 {
     if (g_showing || !areaInRange())
         return;
-    currentProgram().AreaMultiLine[CurAreaNo] = CheckBox2->Checked() ? 0 : 1;
+    currentProgram().AreaMultiLine[CurAreaNo] = wordPanel->CheckBox2->Checked() ? 0 : 1;
     word_bmp_out(0);
 }
 
@@ -696,7 +699,7 @@ void TMAINForm::CheckBox9Click(qm::Sender)
 {
     if (g_showing || !areaInRange())
         return;
-    currentProgram().AreaHalfWidth[CurAreaNo] = CheckBox9->Checked() ? 1 : 0;
+    currentProgram().AreaHalfWidth[CurAreaNo] = wordPanel->CheckBox9->Checked() ? 1 : 0;
     word_bmp_out(0);
 }
 

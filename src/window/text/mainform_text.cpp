@@ -15,6 +15,8 @@
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
 #include "window/mainform.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/text/text_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -40,22 +42,22 @@ TextPanelState& panelState(TMAINForm& form)
 TextPanelValues readTextPanel(TMAINForm& form)
 {
     TextPanelValues v;
-    v.colourImageIndex = form.TBXSubmenuItem39->ImageIndex();
-    v.colourTag = form.TBXSubmenuItem39->Tag;
-    v.fontIndex = form.WB_CB_ZT->ItemIndex();
-    v.fontText = form.WB_CB_ZT->Text();
-    v.sizeIndex = form.WB_CB_ZTDX->ItemIndex();
-    v.sizeText = form.WB_CB_ZTDX->Text();
-    v.boldDown = form.WB_JC->isChecked();
-    v.italicDown = form.WB_XT->isChecked();
-    v.underlineDown = form.WB_XHX->isChecked();
-    const QFont memoFont = form.WB_M_WB->font();
+    v.colourImageIndex = form.textPanel->TBXSubmenuItem39->ImageIndex();
+    v.colourTag = form.textPanel->TBXSubmenuItem39->Tag;
+    v.fontIndex = form.textPanel->WB_CB_ZT->ItemIndex();
+    v.fontText = form.textPanel->WB_CB_ZT->Text();
+    v.sizeIndex = form.textPanel->WB_CB_ZTDX->ItemIndex();
+    v.sizeText = form.textPanel->WB_CB_ZTDX->Text();
+    v.boldDown = form.textPanel->WB_JC->isChecked();
+    v.italicDown = form.textPanel->WB_XT->isChecked();
+    v.underlineDown = form.textPanel->WB_XHX->isChecked();
+    const QFont memoFont = form.textPanel->WB_M_WB->font();
     v.memoBold = memoFont.bold();
     v.memoItalic = memoFont.italic();
     v.memoUnderline = memoFont.underline();
-    v.memoFontColour = form.WB_M_WB->FontColor();
-    v.memoText = form.WB_M_WB->Text();
-    v.couplet = form.WB_CK_DL->Checked();
+    v.memoFontColour = form.textPanel->WB_M_WB->FontColor();
+    v.memoText = form.textPanel->WB_M_WB->Text();
+    v.couplet = form.textPanel->WB_CK_DL->Checked();
     return v;
 }
 
@@ -101,9 +103,9 @@ void finishPages(TMAINForm& form, TextPanelState& st, TjiemuProp& program, int a
 
     QImage shown = last.picture;
     drawPageLines(shown, innerWidth, lines);
-    form.Image1->setPicture(shown);
-    form.Image1->move(0, 0);
-    form.Image1->show();
+    form.screenPanel->Image1->setPicture(shown);
+    form.screenPanel->Image1->move(0, 0);
+    form.screenPanel->Image1->show();
     EditMode = kKeymode;
 }
 
@@ -123,21 +125,21 @@ void render(TMAINForm& form)
     }
     // Control changes made while drawing must not start another rendering.
     EditMode = kProgrammode;
-    form.Image1->setAutoSize(false);
-    form.Image1->setStretch(false);
-    form.Image1->setHeight(std::max(innerSize(program.AreaHeight[a], program.AreaBorderHeight[a]), 0));
-    form.Image1->hide();
+    form.screenPanel->Image1->setAutoSize(false);
+    form.screenPanel->Image1->setStretch(false);
+    form.screenPanel->Image1->setHeight(std::max(innerSize(program.AreaHeight[a], program.AreaBorderHeight[a]), 0));
+    form.screenPanel->Image1->hide();
 
     const TextPanelValues panel = readTextPanel(form);
     const TextAreaInput in = textInputFromPanel(panel, program, a, chain, TextOffsetY);
     // The memo shows what is drawn: the colour when the colour code sets
     // one, the font and its size.
     if (resolveTextColour(panel.colourImageIndex, panel.colourTag).setsColour)
-        form.WB_M_WB->setFontColor(in.style.colour);
-    QFont memoFont = form.WB_M_WB->font();
+        form.textPanel->WB_M_WB->setFontColor(in.style.colour);
+    QFont memoFont = form.textPanel->WB_M_WB->font();
     memoFont.setFamily(qm::ledFamily(in.style.fontName));
     memoFont.setPointSize(in.style.points);
-    form.WB_M_WB->setFont(memoFont);
+    form.textPanel->WB_M_WB->setFont(memoFont);
 
     const TextAreaOutput out = renderTextArea(in);
     if (out.tooLong)
@@ -146,13 +148,13 @@ void render(TMAINForm& form)
         st.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
 
     form.sizeWorkImage(static_cast<int>(out.imageWidth), out.imageHeight);
-    form.Image1->setPicture(out.rendered.picture);
+    form.screenPanel->Image1->setPicture(out.rendered.picture);
     LineStarts = out.lineStarts;
     BlockOffsetX = out.blockOffsetX;
     st.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, out.rendered.picture, out.imageWidth};
 
-    form.Image1->move(0, 0);
-    form.Image1->show();
+    form.screenPanel->Image1->move(0, 0);
+    form.screenPanel->Image1->show();
     if (!out.strip)
         EditMode = kKeymode;
 

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "window/mainform.h"
+#include "window/menu_parts.h"
+#include "window/text/text_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -28,17 +30,17 @@ void render(TMAINForm& form)
 
 void setMemoStyle(TMAINForm& form, const std::function<void(QFont&)>& change)
 {
-    QFont font = form.WB_M_WB->font();
+    QFont font = form.textPanel->WB_M_WB->font();
     change(font);
-    form.WB_M_WB->setFont(font);
+    form.textPanel->WB_M_WB->setFont(font);
 }
 
 // Three colours per character never go with bold italic text: the colour
 // becomes red.
 void boldItalicRule(TMAINForm& form)
 {
-    qm::TTBXSubmenuItem* colour = form.TBXSubmenuItem39;
-    if (form.WB_XT->isChecked() && form.WB_JC->isChecked() && colour->ImageIndex() == 78) {
+    qm::TTBXSubmenuItem* colour = form.textPanel->TBXSubmenuItem39;
+    if (form.textPanel->WB_XT->isChecked() && form.textPanel->WB_JC->isChecked() && colour->ImageIndex() == 78) {
         colour->setImageIndex(79);
         colour->setCaption(SRed.empty() ? G("红色") : SRed);
     }
@@ -60,8 +62,8 @@ qm::TTBXItem* colourItem(TMAINForm& form, const char* name, const char* caption,
 
 void buildColourMenu(TMAINForm& form, TextPanelState& st)
 {
-    qm::TTBXSubmenuItem* colour = form.TBXSubmenuItem39;
-    qm::TTBXSubmenuItem* advanced = form.TBXSubmenuItem70;
+    qm::TTBXSubmenuItem* colour = form.textPanel->TBXSubmenuItem39;
+    qm::TTBXSubmenuItem* advanced = form.menus->TBXSubmenuItem70;
     colour->setImages(&form.ImageList1);
     if (colour->ImageIndex() < 0)
         colour->setImageIndex(79);
@@ -94,8 +96,8 @@ void buildColourMenu(TMAINForm& form, TextPanelState& st)
 
     form.attachColourPalette(1, colour, advanced, [&form](qm::Sender sender) { WB_HSClick(form, sender); });
 
-    if (!form.WB_ZTYS->actions().contains(colour))
-        form.WB_ZTYS->add(colour);
+    if (!form.textPanel->WB_ZTYS->actions().contains(colour))
+        form.textPanel->WB_ZTYS->add(colour);
 }
 
 } // namespace
@@ -105,18 +107,18 @@ void WB_HSClick(TMAINForm& form, qm::Sender sender)
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
         return;
-    qm::TTBXSubmenuItem* colour = form.TBXSubmenuItem39;
+    qm::TTBXSubmenuItem* colour = form.textPanel->TBXSubmenuItem39;
     colour->setImageIndex(item->ImageIndex());
     colour->setCaption(item->Caption());
     switch (item->ImageIndex()) {
-    case 79: form.WB_M_WB->setFontColor(qm::rgbColor(255, 0, 0)); break;
-    case 80: form.WB_M_WB->setFontColor(qm::rgbColor(255, 255, 0)); break;
-    case 81: form.WB_M_WB->setFontColor(qm::rgbColor(0, 128, 0)); break;
-    case 98: form.WB_M_WB->setFontColor(qm::rgbColor(255, 255, 255)); break;
-    case 100: form.WB_M_WB->setFontColor(qm::rgbColor(255, 0, 255)); break;
-    case 101: form.WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255)); break;
-    case 104: form.WB_M_WB->setFontColor(qm::rgbColor(0, 0, 255)); break;
-    case kPaletteCode: form.WB_M_WB->setFontColor(form.TBXSubmenuItem70->FontColor()); break;
+    case 79: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 0, 0)); break;
+    case 80: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 255, 0)); break;
+    case 81: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 128, 0)); break;
+    case 98: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 255, 255)); break;
+    case 100: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 0, 255)); break;
+    case 101: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255)); break;
+    case 104: form.textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 0, 255)); break;
+    case kPaletteCode: form.textPanel->WB_M_WB->setFontColor(form.menus->TBXSubmenuItem70->FontColor()); break;
     default: break; // colours per character keep the memo's colour
     }
     boldItalicRule(form);
@@ -126,17 +128,17 @@ void WB_HSClick(TMAINForm& form, qm::Sender sender)
 void WB_CB_ZTDXChange(TMAINForm& form)
 {
     render(form);
-    form.WB_M_WB->setFocus();
+    form.textPanel->WB_M_WB->setFocus();
 }
 
 void WB_CB_ZTChange(TMAINForm& form)
 {
     EditMode = kKeymode;
-    setMemoStyle(form, [&](QFont& font) { font.setFamily(qm::ledFamily(form.WB_CB_ZT->Text())); });
+    setMemoStyle(form, [&](QFont& font) { font.setFamily(qm::ledFamily(form.textPanel->WB_CB_ZT->Text())); });
     render(form);
     // The operator's next edit is drawn too.
     EditMode = kKeymode;
-    form.WB_M_WB->setFocus();
+    form.textPanel->WB_M_WB->setFocus();
 }
 
 void WB_M_WBChange(TMAINForm& form)
@@ -147,7 +149,7 @@ void WB_M_WBChange(TMAINForm& form)
 
 void WB_JCClick(TMAINForm& form)
 {
-    const bool down = form.WB_JC->isChecked();
+    const bool down = form.textPanel->WB_JC->isChecked();
     setMemoStyle(form, [&](QFont& font) { font.setBold(down); });
     currentAreaProgram().AreaBold[CurAreaNo] = down ? 1 : 0;
     boldItalicRule(form);
@@ -157,7 +159,7 @@ void WB_JCClick(TMAINForm& form)
 
 void WB_XTClick(TMAINForm& form)
 {
-    const bool down = form.WB_XT->isChecked();
+    const bool down = form.textPanel->WB_XT->isChecked();
     setMemoStyle(form, [&](QFont& font) { font.setItalic(down); });
     boldItalicRule(form);
     currentAreaProgram().AreaItalic[CurAreaNo] = down ? 1 : 0;
@@ -167,7 +169,7 @@ void WB_XTClick(TMAINForm& form)
 
 void WB_XHXClick(TMAINForm& form)
 {
-    const bool down = form.WB_XHX->isChecked();
+    const bool down = form.textPanel->WB_XHX->isChecked();
     setMemoStyle(form, [&](QFont& font) { font.setUnderline(down); });
     currentAreaProgram().AreaUnderline[CurAreaNo] = down ? 1 : 0;
     boldItalicRule(form);
@@ -182,7 +184,7 @@ void WB_CK_DLClick(TMAINForm& form)
 
 void SpeedButton2Click(TMAINForm& form, qm::Sender sender)
 {
-    for (qm::TButton* button : {form.SpeedButton2, form.SpeedButton3, form.SpeedButton4})
+    for (qm::TButton* button : {form.textPanel->SpeedButton2, form.textPanel->SpeedButton3, form.textPanel->SpeedButton4})
         button->setChecked(false);
     auto* pressed = sender.as<qm::TButton>();
     if (pressed)
@@ -226,26 +228,26 @@ void attachTextPanel(TMAINForm& form)
     st.attached = true;
     buildColourMenu(form, st);
 
-    form.TBXSubmenuItem39->OnClick = [&form](qm::Sender) { WB_ZTYSMouseDown(form); };
+    form.textPanel->TBXSubmenuItem39->OnClick = [&form](qm::Sender) { WB_ZTYSMouseDown(form); };
     // A pick in a combo is its click (keymode) followed by its change.
-    form.WB_CB_ZT->OnChange = [&form](qm::Sender) {
+    form.textPanel->WB_CB_ZT->OnChange = [&form](qm::Sender) {
         WB_CB_ZTClick(form);
         WB_CB_ZTChange(form);
     };
-    form.WB_CB_ZTDX->OnChange = [&form](qm::Sender) {
+    form.textPanel->WB_CB_ZTDX->OnChange = [&form](qm::Sender) {
         WB_CB_ZTDXClick(form);
         WB_CB_ZTDXChange(form);
     };
-    form.WB_M_WB->OnChange = [&form](qm::Sender) { WB_M_WBChange(form); };
-    if (!form.WB_M_WB->OnKeyDown)
-        form.WB_M_WB->OnKeyDown = [](qm::Sender, int&, qm::ShiftState) { EditMode = kKeymode; };
-    if (!form.WB_M_WB->OnMouseDown)
-        form.WB_M_WB->OnMouseDown = [](qm::Sender, qm::MouseButton, qm::ShiftState, int, int) { EditMode = kKeymode; };
-    form.WB_JC->OnClick = [&form](qm::Sender) { WB_JCClick(form); };
-    form.WB_XT->OnClick = [&form](qm::Sender) { WB_XTClick(form); };
-    form.WB_XHX->OnClick = [&form](qm::Sender) { WB_XHXClick(form); };
-    form.WB_CK_DL->OnClick = [&form](qm::Sender) { WB_CK_DLClick(form); };
-    for (qm::TButton* button : {form.SpeedButton2, form.SpeedButton3, form.SpeedButton4})
+    form.textPanel->WB_M_WB->OnChange = [&form](qm::Sender) { WB_M_WBChange(form); };
+    if (!form.textPanel->WB_M_WB->OnKeyDown)
+        form.textPanel->WB_M_WB->OnKeyDown = [](qm::Sender, int&, qm::ShiftState) { EditMode = kKeymode; };
+    if (!form.textPanel->WB_M_WB->OnMouseDown)
+        form.textPanel->WB_M_WB->OnMouseDown = [](qm::Sender, qm::MouseButton, qm::ShiftState, int, int) { EditMode = kKeymode; };
+    form.textPanel->WB_JC->OnClick = [&form](qm::Sender) { WB_JCClick(form); };
+    form.textPanel->WB_XT->OnClick = [&form](qm::Sender) { WB_XTClick(form); };
+    form.textPanel->WB_XHX->OnClick = [&form](qm::Sender) { WB_XHXClick(form); };
+    form.textPanel->WB_CK_DL->OnClick = [&form](qm::Sender) { WB_CK_DLClick(form); };
+    for (qm::TButton* button : {form.textPanel->SpeedButton2, form.textPanel->SpeedButton3, form.textPanel->SpeedButton4})
         button->OnClick = [&form](qm::Sender sender) { SpeedButton2Click(form, sender); };
 }
 
