@@ -9,7 +9,9 @@ BUILD_DIR="${QINGMU_BUILD_DIR:-build}"
 ./scripts/build "$BUILD_DIR" -DQINGMU_TESTS=ON -DQINGMU_BENCH=ON ${QINGMU_CMAKE_ARGS:-}
 mkdir -p "$BUILD_DIR/test-artifacts"
 cd "$BUILD_DIR"
-JOBS="$(nproc)"
+# Twice as many tests as cores: many of them spend their time waiting for a
+# simulated card's reply or a timer, not computing.
+JOBS="$(( $(nproc) * 2 ))"
 if ../scripts/netns-run true 2>/dev/null; then
   exec ../scripts/netns-run ctest --no-tests=error --output-on-failure -j "$JOBS" "$@"
 else
