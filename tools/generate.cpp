@@ -17,8 +17,18 @@
 //   OUT/table.bin    the program-table payloads (256 bytes per table frame)
 //   OUT/frames.hex   every frame the download would send, in order, one per
 //                    line as 530 upper-case hexadecimal digits
-// The three are written aside and take their names together once all are
-// complete: a run that fails leaves the previous ones as they were.
+// All outputs of one run (these three, and OUT/velmo below) belong
+// together: the run writes them into a fresh folder OUT/.generated/run-...,
+// and the names in OUT are symbolic links through OUT/.generated/current,
+// which the run switches to its folder with one rename once every file is
+// complete. A reader of OUT sees the outputs of one run, never a mix; a run
+// that fails (or is killed) before the switch leaves the previous ones as
+// they were. A run holds OUT for its duration (OUT/.qingmu-generate.lock):
+// a second run into the same OUT meanwhile is refused with a message naming
+// the first. QINGMU_GENERATE_STOP_AT=before-switch|after-switch kills the
+// run at that step (for tests).
+// The settings of OUT/SystemFiles/LedSkyview.ini are read as the program
+// reads its data root's ("jianrong" decides the files of --usb).
 // Exit status: 0 when generated, 1 when the generation was refused (a card
 // address the download refuses among the reasons) or a file could not be
 // read or written (the reason on stderr), 2 for wrong usage.
@@ -34,7 +44,8 @@
 // With --usb it writes, in addition, what "保存" of the USB export writes for
 // screen 1 into OUT/velmo: for the older families "PN00n.vm" and then
 // "vm00n.vm" (the "jianrong" setting 1, its default) or the file of the
-// screen's own series. The clock stamp of their parameter frame is taken
+// screen's own series; that series is rendered once for the download's
+// outputs and its file. The clock stamp of their parameter frame is taken
 // from the environment variable QINGMU_FIXED_NOW ("yyyy-MM-dd HH:mm:ss")
 // when it is set; without it the files carry no stamp.
 //
@@ -47,10 +58,20 @@
 // come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
 // that file, or when the group is not in it, every screen of the project
 // counts as the group: group id 0, every screen checked (the 63-63-63-63
-// form; a replay puts its target's id in anyway).
+// form; a replay puts its target's id in anyway). A group whose entry has no
+// checked screen gets no pack, as in the window's group download: refused
+// (exit 1), nothing written.
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <optional>
 #include <cstdlib>
 #include <exception>
@@ -74,6 +95,7 @@
 #include "link/link_window_rules.h"
 #include "model/globals.h"
 #include "model/project_file.h"
+#include "model/settings_files.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -106,43 +128,194 @@ struct Output {
     std::string bytes;
 };
 
-// The file an output is written to before it takes its own name.
-fs::path asideOf(const fs::path& out, const Output& o)
+// Writes outputs of this run, complete and flushed, into its own fresh
+// folder `run`, never into OUT itself (see RunOutputs). The failure names
+// the output as OUT shows it; empty when all are written.
+std::string writeOutputs(const fs::path& run, const fs::path& out, const std::vector<Output>& outputs)
 {
-    return out / (std::string(o.name) + ".new");
-}
-
-// The outputs belong together: each is written aside and flushed, and only
-// when all are complete do they take their names, one rename each. A failure
-// before that (a full disk, a folder that cannot be written) leaves the
-// previous outputs as they were and no partial file behind. Returns the
-// failure, naming the output and the reason; empty when all are written.
-std::string writeOutputs(const fs::path& out, const std::vector<Output>& outputs)
-{
-    std::string failure;
-    std::size_t written = 0;
-    for (; written < outputs.size(); ++written) {
-        const Output& o = outputs[written];
-        std::string why;
-        if (!qm::paths::writeFileAtomically(asideOf(out, o), o.bytes, &why)) {
-            failure = "cannot write " + (out / o.name).string() + ": " + why;
-            break;
-        }
-    }
-    std::error_code ec;
-    if (!failure.empty()) {
-        for (std::size_t i = 0; i < written; ++i)
-            fs::remove(asideOf(out, outputs[i]), ec);
-        return failure;
-    }
     for (const Output& o : outputs) {
-        fs::rename(asideOf(out, o), out / o.name, ec);
-        if (ec)
-            return "cannot write " + (out / o.name).string() + ": cannot rename " + asideOf(out, o).string() + ": " +
-                   ec.message();
+        std::string why;
+        if (!qm::paths::writeFileAtomically(run / o.name, o.bytes, &why))
+            return "cannot write " + (out / o.name).string() + ": " + why;
     }
     return {};
 }
+
+// The names a run's outputs have in OUT. Each is a symbolic link into
+// OUT/.generated/current, itself a link naming the folder of the run whose
+// outputs stand: a run writes its own fresh folder and switches "current"
+// to it with one rename, so a reader of OUT finds the outputs of one run,
+// never a mix of two, and a run that fails or is killed before the switch
+// leaves the previous outputs as they were.
+constexpr const char* kOutputNames[] = {"image.bin", "table.bin", "frames.hex", "velmo"};
+
+// A test stops the tool between two steps by naming the step in
+// QINGMU_GENERATE_STOP_AT: the process is killed there.
+void stopPoint(std::string_view step)
+{
+    const char* at = std::getenv("QINGMU_GENERATE_STOP_AT");
+    if (at && step == at)
+        ::raise(SIGKILL);
+}
+
+std::string errnoText(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+class RunOutputs {
+public:
+    ~RunOutputs()
+    {
+        std::error_code ec;
+        if (!run_.empty() && !published_)
+            fs::remove_all(run_, ec);
+        if (lock_ >= 0)
+            ::close(lock_);
+    }
+
+    // Holds OUT for this run (a lock on OUT/.qingmu-generate.lock, which
+    // dies with the process). False, naming the run that holds it, when
+    // another run does.
+    bool hold(const fs::path& out, std::string* why)
+    {
+        out_ = out;
+        const fs::path file = out / ".qingmu-generate.lock";
+        lock_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock_ < 0) {
+            *why = "cannot open " + file.string() + ": " + errnoText(errno);
+            return false;
+        }
+        if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error != EWOULDBLOCK) {
+                *why = "cannot lock " + file.string() + ": " + errnoText(error);
+                return false;
+            }
+            char text[128] = {};
+            const ssize_t n = ::pread(lock_, text, sizeof text - 1, 0);
+            std::string holder(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\0'))
+                holder.pop_back();
+            *why = out.string() + " is in use by another run of qingmu-generate (" +
+                   (holder.empty() ? std::string("just starting") : holder) + "); try again when it has ended";
+            return false;
+        }
+        const std::string me = "pid " + std::to_string(::getpid()) + ", started " +
+                               QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() + "\n";
+        if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, me.data(), me.size(), 0) < 0) {
+            // Only the message naming this run is lost; the lock holds.
+        }
+        return true;
+    }
+
+    // A fresh folder for this run's outputs; what killed runs left is removed.
+    bool begin(std::string* why)
+    {
+        runs_ = out_ / ".generated";
+        std::error_code ec;
+        fs::create_directories(runs_, ec);
+        if (ec) {
+            *why = "cannot create " + runs_.string() + ": " + ec.message();
+            return false;
+        }
+        removeStale();
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        run_ = runs_ / ("run-" + std::to_string(::getpid()) + "-" + std::to_string(stamp));
+        fs::create_directory(run_, ec);
+        if (ec) {
+            *why = "cannot create " + run_.string() + ": " + ec.message();
+            run_.clear();
+            return false;
+        }
+        return true;
+    }
+
+    const fs::path& folder() const { return run_; }
+
+    // Switches the outputs of this run in; the failure, empty when done.
+    std::string publish()
+    {
+        // The names in OUT are links to the current run's files; made once.
+        for (const char* name : kOutputNames) {
+            const fs::path link = out_ / name;
+            std::error_code gone;
+            if (!fs::exists(run_ / name, gone))
+                continue;   // not an output of this run: its link goes after the switch
+            const fs::path target = fs::path(".generated") / "current" / name;
+            std::error_code ec;
+            if (fs::is_symlink(link, ec) && fs::read_symlink(link, ec) == target && !ec)
+                continue;
+            // An output folder of an older layout is moved out of the way.
+            if (!fs::is_symlink(link, ec) && fs::is_directory(link, ec)) {
+                fs::rename(link, runs_ / (std::string("old-") + name + "-" + std::to_string(::getpid())), ec);
+                if (ec)
+                    return "cannot replace " + link.string() + ": " + ec.message();
+            }
+            const fs::path fresh = out_ / (std::string(".") + name + ".link-" + std::to_string(::getpid()));
+            fs::remove(fresh, ec);
+            fs::create_symlink(target, fresh, ec);
+            if (!ec)
+                fs::rename(fresh, link, ec);
+            if (ec) {
+                fs::remove(fresh);
+                return "cannot write " + link.string() + ": " + ec.message();
+            }
+        }
+        stopPoint("before-switch");
+        const fs::path current = runs_ / "current";
+        const fs::path fresh = runs_ / ("current.new-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove(fresh, ec);
+        fs::create_symlink(run_.filename(), fresh, ec);
+        if (!ec)
+            fs::rename(fresh, current, ec);
+        if (ec) {
+            fs::remove(fresh);
+            return "cannot switch " + current.string() + " to this run: " + ec.message();
+        }
+        published_ = true;
+        syncFolder(runs_);
+        stopPoint("after-switch");
+        // An output of the previous run that this run does not make.
+        for (const char* name : kOutputNames) {
+            std::error_code gone;
+            if (!fs::exists(run_ / name, gone) && fs::is_symlink(out_ / name, gone))
+                fs::remove(out_ / name, gone);
+        }
+        removeStale();
+        return {};
+    }
+
+private:
+    static void syncFolder(const fs::path& folder)
+    {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    // Every folder but the current run's and this run's: runs that failed
+    // or were killed, and the run this one replaced.
+    void removeStale()
+    {
+        std::error_code ec;
+        const fs::path current = fs::read_symlink(runs_ / "current", ec);
+        for (const auto& e : fs::directory_iterator(runs_, ec)) {
+            const fs::path name = e.path().filename();
+            if (name == "current" || name == current.filename() || (!run_.empty() && name == run_.filename()))
+                continue;
+            std::error_code gone;
+            fs::remove_all(e.path(), gone);
+        }
+    }
+
+    fs::path out_, runs_, run_;
+    int lock_ = -1;
+    bool published_ = false;
+};
 
 int fail(const std::string& utf8)
 {
@@ -152,10 +325,10 @@ int fail(const std::string& utf8)
 
 // The newer family (series 2): the export files in OUT/velmo and every frame
 // of its three blocks, unstuffed, one a line in OUT/frames.hex.
-int generateNewerFamily(const fs::path& out)
+int generateNewerFamily(RunOutputs& run, const fs::path& out)
 {
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, 0, qm::generate::RenderContext::download(2), out / "velmo");
+        ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo");
     if (!d.ok())
         return fail(qm::gbk::toUtf8(d.refusal));
     std::vector<std::uint8_t> all;
@@ -165,11 +338,14 @@ int generateNewerFamily(const fs::path& out)
         all.insert(all.end(), frame.begin(), frame.end());
     }
     if (frameBytes > 0) {
-        if (const std::string failure = writeOutputs(out, {{"frames.hex", framesHex(all, frameBytes)}}); !failure.empty())
+        if (const std::string failure = writeOutputs(run.folder(), out, {{"frames.hex", framesHex(all, frameBytes)}});
+            !failure.empty())
             return fail(failure);
     }
     for (const std::string& e : d.exported.image.mediaErrors)
         std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(e) << '\n';
+    if (const std::string failure = run.publish(); !failure.empty())
+        return fail(failure);
     return 0;
 }
 
@@ -214,12 +390,15 @@ bool fixedStamp(std::optional<qm::link::ClockStamp>* stamp)
     return true;
 }
 
-// What the USB export writes for screen 1 into OUT/velmo.
-int exportToUsb(const fs::path& out)
+// What the USB export writes for screen 1 into the run's velmo folder,
+// the download of the screen's own series taken as generated.
+int exportToUsb(const fs::path& velmo, const qm::link::GeneratedDownload& generated, int series)
 {
     qm::generate::UsbExportRequest request;
     request.screenIndex = 0;
-    request.velmoFolder = out / "velmo";
+    request.velmoFolder = velmo;
+    request.ready = &generated;
+    request.readySeries = series;
     request.importCode = ScreenProps[0].UsbImportCode;
     request.uiLanguage = UILanguage;
     if (!fixedStamp(&request.stamp))
@@ -232,9 +411,10 @@ int exportToUsb(const fs::path& out)
     return 0;
 }
 
-// The group's id and whether every screen of it is checked, from the group
-// file when it holds the group; else the whole project is the group.
-void groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
+// The group's id and send mode from the group file when it holds the group
+// (false when that entry has no checked screen: it gets no pack, as in the
+// window's group download); else the whole project is the group.
+bool groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
 {
     a.udpGroupId = 0;
     a.groupSendMode = 2;
@@ -242,10 +422,12 @@ void groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
     for (const qm::link::GroupPlan& g : qm::link::readGroupPlans(file)) {
         if (g.name != groupGbk)
             continue;
+        if (!qm::link::groupGetsPack(g))
+            return false;
         a.udpGroupId = g.groupId;
-        const bool all = std::all_of(g.screens.begin(), g.screens.end(), [](const auto& s) { return s.checked; });
-        a.groupSendMode = all && !g.screens.empty() ? 2 : 1;
+        a.groupSendMode = qm::link::groupSendMode(g);
     }
+    return true;
 }
 
 int recordGroupPack(const std::string& group, const fs::path& project)
@@ -256,18 +438,19 @@ int recordGroupPack(const std::string& group, const fs::path& project)
         return fail("the project path cannot be stored: " + project.string());
     if (ScreenProps[0].CardFamily >= 2)
         return fail("a pack holds the frames of the older series and series 1 only");
-    std::vector<std::string> log;
-    const qm::link::GeneratedDownload g = qm::generate::generateClassicDownload(
-        ScreenProps, 0, qm::generate::RenderContext::download(ScreenProps[0].CardFamily), &log);
-    if (!g.ok())
-        return fail(qm::gbk::toUtf8(g.refusal));
     qm::link::FakeSerialTransport serial;
     qm::link::FakeDatagramTransport udp;
     qm::link::LinkSession session(serial, udp);
     // Recorded as in multi-screen mode with the groups' addressing.
     MultiScreenMode = 1;
     ReceiveMode = 0;
-    groupAddressing(groupGbk, session.addressing());
+    if (!groupAddressing(groupGbk, session.addressing()))
+        return fail("the group " + group + " has no checked screen: it gets no pack");
+    std::vector<std::string> log;
+    const qm::link::GeneratedDownload g = qm::generate::generateClassicDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(ScreenProps[0].CardFamily), &log);
+    if (!g.ok())
+        return fail(qm::gbk::toUtf8(g.refusal));
     const fs::path pack = qm::link::packFilePath(groupGbk);
     if (std::string failure = qm::link::recordPack(session, pack, *stored, ScreenProps[0], g); !failure.empty())
         return fail(failure);
@@ -318,6 +501,10 @@ int main(int argc, char** argv)
     fs::create_directories(out, ec);
     if (ec)
         return fail("cannot create " + out.string() + ": " + ec.message());
+    // One run at a time in OUT: its work files and outputs are this run's.
+    RunOutputs run;
+    if (std::string why; !run.hold(out, &why))
+        return fail(why);
 
     // Fonts and pictures need a GUI application, never a display: the
     // drawing happens in memory.
@@ -330,6 +517,8 @@ int main(int argc, char** argv)
     std::string failedFolder;
     if (!startModel(&failedFolder))
         return fail("cannot create the data folder " + failedFolder);
+    // The settings of OUT as the program reads its data root's ("jianrong" among them).
+    readSettingsFile();
 
     try {
         const LoadResult loaded = LoadProjectfile(project.string());
@@ -344,22 +533,30 @@ int main(int argc, char** argv)
             return fail(qm::gbk::toUtf8(refusal));
         if (packMode)
             return recordGroupPack(group, project);
+        if (std::string why; !run.begin(&why))
+            return fail(why);
         const int series = ScreenProps[0].CardFamily;
         if (series >= 2) {
             // The newer family's export files are the same for both.
-            return generateNewerFamily(out);
+            return generateNewerFamily(run, out);
         }
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
         if (!g.ok())
             return fail(qm::gbk::toUtf8(g.refusal));
-        const std::string failure = writeOutputs(
-            out, {{"image.bin", asText(g.image)}, {"table.bin", asText(g.table)}, {"frames.hex", framesHex(g.frames, 265)}});
+        if (usb) {
+            if (const int status = exportToUsb(run.folder() / "velmo", g, series); status != 0)
+                return status;
+        }
+        const std::string failure =
+            writeOutputs(run.folder(), out,
+                         {{"image.bin", asText(g.image)}, {"table.bin", asText(g.table)},
+                          {"frames.hex", framesHex(g.frames, 265)}});
         if (!failure.empty())
             return fail(failure);
-        if (usb)
-            return exportToUsb(out);
+        if (const std::string published = run.publish(); !published.empty())
+            return fail(published);
     } catch (const std::exception& e) {
         return fail(qm::gbk::toUtf8(e.what()));
     }

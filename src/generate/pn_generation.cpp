@@ -28,7 +28,7 @@ int FileMediaSource::frames(const std::string& storedFile, QSize size, const std
     const fs::path file = hostFile(storedFile);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        *why = "File error 01。";
+        *why = "no such file";
         return -1;
     }
     if (qm::background::isPictureFile(file.filename().string())) {
@@ -64,10 +64,8 @@ int FileMediaSource::frames(const std::string& storedFile, QSize size, const std
     // A video: as many frames as its duration and rate give; where the
     // decoder runs out early the last frame is repeated, as a viewer shows it.
     qm::video::Decoder decoder;
-    if (!decoder.open(file, why) || !decoder.hasVideo()) {
-        *why = "File error 01。 " + *why;
+    if (!decoder.open(file, why) || !decoder.hasVideo())
         return -1;
-    }
     const qm::video::StreamInfo v = decoder.firstVideo();
     const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
     if (count <= 0 || !decoder.decodeNext())

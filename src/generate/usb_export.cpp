@@ -1,7 +1,9 @@
 #include "generate/usb_export.h"
 
+#include <algorithm>
 #include <system_error>
 
+#include "generate/folder_update.h"
 #include "generate/generation.h"
 #include "generate/pn_generation.h"
 #include "link/classic_senders.h"
@@ -88,32 +90,59 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
         return done;
     }
     const TxianshipingProp& screen = screens[static_cast<std::size_t>(s)];
-    for (const int series : qm::link::usbExportPasses(screen.CardFamily, compatSeries)) {
+    const std::vector<int> passes = qm::link::usbExportPasses(screen.CardFamily, compatSeries);
+    const bool older = std::any_of(passes.begin(), passes.end(), [](int series) { return series < 2; });
+    // Everything the download refuses is refused before anything is written.
+    if (older && screen.ProgramCount >= 1) {
+        if (std::string why = qm::link::cardAddressRefusal(screen); !why.empty()) {
+            done.error = std::move(why);
+            return done;
+        }
+    }
+    FolderUpdate update(request.velmoFolder);
+    if (!update.begin()) {
+        done.error = update.failure();
+        return done;
+    }
+    for (const int series : passes) {
         if (series >= 2) {
             RenderContext context = RenderContext::download(2);
             context.stepDone = request.pnStep;
-            const PnDownload d = generatePnDownload(screens, s, context, request.velmoFolder);
+            const PnDownload d = generatePnDownload(screens, s, context, update.staging());
+            if (d.exported.failedError != 0)
+                update.fail(d.exported.failedName, d.exported.failedError);
             if (!d.ok()) {
-                done.error = d.refusal;
+                done.error = update.failure().empty() ? d.refusal : update.failure();
                 return done;
             }
-            for (const auto& path : {d.exported.dataFile, d.exported.propertyFile})
-                if (!path.empty())
-                    done.files.push_back(path);
             done.notes.insert(done.notes.end(), d.exported.image.mediaErrors.begin(),
                               d.exported.image.mediaErrors.end());
             continue;
         }
-        UsbExportRequest pass = request;
-        pass.cardSeries = series;
-        const UsbExport one = transdata_usb(screens, pass);
-        if (!one.ok()) {
-            done.error = one.error;
+        if (screen.ProgramCount < 1)
+            continue;
+        qm::link::GeneratedDownload rendered;
+        const qm::link::GeneratedDownload* g = request.ready;
+        if (!g || request.readySeries != series) {
+            rendered = generateClassicDownload(screens, s, RenderContext::download(series));
+            g = &rendered;
+        }
+        if (!g->ok()) {
+            done.error = g->refusal.empty() ? G("下载已取消。") : g->refusal;
             return done;
         }
-        if (!one.file.empty())
-            done.files.push_back(one.file);
+        const std::string text = qm::link::usbExportText(screen, request.importCode, request.stamp,
+                                                         request.uiLanguage, g->image, g->table, request.frameDone);
+        if (!update.write(qm::link::usbExportFileName(series, screen.CardAddress), text)) {
+            done.error = update.failure();
+            return done;
+        }
     }
+    if (!update.commit()) {
+        done.error = update.failure();
+        return done;
+    }
+    done.files = update.committed();
     return done;
 }
 

@@ -32,6 +32,10 @@ struct UsbExportRequest {
     // The newer family's export: after each program rendered and after each
     // program's data written (RenderContext::stepDone).
     std::function<void()> pnStep;
+    // A download already generated for this screen and series
+    // (`readySeries`), used instead of rendering that series again.
+    const qm::link::GeneratedDownload* ready = nullptr;
+    int readySeries = -1;
 };
 
 struct UsbExport {
@@ -45,14 +49,17 @@ struct UsbExport {
 // programs writes nothing and is no error.
 UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbExportRequest& request);
 
-// What "保存" writes for one screen: every pass of usbExportPasses in order
-// (the newer family's PQnnn.vm/.vmp through its own export, the older
-// families' hex files through transdata_usb). The first failure stops the
-// passes; the files written before it stay.
+// What "保存" writes for one screen: every pass of usbExportPasses (the
+// newer family's PQnnn.vm/.vmp through its own export, the older families'
+// hex files as transdata_usb makes them), each series rendered once. The
+// files of all passes replace their previous versions in the velmo folder
+// together, once every one is complete (FolderUpdate): any failure, a
+// refused pass or a full disk, leaves the folder as it was, or absent when
+// it was absent.
 struct UsbScreenExport {
-    std::vector<std::filesystem::path> files;   // in the order written
-    std::vector<std::string> notes;             // GBK; media files that gave no frame
-    std::string error;                          // GBK; empty when every pass was written
+    std::vector<std::filesystem::path> files;   // in the velmo folder, by name
+    std::vector<std::string> notes;             // GBK; media files that gave no frame, once each
+    std::string error;                          // GBK, Chinese, naming the file; empty when written
     bool ok() const { return error.empty(); }
 };
 UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, const UsbExportRequest& request,

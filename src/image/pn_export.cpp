@@ -1,5 +1,6 @@
 #include "image/pn_export.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -28,6 +29,39 @@ private:
 
 } // namespace
 
+std::string diskErrorReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return G("磁盘空间不足");
+    case EROFS:
+        return G("磁盘是只读的");
+    case EACCES:
+    case EPERM:
+        return G("没有写入的权限");
+    case ENOENT:
+    case ENOTDIR:
+        return G("找不到文件夹");
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+        return G("磁盘无法读写，可能已经拔出");
+    case ENAMETOOLONG:
+        return G("文件名太长");
+    case EISDIR:
+        return G("同名的文件夹挡住了文件");
+    default:
+        return G("写入出错(错误号") + std::to_string(error) + ")";
+    }
+}
+
+std::string writeFailureText(const std::filesystem::path& file, int error)
+{
+    return qm::gbk::fromUtf8("无法写入文件 " + file.string() + "：") + diskErrorReason(error);
+}
+
 std::string pnExportStem(std::int32_t cardAddress)
 {
     char text[32];
@@ -44,40 +78,41 @@ PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const
     std::error_code ec;
     std::filesystem::create_directories(velmoFolder, ec);
     if (ec) {
-        done.error = qm::gbk::fromUtf8("无法创建文件夹 " + velmoFolder.string() + ": " + ec.message());
+        done.error = qm::gbk::fromUtf8("无法创建文件夹 " + velmoFolder.string() + "：") + diskErrorReason(ec.value());
         return done;
     }
     const std::string stem = pnExportStem(screen.CardAddress);
     const std::filesystem::path dataPath = velmoFolder / (stem + ".vm");
     const std::filesystem::path propertyPath = velmoFolder / (stem + ".vmp");
+    // A file that could not be written is named in the operator's words.
+    const auto failed = [&done](const std::filesystem::path& path, const qm::paths::SavingFile& file) {
+        done.failedName = path.filename().string();
+        done.failedError = file.errorNumber() != 0 ? file.errorNumber() : EIO;
+        done.error = writeFailureText(path, done.failedError);
+        return done;
+    };
 
     qm::paths::SavingFile dataFile(dataPath);
-    if (!dataFile.ok()) {
-        done.error = qm::gbk::fromUtf8(dataFile.error());
-        return done;
-    }
+    if (!dataFile.ok())
+        return failed(dataPath, dataFile);
     SavingDataOut out(dataFile);
     done.image = buildPnImage(screen, screenIndex, pictures, media, out, 1024, programDone);
     if (!done.image.ok()) {
+        if (dataFile.errorNumber() != 0)
+            return failed(dataPath, dataFile);
         done.error = done.image.error;
         return done;   // the temporary data file goes with dataFile
     }
     qm::paths::SavingFile propertyFile(propertyPath);
     const auto& bytes = done.image.property.ImageBuf;
     if (!propertyFile.ok() ||
-        !propertyFile.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        done.error = qm::gbk::fromUtf8(propertyFile.error());
-        return done;
-    }
+        !propertyFile.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return failed(propertyPath, propertyFile);
     // The data file first: a property file never names data that is not there.
-    if (!dataFile.commit()) {
-        done.error = qm::gbk::fromUtf8(dataFile.error());
-        return done;
-    }
-    if (!propertyFile.commit()) {
-        done.error = qm::gbk::fromUtf8(propertyFile.error());
-        return done;
-    }
+    if (!dataFile.commit())
+        return failed(dataPath, dataFile);
+    if (!propertyFile.commit())
+        return failed(propertyPath, propertyFile);
     done.dataFile = dataPath;
     done.propertyFile = propertyPath;
     return done;

@@ -16,10 +16,20 @@ namespace qm::image {
 // "PQ001" for card address 0, "PQ010" for 9, "PQ100" for 99.
 std::string pnExportStem(std::int32_t cardAddress);
 
+// The operator's words (GBK) for what the system's error number `error`
+// says of a disk ("磁盘空间不足" for a full one, and so on), and for a file
+// that could not be written: the file named, then the reason.
+std::string diskErrorReason(int error);
+std::string writeFailureText(const std::filesystem::path& file, int error);
+
 struct PnExport {
     PnImage image;
     std::filesystem::path dataFile, propertyFile;   // empty when not written
     std::string error;                              // GBK; empty when written
+    // When a file could not be written: its name (no folder) and the
+    // system's error number; the error above then is writeFailureText's.
+    std::string failedName;
+    int failedError = 0;
     bool ok() const { return error.empty(); }
     // Written, but some media file gave no frame.
     bool completedWithErrors() const { return ok() && !image.mediaErrors.empty(); }

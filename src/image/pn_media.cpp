@@ -29,6 +29,18 @@ std::string upperExtension(const std::string& stored)
 
 } // namespace
 
+std::string mediaFileNote(const std::string& storedFile)
+{
+    return G("File error 01。") + " " + storedFile;
+}
+
+void PnDataPass::noteMediaFile(const std::string& storedFile)
+{
+    const std::string note = mediaFileNote(storedFile);
+    if (std::find(mediaErrors.begin(), mediaErrors.end(), note) == mediaErrors.end())
+        mediaErrors.push_back(note);
+}
+
 bool PnDataPass::append(std::span<const std::uint8_t> bytes)
 {
     if (failed())
@@ -118,7 +130,7 @@ bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& a
     if (pass.failed())
         return false;
     if (frames < 0) {
-        pass.mediaErrors.push_back(program.BackgroundFile + (why.empty() ? std::string() : ": " + why));
+        pass.noteMediaFile(program.BackgroundFile);
         addrs.PnBackgroundAddr = 0;
         return true;
     }
@@ -147,7 +159,7 @@ bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage*
     if (pass.failed())
         return false;
     if (frames < 0)
-        pass.mediaErrors.push_back(file + (why.empty() ? std::string() : ": " + why));
+        pass.noteMediaFile(file);
     return true;
 }
 

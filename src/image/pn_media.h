@@ -58,7 +58,10 @@ struct PnDataPass {
     std::int64_t ExportOffset = 0;
     PnEncoded encoded;
     std::string error;               // GBK: why the pass stopped
-    std::vector<std::string> mediaErrors;   // GBK: files that gave no frame; the pass went on
+    // GBK: one note (mediaFileNote) for each file that gave no frame, in
+    // the order met; the pass went on without its bytes.
+    std::vector<std::string> mediaErrors;
+    void noteMediaFile(const std::string& storedFile);
 
     bool failed() const { return !error.empty(); }
     // Appends raw bytes; false (and error set) when the output refuses them.
@@ -78,6 +81,10 @@ bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& a
 // Every frame of animation area a, at the area's size less its border;
 // `last` receives the last frame (one black frame when the file gave none).
 bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage* last);
+
+// The note (GBK) on a background or animation file (stored name) that
+// cannot be opened or decoded: "File error 01。" and the file's name.
+std::string mediaFileNote(const std::string& storedFile);
 
 // The background style a background file records: "42" GIF, "41" BMP or
 // JPEG, "43" anything else.

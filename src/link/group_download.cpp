@@ -40,6 +40,7 @@ std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile)
         g.name = ini.readString(section, "GroupName", G("广告信息群"));
         g.groupId = ini.readInteger(g.name, "GroupID", 0);
         g.projectFile = ini.readString(g.name, "GroupFile", "aaa");
+        g.checkedCount = ini.readInteger(g.name, "fsGroupDisplayCount", 0);
         const int screens = ini.readInteger(g.name, "GroupDisplayCount", 0);
         const std::string none = G("没有显示屏");
         for (int k = 1; k <= screens && ini.valueExists(g.name, "GroupDisplay" + std::to_string(k)); ++k) {
@@ -54,6 +55,18 @@ std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile)
         plans.push_back(std::move(g));
     }
     return plans;
+}
+
+bool groupGetsPack(const GroupPlan& group)
+{
+    return group.checkedCount > 0 &&
+           std::any_of(group.screens.begin(), group.screens.end(), [](const GroupScreen& s) { return s.checked; });
+}
+
+std::int32_t groupSendMode(const GroupPlan& group)
+{
+    const bool all = std::all_of(group.screens.begin(), group.screens.end(), [](const GroupScreen& s) { return s.checked; });
+    return all && !group.screens.empty() ? 2 : 1;
 }
 
 std::string replayFailureLine(const std::string& label)

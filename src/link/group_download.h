@@ -41,7 +41,16 @@ struct GroupPlan {
     std::int32_t groupId = 0;   // byte 1 of every datagram to the group
     std::string projectFile;    // GBK, as stored ("aaa": none)
     std::vector<GroupScreen> screens;
+    std::int32_t checkedCount = 0;   // "fsGroupDisplayCount": screens the editor counted checked
 };
+
+// Whether the group download records a pack for the group: only when its
+// entry counts checked screens and at least one of its screens is checked.
+// The window's group download and the generation tool both ask this.
+bool groupGetsPack(const GroupPlan& group);
+// GroupSendMode of a group: 2 (one broadcast) when every screen of it is
+// checked, else 1 (one send per checked screen).
+std::int32_t groupSendMode(const GroupPlan& group);
 
 // The groups in use of the group file "LedGroup.ini", in its order, with
 // their screens and check states (absent keys take the file's defaults).

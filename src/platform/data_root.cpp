@@ -307,8 +307,10 @@ SavingFile::SavingFile(const fs::path& path)
     }
     temp_ = savingFileFor(target_);
     fd_ = openSavingFile(temp_, error_);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        errorNumber_ = errno != 0 ? errno : EIO;
         return;
+    }
     // Keep the permissions of the file being replaced.
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -331,6 +333,7 @@ bool SavingFile::abandon(const std::string& what, int err)
     ::close(fd_);
     fd_ = -1;
     error_ = what + ": " + std::strerror(err);
+    errorNumber_ = err;
     return false;
 }
 
@@ -376,6 +379,7 @@ bool SavingFile::commit()
     fd_ = -1;
     if (closed != 0) {
         const int err = errno;
+        errorNumber_ = err;
         error_ = "cannot close '" + target_.string() + "': " + std::strerror(err);
         return false;
     }

@@ -69,6 +69,8 @@ public:
     bool ok() const { return fd_ >= 0; }
     // Why the file could not be opened, written or committed.
     const std::string& error() const { return error_; }
+    // The system's error number of that failure (0 while none).
+    int errorNumber() const { return errorNumber_; }
     // The file that is replaced (path with its links followed).
     const std::filesystem::path& target() const { return target_; }
 
@@ -81,6 +83,7 @@ private:
     std::filesystem::path target_, temp_;
     int fd_ = -1;
     std::string error_;
+    int errorNumber_ = 0;
 };
 
 } // namespace qm::paths

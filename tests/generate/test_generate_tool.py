@@ -67,7 +67,9 @@ class GenerateTool(unittest.TestCase):
 
         def sizes(folder):
             found = {}
-            for top, _, files in os.walk(folder):
+            for top, dirs, files in os.walk(folder):
+                # A run's own folder stands behind the names in OUT.
+                dirs[:] = [d for d in dirs if not d.startswith(".")]
                 for name in files:
                     found[os.path.relpath(os.path.join(top, name), folder)] = os.path.getsize(os.path.join(top, name))
             return found

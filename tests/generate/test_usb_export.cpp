@@ -3,6 +3,7 @@
 // the disk as it was.
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -219,6 +220,134 @@ TEST_F(UsbExport, NewerFamilyReportsEachProgramRenderedAndWritten)
         EXPECT_EQ(done.files.size(), family == 2 ? 2u : 1u);
         EXPECT_FALSE(namedBeforeTheEnd);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every file and folder under `top` with its bytes ("/" for a folder).
+std::map<std::string, std::string> treeOf(const fs::path& top)
+{
+    std::map<std::string, std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(top, ec))
+        found[fs::relative(e.path(), top).string()] = e.is_directory() ? "/" : qm::test::readFile(e.path());
+    return found;
+}
+
+// One "保存" replaces its files together or not at all. A failure part
+// way (a full disk, or a folder standing where the second file goes)
+// leaves the disk as it found it: no new velmo folder, no partial or
+// hidden file, the previous files and another screen's file untouched. The
+// message is Chinese only and names the file.
+TEST_F(UsbExport, AFailedSaveLeavesTheDiskAsItFoundIt)
+{
+    // A small screen: its work bitmaps fit under the limit, its export files do not.
+    ScreenProps[0].WidthDots = 32;
+    ScreenProps[0].HeightDots = 16;
+    prog().AreaWidth[1] = 32;
+    ScreenProps[0].CardFamily = 1;
+    struct Case {
+        const char* name;
+        bool previousFiles;
+        bool diskFull;
+        const char* failing;
+        const char* reason;
+    } cases[] = {
+        {"no velmo folder yet, disk full", false, true, "PN001.vm", "磁盘空间不足"},
+        {"previous files, disk full", true, true, "PN001.vm", "磁盘空间不足"},
+        {"previous files, a folder where the second file goes", true, false, "vm001.vm", "同名的文件夹"},
+    };
+    const fs::path disk = velmo.parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(disk);
+        fs::create_directories(disk);
+        if (c.previousFiles) {
+            fs::create_directories(velmo);
+            qm::test::writeFile(velmo / "PN001.vm", "旧的一系列文件");
+            qm::test::writeFile(velmo / "vm002.vm", "另一块屏的文件");
+            if (!c.diskFull)
+                fs::create_directories(velmo / "vm001.vm" / "资料");
+        }
+        const auto before = treeOf(disk);
+
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.diskFull) {
+            rlimit small = old;
+            small.rlim_cur = 8192;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_FALSE(done.ok());
+        const std::string said = qm::gbk::toUtf8(done.error);
+        EXPECT_NE(said.find("无法写入文件 " + (velmo / c.failing).string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+        EXPECT_EQ(said.find(".saving"), std::string::npos) << said;
+        EXPECT_TRUE(done.files.empty());
+        EXPECT_EQ(treeOf(disk), before);
+    }
+}
+
+// A save that succeeds replaces its own files and keeps another screen's.
+TEST_F(UsbExport, ASaveReplacesItsFilesAndKeepsOthers)
+{
+    ScreenProps[0].CardFamily = 1;
+    fs::create_directories(velmo);
+    qm::test::writeFile(velmo / "PN001.vm", "旧的一系列文件");
+    qm::test::writeFile(velmo / "vm002.vm", "另一块屏的文件");
+    const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
+    ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
+    EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PN001.vm", "vm001.vm", "vm002.vm"}));
+    EXPECT_NE(qm::test::readFile(velmo / "PN001.vm"), "旧的一系列文件");
+    EXPECT_EQ(qm::test::readFile(velmo / "vm002.vm"), "另一块屏的文件");
+    EXPECT_EQ(namesIn(velmo.parent_path()), std::vector<std::string>{"velmo"});
+}
+
+// A download already generated for the screen's own series is written as
+// it is, not rendered again.
+TEST_F(UsbExport, ADownloadAlreadyGeneratedIsNotRenderedAgain)
+{
+    qm::link::GeneratedDownload ready;
+    ready.image.assign(4096, 0x5A);
+    ready.table.assign(256, 0xA5);
+    qm::generate::UsbExportRequest r = request(0);
+    r.ready = &ready;
+    r.readySeries = 0;
+    const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, r, 0);
+    ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
+    const std::string hex = qm::test::readFile(velmo / "vm001.vm");
+    ASSERT_EQ(hex.size(), 530u * (1 + 16 + 1));
+    // The first data-page frame carries the image handed over.
+    std::string payload;
+    for (int i = 0; i < 256; ++i)
+        payload += "5A";
+    EXPECT_EQ(hex.substr(530 + 18, 512), payload);
+}
+
+// The newer family's export names each background or animation file that
+// gives no frame once (two programs showing the same background, one
+// note), in GBK as stored, and writes its files all the same.
+TEST_F(UsbExport, AMediaFileWithoutFramesIsNamedOnce)
+{
+    ScreenProps[0].CardFamily = 2;
+    const std::string missing = G("C:\\素材\\丢失的背景.gif");
+    ScreenProps[0].Programs[2] = prog();
+    ScreenProps[0].Programs[2].ProgramName = G("节目2");
+    ScreenProps[0].ProgramCount = 2;
+    for (const int p : {1, 2})
+        ScreenProps[0].Programs[p].BackgroundFile = missing;
+    const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
+    ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
+    EXPECT_EQ(done.notes, std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PQ001.vm", "PQ001.vmp"}));
 }
 
 } // namespace

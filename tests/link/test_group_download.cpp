@@ -3,6 +3,7 @@
 // line, a replay holds the link and reports a target it cannot reach, and a
 // group's targets come only from cards the last search found.
 
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -52,6 +53,9 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        // Packs go under a data root of this test's own.
+        ASSERT_TRUE(home.isValid());
+        qm::paths::setDataRoot(fs::path(home.path().toStdString()));
         udp.listen(0, nullptr);
         LinkTimings& t = session.timings();
         t.commandTimeoutMs = 60;
@@ -66,6 +70,8 @@ protected:
         generated.frames = downloadFrameSequence(screen(), generated.image, generated.table, UILanguage);
         projectPath = G("/数据/工程文件/商场大屏.vmp");
     }
+
+    void TearDown() override { qm::paths::setDataRoot({}); }
 
     TxianshipingProp& screen() { return currentScreen(); }
 
@@ -97,6 +103,7 @@ protected:
         return t;
     }
 
+    QTemporaryDir home;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     LinkSession session{serial, udp};
@@ -310,6 +317,51 @@ TEST_F(GroupRoadTest, GroupSettingsGoToEachGroupsTargetsWithItsId)
     for (const auto& sent : udp.sent) {
         EXPECT_EQ(static_cast<std::uint8_t>(sent.datagram[13 + 2]), kSubBrightness);
         EXPECT_EQ(sent.address, "255.255.255.255");
+    }
+}
+
+} // namespace
+} // namespace qm::link
+
+namespace qm::link {
+namespace {
+
+// Which group gets a pack, read from the group file as both the window's
+// group download and the generation tool read it: only an entry that
+// counts checked screens and has a checked screen.
+TEST_F(GroupRoadTest, OnlyAGroupWithCheckedScreensGetsAPack)
+{
+    struct Case {
+        const char* name;
+        int counted;                  // "fsGroupDisplayCount"; -1: no key
+        std::vector<int> checkboxes;  // each screen's "checkbox"
+        bool pack;
+        int sendMode;
+    } cases[] = {
+        {"every screen checked", 2, {2, 2}, true, 2},
+        {"one of two checked", 1, {2, 1}, true, 1},
+        {"none counted, none checked", 0, {1, 1}, false, 1},
+        {"no count key", -1, {2}, false, 2},
+        {"counted but every box unchecked", 1, {1}, false, 1},
+        {"no screen", 1, {}, false, 1},
+    };
+    const fs::path file = fs::path(home.path().toStdString()) / "群组.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ini = "[Group]\r\nGroupcount=1\r\n[Group1]\r\nGroupName=" + G("大厅") + "\r\n[" + G("大厅") +
+                          "]\r\nGroupID=3\r\nGroupDisplayCount=" + std::to_string(c.checkboxes.size()) + "\r\n";
+        if (c.counted >= 0)
+            ini += "fsGroupDisplayCount=" + std::to_string(c.counted) + "\r\n";
+        for (std::size_t k = 0; k < c.checkboxes.size(); ++k)
+            ini += "GroupDisplay" + std::to_string(k + 1) + "=" + G("屏") + std::to_string(k + 1) + "\r\n";
+        for (std::size_t k = 0; k < c.checkboxes.size(); ++k)
+            ini += "[" + G("屏") + std::to_string(k + 1) + "]\r\ncheckbox=" + std::to_string(c.checkboxes[k]) +
+                   "\r\nGroupDisplayid=" + std::to_string(k) + "\r\n";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << ini;
+        const std::vector<GroupPlan> plans = readGroupPlans(file);
+        ASSERT_EQ(plans.size(), 1u);
+        EXPECT_EQ(groupGetsPack(plans[0]), c.pack);
+        EXPECT_EQ(groupSendMode(plans[0]), c.sendMode);
     }
 }
 

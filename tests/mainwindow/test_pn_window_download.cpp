@@ -98,6 +98,25 @@ TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
     EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), vm);
 }
 
+// A background or animation file that cannot be opened is named once in a
+// box (two programs showing the same background, one box), and the
+// download goes on.
+TEST_F(PnWindowDownload, AMediaFileWithoutFramesIsNamedOnceAndTheDownloadGoesOn)
+{
+    TxianshipingProp& x = ScreenProps[0];
+    const std::string missing = G("C:\\素材\\丢失的背景.gif");
+    x.Programs[2] = x.Programs[1];
+    x.Programs[2].ProgramName = G("节目2");
+    x.ProgramCount = 2;
+    for (const int p : {1, 2})
+        x.Programs[p].BackgroundFile = missing;
+    dialogs.clear();
+    form().menus->TBXItem7->click();
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_TRUE(form().lastDownload.done) << qm::gbk::toUtf8(form().lastDownload.message);
+    EXPECT_EQ(card.blocks().size(), 3u);
+}
+
 TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)
 {
     form().linkParts->session.timings().serialPageTimeoutMs = 200;

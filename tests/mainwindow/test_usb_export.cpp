@@ -12,10 +12,13 @@
 #include <QTime>
 #include <QTimer>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
@@ -258,6 +261,67 @@ TEST_F(UsbExportDialog, RefusedScreenShowsTheDownloadsWordsAndKeepsThePreviousFi
     ASSERT_EQ(dialogs.boxTexts().size(), 1u);
     EXPECT_NE(qm::gbk::toUtf8(dialogs.boxTexts()[0]).find("最多只能有6个分区"), std::string::npos);
     EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "vm001.vm"), "旧文件");
+}
+
+// A full stick: one message, in Chinese only, naming the file; the stick
+// is left as it was found (no new velmo folder, no partial or hidden file).
+TEST_F(UsbExportDialog, AFullStickGetsAChineseMessageAndIsLeftAsFound)
+{
+    ScreenProps[0].CardFamily = 1;
+    CompatSeries = 1;
+    for (const bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "previous files" : "empty stick");
+        fs::remove_all(usbDisk);
+        fs::create_directories(usbDisk);
+        if (previous) {
+            fs::create_directories(usbDisk / "velmo");
+            qm::test::writeFile(usbDisk / "velmo" / "PN001.vm", "旧文件");
+        }
+        std::vector<std::string> before;
+        for (const auto& e : fs::recursive_directory_iterator(usbDisk))
+            before.push_back(e.path().string());
+        dialogs.clear();
+        openWith(form().menus->TBXItem13, [&](TF_usb& u) {
+            // The stick fills once the export files are written; the work
+            // bitmaps of the data root still fit.
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = 16384;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            u.BitBtn1->Click();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+        const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+        EXPECT_NE(said.find("无法写入文件 " + (usbDisk / "velmo" / "PN001.vm").string() + "：磁盘空间不足"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("cannot"), std::string::npos) << said;
+        EXPECT_EQ(said.find(".saving"), std::string::npos) << said;
+        std::vector<std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(usbDisk))
+            after.push_back(e.path().string());
+        EXPECT_EQ(after, before);
+        if (previous)
+            EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "PN001.vm"), "旧文件");
+    }
+}
+
+// The newer family's export names a background or animation file that
+// cannot be opened in a box after the dialog closed; its files are written.
+TEST_F(UsbExportDialog, AMediaFileWithoutFramesIsNamedAfterTheSave)
+{
+    ScreenProps[0].CardFamily = 2;
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    const std::string missing = G("C:\\素材\\丢失的背景.gif");
+    j.BackgroundFile = missing;
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vm"));
+    EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vmp"));
 }
 
 // While an export runs its buttons are disabled, and a click that still

@@ -101,6 +101,10 @@ bool sendNewerFamilyDownload(TMAINForm& f, int s)
         refuse(f, d.refusal);
         return false;
     }
+    // A background or animation file that gave no frame is named once; the
+    // download goes on without its frames.
+    for (const std::string& note : d.exported.image.mediaErrors)
+        qm::confirmationBox(note, qm::BoxButtons::Ok);
     f.lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     prepareLink(f, screen);

@@ -57,27 +57,11 @@ void redStatus(TMAINForm& f)
                             qm::link::StatusColour::Red);
 }
 
-bool anyChecked(const GroupPlan& g)
-{
-    for (const auto& s : g.screens)
-        if (s.checked)
-            return true;
-    return false;
-}
-
-bool allChecked(const GroupPlan& g)
-{
-    for (const auto& s : g.screens)
-        if (!s.checked)
-            return false;
-    return !g.screens.empty();
-}
-
 } // namespace
 
 bool TMAINForm::dabao(const GroupPlan& group)
 {
-    if (!anyChecked(group))
+    if (!qm::link::groupGetsPack(group))
         return false;   // a group without checked screens gets no pack
     if (CardSeries >= 2) {
         appendMemo(*Form18, qm::link::replayErrorLine(group.name));
@@ -92,7 +76,7 @@ bool TMAINForm::dabao(const GroupPlan& group)
         return false;
     qm::link::LinkSession& session = linkParts->session;
     session.addressing().udpGroupId = group.groupId;
-    session.addressing().groupSendMode = allChecked(group) ? 2 : 1;
+    session.addressing().groupSendMode = qm::link::groupSendMode(group);
     const qm::link::GeneratedDownload g =
         qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
     if (!g.ok()) {

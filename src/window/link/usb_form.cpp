@@ -389,6 +389,7 @@ void TF_usb::BitBtn1Click(qm::Sender)
     Timer1.setEnabled(std::find(passes.begin(), passes.end(), 2) != passes.end());
     std::exception_ptr failure;
     std::string error;
+    std::vector<std::string> notes;
     try {
         qm::generate::UsbExportRequest request;
         request.screenIndex = CurScreenNo - 1;
@@ -401,6 +402,7 @@ void TF_usb::BitBtn1Click(qm::Sender)
         const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
         written_ = done.files;
         error = done.error;
+        notes = done.notes;
         if (done.ok()) {
             ProgressBar1->setValue(100);
             StatusBar1->setPanelText(1, "100%");
@@ -419,8 +421,14 @@ void TF_usb::BitBtn1Click(qm::Sender)
     close();
     if (failure)
         std::rethrow_exception(failure);
-    if (!error.empty())
+    if (!error.empty()) {
         qm::errorBox(error);
+        return;
+    }
+    // A background or animation file that gave no frame: named once each,
+    // after the dialog closed (the export went on without it).
+    for (const std::string& note : notes)
+        qm::confirmationBox(note, qm::BoxButtons::Ok);
 }
 
 void TF_usb::BitBtn2Click(qm::Sender)
