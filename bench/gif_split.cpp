@@ -21,6 +21,14 @@
 //   bench_gif_split split IN FOLDER [last]   one split of IN into FOLDER
 //                                            (for timing and peak memory of
 //                                            the whole process from outside)
+//   bench_gif_split area IN FOLDER W H RULE  one split of IN into FOLDER at
+//                                            W x H ("qt": the older series'
+//                                            scaling, "canvas": series 1's)
+//
+// The default run also splits 400 frames of 512 x 512 into a 64 x 32 area
+// (series 0 and 1), each in a child process, beside ImageMagick's
+// "convert IN -coalesce -resize 64x32! out%d.bmp" in the same run: at most
+// 0.25 of ImageMagick's time and under 200 MB of peak memory, or it fails.
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +39,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QTemporaryDir>
+
+#include "verdict.h"
 
 #include "clockmedia/media_frames.h"
 #include "platform/gui/bmp.h"
@@ -111,6 +125,75 @@ double decodeAndEncode(const fs::path& gif, const fs::path& folder, Write write)
     return took.count();
 }
 
+// A child process's wall time and peak memory.
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    double megabytes = 0;
+};
+
+ChildRun runChild(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ChildRun run;
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        return run;
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// 400 frames of 512 x 512 into a 64 x 32 area, ours against ImageMagick.
+bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdicts)
+{
+    const fs::path gif = root / "large.gif";
+    if (!makeAnimation(gif, 400, 512, 512))
+        return false;
+    std::printf("\n400 frames of 512 x 512 (%.1f MB) into a 64 x 32 area:\n",
+                static_cast<double>(fs::file_size(gif)) / 1048576.0);
+    const fs::path im = root / "imagemagick";
+    fs::create_directories(im);
+    const ChildRun theirs =
+        runChild({"convert", gif.string(), "-coalesce", "-resize", "64x32!", (im / "out%d.bmp").string()});
+    if (!theirs.ok) {
+        std::printf("  ImageMagick's convert failed or is missing: no comparison\n");
+        return false;
+    }
+    std::printf("  ImageMagick convert -coalesce -resize: %.2f s, peak %.0f MB\n", theirs.seconds, theirs.megabytes);
+    bool ok = true;
+    for (const auto& [series, rule] : {std::pair{"series 0", "qt"}, std::pair{"series 1", "canvas"}}) {
+        const fs::path folder = root / rule;
+        fs::create_directories(folder);
+        const ChildRun ours = runChild({"/proc/self/exe", "area", gif.string(), folder.string(), "64", "32", rule});
+        if (!ours.ok) {
+            std::printf("  %s: the split failed\n", series);
+            ok = false;
+            continue;
+        }
+        std::printf("  ours, %s: %.2f s, peak %.0f MB\n", series, ours.seconds, ours.megabytes);
+        const std::string what = std::string(series) + ": time / ImageMagick's";
+        verdicts.ratio(what.c_str(), ours.seconds / theirs.seconds, 0.25);
+        const std::string memory = std::string(series) + ": peak memory";
+        verdicts.bound(memory.c_str(), ours.megabytes, 200, " MB");
+    }
+    return ok;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -131,6 +214,19 @@ int main(int argc, char** argv)
         std::int32_t frames = 0;
         const double ms = splitOnce(argv[2], argv[3], mode, &frames);
         std::printf("%d frames split in %.1f ms\n", frames, ms);
+        return frames > 0 ? 0 : 1;
+    }
+
+    if (command == "area" && argc == 7) {
+        fs::create_directories(argv[3]);
+        qm::media::SplitOptions options;
+        options.size = {QSize(std::atoi(argv[4]), std::atoi(argv[5])),
+                        std::string(argv[6]) == "qt" ? qm::media::StretchRule::QtFast : qm::media::StretchRule::Canvas};
+        std::string error;
+        const std::int32_t frames =
+            qm::media::SplitPictureFrames(argv[2], argv[3], qm::media::FrameFileRule::forArea(0, 1, 1), options, &error);
+        if (frames == 0)
+            std::fprintf(stderr, "split failed: %s\n", error.c_str());
         return frames > 0 ? 0 : 1;
     }
 
@@ -182,5 +278,8 @@ int main(int argc, char** argv)
                 f, m / f, kTarget);
     std::printf("decode + BMP encode in memory only: %.2f ms\n", mem);
     std::printf("former writer (aside + fsync + rename per frame): %.2f ms   former / split %.2f\n", a, a / m);
-    return frames > 0 ? 0 : 1;
+    qm::bench::Verdicts verdicts;
+    const bool large = largeFramesIntoASmallArea(root, verdicts);
+    const int verdict = verdicts.finish();
+    return frames > 0 && large ? verdict : 1;
 }

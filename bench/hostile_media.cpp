@@ -22,11 +22,33 @@
 //                           screen would make it 1.5 GB)
 //   gif-restore-whole       that screen, then a frame over all of it that
 //                           restores the picture before it: refused up front
+//   gif-restore-part-area   the file of gif-restore-part read as a 64 x 32
+//                           area reads it: only the area is held
+//   gif-1px-16384-s1/s2     100 frames of one pixel on a declared screen of
+//                           16384 x 16384, in an area of series 1 and of the
+//                           newer family: frames written at the area's size
+//   gif-1000x1024-s1        1,000 frames of 1024 x 1024 in a 64 x 32 area of
+//                           series 1: it fits the card once the frames are
+//                           the area's size (3 GB of frames at their own)
+//   gif-400x512-s0/s1       400 frames of 512 x 512 in a 64 x 32 area
+//   video-1000fps-s1/s2     a video of 60 s at 1,000 frames a second: more
+//                           frames than series 1 holds, refused from its
+//                           duration and rate before a frame is decoded; the
+//                           newer family takes the viewer's 32,767 frames,
+//                           each at the area's size
+//   seed ...                the inputs the frame reader's fuzz target once
+//                           found slow, read as an area reads them
+//   scan-zero/-urandom/-fifo  a newer-family screen whose scan file is
+//                           /dev/zero, /dev/urandom or a FIFO: refused at once
+//
+// Each input has a bound of processor time, of peak memory and of the disk
+// its data folder takes afterwards.
 //
 // Exits non-zero when an input ends otherwise than expected or misses a bound.
 //
 // Usage: bench_hostile_media
-//   (child modes: bench_hostile_media area SERIES FILE ROOT | gif FILE)
+//   (child modes: bench_hostile_media area SERIES FILE ROOT [W H] | gif FILE |
+//    gif-area FILE | scan FILE ROOT)
 
 #include <chrono>
 #include <csignal>
@@ -47,7 +69,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "clockmedia/media_frames.h"
 #include "generate/generation.h"
+#include "generate/pn_generation.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
@@ -56,6 +80,8 @@
 #include "platform/gbk.h"
 #include "platform/gui/file_bytes.h"
 #include "platform/gui/gif.h"
+
+#include "verdict.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -152,11 +178,22 @@ bool writeText(const fs::path& path, const std::string& text)
     return static_cast<bool>(file);
 }
 
+// A video of `seconds` at `fps` frames a second, 16 x 16, made by ffmpeg;
+// false when ffmpeg is missing or fails.
+bool writeVideo(const fs::path& path, int seconds, int fps)
+{
+    const std::string command = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=duration=" +
+                                std::to_string(seconds) + ":size=16x16:rate=" + std::to_string(fps) +
+                                " -c:v mpeg4 -g 1000 -pix_fmt yuv420p '" + path.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 // ---- child modes -----------------------------------------------------------------
 
-// One animation area of 64 x 32 on a 128 x 64 screen whose file is FILE,
-// generated as the download generates it.
-int runArea(int argc, char** argv, int series, const std::string& file, const std::string& root)
+// One animation area of 64 x 32 on a screen of W x H (128 x 64 unless
+// given) whose file is FILE, generated as the download generates it.
+int runArea(int argc, char** argv, int series, const std::string& file, const std::string& root, int width = 128,
+            int height = 64)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QINGMU_HOME", QByteArray::fromStdString(root));
@@ -165,8 +202,8 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
     if (!startModel(nullptr))
         return kBroken;
     TxianshipingProp& screen = ScreenProps[0];
-    screen.WidthDots = 128;
-    screen.HeightDots = 64;
+    screen.WidthDots = width;
+    screen.HeightDots = height;
     screen.CardFamily = series;
     screen.ProgramCount = 1;
     TjiemuProp& j = screen.Programs[1];
@@ -186,6 +223,54 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
         return kGenerated;
     std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
     return kRefused;
+}
+
+// A newer-family screen of one text area whose scan file is FILE, its
+// download generated.
+int runScan(int argc, char** argv, const std::string& file, const std::string& root)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QINGMU_HOME", QByteArray::fromStdString(root));
+    qm::paths::setDataRoot(root);
+    QGuiApplication app(argc, argv);
+    if (!startModel(nullptr))
+        return kBroken;
+    TxianshipingProp& screen = ScreenProps[0];
+    screen.WidthDots = 64;
+    screen.HeightDots = 32;
+    screen.CardFamily = 2;
+    screen.ModuleType = 49;
+    screen.ScanFile = file;
+    screen.ProgramCount = 1;
+    screen.Programs[1].AreaCount = 0;
+    const qm::generate::PnDownload made = qm::generate::generatePnDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(2), fs::path(root) / "velmo");
+    if (made.ok())
+        return kGenerated;
+    std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
+    return kRefused;
+}
+
+// Every frame of FILE read as a 64 x 32 area reads it.
+int runGifArea(const std::string& file)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!qm::readFileBytes(file, &bytes, &error))
+        return kBroken;
+    std::int32_t frames = 0;
+    const bool ok = qm::media::decodeGifFrames(
+        bytes, qm::media::FrameSize{QSize(64, 32), qm::media::StretchRule::Canvas},
+        [&frames](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+            frames += frame.size() == QSize(64, 32) ? 1 : 0;
+            return true;
+        },
+        &error);
+    if (!ok) {
+        std::printf("   refused: %s\n", error.c_str());
+        return kRefused;
+    }
+    return frames > 0 ? kGenerated : kBroken;
 }
 
 // Every frame of FILE through the frame-by-frame reader, at the program's limits.
@@ -218,6 +303,7 @@ struct Input {
     int expected;                  // kGenerated or kRefused
     double maxSeconds;
     double maxMegabytes;
+    double maxDiskMegabytes = 1; // what the child's data folder holds afterwards
 };
 
 struct Outcome {
@@ -296,7 +382,11 @@ int runAll()
     const fs::path fifo = media / "pipe.ts";
     const fs::path playlist = media / "playlist.m3u8";
     const fs::path list = media / "list.ffconcat";
+    const fs::path onePixel = media / "pixels-on-16384.gif";
+    const fs::path large = media / "frames400.gif";
+    const fs::path fast = media / "fast.avi";
     if (!writeFlatGif(manyFrames, 1000, 1024, 1024) || !writeFlatGif(largest, 1, 16384, 16384) ||
+        !writeFlatGif(onePixel, 100, 1, 1) || !writeFlatGif(large, 400, 512, 512) ||
         !writeRestoringGifs(restorePart, restoreWhole) ||
         mkfifo(fifo.c_str(), 0600) != 0 ||
         !writeText(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\npipe.ts\n#EXT-X-ENDLIST\n") ||
@@ -304,23 +394,65 @@ int runAll()
         std::fprintf(stderr, "cannot make the inputs in %s\n", media.c_str());
         return 1;
     }
+    {
+        // The one-pixel frames declare a screen of 16384 x 16384.
+        std::fstream file(onePixel, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(6);
+        file.write("\x00\x40\x00\x40", 4);
+    }
+    const bool video = writeVideo(fast, 60, 1000);
+    if (!video)
+        std::printf("-- ffmpeg could not make the video: its inputs are skipped\n");
 
     const auto area = [&root](int series, const fs::path& file, const char* home) {
         const fs::path data = root / home;
         fs::create_directories(data);
         return std::vector<std::string>{"area", std::to_string(series), file.string(), data.string()};
     };
-    const std::vector<Input> inputs = {
+    const auto scan = [&root](const std::string& file, const char* home) {
+        const fs::path data = root / home;
+        fs::create_directories(data);
+        return std::vector<std::string>{"scan", file, data.string()};
+    };
+    const fs::path scanFifo = media / "scan.Vms";
+    if (mkfifo(scanFifo.c_str(), 0600) != 0) {
+        std::fprintf(stderr, "cannot make the FIFO %s\n", scanFifo.c_str());
+        return 1;
+    }
+    std::vector<Input> inputs = {
         {"gif-1000x1024-series0", area(0, manyFrames, "a"), kRefused, 5, 256},
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
         {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
         {"gif-16384-square", {"gif", largest.string()}, kGenerated, 30, 1400},
         {"gif-restore-part", {"gif", restorePart.string()}, kGenerated, 30, 1300},
         {"gif-restore-whole", {"gif", restoreWhole.string()}, kRefused, 30, 256},
+        {"gif-restore-part-area", {"gif-area", restorePart.string()}, kGenerated, 10, 64},
+        {"gif-1px-16384-s1", area(1, onePixel, "d"), kGenerated, 2, 128, 4},
+        {"gif-1px-16384-s2", area(2, onePixel, "e"), kGenerated, 2, 128, 4},
+        {"gif-1000x1024-s1", area(1, manyFrames, "f"), kGenerated, 30, 128, 16},
+        {"gif-400x512-s0", [&] { auto a = area(0, large, "g"); a.insert(a.end(), {"64", "32"}); return a; }(),
+         kGenerated, 10, 200, 16},
+        {"gif-400x512-s1", area(1, large, "h"), kGenerated, 10, 200, 8},
+        {"scan-zero", scan("/dev/zero", "i"), kRefused, 2, 128},
+        {"scan-urandom", scan("/dev/urandom", "j"), kRefused, 2, 128},
+        {"scan-fifo", scan(scanFifo.string(), "k"), kRefused, 2, 128},
     };
+    // Inputs the frame reader's fuzz target once found slow, read as an area
+    // reads them: under a second each.
+    for (const char* seed : {"restore-part-on-16384x12288.gif", "tiny-frames-wide-extent-1.gif",
+                             "tiny-frames-wide-extent-2.gif"}) {
+        const fs::path path = fs::path(QINGMU_GIF_SEEDS) / seed;
+        if (fs::exists(path))
+            inputs.push_back({std::string("seed ") + seed, {"gif-area", path.string()}, kGenerated, 1, 64});
+    }
+    if (video) {
+        inputs.push_back({"video-1000fps-s1", area(1, fast, "l"), kRefused, 5, 128});
+        inputs.push_back({"video-1000fps-s2", area(2, fast, "m"), kGenerated, 120, 256, 256});
+    }
 
-    std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s", "peak MB",
-                "MB bound", "outcome");
+    std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s",
+                "peak MB", "MB bound", "disk MB", "bound", "outcome");
+    qm::bench::Verdicts verdicts;
     bool allKept = true;
     for (const Input& input : inputs) {
         const std::string& file = input.args[input.args[0] == "area" ? 2 : 1];
@@ -328,27 +460,28 @@ int runAll()
         const auto size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
         std::printf("-- %s\n", input.name.c_str());
         const Outcome o = runChild(input);
-        const bool kept =
-            o.status == input.expected && o.cpuSeconds <= input.maxSeconds && o.megabytes <= input.maxMegabytes;
-        allKept = allKept && kept;
-        std::printf("%-24s %8.1f  %7.2f/%-8.0f %8.2f  %9.1f  %-8.0f %s%s\n", input.name.c_str(),
-                    static_cast<double>(size) / 1024.0, o.cpuSeconds, input.maxSeconds, o.seconds, o.megabytes,
-                    input.maxMegabytes, said(o.status), kept ? "" : "  <- BOUND MISSED");
-        // A refused area leaves nothing in its work folder.
-        if (input.args[0] == "area") {
-            std::uintmax_t left = 0;
-            const fs::path work = fs::path(input.args[3]) / "Program Files" / "DocFuments";
-            for (fs::recursive_directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec))
+        // What the child's data folder holds afterwards (a refused area
+        // leaves none of its frames).
+        std::uintmax_t left = 0;
+        if (input.args[0] == "area" || input.args[0] == "scan") {
+            const fs::path data = input.args[0] == "area" ? input.args[3] : input.args[2];
+            for (fs::recursive_directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec))
                 if (it->is_regular_file(ec))
                     left += it->file_size(ec);
-            if (left > 1024 * 1024) {
-                std::printf("   %.1f MB left in the work folder\n", static_cast<double>(left) / 1048576.0);
-                allKept = false;
-            }
+            fs::remove_all(data, ec);
         }
+        const double disk = static_cast<double>(left) / 1048576.0;
+        const bool kept = o.status == input.expected && o.cpuSeconds <= input.maxSeconds &&
+                          o.megabytes <= input.maxMegabytes && disk <= input.maxDiskMegabytes;
+        allKept = allKept && kept;
+        std::printf("%-24s %8.1f  %7.2f/%-8.0f %8.2f  %9.1f  %-8.0f %9.2f  %-8.0f %s%s\n", input.name.c_str(),
+                    static_cast<double>(size) / 1024.0, o.cpuSeconds, input.maxSeconds, o.seconds, o.megabytes,
+                    input.maxMegabytes, disk, input.maxDiskMegabytes, said(o.status), kept ? "" : "  <- BOUND MISSED");
     }
+    // Each bound is a ceiling that must hold: one verdict for the whole run.
+    verdicts.bound("inputs past a bound or ending otherwise", allKept ? 0 : 1, 0, "");
     std::printf(allKept ? "every input within its bounds\n" : "an input missed its bounds\n");
-    return allKept ? 0 : 1;
+    return verdicts.finish();
 }
 
 } // namespace
@@ -357,8 +490,14 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::string(argv[1]) == "area")
         return runArea(1, argv, std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 7 && std::string(argv[1]) == "area")
+        return runArea(1, argv, std::atoi(argv[2]), argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
     if (argc == 3 && std::string(argv[1]) == "gif")
         return runGif(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "gif-area")
+        return runGifArea(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "scan")
+        return runScan(1, argv, argv[2], argv[3]);
     if (argc != 1) {
         std::fprintf(stderr, "usage: bench_hostile_media\n");
         return 2;

@@ -35,6 +35,25 @@ std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int3
     return (areaHeight - 2 * border) * pages;
 }
 
+bool framesFit(const FrameCapacity& c, std::int64_t frames)
+{
+    if (frames < 0 || frames > 0xFFFF)
+        return false;
+    const std::int64_t border = c.series == 0 ? 0 : std::max(0, c.border);
+    const std::int64_t rows = std::max<std::int64_t>(0, std::int64_t{c.areaHeight} - 2 * border);
+    const std::int64_t dots = std::max<std::int64_t>(0, std::int64_t{c.areaWidth} - 2 * border) * rows;
+    switch (c.series) {
+    case 0:
+        return (frames + 1) * std::max(c.screenHeight, 1) <= c.maxPictureSide;
+    case 1: {
+        const std::int64_t rowBytes = std::max<std::int64_t>(0, (std::int64_t{c.areaWidth} - 8) / 8);
+        return frames * rows * rowBytes <= c.imageBytes;
+    }
+    default:
+        return frames * dots / 8 <= std::int64_t{0xFFFFFFFF};
+    }
+}
+
 const std::vector<std::string>& animationSpeedItems()
 {
     // The same forty steps as the effect speeds.

@@ -26,6 +26,27 @@ int shownPictureFrame(std::int32_t frameCount);
 // The length of an area's frame strip: its inner height times its pages.
 std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int32_t pages);
 
+// What a card holds of one picture, animation or colourful-text area,
+// against which a file's frame count is checked before any frame is made.
+struct FrameCapacity {
+    int series = 0;              // 0 older series, 1 series 1, 2 newer family
+    int screenHeight = 0;        // dots
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int border = 0;              // the area's own border (series 1 and the newer family)
+    int maxPictureSide = 16384;  // tallest program picture of the older series
+    std::int64_t imageBytes = 0; // the flash image of series 1
+};
+
+// Whether `frames` frames fit. Every series counts frames in 16 bits. The
+// older series puts each frame in a band of the program picture under the
+// screen's own: (frames + 1) bands of the screen's height within the
+// tallest picture. Series 1 packs every frame into its flash image, each row
+// of the inner height taking at least one byte for every 8 dots of the area
+// width but one byte: frames x rows x bytes within the image. The newer
+// family addresses its data with 32 bits, a dot taking at least one bit.
+bool framesFit(const FrameCapacity& capacity, std::int64_t frames);
+
 // The speed list of the animation panel: "1(最快档)", "2" .. "39",
 // "40(最慢档)" (GBK); item 3 is chosen at start.
 const std::vector<std::string>& animationSpeedItems();

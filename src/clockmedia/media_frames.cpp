@@ -166,9 +166,58 @@ bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& 
     return true;
 }
 
+QImage fitFrame(const QImage& picture, const FrameSize& size)
+{
+    if (size.ownSize() || picture.size() == size.size)
+        return picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    if (size.rule == StretchRule::Canvas)
+        return stretchTo(picture, size.size);
+    const QImage scaled =
+        picture.scaled(size.size.width(), size.size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled.format() == QImage::Format_RGB32 ? scaled : scaled.convertToFormat(QImage::Format_RGB32);
+}
+
+gif::Sampling frameSampling(QSize screen, const FrameSize& size)
+{
+    if (size.ownSize())
+        return gif::wholeScreen(screen);
+    if (size.rule == StretchRule::Canvas)
+        return gif::stretchedScreen(screen, size.size);
+    // Qt's scaling is read off itself: a line of pixels holding their own
+    // positions, scaled, tells which position each output pixel shows.
+    const auto side = [](int from, int to, bool across) {
+        QImage line(across ? from : 1, across ? 1 : from, QImage::Format_RGB32);
+        std::vector<int> sampled;
+        if (line.isNull())
+            return sampled;
+        for (int v = 0; v < from; ++v)
+            line.setPixel(across ? v : 0, across ? 0 : v, 0xFF000000u | static_cast<QRgb>(v));
+        const QImage out = fitFrame(line, FrameSize{across ? QSize(to, 1) : QSize(1, to), StretchRule::QtFast});
+        sampled.resize(static_cast<std::size_t>(to));
+        for (int v = 0; v < to && !out.isNull(); ++v)
+            sampled[static_cast<std::size_t>(v)] = static_cast<int>(out.pixel(across ? v : 0, across ? 0 : v) & 0xFFFFFFu);
+        return sampled;
+    };
+    return gif::Sampling{side(screen.width(), size.size.width(), true), side(screen.height(), size.size.height(), false)};
+}
+
+bool decodeGifFrames(std::span<const std::uint8_t> bytes, const FrameSize& size, const gif::FrameSink& sink,
+                     std::string* error)
+{
+    return gif::decodeFramesSampled(
+        bytes, [&size](QSize screen) { return frameSampling(screen, size); }, sink, error);
+}
+
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
                                 const FrameFileRule& rule, SplitMode mode, std::string* error)
 {
+    return SplitPictureFrames(file, folder, rule, SplitOptions{mode, {}, 0}, error);
+}
+
+std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                const FrameFileRule& rule, const SplitOptions& options, std::string* error)
+{
+    const SplitMode mode = options.mode;
     std::string why;
     if (!removeFrameFiles(folder, rule, &why)) {
         if (error)
@@ -183,14 +232,14 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
             return true;
         // Frame files are made again from their source at every split and
         // deleted before it: a plain write, no flush and rename per frame.
-        return saveWorkBitmap(folder / rule.name(index), image, reason);
+        return saveWorkBitmap(folder / rule.name(options.firstNumber + index), fitFrame(image, options.size), reason);
     };
 
     std::vector<std::uint8_t> bytes;
     bool ok = readFileBytes(file, &bytes, &why);
     if (ok && isGif(bytes)) {
-        ok = gif::decodeFrames(
-            bytes,
+        ok = decodeGifFrames(
+            bytes, options.size,
             [&write](const QImage& screen, const gif::FrameInfo& info, std::string* reason) {
                 return write(screen, info.index, info.count, reason);
             },

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QSize>
 
+#include "platform/gui/gif.h"
+
 namespace qm::media {
 
 // The frame files one splitting owns: frame N of an area's file
@@ -40,6 +42,30 @@ enum class SplitMode { AllFrames, LastOnly };
 // while device data is generated (InteractiveView 0 or less), else the last.
 SplitMode splitModeFor(int interactiveView);
 
+// The size frames are split at and the nearest-neighbour rule that takes a
+// picture there: the canvas' stretch (stretchTo, the chain of series 1 and
+// the newer family) or Qt's fast scaling (QImage::scaled, which the older
+// series' program picture uses). An empty size keeps every frame at its own.
+enum class StretchRule { Canvas, QtFast };
+struct FrameSize {
+    QSize size;
+    StretchRule rule = StretchRule::Canvas;
+    bool ownSize() const { return size.isEmpty(); }
+};
+
+// A decoded picture taken to the frame size (itself, for its own size).
+QImage fitFrame(const QImage& picture, const FrameSize& size);
+
+// How a GIF's screen is looked at to give its frames at the frame size
+// exactly as fitFrame would give the composed screen.
+gif::Sampling frameSampling(QSize screen, const FrameSize& size);
+
+// Every frame of a GIF held in bytes, composed and taken to the frame size
+// as it is decoded (see gif::decodeFramesSampled): a GIF declaring a huge
+// screen costs what its frames and the output cost.
+bool decodeGifFrames(std::span<const std::uint8_t> bytes, const FrameSize& size, const gif::FrameSink& sink,
+                     std::string* error);
+
 // Deletes every frame file of the rule in folder. False, with the reason,
 // when one of them cannot be deleted.
 bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& rule, std::string* error);
@@ -53,6 +79,16 @@ bool removeFrameFiles(const std::filesystem::path& folder, const FrameFileRule& 
 // part way, returns 0 with the reason in *error and leaves no frame file.
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
                                 const FrameFileRule& rule, SplitMode mode, std::string* error);
+
+// The same at a frame size (frames taken there as they are decoded, never
+// written larger) and with the files numbered from firstNumber.
+struct SplitOptions {
+    SplitMode mode = SplitMode::AllFrames;
+    FrameSize size;
+    std::int32_t firstNumber = 0;
+};
+std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
+                                const FrameFileRule& rule, const SplitOptions& options, std::string* error);
 
 // The number of frames SplitPictureFrames gives the file, learnt before any
 // pixel is decoded: a GIF's frames are counted from its block structure, a

@@ -10,11 +10,13 @@
 
 #include "canvas/canvas_rules.h"
 #include "canvas/strip_reset.h"
+#include "clockmedia/media_area_rules.h"
 #include "clockmedia/media_frames.h"
 #include "clockmedia/movie_view.h"
 #include "generate/generation.h"
 #include "image/classic_build.h"
 #include "image/program_pictures.h"
+#include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -117,16 +119,42 @@ private:
             qm::media::removeFrameFiles(qm::paths::browseDir(), rule_, nullptr);
     }
 
-    // The refusal of a file of `count` frames that the program cannot hold,
-    // empty when it fits. The older series puts every frame in a band of
-    // the program picture under the screen's picture: more frames than the
-    // picture has bands for are refused before any is decoded or written.
+    // The refusal of a file of `count` frames that the card cannot hold,
+    // empty when they fit. It is learnt from the file's structure (a GIF's
+    // blocks, a video's duration and rate) and checked before any frame is
+    // decoded or written, on every series: gigabytes of frames are never
+    // made for an area that is refused afterwards.
     std::string tooManyFrames(std::int32_t count) const
     {
-        const std::int64_t bands = std::int64_t{count} + 1;
-        if (job_.editorChain() && bands * std::max(job_.screenHeight, 1) > qm::image::kMaxPictureSide)
-            return refused(G("有") + std::to_string(count) + G("帧，节目图片放不下"));
+        if (!qm::media::framesFit(capacity(), count))
+            return refused(G("有") + std::to_string(count) +
+                           (job_.editorChain() ? G("帧，节目图片放不下") : G("帧，控制卡放不下")));
         return {};
+    }
+
+    // What the card holds of this area (see framesFit).
+    qm::media::FrameCapacity capacity() const
+    {
+        qm::media::FrameCapacity c;
+        c.series = job_.editorChain() ? 0 : std::max(1, CardSeries);
+        c.screenHeight = job_.screenHeight;
+        c.areaWidth = j_.AreaWidth[a_];
+        c.areaHeight = j_.AreaHeight[a_];
+        c.border = j_.AreaBorderHeight[a_];
+        c.maxPictureSide = qm::image::kMaxPictureSide;
+        c.imageBytes = static_cast<std::int64_t>(qm::image::kImageBufSize);
+        return c;
+    }
+
+    // The size frames are written at: the older series' program picture
+    // scales each frame to the area by Qt's rule, the other chains stretch
+    // it to the inner size by the canvas' rule. Taken there as they are
+    // decoded, the frames come out as the later stages would make them.
+    qm::media::FrameSize frameSize() const
+    {
+        if (job_.editorChain())
+            return {QSize(std::max(1, j_.AreaWidth[a_]), std::max(1, j_.AreaHeight[a_])), qm::media::StretchRule::QtFast};
+        return {inner_, qm::media::StretchRule::Canvas};
     }
 
     // Writes a frame under its name, with its preview copy while one is
@@ -141,54 +169,53 @@ private:
         return true;
     }
 
-    // Pictures and GIFs, split by the frame splitter into the work folder
-    // (frames numbered from 0, at their own size).
+    // Pictures and GIFs, split by the frame splitter into the work folder at
+    // the size the area shows them, numbered as the chain counts them.
     std::string splitPicture(const fs::path& file, MediaRoad road, std::int32_t& pages)
     {
         // Series 1 keeps only the last frame of a picture.
         const bool lastOnly = !job_.editorChain() && road == MediaRoad::Picture;
         std::string why;
         // A GIF declares its frames in its block structure: one with more
-        // frames than the program takes is refused before it is split.
+        // frames than the card holds is refused before it is split.
         if (!lastOnly) {
             const std::int32_t declared = qm::media::countPictureFrames(file, nullptr);
             if (std::string refusal = tooManyFrames(declared); declared > 0 && !refusal.empty())
                 return refusal;
         }
-        const std::int32_t count = qm::media::SplitPictureFrames(
-            file, work_, rule_, lastOnly ? qm::media::SplitMode::LastOnly : qm::media::SplitMode::AllFrames, &why);
+        qm::media::SplitOptions options;
+        options.mode = lastOnly ? qm::media::SplitMode::LastOnly : qm::media::SplitMode::AllFrames;
+        options.size = frameSize();
+        options.firstNumber = lastOnly || job_.editorChain() ? 0 : 1;
+        const std::int32_t count = qm::media::SplitPictureFrames(file, work_, rule_, options, &why);
         if (count <= 0)
             return refused(G("读不出画面"), why);
         pages = count;
-        if (job_.editorChain()) {
-            for (std::int32_t k = 0; k < count; ++k)
-                job_.pictures->keepInFolder(frameName(k));
-            return {};
-        }
         if (lastOnly) {
+            // The last frame, written under its own number, becomes frame 1.
             QImage last = qm::bmp::read(work_ / rule_.name(count - 1), &why);
-            if (last.isNull() || !qm::media::removeFrameFiles(work_, rule_, &why) ||
-                !write(frameName(0), qm::media::stretchTo(last, inner_), &why))
+            if (last.isNull() || !qm::media::removeFrameFiles(work_, rule_, &why) || !write(frameName(0), last, &why))
                 return refused(G("的画面无法写出"), why);
             return {};
         }
-        // Every frame stretched and renumbered from 1, from the last down:
-        // frame k is written over the name of frame k + 1, which was read
-        // the step before.
-        for (std::int32_t k = count - 1; k >= 0; --k) {
-            const QImage frame = qm::bmp::read(work_ / rule_.name(k), &why);
-            if (frame.isNull() || !write(frameName(k), qm::media::stretchTo(frame, inner_), &why))
-                return refused(G("的画面无法写出"), why);
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::string name = frameName(k);
+            job_.pictures->keepInFolder(name);
+            if (job_.editorChain() || job_.browseMode <= 0)
+                continue;
+            std::error_code ec;
+            fs::copy_file(work_ / name, qm::workbmp::inBrowseDir(name), fs::copy_options::overwrite_existing, ec);
+            if (ec)
+                return refused(G("的画面无法写出"), ec.message());
         }
-        std::error_code ec;
-        fs::remove(work_ / rule_.name(0), ec);
         return {};
     }
 
     // A video through the decoder, one frame after the other as the viewer's
-    // track bar steps through them: each frame is written as soon as it is
-    // decoded. Where the decoder runs out of frames before the count, the
-    // viewer keeps showing the last one, and so that one is repeated.
+    // track bar steps through them: each frame is scaled to the area's size
+    // as it is decoded and written at once. Where the decoder runs out of
+    // frames before the count, the viewer keeps showing the last one, and so
+    // that one is repeated.
     std::string splitVideo(const fs::path& file, std::int32_t& pages)
     {
         qm::video::Decoder decoder;
@@ -201,7 +228,7 @@ private:
         const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
         if (count <= 0)
             return refused(G("说不出视频的时长，读不出画面"));
-        // A video longer than the program can hold is refused before hours
+        // A video longer than the card can hold is refused before hours
         // of frames are decoded for nothing.
         if (std::string refusal = tooManyFrames(count); !refusal.empty())
             return refusal;
@@ -209,14 +236,13 @@ private:
             return refused(G("的画面无法写出"), why);
         if (!decoder.decodeNext())
             return refused(G("读不出画面"));
+        const qm::media::FrameSize size = frameSize();
         for (std::int32_t k = 0; k < count; ++k) {
             if (k > 0)
                 (void)decoder.decodeNext();
             QImage frame;
-            if (!decoder.copyFrame(&frame))
+            if (!decoder.copyFrame(&frame, size.size))
                 return refused(G("读不出画面"));
-            if (!job_.editorChain())
-                frame = qm::media::stretchTo(frame, inner_);
             if (!write(frameName(k), frame, &why))
                 return refused(G("的画面无法写出"), why);
         }

@@ -40,11 +40,11 @@ int FileMediaSource::frames(const std::string& storedFile, QSize size, const std
         if (ext == ".GIF") {
             int count = 0;
             bool stopped = false;
-            const bool read = qm::gif::decodeFrames(
-                bytes,
-                [&](const QImage& screen, const qm::gif::FrameInfo&, std::string*) {
+            const bool read = qm::media::decodeGifFrames(
+                bytes, qm::media::FrameSize{size, qm::media::StretchRule::Canvas},
+                [&](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
                     ++count;
-                    if (!each(qm::media::stretchTo(screen, size))) {
+                    if (!each(frame)) {
                         stopped = true;
                         return false;
                     }
@@ -74,9 +74,9 @@ int FileMediaSource::frames(const std::string& storedFile, QSize size, const std
         if (k > 0)
             (void)decoder.decodeNext();
         QImage frame;
-        if (!decoder.copyFrame(&frame))
+        if (!decoder.copyFrame(&frame, size))
             return -1;
-        if (!each(qm::media::stretchTo(frame, size)))
+        if (!each(frame))
             return k + 1;
     }
     return count;

@@ -10,10 +10,14 @@ namespace {
 constexpr int kDataBlockUnit = 2048;
 constexpr int kPropertyBlockUnit = 4096;
 
-void buildProperty(PnImage& image, const TxianshipingProp& screen, int count)
+bool buildProperty(PnImage& image, const TxianshipingProp& screen, int screenIndex, int count)
 {
     PnPropertyImage& out = image.property;
-    PN_DispScreenData(out, screen, 2);
+    std::string why;
+    if (!PN_DispScreenData(out, screen, 2, &why)) {
+        image.error = PN_ScanFileRefusal(screen, screenIndex, 2, &why);
+        return false;
+    }
     image.screenBlockLength = out.ImageLen();
     for (int p = 1; p <= count; ++p) {
         PnProgramAddrs& addrs = image.programs[static_cast<std::size_t>(p - 1)];
@@ -32,6 +36,7 @@ void buildProperty(PnImage& image, const TxianshipingProp& screen, int count)
     }
     const std::size_t len = out.ImageBuf.size();
     out.fillTo((len + kPropertyBlockUnit - 1) / kPropertyBlockUnit * kPropertyBlockUnit, kPnFill);
+    return true;
 }
 
 } // namespace
@@ -45,6 +50,11 @@ PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSou
     if (count < 1)
         return image;
     image.programs.resize(static_cast<std::size_t>(count));
+    // A scan file that cannot be read refuses the screen before its data is made.
+    if (std::string refusal = PN_ScanFileRefusal(screen, screenIndex, 2); !refusal.empty()) {
+        image.error = refusal;
+        return image;
+    }
 
     PnDataPass pass{screen, screenIndex, pictures, media, data};
     for (int p = 1; p <= count && !pass.failed(); ++p) {
@@ -69,7 +79,8 @@ PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSou
         return image;
     }
     image.dataLength = pass.ExportOffset;
-    buildProperty(image, screen, count);
+    if (!buildProperty(image, screen, screenIndex, count))
+        return image;
     image.PnScreenPackets = image.screenBlockLength / image.PacketSize;
     image.PnPropPackets = (image.property.ImageLen() - image.screenBlockLength) / image.PacketSize;
     image.PnDataPackets = static_cast<std::int32_t>(image.dataLength / image.PacketSize);

@@ -1,7 +1,12 @@
 #include "image/pn_screen_block.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <string_view>
@@ -46,20 +51,83 @@ void PnPropertyImage::fillTo(std::size_t length, std::uint8_t value)
         ImageBuf.resize(length, value);
 }
 
-std::vector<std::uint16_t> readScanTable(const std::string& scanFile)
+namespace {
+
+// The whole of a regular file of at most `limit` bytes. Opened without
+// waiting (a FIFO's open would wait for a writer) and checked before a byte
+// is read, so a device, a FIFO or a folder is refused at once.
+bool readBoundedFile(const std::filesystem::path& path, std::uintmax_t limit, std::string* bytes, std::string* why)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *why = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        *why = "larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    bytes->clear();
+    // One byte more than the bound is asked for: a file that grows while it
+    // is read is noticed.
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *why = std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes->append(buffer.data(), static_cast<std::size_t>(n));
+        if (bytes->size() > limit) {
+            *why = "larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readScanTable(const std::string& scanFile, std::vector<std::uint16_t>* table, std::string* why)
+{
+    table->clear();
     if (trimmed(scanFile).empty())
-        return {};
-    std::ifstream in(qm::paths::findCaseInsensitive(qm::paths::fromStored(scanFile)), std::ios::binary);
-    if (!in)
-        return {};
+        return true;
+    const std::filesystem::path path = qm::paths::findCaseInsensitive(qm::paths::fromStored(scanFile));
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return true;   // no such file: the defaults
+    std::string text;
+    if (!readBoundedFile(path, kMaxScanFileBytes, &text, why))
+        return false;
     // One pass over the file: the ini rules (sections and keys without case,
     // the first of equal keys wins) without one search per key.
     std::map<std::string, std::string> keys;
     bool inData = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string_view t = trimmed(line);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view t = trimmed(std::string_view(text).substr(at, end - at));
+        at = end + 1;
         if (t.empty() || t.front() == ';')
             continue;
         if (t.front() == '[') {
@@ -72,18 +140,36 @@ std::vector<std::uint16_t> readScanTable(const std::string& scanFile)
             continue;
         keys.emplace(lower(trimmed(t.substr(0, eq))), std::string(trimmed(t.substr(eq + 1))));
     }
-    std::vector<std::uint16_t> table(kPnScanEntries, 1);
+    table->assign(kPnScanEntries, 1);
     for (int n = 0; n < kPnScanEntries; ++n) {
         const auto it = keys.find("uint" + std::to_string(n));
         if (it == keys.end())
             continue;
         const std::optional<int> v = qm::parseIniInteger(it->second);
-        table[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(v ? *v : 1);
+        (*table)[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(v ? *v : 1);
     }
-    return table;
+    return true;
 }
 
-void PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& x, int cardSeries)
+namespace {
+
+bool needsScanTable(const TxianshipingProp& x, int cardSeries) { return cardSeries >= 2 && x.ModuleType >= 49; }
+
+} // namespace
+
+std::string PN_ScanFileRefusal(const TxianshipingProp& x, int screenIndex, int cardSeries, const std::string* reason)
+{
+    if (!needsScanTable(x, cardSeries))
+        return {};
+    std::vector<std::uint16_t> table;
+    std::string why = reason ? *reason : std::string();
+    if (!reason && readScanTable(x.ScanFile, &table, &why))
+        return {};
+    return G("显示屏") + std::to_string(screenIndex + 1) + G("：扫描文件“") + x.ScanFile + G("”无法读取(") +
+           qm::gbk::fromUtf8(why) + G(")，下载已取消。");
+}
+
+bool PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& x, int cardSeries, std::string* why)
 {
     image.clear();
     for (int i = 1; i <= 4; ++i)
@@ -129,8 +215,14 @@ void PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& x, int ca
     for (int i = 1; i <= kProgramSlots; ++i)
         image.put8(x.ProgramFlags[i]);
 
-    if (cardSeries >= 2 && x.ModuleType >= 49) {
-        const std::vector<std::uint16_t> table = readScanTable(x.ScanFile);
+    if (needsScanTable(x, cardSeries)) {
+        std::vector<std::uint16_t> table;
+        std::string reason;
+        if (!readScanTable(x.ScanFile, &table, &reason)) {
+            if (why)
+                *why = reason;
+            return false;
+        }
         if (table.empty()) {
             image.fillTo(kPnScreenBlockWithScan, 0x01);
         } else {
@@ -142,6 +234,7 @@ void PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& x, int ca
     } else {
         image.fillTo(kPnScreenBlockSmall, kPnFill);
     }
+    return true;
 }
 
 } // namespace qm::image

@@ -44,14 +44,31 @@ constexpr std::int32_t kPnScreenBlockWithScan = 0x11000;   // 69,632
 constexpr int kPnScanEntries = 32768;
 constexpr std::uint8_t kPnFill = 0x14;
 
+// The largest scan file read: 32,768 keys of "uintN=value" take about
+// 600 KB; the bound leaves room for comments and other sections.
+constexpr std::uintmax_t kMaxScanFileBytes = 4u << 20;
+
 // The 32,768 scan-table entries of an ini file (section "data", keys
 // "uint0" .. "uint32767", default 1 for a missing or non-numeric value).
-// Empty when the path is blank or names no readable file.
-std::vector<std::uint16_t> readScanTable(const std::string& scanFile);
+// True with an empty table when the path is blank or names no file. Only a
+// regular file of at most kMaxScanFileBytes is read, whole: anything else
+// (a device, a FIFO, a folder, a larger file, one that cannot be read to
+// its end) gives false and the reason in *why.
+bool readScanTable(const std::string& scanFile, std::vector<std::uint16_t>* table, std::string* why);
+
+// The refusal of a screen whose scan file, which its block would carry,
+// cannot be read (GBK, naming the screen and the file); empty when the
+// screen needs no scan table or its file reads. Given the reason of a read
+// that failed (UTF-8), the file is not read again.
+std::string PN_ScanFileRefusal(const TxianshipingProp& screen, int screenIndex, int cardSeries,
+                               const std::string* reason = nullptr);
 
 // Writes the screen block at offset 0 of an empty image. The scan table is
 // written when cardSeries >= 2 and the module type is above 48: from the
-// screen's ScanFile, or all bytes 0x01 when there is no such file.
-void PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& screen, int cardSeries);
+// screen's ScanFile, or all bytes 0x01 when there is no such file. False,
+// with the reason in *why, when the scan file exists but cannot be read:
+// the block is then incomplete.
+bool PN_DispScreenData(PnPropertyImage& image, const TxianshipingProp& screen, int cardSeries,
+                       std::string* why = nullptr);
 
 } // namespace qm::image

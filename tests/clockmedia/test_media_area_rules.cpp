@@ -53,6 +53,35 @@ TEST(MediaAreaRules, StripLengthIsInnerHeightTimesPages)
     EXPECT_EQ(qm::media::stripLength(32, 2, 0), 0);
 }
 
+TEST(MediaAreaRules, FramesFitWhatEachSeriesHolds)
+{
+    using qm::media::FrameCapacity;
+    // Older series: a 64-dot screen has 256 bands, the first its own.
+    const FrameCapacity older{0, 64, 64, 32, 0, 16384, 0};
+    // Series 1: 256 x 128 with a border of 2: 124 rows of 31 bytes a frame.
+    const FrameCapacity series1{1, 128, 256, 128, 2, 16384, 4718592};
+    // Newer family: 64 x 32 with a border of 1.
+    const FrameCapacity newer{2, 64, 64, 32, 1, 16384, 0};
+    struct Case {
+        const char* what;
+        FrameCapacity capacity;
+        std::int64_t frames;
+        bool fits;
+    } const cases[] = {
+        {"older, last band", older, 255, true},
+        {"older, one band too many", older, 256, false},
+        {"series 1, a full image", series1, 4718592 / (124 * 31), true},
+        {"series 1, one frame more", series1, 4718592 / (124 * 31) + 1, false},
+        {"series 1, an area too narrow to take a byte", FrameCapacity{1, 64, 8, 32, 0, 16384, 4718592}, 65535, true},
+        {"16-bit count", newer, 65535, true},
+        {"past the 16-bit count", newer, 65536, false},
+        {"none", newer, 0, true},
+        {"negative", newer, -1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::media::framesFit(c.capacity, c.frames), c.fits) << c.what;
+}
+
 TEST(MediaAreaRules, SpeedListHasFortyStepsFastestFirst)
 {
     const auto& items = qm::media::animationSpeedItems();

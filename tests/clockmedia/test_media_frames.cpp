@@ -121,6 +121,34 @@ TEST_F(MediaFramesTest, FramesEqualImageMagickComposition)
     }
 }
 
+TEST_F(MediaFramesTest, FramesSplitAtAnAreasSizeAreTheWholeFramesTakenThere)
+{
+    // Each chain's rule, shrinking, growing and both, on interlaced frames
+    // (their stored rows out of order).
+    using qm::media::StretchRule;
+    for (const char* interlace : {"GIF"}) {
+        ASSERT_TRUE(convert(disposalAnimation(interlace, qpath("动画.gif"))));
+        std::string error;
+        const fs::path whole = work_ / "whole";
+        fs::create_directories(whole);
+        ASSERT_EQ(SplitPictureFrames(path("动画.gif"), whole, area_, SplitMode::AllFrames, &error), 6) << error;
+        for (const StretchRule rule : {StretchRule::Canvas, StretchRule::QtFast})
+            for (const QSize size : {QSize(7, 5), QSize(64, 32), QSize(50, 3), QSize(1, 1)}) {
+                SCOPED_TRACE(std::string(interlace) + (rule == StretchRule::Canvas ? " canvas " : " Qt ") +
+                             std::to_string(size.width()) + "x" + std::to_string(size.height()));
+                qm::media::SplitOptions options;
+                options.size = {size, rule};
+                options.firstNumber = 1;
+                ASSERT_EQ(SplitPictureFrames(path("动画.gif"), work_, area_, options, &error), 6) << error;
+                EXPECT_FALSE(fs::exists(work_ / area_.name(0)));
+                for (int n = 0; n < 6; ++n)
+                    EXPECT_EQ(readBmp(work_ / area_.name(n + 1)),
+                              qm::media::fitFrame(readBmp(whole / area_.name(n)), options.size))
+                        << "frame " << n;
+            }
+    }
+}
+
 TEST_F(MediaFramesTest, EditingWritesTheLastFrameAndGenerationAllOfThem)
 {
     QStringList args{"-delay", "1", "-size", "8x4"};

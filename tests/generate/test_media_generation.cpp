@@ -11,12 +11,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -354,6 +357,106 @@ TEST_F(MediaGeneration, AGifWithMoreFramesThanTheOlderSeriesPictureHoldsIsRefuse
         EXPECT_EQ(filesIn(qm::workbmp::inWorkDir("")), before);
         EXPECT_FALSE(fs::exists(qm::workbmp::inBrowseDir(old)));
     }
+}
+
+// The largest file this process may write, for a test's duration: a write
+// past it fails (EFBIG) instead of filling the disk.
+class FileSizeBound {
+public:
+    explicit FileSizeBound(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit bound = saved_;
+        bound.rlim_cur = std::min(bytes, saved_.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &bound);
+    }
+    ~FileSizeBound()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+TEST_F(MediaGeneration, GifFramesAreWrittenAtTheAreasSizeWhateverScreenTheFileDeclares)
+{
+    // Three frames of 30 x 12 on a declared screen of 4096 x 4096: written
+    // at the screen's size, each frame file would be 48 MB.
+    ASSERT_TRUE(qmtest::makeGif(host("大屏幕.gif"), 3, 30, 12));
+    std::string bytes = qm::test::readFile(host("大屏幕.gif"));
+    bytes[6] = bytes[8] = 0;
+    bytes[7] = bytes[9] = 0x10;
+    qm::test::writeFile(host("大屏幕.gif"), bytes);
+    const FileSizeBound bound(1 << 20);
+    for (const int series : {0, 1, 2}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeAnimation, path("大屏幕.gif"), 0, 0, 64, 32, series == 0 ? 0 : 1);
+        const auto made = generate(series, 1);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 3);
+        const int first = series == 0 ? 0 : 1;
+        EXPECT_EQ(framesOf(a), frameNames(a, first, first + 2));
+        for (int k = first; k < first + 3; ++k) {
+            const QImage f = frame(a, k);
+            EXPECT_EQ(f.size(), series == 0 ? QSize(64, 32) : QSize(62, 30)) << k;
+            // The frames cover the screen's corner only: the rest is black.
+            EXPECT_EQ(QColor(f.pixel(f.width() - 1, f.height() - 1)), QColor(Qt::black)) << k;
+        }
+    }
+}
+
+TEST_F(MediaGeneration, FramesTheCardCannotHoldAreRefusedBeforeAnyIsWrittenOnEverySeries)
+{
+    // Series 1: 1,200 frames of a 256 x 128 area need 1,200 x 128 rows x 31
+    // bytes, more than the 4.5 MB flash image. The newer family counts
+    // frames in 16 bits. The older series' program picture has room for
+    // 255 bands of 64 rows.
+    const auto flatGif = [this](const char* name, int frames) {
+        std::string error;
+        return qm::gif::write(host(name), std::vector<qm::gif::Frame>(static_cast<std::size_t>(frames),
+                                                                      {solid(2, 2, QColor(200, 90, 0)), 1}),
+                              qm::gif::PaletteMode::Global, &error);
+    };
+    ASSERT_TRUE(flatGif("千二帧.gif", 1200));
+    ASSERT_TRUE(flatGif("六万帧.gif", 65536));
+    const struct {
+        int series;
+        const char* file;
+    } cases[] = {{1, "千二帧.gif"}, {2, "六万帧.gif"}, {0, "千二帧.gif"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " series " + std::to_string(c.series));
+        screen(c.series);
+        ScreenProps[0].WidthDots = 256;
+        ScreenProps[0].HeightDots = c.series == 0 ? 64 : 128;
+        const int a = area(STypeAnimation, path(c.file), 0, 0, 256, c.series == 0 ? 64 : 128);
+        const auto made = generate(c.series);
+        ASSERT_FALSE(made.ok());
+        const std::string said = qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+        EXPECT_TRUE(framesOf(a).empty());
+    }
+}
+
+TEST_F(MediaGeneration, AVideoLongerThanSeries1HoldsIsRefusedBeforeDecoding)
+{
+    // 1,200 frames of a 256 x 128 area: more than the flash image holds.
+    const fs::path clip = qmtest::makeClip({"media-fast.avi", 2, 600, "16x16", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    screen(1);
+    ScreenProps[0].WidthDots = 256;
+    ScreenProps[0].HeightDots = 128;
+    const int a = area(STypeAnimation, clip.string(), 0, 0, 256, 128);
+    const auto made = generate(1);
+    ASSERT_FALSE(made.ok());
+    const std::string said = qm::gbk::toUtf8(made.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+    EXPECT_NE(said.find("1200"), std::string::npos) << said;
+    EXPECT_TRUE(framesOf(a).empty());
 }
 
 TEST_F(MediaGeneration, PlaylistsAndListsNamingAFifoAreRefusedWithoutWaitingForIt)

@@ -4,11 +4,16 @@
 
 #include "image_test_util.h"
 
+#include <fstream>
 #include <map>
+
+#include <sys/stat.h>
 
 #include "image/pn_areas.h"
 #include "image/pn_export.h"
 #include "image/pn_image.h"
+#include "image/pn_screen_block.h"
+#include "platform/data_root.h"
 
 namespace qmtest::image {
 namespace {
@@ -236,6 +241,39 @@ TEST_F(PnImageBuild, ProgramBlocksAreFilledOnTheSecondCommunicationMode)
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(image.property.ImageLen() - image.screenBlockLength, 12288);
     EXPECT_EQ(image.PnPropPackets, 12);
+}
+
+TEST_F(PnImageBuild, AScanFileThatIsNoBoundedRegularFileRefusesTheScreen)
+{
+    // A screen whose block carries the scan table; its file is a device, a
+    // FIFO (no writer ever comes), a folder, or larger than any scan table.
+    const std::filesystem::path dir = root() / "扫描文件";
+    std::filesystem::create_directories(dir / "文件夹.Vms");
+    const std::filesystem::path fifo = dir / "管道.Vms";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path large = dir / "太大.Vms";
+    std::ofstream(large, std::ios::binary).close();
+    std::filesystem::resize_file(large, qm::image::kMaxScanFileBytes + 1);
+    screen().ModuleType = 49;
+    for (const std::filesystem::path& file :
+         {std::filesystem::path("/dev/zero"), std::filesystem::path("/dev/urandom"), fifo, dir / "文件夹.Vms", large}) {
+        SCOPED_TRACE(file.string());
+        screen().ScanFile = *qm::paths::toStored(file);
+        MemoryOut out;
+        const qm::image::PnImage image = qm::image::buildPnImage(screen(), 0, pictures, media, out);
+        ASSERT_FALSE(image.ok());
+        const std::string said = qm::gbk::toUtf8(image.error);
+        EXPECT_EQ(said.rfind("显示屏1", 0), 0u) << said;
+        EXPECT_NE(said.find(file.filename().string()), std::string::npos) << said;
+        qm::image::PnPropertyImage block;
+        std::string why;
+        EXPECT_FALSE(qm::image::PN_DispScreenData(block, screen(), 2, &why));
+        EXPECT_FALSE(why.empty());
+    }
+    // A missing file still gives the defaults.
+    screen().ScanFile = *qm::paths::toStored(dir / "没有.Vms");
+    MemoryOut out;
+    EXPECT_TRUE(qm::image::buildPnImage(screen(), 0, pictures, media, out).ok());
 }
 
 TEST_F(PnImageBuild, ExportFilesAreCompleteOrAbsent)

@@ -144,16 +144,18 @@ TEST_F(GifTest, FrameByFrameReadingGivesTheSameFramesAndCanStop)
     EXPECT_NE(error.find("disk full"), std::string::npos) << error;
 }
 
-TEST_F(GifTest, RestoringThePreviousPictureKeepsOnlyWhatTheFrameCovers)
+// A frame placed on the screen, restoring the picture before it or not.
+struct Placed {
+    QImage image;
+    int left, top;
+    bool restore;
+};
+
+// Frames placed over a 6 x 4 screen, some restoring the picture before
+// them, one of those partly outside the screen, one over another's place.
+const std::vector<Placed>& placedFrames()
 {
-    // Frames placed over a 6 x 4 screen, some restoring the picture before
-    // them, one of those partly outside the screen, one over another's place.
-    struct Placed {
-        QImage image;
-        int left, top;
-        bool restore;
-    };
-    const std::vector<Placed> placed = {
+    static const std::vector<Placed> placed = {
         {rowsPicture({"RRRRRR", "RLRLRL", "LRLRLR", "RRRRRR"}), 0, 0, false},
         {rowsPicture({"BBB", "BYB"}), 1, 1, true},
         {rowsPicture({"YY", "YB"}), 5, 3, true},
@@ -161,27 +163,39 @@ TEST_F(GifTest, RestoringThePreviousPictureKeepsOnlyWhatTheFrameCovers)
         {rowsPicture({"YYYY", "LLLL", "BBBB"}), 1, 0, true},
         {rowsPicture({"L"}), 0, 3, true},
     };
+    return placed;
+}
+
+// The GIF of placed frames, the first of them the screen's size.
+std::string placedGif(const std::vector<Placed>& placed)
+{
     std::vector<qm::gif::Frame> frames;
     for (const Placed& p : placed)
         frames.push_back({p.image, 2});
     std::string bytes;
-    ASSERT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &bytes, nullptr));
+    EXPECT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &bytes, nullptr));
     // Every frame is written at (0, 0) without a disposal: set both in place.
     std::size_t at = 0;
     for (const Placed& p : placed) {
         at = bytes.find(std::string("\x21\xF9\x04", 3), at);
-        ASSERT_NE(at, std::string::npos);
-        ASSERT_EQ(bytes[at + 8], '\x2C');
+        if (at == std::string::npos || bytes[at + 8] != '\x2C') {
+            ADD_FAILURE() << "no control block before a frame";
+            return {};
+        }
         if (p.restore)
             bytes[at + 3] = static_cast<char>((bytes[at + 3] & ~0x1C) | (3 << 2));   // restore previous
         bytes[at + 9] = static_cast<char>(p.left);
         bytes[at + 11] = static_cast<char>(p.top);
         at += 8;
     }
+    return bytes;
+}
 
-    // What keeping a copy of the whole screen gives.
+// What keeping a copy of the whole screen gives.
+std::vector<QImage> composedByHand(const std::vector<Placed>& placed, QSize screen)
+{
     std::vector<QImage> expected;
-    QImage canvas(6, 4, QImage::Format_RGB32);
+    QImage canvas(screen, QImage::Format_RGB32);
     canvas.fill(kBlack);
     for (const Placed& p : placed) {
         const QImage before = canvas.copy();
@@ -193,6 +207,15 @@ TEST_F(GifTest, RestoringThePreviousPictureKeepsOnlyWhatTheFrameCovers)
         if (p.restore)
             canvas = before;
     }
+    return expected;
+}
+
+TEST_F(GifTest, RestoringThePreviousPictureKeepsOnlyWhatTheFrameCovers)
+{
+    const std::vector<Placed>& placed = placedFrames();
+    const std::string bytes = placedGif(placed);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<QImage> expected = composedByHand(placed, QSize(6, 4));
 
     const auto data = qmtest::toBytes(bytes);
     std::vector<QImage> seen;
@@ -404,6 +427,84 @@ TEST_F(GifTest, FramesOutsideTheScreenAreClipped)
         EXPECT_EQ(anim.frames[0].image.size(), QSize(c.screenW, c.screenH));
         EXPECT_EQ(anim.frames[0].image.pixel(0, 0), c.atLeftTop);
         EXPECT_EQ(anim.frames[0].image.pixel(c.screenW - 1, 0), c.left < c.screenW ? kRed : kBlack);
+    }
+}
+
+// The screen stretched by the canvas' rule, as the areas show frames.
+QImage stretchedByHand(const QImage& screen, QSize to)
+{
+    QImage out(to, QImage::Format_RGB32);
+    for (int y = 0; y < to.height(); ++y)
+        for (int x = 0; x < to.width(); ++x)
+            out.setPixel(x, y, screen.pixel(x * screen.width() / to.width(), y * screen.height() / to.height()));
+    return out;
+}
+
+TEST_F(GifTest, FramesReadAtAnAreasSizeAreTheWholeFramesStretched)
+{
+    const std::vector<Placed>& placed = placedFrames();
+    const auto data = qmtest::toBytes(placedGif(placed));
+    const std::vector<QImage> whole = composedByHand(placed, QSize(6, 4));
+    // Shrunk, grown, both at once, one pixel, the screen's own size.
+    for (const QSize to : {QSize(3, 2), QSize(13, 9), QSize(4, 7), QSize(1, 1), QSize(6, 4)}) {
+        SCOPED_TRACE(std::to_string(to.width()) + "x" + std::to_string(to.height()));
+        std::vector<QImage> seen;
+        std::string error;
+        ASSERT_TRUE(qm::gif::decodeFramesSampled(
+            data, [to](QSize screen) { return qm::gif::stretchedScreen(screen, to); },
+            [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+                seen.push_back(frame.copy());
+                return true;
+            },
+            &error))
+            << error;
+        ASSERT_EQ(seen.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(seen[i], stretchedByHand(whole[i], to)) << "frame " << i;
+    }
+}
+
+TEST_F(GifTest, AHugeDeclaredScreenCostsOnlyWhatTheAreaShows)
+{
+    // Two small frames on a declared screen of 16384 x 16384 (a gigabyte
+    // composed): read at 64 x 32, only the area is held, so a bound of a
+    // few area sizes is enough; read whole, the screen is refused.
+    std::string bytes;
+    ASSERT_TRUE(qm::gif::encode({{picture({"RRRR", "RRRR"}), 1}, {picture({"BBBB", "BBBB"}), 1}},
+                                qm::gif::PaletteMode::Local, &bytes, nullptr));
+    bytes[6] = bytes[8] = 0;
+    bytes[7] = bytes[9] = 0x40;
+    const auto data = qmtest::toBytes(bytes);
+    qm::gif::ReadLimits limits;
+    limits.maxTotalPixels = 4 * 64 * 32;
+    std::string error;
+    EXPECT_FALSE(qm::gif::decodeFrames(
+        data, [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error, limits));
+
+    std::vector<QImage> seen;
+    ASSERT_TRUE(qm::gif::decodeFramesSampled(
+        data, [](QSize screen) { return qm::gif::stretchedScreen(screen, QSize(64, 32)); },
+        [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+            seen.push_back(frame.copy());
+            return true;
+        },
+        &error, limits))
+        << error;
+    ASSERT_EQ(seen.size(), 2u);
+    // A frame of 4 x 2 at the corner of 16384 x 16384 shows in no pixel of 64 x 32
+    // but the first: screen pixel (0, 0).
+    EXPECT_EQ(seen[0].size(), QSize(64, 32));
+    EXPECT_EQ(seen[0].pixel(0, 0), kRed);
+    EXPECT_EQ(seen[1].pixel(0, 0), kBlue);
+    EXPECT_EQ(seen[1].pixel(1, 0), kBlack);
+    EXPECT_EQ(seen[1].pixel(63, 31), kBlack);
+
+    // A sampling that leaves the screen or goes back is refused.
+    for (const auto& bad : {qm::gif::Sampling{{0, 16384}, {0}}, qm::gif::Sampling{{5, 4}, {0}},
+                            qm::gif::Sampling{{}, {0}}}) {
+        EXPECT_FALSE(qm::gif::decodeFramesSampled(
+            data, [&bad](QSize) { return bad; },
+            [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error));
     }
 }
 

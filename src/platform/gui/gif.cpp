@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 namespace qm::gif {
 namespace {
@@ -39,6 +40,7 @@ struct Layout {
     // The largest part of the screen a "restore previous" frame covers: what
     // is copied aside before it is drawn, held beside the screen.
     std::int64_t restorePixels = 0;
+    int maxSide = 0; // of a frame
 };
 
 // The part of a frame inside a screen of w x h (a screen of zero size takes
@@ -145,6 +147,7 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
                                + " pixels is too large");
     found.screenW = sw;
     found.screenH = sh;
+    found.maxSide = limits.maxSide;
     *layout = found;
     return true;
 }
@@ -221,10 +224,248 @@ bool forEachStoredRow(int height, bool interlaced, RowFn row)
     return true;
 }
 
+// The LZW decoder of a frame's data (variable code width from the minimum
+// code size + 1 up to 12 bits, clear and end codes, a full table kept
+// until the next clear). Every code stands for a string of pixels whose
+// length the table holds, so pixels nobody looks at are counted past
+// without being spelt out: the work is one step a code, plus one a pixel
+// that is looked at.
+class FrameCodes {
+public:
+    // False for a minimum code size GIF does not have.
+    bool start(int minCodeSize)
+    {
+        if (minCodeSize < 2 || minCodeSize > 8)
+            return false;
+        minCodeSize_ = minCodeSize;
+        clear_ = 1 << minCodeSize;
+        for (int c = 0; c < clear_; ++c)
+            entries_[static_cast<std::size_t>(c)] = Entry{kNone, static_cast<std::uint8_t>(c),
+                                                          static_cast<std::uint8_t>(c), 1};
+        reset();
+        accumulator_ = 0;
+        bits_ = 0;
+        ended_ = false;
+        return true;
+    }
+
+    // Decodes the bytes of a data block: each code goes to onCode(code)
+    // (spell() gives its pixels). False for a code the table does not hold.
+    template <typename OnCode>
+    bool feed(const std::uint8_t* bytes, int count, OnCode onCode)
+    {
+        for (int i = 0; i < count && !ended_; ++i) {
+            accumulator_ |= static_cast<std::uint32_t>(bytes[i]) << bits_;
+            bits_ += 8;
+            while (bits_ >= width_ && !ended_) {
+                const int code = static_cast<int>(accumulator_ & ((1u << width_) - 1));
+                accumulator_ >>= width_;
+                bits_ -= width_;
+                if (code == clear_) {
+                    reset();
+                    continue;
+                }
+                if (code == clear_ + 1) {
+                    ended_ = true;
+                    break;
+                }
+                if (previous_ == kNone) {
+                    if (code >= clear_)
+                        return false;
+                } else {
+                    if (code > next_ || (code == next_ && next_ >= kTableSize))
+                        return false;
+                    if (next_ < kTableSize) {
+                        const Entry& before = entries_[previous_];
+                        const std::uint8_t first = code == next_ ? before.first : entries_[static_cast<std::size_t>(code)].first;
+                        entries_[static_cast<std::size_t>(next_)] =
+                            Entry{static_cast<std::uint16_t>(previous_), first, before.first,
+                                  static_cast<std::uint16_t>(before.length + 1)};
+                        ++next_;
+                        if (next_ == (1 << width_) && width_ < 12)
+                            ++width_;
+                    }
+                }
+                previous_ = static_cast<std::uint16_t>(code);
+                onCode(code);
+            }
+        }
+        return true;
+    }
+
+    int length(int code) const { return entries_[static_cast<std::size_t>(code)].length; }
+    // The pixels of a code from the last to the first: put(i, index) for
+    // i from length - 1 down to 0.
+    template <typename Put>
+    void spell(int code, Put put) const
+    {
+        int i = length(code) - 1;
+        for (std::uint16_t at = static_cast<std::uint16_t>(code); at != kNone; at = entries_[at].prefix, --i)
+            put(i, entries_[at].suffix);
+    }
+
+private:
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    static constexpr int kTableSize = 4096;
+    struct Entry {
+        std::uint16_t prefix;
+        std::uint8_t suffix;
+        std::uint8_t first;
+        std::uint16_t length;
+    };
+
+    void reset()
+    {
+        next_ = clear_ + 2;
+        width_ = minCodeSize_ + 1;
+        previous_ = kNone;
+    }
+
+    std::array<Entry, kTableSize> entries_{};
+    int minCodeSize_ = 2;
+    int clear_ = 4;
+    int next_ = 6;
+    int width_ = 3;
+    std::uint16_t previous_ = kNone;
+    std::uint32_t accumulator_ = 0;
+    int bits_ = 0;
+    bool ended_ = false;
+};
+
+// Where each screen row and column shows in the output: firstOut[v] is the
+// first output position whose screen position is v or more, for v from 0
+// to the screen's side (the sampling's lists are non-decreasing), so the
+// output positions showing screen positions a .. b-1 are
+// firstOut[a] .. firstOut[b]-1.
+std::vector<int> firstOutputs(const std::vector<int>& sampled, int side)
+{
+    std::vector<int> first(static_cast<std::size_t>(side) + 1, static_cast<int>(sampled.size()));
+    for (std::size_t i = sampled.size(); i-- > 0;)
+        first[static_cast<std::size_t>(sampled[i])] = static_cast<int>(i);
+    for (std::size_t v = static_cast<std::size_t>(side); v-- > 0;)
+        first[v] = std::min(first[v], first[v + 1]);
+    return first;
+}
+
+bool validSampling(const std::vector<int>& sampled, int side, int maxSide)
+{
+    if (sampled.empty() || sampled.size() > static_cast<std::size_t>(maxSide))
+        return false;
+    for (std::size_t i = 0; i < sampled.size(); ++i)
+        if (sampled[i] < 0 || sampled[i] >= side || (i > 0 && sampled[i] < sampled[i - 1]))
+            return false;
+    return true;
+}
+
+// Skips a frame's compressed data without decoding it.
+bool skipFrameData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK)
+        return false;
+    while (block)
+        if (DGifGetCodeNext(gif, &block) != GIF_OK)
+            return false;
+    return true;
+}
+
+// Decodes a frame's pixels and draws those the output shows onto it:
+// `covered` is the part of the output the frame covers. Only the stored
+// rows the output shows are spelt out, a few at a time as the codes cross
+// them; the others are counted past.
+bool composeFrame(GifFileType* gif, const GifImageDesc& desc, int transparent, const std::array<QRgb, 256>& colors,
+                  const QRect& covered, const Layout& layout, const Sampling& sampling,
+                  const std::vector<int>& firstRow, QImage& canvas)
+{
+    const int w = desc.Width;
+    const int h = desc.Height;
+    // The frame row of each stored row, and the output rows it shows in.
+    std::vector<int> frameRow(static_cast<std::size_t>(h));
+    {
+        std::size_t s = 0;
+        forEachStoredRow(h, desc.Interlace, [&](int y) {
+            frameRow[s++] = y;
+            return true;
+        });
+    }
+    const auto shows = [&](int stored) {
+        const int screenY = desc.Top + frameRow[static_cast<std::size_t>(stored)];
+        return screenY < layout.screenH
+               && firstRow[static_cast<std::size_t>(screenY)] < firstRow[static_cast<std::size_t>(screenY) + 1];
+    };
+    // shownBefore[r]: the stored rows before r that show.
+    std::vector<int> shownBefore(static_cast<std::size_t>(h) + 1, 0);
+    for (int r = 0; r < h; ++r)
+        shownBefore[static_cast<std::size_t>(r) + 1] = shownBefore[static_cast<std::size_t>(r)] + (shows(r) ? 1 : 0);
+
+    // Rows being spelt: a code covers at most 4096 pixels, so this many rows
+    // are ever open at once; stored row r is held at r % openRows.
+    const int openRows = 4096 / w + 2;
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(w) * static_cast<std::size_t>(openRows));
+    const std::int64_t total = static_cast<std::int64_t>(w) * h;
+    std::int64_t pos = 0;
+    int doneRows = 0; // stored rows drawn or passed
+    const auto drawRow = [&](int stored) {
+        const int screenY = desc.Top + frameRow[static_cast<std::size_t>(stored)];
+        const int outY0 = firstRow[static_cast<std::size_t>(screenY)];
+        const int outY1 = firstRow[static_cast<std::size_t>(screenY) + 1];
+        const std::uint8_t* row = window.data() + static_cast<std::size_t>(stored % openRows) * static_cast<std::size_t>(w);
+        auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(outY0));
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            const std::uint8_t c = row[static_cast<std::size_t>(sampling.columns[static_cast<std::size_t>(x)] - desc.Left)];
+            if (c != transparent)
+                dst[x] = colors[c];
+        }
+        // Further output rows showing the same screen row.
+        const auto bytes = static_cast<std::size_t>(covered.width()) * sizeof(QRgb);
+        for (int oy = outY0 + 1; oy < outY1; ++oy)
+            std::memcpy(reinterpret_cast<QRgb*>(canvas.scanLine(oy)) + covered.left(), dst + covered.left(), bytes);
+    };
+
+    FrameCodes codes;
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK || !codes.start(codeSize))
+        return false;
+    const auto onCode = [&](int code) {
+        if (pos >= total)
+            return; // pixels past the frame's end are dropped
+        const std::int64_t length = std::min<std::int64_t>(codes.length(code), total - pos);
+        const int r0 = static_cast<int>(pos / w);
+        const int r1 = static_cast<int>((pos + length - 1) / w);
+        if (shownBefore[static_cast<std::size_t>(r1) + 1] > shownBefore[static_cast<std::size_t>(r0)]) {
+            codes.spell(code, [&](int i, std::uint8_t index) {
+                if (i >= length)
+                    return;
+                const std::int64_t p = pos + i;
+                const auto stored = static_cast<int>(p / w);
+                window[static_cast<std::size_t>(stored % openRows) * static_cast<std::size_t>(w)
+                       + static_cast<std::size_t>(p % w)] = index;
+            });
+        }
+        pos += length;
+        for (; doneRows < h && static_cast<std::int64_t>(doneRows + 1) * w <= pos; ++doneRows)
+            if (shows(doneRows))
+                drawRow(doneRows);
+    };
+    while (block) {
+        if (!codes.feed(block + 1, block[0], onCode))
+            return false;
+        if (DGifGetCodeNext(gif, &block) != GIF_OK)
+            return false;
+    }
+    return pos >= total;
+}
+
 // Decodes frame after frame with giflib's record interface, composing each
-// onto the logical screen and handing it to the sink. Only the screen, the
-// part of it a "restore previous" frame covers and one row of indexes are held.
-bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, const ReadLimits& limits,
+// as the player shows it and handing the output to the sink. The output is
+// the logical screen as the sampling looks at it: every frame is decoded,
+// but only its pixels that the output shows are composed, so the work
+// follows the frames' pixels and the output, never the declared screen.
+// Held: the output, the part of it a "restore previous" frame covers, one
+// row of indexes.
+bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, const Sampling& sampling,
                   const FrameSink& sink, std::string* error)
 {
     MemoryInput input{data.data(), data.size(), 0};
@@ -233,17 +474,18 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
     if (!gif)
         return fail(error, std::string("cannot open: ") + errorText(code));
 
-    const int screenW = layout.screenW;
-    const int screenH = layout.screenH;
-    QImage canvas(screenW, screenH, QImage::Format_RGB32);
+    const std::vector<int>& columns = sampling.columns;
+    const std::vector<int>& rows = sampling.rows;
+    const std::vector<int> firstColumn = firstOutputs(columns, layout.screenW);
+    const std::vector<int> firstRow = firstOutputs(rows, layout.screenH);
+    QImage canvas(static_cast<int>(columns.size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
     if (canvas.isNull())
-        return fail(error, "not enough memory for the logical screen");
+        return fail(error, "not enough memory for the frames");
     canvas.fill(qRgb(0, 0, 0));
 
     const auto count = static_cast<std::int32_t>(layout.frames);
     std::int32_t index = 0;
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    std::vector<GifByteType> row;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) != GIF_OK)
@@ -271,8 +513,8 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
             return fail(error, damaged(gif.get()));
         const GifImageDesc desc = gif->Image;
         const std::string which = "frame " + std::to_string(index + 1);
-        if (index >= count || desc.Width <= 0 || desc.Height <= 0 || desc.Width > limits.maxSide
-            || desc.Height > limits.maxSide)
+        if (index >= count || desc.Width <= 0 || desc.Height <= 0 || desc.Width > layout.maxSide
+            || desc.Height > layout.maxSide)
             return fail(error, "damaged file: " + which + " does not match its descriptor");
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (!map || !map->Colors || map->ColorCount <= 0)
@@ -283,39 +525,35 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
                 = c < map->ColorCount ? qRgb(map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue)
                                       : qRgb(0, 0, 0); // index past the table
 
+        // The part of the output the frame covers: the output columns and
+        // rows showing the frame's part of the screen.
+        const auto clampTo = [](int v, int side) { return std::clamp(v, 0, side); };
+        const int sx0 = clampTo(desc.Left, layout.screenW);
+        const int sx1 = clampTo(desc.Left + desc.Width, layout.screenW);
+        const int sy0 = clampTo(desc.Top, layout.screenH);
+        const int sy1 = clampTo(desc.Top + desc.Height, layout.screenH);
+        const QRect covered(QPoint(firstColumn[static_cast<std::size_t>(sx0)],
+                                   firstRow[static_cast<std::size_t>(sy0)]),
+                            QPoint(firstColumn[static_cast<std::size_t>(sx1)] - 1,
+                                   firstRow[static_cast<std::size_t>(sy1)] - 1));
+
         // "Restore previous" needs only what the frame covers: that part of
-        // the screen is copied aside, not the whole screen.
-        const QRect covered = QRect(desc.Left, desc.Top, desc.Width, desc.Height) & canvas.rect();
+        // the output is copied aside.
         QImage previous;
         if (gcb.DisposalMode == DISPOSE_PREVIOUS && !covered.isEmpty()) {
-            const std::int64_t held = static_cast<std::int64_t>(screenW) * screenH
-                                      + static_cast<std::int64_t>(covered.width()) * covered.height();
-            if (held > limits.maxTotalPixels)
-                return fail(error, which + " and the part of the screen it restores are too large to hold");
             previous = canvas.copy(covered);
             if (previous.isNull())
                 return fail(error, "not enough memory for the part of the screen " + which + " restores");
         }
 
-        // Only the part of the frame inside the logical screen is drawn.
-        row.resize(static_cast<std::size_t>(desc.Width));
-        const int xEnd = std::min(desc.Width, screenW - desc.Left);
-        const bool rowsOk = forEachStoredRow(desc.Height, desc.Interlace, [&](int y) {
-            if (DGifGetLine(gif.get(), row.data(), desc.Width) != GIF_OK)
-                return false;
-            const int screenY = desc.Top + y;
-            if (xEnd <= 0 || screenY >= screenH)
-                return true;
-            auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(screenY)) + desc.Left;
-            for (int x = 0; x < xEnd; ++x) {
-                const GifByteType c = row[static_cast<std::size_t>(x)];
-                if (c != gcb.TransparentColor)
-                    dst[x] = colors[c];
-            }
-            return true;
-        });
-        if (!rowsOk)
-            return fail(error, damaged(gif.get()));
+        if (covered.isEmpty()) {
+            // Nothing of the frame shows: its data is passed over undecoded.
+            if (!skipFrameData(gif.get()))
+                return fail(error, damaged(gif.get()));
+        } else if (!composeFrame(gif.get(), desc, gcb.TransparentColor, colors, covered, layout, sampling, firstRow,
+                                 canvas)) {
+            return fail(error, "damaged file: the pixels of " + which + " do not decode");
+        }
         // giflib keeps a record of every frame descriptor read; drop it so a
         // long animation does not grow with its length.
         GifFreeSavedImages(gif.get());
@@ -326,7 +564,7 @@ bool streamFrames(std::span<const std::uint8_t> data, const Layout& layout, cons
             return fail(error, why.empty() ? which + " was refused" : why);
 
         if (gcb.DisposalMode == DISPOSE_BACKGROUND)
-            fillRect(canvas, desc.Left, desc.Top, desc.Width, desc.Height, qRgb(0, 0, 0));
+            fillRect(canvas, covered.left(), covered.top(), covered.width(), covered.height(), qRgb(0, 0, 0));
         else if (gcb.DisposalMode == DISPOSE_PREVIOUS && !previous.isNull())
             putBack(canvas, previous, covered.topLeft());
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -521,6 +759,29 @@ bool outline(std::span<const std::uint8_t> data, Outline* out, std::string* erro
     return true;
 }
 
+Sampling wholeScreen(QSize screen)
+{
+    Sampling all;
+    all.columns.resize(static_cast<std::size_t>(std::max(0, screen.width())));
+    all.rows.resize(static_cast<std::size_t>(std::max(0, screen.height())));
+    std::iota(all.columns.begin(), all.columns.end(), 0);
+    std::iota(all.rows.begin(), all.rows.end(), 0);
+    return all;
+}
+
+Sampling stretchedScreen(QSize screen, QSize output)
+{
+    // The rule of the canvas' stretch: output position v shows screen
+    // position v * screen / output.
+    const auto side = [](int from, int to) {
+        std::vector<int> sampled(static_cast<std::size_t>(std::max(0, to)));
+        for (std::size_t v = 0; v < sampled.size(); ++v)
+            sampled[v] = static_cast<int>(static_cast<std::int64_t>(v) * from / to);
+        return sampled;
+    };
+    return Sampling{side(screen.width(), output.width()), side(screen.height(), output.height())};
+}
+
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits)
 {
     Layout layout;
@@ -536,7 +797,7 @@ bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* err
     result.height = layout.screenH;
     result.frames.reserve(static_cast<std::size_t>(layout.frames));
     const bool ok = streamFrames(
-        data, layout, limits,
+        data, layout, wholeScreen({layout.screenW, layout.screenH}),
         [&result](const QImage& screen, const FrameInfo& info, std::string*) {
             result.frames.push_back(Frame{screen.copy(), info.delayCs});
             return true;
@@ -553,19 +814,31 @@ bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* err
 bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
                   const ReadLimits& limits)
 {
+    return decodeFramesSampled(
+        data, [](QSize screen) { return wholeScreen(screen); }, sink, error, limits);
+}
+
+bool decodeFramesSampled(std::span<const std::uint8_t> data, const std::function<Sampling(QSize screen)>& sampling,
+                         const FrameSink& sink, std::string* error, const ReadLimits& limits)
+{
     Layout layout;
     if (!prescan(data, limits, &layout, error))
         return false;
-    if (static_cast<std::int64_t>(layout.screenW) * layout.screenH > limits.maxTotalPixels)
-        return fail(error, "logical screen of " + std::to_string(layout.screenW) + " x "
-                               + std::to_string(layout.screenH) + " pixels is too large");
-    if (static_cast<std::int64_t>(layout.screenW) * layout.screenH + layout.restorePixels > limits.maxTotalPixels)
-        return fail(error, "logical screen of " + std::to_string(layout.screenW) + " x "
-                               + std::to_string(layout.screenH)
-                               + " pixels and the part a frame restores are too large to hold");
     if (layout.frames > std::numeric_limits<std::int32_t>::max())
         return fail(error, "too many frames");
-    if (!streamFrames(data, layout, limits, sink, error))
+    const Sampling looked = sampling(QSize(layout.screenW, layout.screenH));
+    if (!validSampling(looked.columns, layout.screenW, limits.maxSide)
+        || !validSampling(looked.rows, layout.screenH, limits.maxSide))
+        return fail(error, "the frames of a screen of " + std::to_string(layout.screenW) + " x "
+                               + std::to_string(layout.screenH) + " pixels cannot be looked at that way");
+    // The output, and the part of it a "restore previous" frame copies aside.
+    const std::int64_t output = static_cast<std::int64_t>(looked.columns.size()) * looked.rows.size();
+    const std::int64_t restored = std::min(output, layout.restorePixels);
+    if (output + restored > limits.maxTotalPixels)
+        return fail(error, "frames of " + std::to_string(looked.columns.size()) + " x "
+                               + std::to_string(looked.rows.size())
+                               + " pixels and the part a frame restores are too large to hold");
+    if (!streamFrames(data, layout, looked, sink, error))
         return false;
     if (error)
         error->clear();

@@ -71,6 +71,29 @@ using FrameSink = std::function<bool(const QImage& screen, const FrameInfo& info
 bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
                   const ReadLimits& limits = {});
 
+// How the frames are looked at: output pixel (x, y) shows the screen pixel
+// (columns[x], rows[y]). Both lists are non-decreasing and inside the
+// screen, as a nearest-neighbour stretch of the screen gives them.
+struct Sampling {
+    std::vector<int> columns;
+    std::vector<int> rows;
+};
+// Every pixel of the screen, at its own place.
+Sampling wholeScreen(QSize screen);
+// The screen stretched to the output size by the canvas' rule (output
+// position v shows screen position v * screen side / output side).
+Sampling stretchedScreen(QSize screen, QSize output);
+
+// Frame-by-frame reading at the size an area shows: the sink gets the
+// composed frames as the sampling (chosen once the screen size is known)
+// looks at them, as decodeFrames' frames stretched would be. Only the
+// output and the part of it a "restore previous" frame covers are held,
+// and only the frame pixels the output shows are composed: time follows
+// the frames' pixels and the output, whatever screen the file declares.
+// maxTotalPixels bounds the output with the part a frame restores.
+bool decodeFramesSampled(std::span<const std::uint8_t> data, const std::function<Sampling(QSize screen)>& sampling,
+                         const FrameSink& sink, std::string* error, const ReadLimits& limits = {});
+
 // Colour tables of a written GIF: one for the whole file, or one per frame.
 // A table holds the exact colours when there are at most 256 of them (over
 // the whole file, or in the frame); otherwise giflib's median-cut quantiser
