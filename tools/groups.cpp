@@ -15,15 +15,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "groups/group_file.h"
 #include "groups/screen_list_file.h"
 #include "model/records.h"
+#include "platform/file_names.h"
 #include "platform/gbk.h"
 
 namespace {
@@ -54,6 +58,31 @@ std::vector<Tit> readCards(const std::string& path)
         cards.push_back(card);
     }
     return cards;
+}
+
+// A number argument: an optional sign and decimal digits that fit an int,
+// nothing else; anything else is wrong usage, reported by name.
+std::optional<int> number(const char* what, const char* text)
+{
+    const std::string_view s(text);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
+        std::cerr << "qingmu-groups: " << what << " \"" << s << "\" is not a whole number\n";
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A group or screen name argument as it is kept (GBK), or the refusal on
+// stderr when GBK cannot carry it or it is too long.
+std::optional<std::string> name(const std::string& utf8)
+{
+    std::string refusal;
+    std::optional<std::string> gbk = qm::nameToStore(utf8, &refusal);
+    if (!gbk)
+        std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(refusal) << "\n";
+    return gbk;
 }
 
 int usage()
@@ -104,7 +133,10 @@ int main(int argc, char** argv)
         return 0;
     }
     if (command == "check" && argc == 6) {
-        screenCheckChanged(ini, G(argv[3]), G(argv[4]), std::stoi(argv[5]));
+        const std::optional<int> state = number("STATE", argv[5]);
+        if (!state)
+            return 2;
+        screenCheckChanged(ini, G(argv[3]), G(argv[4]), *state);
         const GroupCounts c = updateSendMode(ini, G(argv[3]));
         print({{"screens", c.screens}, {"checked", c.checked}, {"sendMode", c.sendMode}});
         return 0;
@@ -116,16 +148,31 @@ int main(int argc, char** argv)
             const std::size_t eq = arg.rfind('=');
             if (eq == std::string::npos)
                 return usage();
-            items.push_back(ListItem{G(arg.substr(0, eq)), arg.substr(eq + 1) != "0"});
+            const std::optional<std::string> group = name(arg.substr(0, eq));
+            if (!group)
+                return 1;
+            items.push_back(ListItem{*group, arg.substr(eq + 1) != "0"});
         }
-        return writeGroupList(ini, items) ? 0 : 1;
+        std::string refusal;
+        if (!writeGroupList(ini, items, &refusal)) {
+            if (!refusal.empty())
+                std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(refusal) << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (command == "add-screen" && argc == 9) {
+        const std::optional<int> mode = number("MODE", argv[8]);
+        if (!mode)
+            return 2;
+        const std::optional<std::string> screen = name(argv[3]);
+        if (!screen)
+            return 1;
         ScreenBoxes boxes;
-        boxes.name = G(argv[3]);
+        boxes.name = *screen;
         for (int i = 0; i < 4; ++i)
             boxes.ip[static_cast<std::size_t>(i)] = argv[4 + i];
-        boxes.connect = std::stoi(argv[8]);
+        boxes.connect = *mode;
         if (const auto complaint = checkScreenBoxes(boxes)) {
             std::cerr << qm::gbk::toUtf8(*complaint) << "\n";
             return 1;
@@ -134,8 +181,12 @@ int main(int argc, char** argv)
         const bool ok = writeScreenCount(ini, n) && writeScreen(ini, n, entryFromBoxes(boxes, n));
         return ok ? 0 : 1;
     }
-    if (command == "delete-screen" && argc == 4)
-        return deleteScreen(ini, std::stoi(argv[3])) ? 0 : 1;
+    if (command == "delete-screen" && argc == 4) {
+        const std::optional<int> n = number("N", argv[3]);
+        if (!n)
+            return 2;
+        return deleteScreen(ini, *n) ? 0 : 1;
+    }
     if (command == "list-screens" && argc == 3) {
         QJsonArray screens;
         for (const ScreenEntry& e : readScreenList(ini, ListReader::Editor)) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "model/stored_names.h"
+#include "platform/file_names.h"
 #include "platform/gbk.h"
 
 namespace qm::groups {
@@ -25,6 +26,10 @@ std::vector<GroupEntry> readList(const IniFile& ini, int defaultCount, const std
         GroupEntry e;
         e.number = n;
         e.name = ini.readString(listSection(n), "GroupName", defaultName);
+        // A name beyond the bound comes from a damaged file: the group is
+        // left out rather than written again as a section of that size.
+        if (!nameWithinBound(e.name))
+            continue;
         e.id = ini.readInteger(listSection(n), "GroupID", 1);
         e.inUse = ini.readInteger(listSection(n), "GroupCheck", 1) >= 1;
         list.push_back(std::move(e));
@@ -62,8 +67,16 @@ std::vector<GroupEntry> groupsInUse(const IniFile& ini)
 
 std::vector<GroupEntry> readGroupsForEditor(const IniFile& ini) { return readList(ini, 1, "Display group1"); }
 
-bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items)
+bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items, std::string* refusal)
 {
+    for (const ListItem& item : items) {
+        if (!nameWithinBound(item.name)) {
+            if (refusal)
+                *refusal = G("群名称太长，最多") + std::to_string(kMaxNameBytes) + G("个字节：") +
+                           std::string(gbk::cutBytes(item.name, kMaxNameBytes));
+            return false;
+        }
+    }
     ini.beginUpdate();
     ini.writeInteger("Group", "Groupcount", static_cast<int>(items.size()));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -97,7 +110,7 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
         const Tit& card = cards[static_cast<std::size_t>(i)];
         const std::string cardGroup = storedName(card.GroupName);
         const std::string screen = storedName(card.CardName);
-        if (cardGroup.empty() || screen.empty())
+        if (cardGroup.empty() || screen.empty() || !nameWithinBound(cardGroup) || !nameWithinBound(screen))
             continue;   // no group reported, or no name to keep the screen under
         const auto reached = bySection.find(cardGroup);
         if (reached == bySection.end())
@@ -178,7 +191,7 @@ Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int3
         target.broadcast = target.checked == target.screens;
         for (int k = 1; k <= target.screens; ++k) {
             const std::string screen = ini.readString(section, displayKey(k), noScreenWord());
-            if (screen == noScreenWord() || ini.readInteger(screen, "checkbox", 1) != 2)
+            if (screen == noScreenWord() || !nameWithinBound(screen) || ini.readInteger(screen, "checkbox", 1) != 2)
                 continue;
             const int index = ini.readInteger(screen, "GroupDisplayid", -1);
             const bool found = index >= 0 && index < usable &&
@@ -204,7 +217,7 @@ std::vector<int> checkedFoundCards(const IniFile& ini, std::span<const Tit> card
     const int usable = usableCardCount(cards, foundCardCount);
     for (int i = 0; i < usable; ++i) {
         const std::string screen = storedName(cards[static_cast<std::size_t>(i)].CardName);
-        if (!screen.empty() && ini.readInteger(screen, "checkbox", 1) == 2)
+        if (!screen.empty() && nameWithinBound(screen) && ini.readInteger(screen, "checkbox", 1) == 2)
             out.push_back(i);
     }
     return out;

@@ -45,7 +45,9 @@ struct GroupEntry {
 };
 
 // The list as the tree, the chooser and the sends read it: "Groupcount"
-// default 0, names default "广告信息群".
+// default 0, names default "广告信息群". A group whose name is longer than
+// kMaxNameBytes (only a damaged file holds one) is left out; so is a found
+// card or a stored screen name beyond it wherever the file is rebuilt or read.
 std::vector<GroupEntry> readGroups(const IniFile& ini);
 // The groups in use only ("GroupCheck" >= 1), in file order.
 std::vector<GroupEntry> groupsInUse(const IniFile& ini);
@@ -59,7 +61,9 @@ struct ListItem {
 };
 // The list editor's close: "Groupcount" and, for each item n, its name
 // (cleaned), "GroupID" n and "GroupCheck". Sections beyond the new count stay.
-bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items);
+// A name longer than kMaxNameBytes (platform/file_names.h) refuses the
+// whole list: nothing is written and *refusal (GBK) names it.
+bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items, std::string* refusal = nullptr);
 
 // ---------------------------------------------------------------- end of a search
 

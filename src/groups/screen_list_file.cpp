@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "groups/group_file.h"
+#include "platform/file_names.h"
 #include "platform/gbk.h"
 
 namespace qm::groups {
@@ -130,6 +131,8 @@ std::optional<std::string> checkScreenBoxes(ScreenBoxes& b)
     auto empty = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
     if (empty(b.name))
         return G("显示屏名称不能为空。。。");
+    if (!nameWithinBound(b.name))
+        return G("显示屏名称太长，最多") + std::to_string(kMaxNameBytes) + G("个字节。");
     if (std::any_of(b.ip.begin(), b.ip.end(), empty))
         return G("IP地址不能为空。。。");
     if (b.connect < 2) {

@@ -64,7 +64,8 @@ struct ScreenBoxes {
 };
 // The editor's defaults for the server boxes (modes 0 and 1 refill empty ones).
 ScreenBoxes editorServerDefaults();
-// The first complaint about empty boxes (GBK), or none. For modes 0 and 1
+// The first complaint about empty boxes or a name longer than
+// kMaxNameBytes (GBK), or none. For modes 0 and 1
 // empty server boxes take the defaults instead.
 std::optional<std::string> checkScreenBoxes(ScreenBoxes& boxes);
 // The boxes as an entry (texts that are no numbers give 0).

@@ -160,7 +160,13 @@ bool IniFile::readFile(Content& out) const
     std::ifstream in(path_, std::ios::binary);
     if (!in)
         return false;
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at once into room of the file's size: a character at a time, a
+    // file of tens of megabytes takes seconds.
+    std::string data(static_cast<std::size_t>(std::filesystem::file_size(path_, ec)), '\0');
+    if (ec)
+        return false;
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         return false;
     // Lines end in CRLF or LF; a last line without an end counts as well.

@@ -1,6 +1,7 @@
 #include "preview/preview_file.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -49,24 +50,40 @@ std::string noBorderAction()
     return G("无边框");
 }
 
+// Writes the keys of one section. A value holding a line break would end
+// its line early (the file holds one key a line and the reader knows no
+// escapes): its CR and LF become spaces. A key the ini still refuses is
+// named in failures, never dropped without a word.
 class Writer {
 public:
-    Writer(IniFile& ini, std::string section) : ini_(ini), section_(std::move(section)) {}
-    void text(const char* key, const std::string& value) { ini_.writeString(section_, G(key), value); }
-    void number(const char* key, std::int64_t value)
+    Writer(IniFile& ini, std::string section, std::vector<std::string>& failures)
+        : ini_(ini), section_(std::move(section)), failures_(failures)
     {
-        ini_.writeString(section_, G(key), std::to_string(value));
     }
-    void flag(const char* key, bool value) { ini_.writeString(section_, G(key), value ? "1" : "0"); }
+    void text(const char* key, std::string value)
+    {
+        std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        put(key, value);
+    }
+    void number(const char* key, std::int64_t value) { put(key, std::to_string(value)); }
+    void flag(const char* key, bool value) { put(key, value ? "1" : "0"); }
 
 private:
+    void put(const char* key, const std::string& value)
+    {
+        if (!ini_.writeString(section_, G(key), value))
+            failures_.push_back(section_ + " " + G(key));
+    }
+
     IniFile& ini_;
     std::string section_;
+    std::vector<std::string>& failures_;
 };
 
-void writeArea(IniFile& ini, const TjiemuProp& j, int a, const std::array<std::uint32_t, 40>& palette)
+void writeArea(IniFile& ini, const TjiemuProp& j, int a, const std::array<std::uint32_t, 40>& palette,
+               std::vector<std::string>& failures)
 {
-    Writer w(ini, areaSection(a));
+    Writer w(ini, areaSection(a), failures);
     const auto colour = [&](std::int32_t code) { return BrowseColor(code, palette); };
     const int border = j.AreaBorderHeight[a];
     w.number("分区坐标X", j.AreaX[a]);
@@ -158,17 +175,18 @@ std::string areaSection(int area)
     return G("分区参数") + std::to_string(area);
 }
 
-void writePreviewIni(IniFile& ini, const TxianshipingProp& screen, int screenIndex, int program,
-                     const std::array<std::uint32_t, 40>& palette)
+bool writePreviewIni(IniFile& ini, const TxianshipingProp& screen, int screenIndex, int program,
+                     const std::array<std::uint32_t, 40>& palette, std::string* error)
 {
-    Writer s(ini, screenSection());
+    std::vector<std::string> failures;
+    Writer s(ini, screenSection(), failures);
     s.number("显示屏序号", screenIndex);
     s.number("显示屏高度", screen.HeightDots);
     s.number("显示屏宽度", screen.WidthDots);
 
     const TjiemuProp& j = screen.Programs[program];
     const int border = j.BorderHeight;
-    Writer p(ini, programSection());
+    Writer p(ini, programSection(), failures);
     p.number("当前节目有多少个分区", j.AreaCount);
     p.text("当前节目边框速度", j.BorderSpeed);
     p.number("当前节目序号", program);
@@ -183,14 +201,24 @@ void writePreviewIni(IniFile& ini, const TxianshipingProp& screen, int screenInd
 
     const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
     for (int a = 1; a <= areas; ++a)
-        writeArea(ini, j, a, palette);
+        writeArea(ini, j, a, palette, failures);
+    if (failures.empty())
+        return true;
+    if (error) {
+        // UTF-8, as the reasons of commit() are.
+        *error = "预览文件写不进:";
+        for (const std::string& f : failures)
+            *error += " " + qm::gbk::toUtf8(f);
+    }
+    return false;
 }
 
 bool writePreviewFile(const std::filesystem::path& path, const TxianshipingProp& screen, int screenIndex,
                       int program, const std::array<std::uint32_t, 40>& palette, std::string* error)
 {
     IniFile ini = IniFile::fresh(path);
-    writePreviewIni(ini, screen, screenIndex, program, palette);
+    if (!writePreviewIni(ini, screen, screenIndex, program, palette, error))
+        return false;
     return ini.commit(error);
 }
 

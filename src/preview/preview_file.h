@@ -25,11 +25,15 @@ std::string areaSection(int area);        // "分区参数<a>"
 
 // Writes every key describing program `program` (1-based) of `screen`
 // (index screenIndex) into ini, in the file's order. The areas written are
-// those the record counts (at most 32).
-void writePreviewIni(IniFile& ini, const TxianshipingProp& screen, int screenIndex, int program,
-                     const std::array<std::uint32_t, 40>& palette);
+// those the record counts (at most 32). CR and LF in a text value become
+// spaces (a value is one line of the file). False when a key could not be
+// written: *error (UTF-8) then names the section and key of each.
+bool writePreviewIni(IniFile& ini, const TxianshipingProp& screen, int screenIndex, int program,
+                     const std::array<std::uint32_t, 40>& palette, std::string* error = nullptr);
 
-// The file written anew (aside, then renamed); false with the reason.
+// The file written anew (aside, then renamed); false with the reason (the
+// keys that could not be written, or why the file could not be saved), and
+// then no file is written.
 bool writePreviewFile(const std::filesystem::path& path, const TxianshipingProp& screen, int screenIndex,
                       int program, const std::array<std::uint32_t, 40>& palette, std::string* error);
 

@@ -284,6 +284,42 @@ TEST_F(GroupFileTest, ListEditorDefaultsAndChooserNumbers)
     EXPECT_EQ(used[1].name, G("三楼"));
 }
 
+TEST_F(GroupFileTest, NamesBeyondTheBoundAreNeitherReadNorWritten)
+{
+    // 32 two-byte characters fill the bound exactly; one byte more is refused.
+    std::string full;
+    for (int i = 0; i < 8; ++i)
+        full += G("一楼大厅");
+    ASSERT_EQ(full.size(), 64u);
+    const std::string over = full + "x";
+
+    qm::IniFile ini(groupIni());
+    std::string refusal;
+    EXPECT_FALSE(writeGroupList(ini, {{G("仓库"), true}, {over, true}}, &refusal));
+    EXPECT_NE(refusal.find(G("群名称太长")), std::string::npos) << qm::gbk::toUtf8(refusal);
+    EXPECT_FALSE(fs::exists(groupIni()));   // nothing of the list was written
+    ASSERT_TRUE(writeGroupList(ini, {{full, true}, {G("仓库"), true}}));
+
+    // A damaged file holding a long name: that group is left out, and the
+    // end of a search writes no section of that name, nor a screen of a
+    // long name a card reported.
+    const std::string huge(1 << 20, 'A');
+    ini.writeString("Group2", "GroupName", huge);
+    const std::vector<GroupEntry> groups = readGroups(qm::IniFile(groupIni()));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].name, full);
+    const std::vector<Tit> cards = {card(full, G("东屏")), card(huge, G("西屏")), card(full, over)};
+    const SearchEnd end = endOfSearch(ini, cards, 3);
+    ASSERT_EQ(end.groups.size(), 1u);
+    ASSERT_EQ(end.groups[0].screens.size(), 1u);
+    EXPECT_EQ(end.groups[0].screens[0].name, G("东屏"));
+    const qm::IniFile check(groupIni());
+    EXPECT_TRUE(check.sectionExists(full));
+    EXPECT_FALSE(check.sectionExists(huge));
+    EXPECT_FALSE(check.sectionExists(over));
+    EXPECT_LT(fs::file_size(groupIni()), 2u * huge.size());
+}
+
 class ScreenListTest : public qm::test::ModelFixture {
 protected:
     fs::path listIni() const { return root() / "SystemFiles" / "LedDisplay.ini"; }
@@ -336,6 +372,8 @@ TEST_F(ScreenListTest, BoxesCheckedBeforeAnAdd)
         {3, [](ScreenBoxes& x) { x.mac[5].clear(); }, "服务器MAC地址不能为空。。。"},
         {2, [](ScreenBoxes& x) { x.serverPort.clear(); }, "服务器端口不能为空。。。"},
         {3, [](ScreenBoxes& x) { x.restart.clear(); }, "没有响应,终端重新启动(分)不能为空。。。"},
+        {0, [](ScreenBoxes& x) { x.name = std::string(33, 'x') + G("大门东侧屏幕一号二号三号四号五号六号"); },
+         "显示屏名称太长，最多64个字节。"},
     };
     for (const auto& c : cases) {
         ScreenBoxes x = editorServerDefaults();

@@ -140,6 +140,44 @@ class GroupIniCrossCheck(unittest.TestCase):
                                            "ip": [192, 168, 0, 102], "serverIp": [192, 168, 1, 100],
                                            "mac": [54, 55, 58, 10, 12, 15], "port": 1200}])
 
+    def run_failing(self, *args):
+        r = subprocess.run([TOOL, *args], env=self.env, capture_output=True, timeout=60)
+        return r.returncode, r.stderr.decode("utf-8", "replace")
+
+    def test_bad_numbers_are_wrong_usage(self):
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 0}})
+        cases = [
+            ("delete-screen", self.list_ini, "99999999999"),
+            ("delete-screen", self.list_ini, "二"),
+            ("delete-screen", self.list_ini, ""),
+            ("check", self.group_ini, "一楼大厅", "大厅东屏", "notanumber"),
+            ("check", self.group_ini, "一楼大厅", "大厅东屏", "2x"),
+            ("add-screen", self.list_ini, "东门屏", "192", "168", "0", "9", "-"),
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                code, err = self.run_failing(*args)
+                self.assertEqual(code, 2, err)
+                self.assertIn("is not a whole number", err)
+        self.assertFalse(os.path.exists(self.group_ini))
+
+    def test_names_gbk_cannot_carry_or_too_long_are_refused(self):
+        self.run_tool("write-groups", self.group_ini, "一楼大厅=1")
+        before = open(self.group_ini, "rb").read()
+        for name, words in [("广告群😀", "无法保存的字符"), ("群" * 33, "太长")]:
+            with self.subTest(name=name):
+                code, err = self.run_failing("write-groups", self.group_ini, "仓库=1", name + "=1")
+                self.assertEqual(code, 1, err)
+                self.assertIn(words, err)
+                self.assertEqual(open(self.group_ini, "rb").read(), before)
+                code, err = self.run_failing("add-screen", self.list_ini, name, "192", "168", "0", "9", "0")
+                self.assertEqual(code, 1, err)
+                self.assertIn(words, err)
+                self.assertFalse(os.path.exists(self.list_ini))
+        # 32 characters fill the bound and are kept.
+        self.run_tool("write-groups", self.group_ini, "群" * 32 + "=1")
+        self.assertEqual(read_ini(self.group_ini).get("Group1", "GroupName"), "群" * 32)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -129,6 +129,26 @@ TEST_F(DocumentLimits, ALongParagraphIsRefusedWithoutBeingReadToItsEnd)
     }
 }
 
+TEST_F(DocumentLimits, EmptyRunsCountAgainstTheLimit)
+{
+    // A paragraph of runs without text costs a run each all the same: a
+    // file of nothing but empty runs is refused while it is read, not
+    // built into millions of runs first.
+    RichContent c;
+    c.textStyles = {qmtest::style("宋体", 12, 0x0000FF)};
+    c.paraStyles = {ParaStyle{}};
+    Block b;
+    b.runs.assign(5000, qm::rich::Run{false, QString(), 0, {}});
+    c.blocks = {b};
+    EXPECT_EQ(elementCount(c), 5001);
+    const std::string bytes = vmf::write(c);
+    RichContent out;
+    std::string error;
+    EXPECT_FALSE(readContent(bytes, DocumentFormat::Vmf, &out, &error, ContentLimits{1000}));
+    EXPECT_TRUE(isTooLargeError(error)) << error;
+    EXPECT_TRUE(readContent(bytes, DocumentFormat::Vmf, &out, &error, ContentLimits{5001})) << error;
+}
+
 TEST_F(DocumentLimits, PicturesQtWouldRefuseAreLeftOutAndNamed)
 {
     // A one-bit picture whose side needs more than Qt's allocation limit at

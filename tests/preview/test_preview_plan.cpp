@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -214,6 +215,44 @@ TEST_F(PreviewPlanTest, TheFileOnDiskIsGbkAndReadsLikeTheOneInMemory)
     EXPECT_FALSE(fs::exists(qm::paths::savingFileFor(path)));
     const qm::IniFile ini(path);
     EXPECT_EQ(ini.readString(areaSection(1), G("分区坐标Y"), ""), "8");   // keys in any case
+}
+
+TEST_F(PreviewPlanTest, ValuesHoldingLineBreaksStayOnTheirKeysLine)
+{
+    // The same program with and without line breaks in its text values:
+    // every key is written in both, on as many lines, the breaks as spaces.
+    const int a = addArea(STypeTimer, 0, 0, 64, 16);
+    program().BorderHeight = 2;
+    program().AreaBorderHeight[a] = 1;
+    const fs::path path = previewFilePath(1);
+    const auto lines = [&](std::string* bytes) {
+        std::string why;
+        EXPECT_TRUE(writePreviewFile(path, screen, 0, 1, palette, &why)) << why;
+        *bytes = qm::test::readFile(path);
+        return std::count(bytes->begin(), bytes->end(), '\n');
+    };
+    std::string plain;
+    const auto expected = lines(&plain);
+
+    const struct {
+        std::string* value;
+        std::string section;
+        const char* key;
+    } cases[] = {
+        {&program().BackgroundStyle, programSection(), "当前节目背景样式"},
+        {&program().BorderAction, programSection(), "当前节目边框动作"},
+        {&program().AreaBorderSpeed[a], areaSection(a), "分区边框速度"},
+        {&program().AreaBorderAction[a], areaSection(a), "分区边框动作"},
+        {&program().AreaTargetDate[a], areaSection(a), "分区倒计时目标日期"},
+        {&program().AreaTargetTime[a], areaSection(a), "分区倒计时目标时间"},
+    };
+    for (const auto& c : cases)
+        *c.value = G("第一行") + "\r\n" + G("第二") + "\n" + G("行");
+    std::string broken;
+    EXPECT_EQ(lines(&broken), expected);
+    const qm::IniFile ini(path);
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.readString(c.section, G(c.key), ""), G("第一行  第二 行")) << c.key;
 }
 
 TEST_F(PreviewPlanTest, MissingAndNonNumericValuesTakeTheReadersDefaults)

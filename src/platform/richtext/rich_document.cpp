@@ -327,7 +327,7 @@ std::int64_t elementsOf(const std::vector<Block>& blocks)
             for (const Cell& cell : block.table->cells)
                 n += 1 + elementsOf(cell.blocks);
         for (const Run& run : block.runs)
-            n += run.isPicture ? 1 : run.text.size();
+            n += run.isPicture ? 1 : std::max<std::int64_t>(run.text.size(), 1);
     }
     return n;
 }

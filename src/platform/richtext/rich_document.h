@@ -129,7 +129,8 @@ inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 inline constexpr int kMaxPictureSide = 16384;
 
 // How much a document read from a file may hold. Every character, picture,
-// paragraph and table cell counts one ("elements"); paragraphs and cells are
+// paragraph and table cell counts one ("elements"), and so does a run
+// without text; paragraphs and cells are
 // also counted on their own, as each costs Qt a block of about a kilobyte.
 // Readers stop as soon as a file holds more, so a file far larger than the
 // area it is shown in costs no more time and memory than the area allows.

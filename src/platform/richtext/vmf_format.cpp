@@ -187,7 +187,8 @@ struct Reader {
                 if (!in.ok())
                     return fail("truncated text");
                 run.text = QString::fromUtf8(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-                if (!take(run.text.size()))
+                // An empty run costs a run all the same: it counts one.
+                if (!take(std::max<qsizetype>(run.text.size(), 1)))
                     return false;
             } else if (kind == kPictureRun) {
                 run.isPicture = true;
