@@ -8,12 +8,12 @@
 // encoded and the file written aside and renamed. The peer is given the
 // very frames ours made (as PPM files, written before the clock starts) and
 // makes a GIF of them, reducing and encoding them and writing the file: it
-// runs as a child process, ImageMagick's convert and ffmpeg (palette made
-// for each frame, no dithering), each timed side by side with ours, turn
-// about. The peer's start-up is part of its time; ours makes the frames as
-// well, which the peer does not. Target: at most as long as the faster peer.
+// is ffmpeg (a palette made for each frame, no dithering), run as a child
+// process, timed side by side with ours, turn about. The peer's start-up is
+// part of its time; ours makes the frames as well, which the peer does not.
+// Target: at most as long as the peer.
 //
-// Usage: bench_color_text_gif [runs]   (default 5; medians are printed)
+// Usage: bench_color_text_gif [runs]   (default 3; medians are printed)
 
 #include <algorithm>
 #include <chrono>
@@ -85,21 +85,14 @@ double runPeer(const Peer& peer, const fs::path& out)
     return fs::exists(out, ec) ? ms : -1;
 }
 
-// The installed peers for frame files f0000.ppm ... in `frames`, writing `out`.
-// ImageMagick's own copy is preferred to one found first on the path.
-std::vector<Peer> peers(const fs::path& frames, int count, const fs::path& out)
+// The peer for frame files f0000.ppm ... in `frames`, writing `out`:
+// ffmpeg making a palette of each frame and mapping the frame to it without
+// dithering, as ours reduces each frame to its own table; empty when ffmpeg
+// is not installed. (ImageMagick's convert was tried too: it took close to
+// a second a frame, too slow for a benchmark CI runs.)
+std::vector<Peer> peers(const fs::path& frames, const fs::path& out)
 {
     std::vector<Peer> found;
-    QString convert = QStandardPaths::findExecutable("convert", {"/usr/bin"});
-    if (convert.isEmpty())
-        convert = QStandardPaths::findExecutable("convert");
-    if (!convert.isEmpty()) {
-        QStringList args{"-delay", "1"};
-        for (int i = 0; i < count; ++i)
-            args << QString::fromStdString((frames / frameName(i)).string());
-        args << QString::fromStdString(out.string());
-        found.push_back({"ImageMagick convert", convert, args});
-    }
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
     if (!ffmpeg.isEmpty())
         found.push_back({"ffmpeg", ffmpeg,
@@ -192,7 +185,8 @@ int largestBudgetRow(int width, int height)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -221,7 +215,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the frame files differ from the production's frames\n");
             return 1;
         }
-        const std::vector<Peer> found = peers(frames, count, theirs);
+        const std::vector<Peer> found = peers(frames, theirs);
         std::vector<std::vector<double>> peerTimes(found.size());
         for (int r = 0; r < runs; ++r) {
             // Turn about: ours first in even runs, the peers first in odd ones.
@@ -260,14 +254,14 @@ int main(int argc, char** argv)
                 fastestPeer = ms;
         }
         if (found.empty()) {
-            std::printf("  no peer installed (ImageMagick or ffmpeg): not judged\n");
+            std::printf("  ffmpeg is not installed: not judged\n");
             continue;
         }
         judged = true;
-        const std::string what = "whole GIF " + tag + " against the faster peer";
+        const std::string what = "whole GIF " + tag + " against ffmpeg";
         verdicts.ratio(what.c_str(), whole / std::max(fastestPeer, 1e-6), 1.0);
     }
     if (!judged)
-        std::printf("no peer to compare with: install ImageMagick or ffmpeg\n");
+        std::printf("no peer to compare with: install ffmpeg\n");
     return verdicts.finish();
 }
