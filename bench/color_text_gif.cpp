@@ -1,18 +1,19 @@
-// Generating the GIF of a colourful-text area as the editor's "生成炫彩字"
-// does: the text picture, every frame of the effect over its background,
-// and the file written. Two areas: 320 x 32 with "左画卷" (63 frames) and
-// 2048 x 64 with the largest budget of the 40 effects.
+// The GIF of a colourful-text area as the editor's "生成炫彩字" makes it,
+// against an independent program doing the same work on the same frames.
+// Two areas: 320 x 32 with "左画卷" (63 frames) and 2048 x 64 with the
+// largest budget of the 40 effects.
 //
-// Besides the whole time and the time of saving the file, it compares our
-// encoding of the indexed frames into memory with giflib encoding the very
-// same indexed frames into memory by itself (the same work on both sides);
-// the target is at most 3 times as long. The reduction of each frame to its
-// colour table (done as it is appended) is reported apart: giflib has no
-// share in it. For reference the former comparison is printed too: reduction
-// and encoding together against giflib's encoding with its output thrown
-// away.
+// Ours, the whole production: the text picture, every frame of the effect
+// over its background, each frame reduced to its colour table, the frames
+// encoded and the file written aside and renamed. The peer is given the
+// very frames ours made (as PPM files, written before the clock starts) and
+// makes a GIF of them, reducing and encoding them and writing the file: it
+// is ffmpeg (a palette made for each frame, no dithering), run as a child
+// process, timed side by side with ours, turn about. The peer's start-up is
+// part of its time; ours makes the frames as well, which the peer does not.
+// Target: at most as long as the peer.
 //
-// Usage: bench_color_text_gif [runs]   (default 3; the median is printed)
+// Usage: bench_color_text_gif [runs]   (default 3; medians are printed)
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +24,9 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <gif_lib.h>
 
 #include "model/globals.h"
 #include "model/records.h"
@@ -37,6 +38,7 @@
 #include "text/color_text_gif.h"
 #include "text/color_text_page.h"
 #include "text/transitions.h"
+#include "verdict.h"
 
 namespace {
 
@@ -54,64 +56,62 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-int discard(GifFileType*, const GifByteType*, int length) { return length; }
-
-int keep(GifFileType* gif, const GifByteType* data, int length)
+std::string frameName(int i)
 {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data),
-                                                     static_cast<std::size_t>(length));
-    return length;
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.ppm", i);
+    return name;
 }
 
-// giflib alone: the same indexed frames, each with its own table, encoded
-// with no reduction, into memory (or thrown away when `intoMemory` is false,
-// as this benchmark used to time it).
-double giflibOnly(const std::vector<qm::gif::Frame>& frames, bool intoMemory)
+// A peer: a program and its arguments; empty when it is not installed.
+struct Peer {
+    const char* name;
+    QString program;
+    QStringList arguments;
+};
+
+// Runs the peer once; its time in ms, or a negative number when it failed.
+double runPeer(const Peer& peer, const fs::path& out)
 {
+    std::error_code ec;
+    fs::remove(out, ec);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const auto start = Clock::now();
-    int code = 0;
-    std::string out;
-    GifFileType* gif = intoMemory ? EGifOpen(&out, keep, &code) : EGifOpen(nullptr, discard, &code);
-    EGifSetGifVersion(gif, true);
-    const QImage& first = frames.front().image;
-    EGifPutScreenDesc(gif, first.width(), first.height(), 8, 0, nullptr);
-    for (const auto& f : frames) {
-        const QList<QRgb> table = f.image.colorTable();
-        int count = 2;
-        while (count < table.size())
-            count *= 2;
-        std::vector<GifColorType> colours(static_cast<std::size_t>(count), GifColorType{0, 0, 0});
-        for (qsizetype i = 0; i < table.size(); ++i)
-            colours[static_cast<std::size_t>(i)] = {static_cast<GifByteType>(qRed(table[i])),
-                                                    static_cast<GifByteType>(qGreen(table[i])),
-                                                    static_cast<GifByteType>(qBlue(table[i]))};
-        ColorMapObject* map = GifMakeMapObject(count, colours.data());
-        const GifByteType control[4] = {0, 1, 0, 0};
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
-        EGifPutImageDesc(gif, 0, 0, f.image.width(), f.image.height(), false, map);
-        for (int y = 0; y < f.image.height(); ++y)
-            EGifPutLine(gif, const_cast<GifPixelType*>(f.image.constScanLine(y)), f.image.width());
-        GifFreeMapObject(map);
-    }
-    EGifCloseFile(gif, &code);
-    return msSince(start);
+    process.start(peer.program, peer.arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return -1;
+    const double ms = msSince(start);
+    return fs::exists(out, ec) ? ms : -1;
+}
+
+// The peer for frame files f0000.ppm ... in `frames`, writing `out`:
+// ffmpeg making a palette of each frame and mapping the frame to it without
+// dithering, as ours reduces each frame to its own table; empty when ffmpeg
+// is not installed. (ImageMagick's convert was tried too: it took close to
+// a second a frame, too slow for a benchmark CI runs.)
+std::vector<Peer> peers(const fs::path& frames, const fs::path& out)
+{
+    std::vector<Peer> found;
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    if (!ffmpeg.isEmpty())
+        found.push_back({"ffmpeg", ffmpeg,
+                         {"-v", "error", "-y", "-framerate", "100", "-i",
+                          QString::fromStdString((frames / "f%04d.ppm").string()), "-filter_complex",
+                          "[0:v]split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none",
+                          QString::fromStdString(out.string())}});
+    return found;
 }
 
 struct Figures {
     int frames = 0;
-    double whole = 0;     // text picture, frames, file
-    double transitions = 0; // the frames without their GIF part
-    double reduction = 0; // reducing each frame to its colour table as it is appended
-    double encoding = 0;  // encoding the indexed frames into memory
-    double saving = 0;    // saving the file (encoding, writing aside, renaming)
-    double giflib = 0;    // giflib encoding the same indexed frames into memory
-    double giflibDiscarding = 0; // the same, its output thrown away
+    double whole = 0;   // text picture, frames, reduction, encoding, file
+    double saving = 0;  // of which encoding, writing aside, renaming
     std::uintmax_t bytes = 0;
 };
 
-Figures runOnce(int width, int height, int row, const fs::path& out)
+TjiemuProp areaRecord(int width, int height)
 {
-    Figures fig;
     TjiemuProp j;
     j.AreaType[1] = STypeColorText;
     j.AreaWidth[1] = width;
@@ -120,53 +120,55 @@ Figures runOnce(int width, int height, int row, const fs::path& out)
     j.AreaFontSize[1] = 1;
     j.AreaColor[1] = 97;
     j.AreaText[1] = G("欢迎光临本店，新品上市八折优惠，炫彩字效果演示");
+    return j;
+}
 
+// One whole production through the calls the editor makes.
+Figures runOnce(int width, int height, int row, const fs::path& out)
+{
+    Figures fig;
+    const TjiemuProp j = areaRecord(width, height);
     const auto start = Clock::now();
     const colortext::ColorTextPage page = colortext::renderColorTextPage(colortext::pageInputFromRecord(j, 1, 0));
-
-    // The frames, timing the GIF reduction apart from the rest.
-    const colortext::ColorTextEffect& effect = colortext::colorTextEffects()[static_cast<std::size_t>(row)];
-    const int budget = colortext::frameBudget(effect, width, height);
-    const QImage source = colortext::transitionSource(page.rendered.picture, width, height);
-    const colortext::BackgroundFrames backgrounds = colortext::drawnBackgrounds(1);
     colortext::ColorTextGif gif;
     int counter = 0;
-    for (int i : colortext::framesAsked(budget)) {
-        const auto t0 = Clock::now();
-        counter = counter >= 15 ? 0 : counter + 1;
-        QImage background;
-        std::string error;
-        backgrounds(counter + 1, &background, &error);
-        const QImage frame = colortext::composeOverBackground(
-            colortext::renderTransition(source, effect.transition, i, budget), background);
-        const auto t1 = Clock::now();
-        gif.append(frame, 1);
-        fig.transitions += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        fig.reduction += msSince(t1);
-    }
+    colortext::generateFrames({page.rendered.picture, row, width, height, 0}, colortext::drawnBackgrounds(1),
+                              &counter, &gif);
     const auto t2 = Clock::now();
     std::string error;
     if (!gif.save(out, &error))
         std::fprintf(stderr, "%s\n", error.c_str());
     fig.whole = msSince(start);
     fig.saving = msSince(t2);
-    // The encoding alone, into memory, as giflib alone is timed below.
-    const auto t3 = Clock::now();
-    std::string bytes;
-    qm::gif::encode(gif.frames(), qm::gif::PaletteMode::Local, &bytes, &error);
-    fig.encoding = msSince(t3);
     fig.frames = gif.frameCount();
-    fig.bytes = fs::file_size(out);
-    fig.giflib = giflibOnly(gif.frames(), true);
-    fig.giflibDiscarding = giflibOnly(gif.frames(), false);
-
-    // The same generation through the one call the editor makes.
-    colortext::ColorTextGif again;
-    int counter2 = 0;
-    colortext::generateFrames({page.rendered.picture, row, width, height, 0}, backgrounds, &counter2, &again);
-    if (again.frameCount() != fig.frames)
-        std::fprintf(stderr, "frame counts differ: %d and %d\n", again.frameCount(), fig.frames);
+    std::error_code ec;
+    fig.bytes = fs::file_size(out, ec);
     return fig;
+}
+
+// The same frames, made step by step as the production makes them, each
+// written to `folder` as a PPM file for the peers; the number written.
+int writeFrames(int width, int height, int row, const fs::path& folder)
+{
+    const TjiemuProp j = areaRecord(width, height);
+    const colortext::ColorTextPage page = colortext::renderColorTextPage(colortext::pageInputFromRecord(j, 1, 0));
+    const colortext::ColorTextEffect& effect = colortext::colorTextEffects()[static_cast<std::size_t>(row)];
+    const int budget = colortext::frameBudget(effect, width, height);
+    const QImage source = colortext::transitionSource(page.rendered.picture, width, height);
+    const colortext::BackgroundFrames backgrounds = colortext::drawnBackgrounds(1);
+    int counter = 0, written = 0;
+    for (int i : colortext::framesAsked(budget)) {
+        counter = counter >= 15 ? 0 : counter + 1;
+        QImage background;
+        std::string error;
+        backgrounds(counter + 1, &background, &error);
+        const QImage frame = colortext::composeOverBackground(
+            colortext::renderTransition(source, effect.transition, i, budget), background);
+        if (!frame.save(QString::fromStdString((folder / frameName(written)).string()), "PPM"))
+            return -1;
+        ++written;
+    }
+    return written;
 }
 
 int largestBudgetRow(int width, int height)
@@ -184,6 +186,7 @@ int largestBudgetRow(int width, int height)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -194,16 +197,41 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make a temporary folder\n");
         return 1;
     }
+    const fs::path root(dir.path().toStdString());
     struct Area {
         int width, height, row;
     };
     const Area areas[] = {{320, 32, 0}, {2048, 64, largestBudgetRow(2048, 64)}};
-    bool within = true;
+    qm::bench::Verdicts verdicts;
+    bool judged = false;
     for (const Area& a : areas) {
+        const std::string tag = std::to_string(a.width) + "x" + std::to_string(a.height);
+        const fs::path ours = root / ("ours" + tag + ".gif"), theirs = root / ("peer" + tag + ".gif");
+        const fs::path frames = root / ("frames" + tag);
+        fs::create_directories(frames);
+        const int count = writeFrames(a.width, a.height, a.row, frames);
         std::vector<Figures> all;
-        for (int r = 0; r < runs; ++r)
-            all.push_back(runOnce(a.width, a.height, a.row,
-                                  fs::path(dir.path().toStdString()) / ("area" + std::to_string(a.width) + ".gif")));
+        if (count < 1 || runOnce(a.width, a.height, a.row, ours).frames != count) {
+            std::fprintf(stderr, "the frame files differ from the production's frames\n");
+            return 1;
+        }
+        const std::vector<Peer> found = peers(frames, theirs);
+        std::vector<std::vector<double>> peerTimes(found.size());
+        for (int r = 0; r < runs; ++r) {
+            // Turn about: ours first in even runs, the peers first in odd ones.
+            if (r % 2 == 0)
+                all.push_back(runOnce(a.width, a.height, a.row, ours));
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                const double ms = runPeer(found[k], theirs);
+                if (ms < 0) {
+                    std::fprintf(stderr, "%s failed on the frames\n", found[k].name);
+                    return 1;
+                }
+                peerTimes[k].push_back(ms);
+            }
+            if (r % 2 == 1)
+                all.push_back(runOnce(a.width, a.height, a.row, ours));
+        }
         const auto med = [&](double Figures::*field) {
             std::vector<double> v;
             for (const Figures& f : all)
@@ -211,23 +239,29 @@ int main(int argc, char** argv)
             return median(v);
         };
         const Figures& f = all.front();
-        const double reduction = med(&Figures::reduction);
-        const double encoding = med(&Figures::encoding);
-        const double giflib = med(&Figures::giflib);
-        const double ratio = encoding / std::max(giflib, 1e-6);
-        const double former = (reduction + encoding) / std::max(med(&Figures::giflibDiscarding), 1e-6);
-        within = within && ratio <= 3.0;
-        std::printf("%d x %d, effect %d (%s): %d frames, %.1f KB\n", a.width, a.height, a.row,
-                    qm::gbk::toUtf8(colortext::effectName(a.row)).c_str(), f.frames, f.bytes / 1024.0);
-        std::printf("  whole generation %.1f ms (%.2f ms a frame); transitions and backgrounds %.1f ms\n",
-                    med(&Figures::whole), med(&Figures::whole) / std::max(1, f.frames), med(&Figures::transitions));
-        std::printf("  saving the file %.1f ms\n", med(&Figures::saving));
-        std::printf("  colour reduction %.1f ms (%.3f ms a frame)\n", reduction, reduction / std::max(1, f.frames));
-        std::printf("  encoding into memory %.1f ms against giflib into memory %.1f ms: %.2fx\n", encoding, giflib,
-                    ratio);
-        std::printf("  (former comparison, reduction + encoding against giflib discarding its output: %.2fx)\n",
-                    former);
+        const double whole = med(&Figures::whole);
+        std::printf("%d x %d, effect %d (%s): %d frames, %.1f KB (medians of %d runs)\n", a.width, a.height, a.row,
+                    qm::gbk::toUtf8(colortext::effectName(a.row)).c_str(), f.frames, f.bytes / 1024.0, runs);
+        std::printf("  ours, the whole production: %.1f ms (%.2f ms a frame)\n", whole,
+                    whole / std::max(1, f.frames));
+        std::printf("    of which encoding and the file %.1f ms\n", med(&Figures::saving));
+        double fastestPeer = 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            const double ms = median(peerTimes[k]);
+            std::printf("  %s from the same %d frame files (reduction, encoding, file): %.1f ms\n", found[k].name,
+                        f.frames, ms);
+            if (k == 0 || ms < fastestPeer)
+                fastestPeer = ms;
+        }
+        if (found.empty()) {
+            std::printf("  ffmpeg is not installed: not judged\n");
+            continue;
+        }
+        judged = true;
+        const std::string what = "whole GIF " + tag + " against ffmpeg";
+        verdicts.ratio(what.c_str(), whole / std::max(fastestPeer, 1e-6), 1.0);
     }
-    std::printf("%s\n", within ? "within the 3x target" : "ABOVE the 3x target");
-    return within ? 0 : 1;
+    if (!judged)
+        std::printf("no peer to compare with: install ffmpeg\n");
+    return verdicts.finish();
 }

@@ -1,10 +1,15 @@
 // A whole download over a pseudo-terminal to the simulated card, which
 // answers each frame when it would have crossed a 19,200-baud line: the
 // 265-byte frame out and the 5-byte acknowledgement back, 10 bits a byte.
+// The pseudo-terminal does not pace its bytes, so the card's reply delay
+// stands for that line time; the delay is a whole number of milliseconds,
+// and what it holds beyond the line time is the card's own reply time.
+//
 // Reports the download's total time (generation, sending, the reload after
-// it) against the line time of the bytes exchanged plus the pauses the
-// download makes between its steps (three waits of 2 ms on the serial road).
-// Target: under 1.05 times that.
+// it) against its floor: the line time of the bytes exchanged, computed from
+// the baud rate, plus the card's reply time for every frame, plus the
+// pauses the download makes between its steps (three waits of 2 ms on the
+// serial road), each printed apart. Target: under 1.05 times the floor.
 //
 // Also shown: where the time went (before the first acknowledgement, between
 // acknowledgements, after the last), and how far this machine oversleeps a
@@ -48,6 +53,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "support/sim_card.h"
+#include "verdict.h"
 
 namespace {
 
@@ -143,8 +149,10 @@ int main(int argc, char** argv)
     qm::test::VirtualCard card;
     card.cardAddress = 0;
     // The reply leaves the card when the frame has crossed the line and
-    // reaches the program when its own bytes have.
+    // reaches the program when its own bytes have; the delay rounds that up
+    // to whole milliseconds, and the rest is the card's reply time.
     card.knobs.replyDelayMs = static_cast<int>(std::ceil(lineMs(kFrameBytes + kReplyBytes)));
+    const double cardReplyMs = card.knobs.replyDelayMs - lineMs(kFrameBytes + kReplyBytes);
     sim.addCard(card);
     const QString port = sim.openPty();
     if (port.isEmpty()) {
@@ -179,14 +187,20 @@ int main(int argc, char** argv)
     const double bytesOut = static_cast<double>(frames) * kFrameBytes;
     const double bytesIn = static_cast<double>(frames) * kReplyBytes;
     const double frameLineMs = lineMs(kFrameBytes + kReplyBytes);
-    const double idealMs = lineMs(bytesOut + bytesIn) + kPausesMs;
+    const double cardMs = frames * cardReplyMs;
+    const double idealMs = lineMs(bytesOut + bytesIn) + cardMs + kPausesMs;
     const double ratio = totalMs / idealMs;
 
     std::printf("download over a pseudo-terminal at 19200 baud: %d program(s), %zu data pages, %d frames\n", programs,
                 form->generated.image.size() / 4096, frames);
-    std::printf("  bytes: %.0f out, %.0f back; line time %.1f ms + pauses %.1f ms = %.1f ms\n", bytesOut, bytesIn,
-                lineMs(bytesOut + bytesIn), kPausesMs, idealMs);
-    std::printf("  total %.1f ms: %.3f x the line (target under 1.05)%s\n", totalMs, ratio,
+    std::printf("  bytes: %.0f out, %.0f back\n", bytesOut, bytesIn);
+    std::printf("  floor %.1f ms = line time %.1f ms (the bytes at %.0f baud, %.0f bits a byte)\n"
+                "                 + the card's reply time %.1f ms (%.3f ms a frame: its %d ms delay less the\n"
+                "                   %.3f ms line time of a frame and its reply)\n"
+                "                 + the download's pauses %.1f ms\n",
+                idealMs, lineMs(bytesOut + bytesIn), kBaud, kBitsPerByte, cardMs, cardReplyMs,
+                card.knobs.replyDelayMs, frameLineMs, kPausesMs);
+    std::printf("  total %.1f ms: %.3f x the floor%s\n", totalMs, ratio,
                 form->lastDownload.done ? "" : " [the download did not complete]");
     std::printf("  the port was opened %d time(s) for %d frames\n", form->linkParts->serial.portOpenings(), frames);
     if (acks.size() >= 2) {
@@ -206,7 +220,10 @@ int main(int argc, char** argv)
     std::printf("  this machine's poll(%d ms) takes %.2f ms on average\n", sleepMs, measuredSleepMs(sleepMs, 20));
     for (const auto& box : dialogs.boxes())
         std::printf("  box: %s\n", qm::gbk::toUtf8(box.request.text).c_str());
-    return form->lastDownload.done ? 0 : 1;
+    qm::bench::Verdicts verdicts;
+    verdicts.ratio("whole download against its floor", ratio, 1.05);
+    const int verdict = verdicts.finish();
+    return form->lastDownload.done ? verdict : 1;
 }
 
 #else

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include "preview/effects.h"
+#include "verdict.h"
 
 using namespace qm::preview;
 using Clock = std::chrono::steady_clock;
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
     std::sort(sorted.begin(), sorted.end());
     const double median = (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     const double slowest = best[size_t(order.front())];
-    std::printf("slowest row %.4f ms a frame (target < 2 ms): %s\n", slowest, slowest < 2.0 ? "met" : "missed");
-    std::printf("median ratio to the copy %.2f (target < 20): %s\n", median, median < 20.0 ? "met" : "missed");
-    return 0;
+    qm::bench::Verdicts verdicts;
+    verdicts.latencyMs("slowest row, one frame", slowest, 2.0);
+    verdicts.ratio("median row against the copy of the frame", median, 20.0);
+    return verdicts.finish();
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/work_bitmaps.h"
+#include "verdict.h"
 
 namespace {
 
@@ -146,6 +148,7 @@ int main()
 
     std::printf("classic flash image: %d x %d three-colour screen, %d programs x %d areas of %d x %d, %d pages each\n",
                 kWidth, kHeight, kPrograms, kAreas, kAreaWidth, kAreaHeight, kPages);
+    qm::bench::Verdicts verdicts;
     for (int series : {0, 1}) {
         const Result r = run(series, pictures, 5);
         const double frames = r.dataPages * 16.0 + (kPrograms + 1) / 2 + 1;
@@ -156,9 +159,12 @@ int main()
         std::printf("          floor (the image's and table's bytes written once into memory): %.3f ms; "
                     "build / floor %.0f\n",
                     r.floorMs, r.bestMs / std::max(r.floorMs, 1e-6));
-        std::printf("          %.0f frames x 265 bytes at 19,200 baud 8N1: %.1f s on the line; ratio %.3f %% "
-                    "(the former target, under 1 %%)\n",
+        std::printf("          %.0f frames x 265 bytes at 19,200 baud 8N1: %.1f s on the line; generation %.3f %% "
+                    "of it\n",
                     frames, lineSeconds, ratio);
+        // The build must stay a small part of the line's time: 1 % of it.
+        const std::string what = "series " + std::to_string(series) + " generation (1 % of the line)";
+        verdicts.latencyMs(what.c_str(), r.bestMs, lineSeconds * 1000.0 * 0.01);
     }
-    return 0;
+    return verdicts.finish();
 }

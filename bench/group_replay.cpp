@@ -25,6 +25,7 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "support/sim_card.h"
+#include "verdict.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const std::filesystem::path packPath = std::filesystem::path(dir.path().toStdString()) / "bench.VMDATA";
 
+    qm::bench::Verdicts verdicts;
     bool ok = true;
     const long rss0 = peakRssKb();
     for (int cards : {10, 100}) {
@@ -194,8 +196,10 @@ int main(int argc, char** argv)
         }
         const double ratio = f.group / (f.replays * f.single);
         std::printf("group of %d cards, %d replays (%d failed): %.3f s; one card's download %.3f s; "
-                    "%.3f x replays x single (target <= 1.1)\n",
+                    "%.3f x replays x single\n",
                     cards, f.replays, f.failures, f.group, f.single, ratio);
+        const std::string what = "group of " + std::to_string(cards) + " against replays x one card";
+        verdicts.ratio(what.c_str(), ratio, 1.1);
         ok = ok && f.failures == 0 && f.replays == cards - 1;
     }
     std::error_code ec;
@@ -203,6 +207,8 @@ int main(int argc, char** argv)
                 static_cast<std::uintmax_t>(std::filesystem::file_size(packPath, ec)), peakRssKb(),
                 peakRssKb() - rss0);
     const double share = silentCpuShare(packPath);
-    std::printf("replay to a silent card: CPU %.2f%% of the wait (target < 5%%)\n", 100.0 * share);
-    return ok ? 0 : 1;
+    std::printf("replay to a silent card: CPU %.2f%% of the wait\n", 100.0 * share);
+    verdicts.bound("CPU share of a wait no reply ends", 100.0 * share, 5.0, " %");
+    const int verdict = verdicts.finish();
+    return ok ? verdict : 1;
 }

@@ -9,6 +9,7 @@
 #include <QUdpSocket>
 
 #include <cstdio>
+#include <string>
 #include <sys/resource.h>
 
 #include "link/classic_senders.h"
@@ -18,6 +19,7 @@
 #include "link/udp_socket_transport.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
+#include "verdict.h"
 
 namespace {
 
@@ -121,8 +123,10 @@ int main(int argc, char** argv)
         acknowledged += SendControl(session, kSubPowerOn).ok() ? 1 : 0;
     const double perFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6 / kFrames;
     std::printf("acknowledged frames: %d of %d\n", acknowledged, kFrames);
-    std::printf("time per acknowledged frame: %.3f ms (target < 0.5 ms; no pause is prescribed for an answered frame)\n",
+    std::printf("time per acknowledged frame: %.3f ms (no pause is prescribed for an answered frame)\n",
                 perFrameMs);
+    qm::bench::Verdicts verdicts;
+    verdicts.latencyMs("time per acknowledged frame", perFrameMs, 0.5);
 
     card.silent = true;
     session.setReplyCount(0);
@@ -132,6 +136,8 @@ int main(int argc, char** argv)
     session.WaitForReplies(2000);
     const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpu0;
-    std::printf("silent wait: %.3f s wall, %.4f s CPU = %.2f%% (target < 5%%)\n", wall, cpu, 100.0 * cpu / wall);
-    return acknowledged == kFrames ? 0 : 1;
+    std::printf("silent wait: %.3f s wall, %.4f s CPU = %.2f%%\n", wall, cpu, 100.0 * cpu / wall);
+    verdicts.bound("CPU share of a wait no reply ends", 100.0 * cpu / wall, 5.0, " %");
+    const int verdict = verdicts.finish();
+    return acknowledged == kFrames ? verdict : 1;
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/work_bitmaps.h"
+#include "verdict.h"
 
 namespace {
 
@@ -59,6 +61,14 @@ public:
         return true;
     }
 };
+
+constexpr int kRuns = 5;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
@@ -99,7 +109,7 @@ int main()
 
     std::vector<double> times;
     qm::image::PnImage image;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         CountingOut out;
         const auto t0 = std::chrono::steady_clock::now();
         image = qm::image::buildPnImage(s, 0, pictures, media, out);
@@ -109,40 +119,54 @@ int main()
         std::fprintf(stderr, "build failed\n");
         return 1;
     }
-    const double best = *std::min_element(times.begin(), times.end());
+    const double best = median(times);
     const int packets = image.PnScreenPackets + image.PnPropPackets + image.PnDataPackets;
     const double lineMs = packets * kPacketMs;
     std::printf("newer family image: %d x %d full colour in grey planes, %d programs x %d areas\n", kWidth, kHeight,
                 kPrograms, kAreas);
     std::printf("data block %lld bytes, property image %d bytes, %d packets\n",
                 static_cast<long long>(image.dataLength), image.property.ImageLen(), packets);
-    std::printf("assembly %.1f ms (best of 3); line %.0f ms at %.1f ms a packet; ratio %.2f %% (target under 1 %%)\n",
-                best, lineMs, kPacketMs, best / lineMs * 100.0);
+    std::printf("assembly %.1f ms (median of %d); line %.0f ms at %.1f ms a packet: %.2f %% of it\n", best, kRuns,
+                lineMs, kPacketMs, best / lineMs * 100.0);
+    qm::bench::Verdicts verdicts;
+    // The assembly must stay a small part of the line's time: 1 % of it.
+    verdicts.latencyMs("assembly (1 % of the line)", best, lineMs * 0.01);
 
     QTemporaryDir dir;
     const std::filesystem::path velmo = std::filesystem::path(dir.path().toStdString()) / "velmo";
-    const auto e0 = std::chrono::steady_clock::now();
-    const qm::image::PnExport done = qm::image::PN_transdata_usb(s, 0, velmo, pictures, media);
-    const double exportMs = ms(e0, std::chrono::steady_clock::now());
-    if (!done.ok()) {
-        std::fprintf(stderr, "export failed\n");
-        return 1;
-    }
     // The same bytes written at once: the data file and the property file.
     std::vector<char> data(static_cast<std::size_t>(image.dataLength), 0x14);
-    const auto w0 = std::chrono::steady_clock::now();
-    std::string error;
-    qm::paths::writeFileAtomically(velmo / "plain.vm", std::string_view(data.data(), data.size()), &error);
-    qm::paths::writeFileAtomically(
-        velmo / "plain.vmp",
-        std::string_view(reinterpret_cast<const char*>(image.property.ImageBuf.data()), image.property.ImageBuf.size()),
-        &error);
-    const double plainMs = ms(w0, std::chrono::steady_clock::now());
+    std::vector<double> exports, plains;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto e0 = std::chrono::steady_clock::now();
+        const qm::image::PnExport done = qm::image::PN_transdata_usb(s, 0, velmo, pictures, media);
+        exports.push_back(ms(e0, std::chrono::steady_clock::now()));
+        if (!done.ok()) {
+            std::fprintf(stderr, "export failed\n");
+            return 1;
+        }
+        const auto w0 = std::chrono::steady_clock::now();
+        std::string error;
+        const bool written =
+            qm::paths::writeFileAtomically(velmo / "plain.vm", std::string_view(data.data(), data.size()), &error)
+            && qm::paths::writeFileAtomically(velmo / "plain.vmp",
+                                              std::string_view(reinterpret_cast<const char*>(
+                                                                   image.property.ImageBuf.data()),
+                                                               image.property.ImageBuf.size()),
+                                              &error);
+        plains.push_back(ms(w0, std::chrono::steady_clock::now()));
+        if (!written) {
+            std::fprintf(stderr, "plain write failed: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const double exportMs = median(exports), plainMs = median(plains);
     std::printf("export (assembly + both files) %.1f ms; assembly alone %.1f ms; file writing %.1f ms against "
-                "%.1f ms for the same bytes flushed and renamed: %.2f x (target at most 1.5 x)\n",
-                exportMs, best, exportMs - best, plainMs, (exportMs - best) / plainMs);
+                "%.1f ms for the same bytes flushed and renamed (medians of %d)\n",
+                exportMs, best, exportMs - best, plainMs, kRuns);
+    verdicts.ratio("export's file writing against the same bytes written", (exportMs - best) / plainMs, 1.5);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
-    return 0;
+    return verdicts.finish();
 }

@@ -31,6 +31,7 @@
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "verdict.h"
 
 namespace {
 
@@ -158,11 +159,12 @@ int main(int argc, char** argv)
                  b = median(streamRead);
     std::printf("project file: %zu bytes (1 screen, 128 programs x 32 areas), medians of %d runs\n", bytes.size(),
                 runs);
-    std::printf("save  %8.2f ms   write+fsync+rename %8.2f ms   ratio %.2f (target <= %.1f)\n", s, w, s / w,
-                kSaveTarget);
-    std::printf("load  %8.2f ms   one bulk read      %8.2f ms   ratio %.2f (target <= %.1f)\n", l, r, l / r,
-                kLoadTarget);
+    std::printf("save  %8.2f ms   write+fsync+rename %8.2f ms\n", s, w);
+    std::printf("load  %8.2f ms   one bulk read      %8.2f ms\n", l, r);
     std::printf("                  byte-by-byte read  %8.2f ms   ratio %.2f (the former baseline)\n", b, l / b);
     std::printf("(the model's load only, without the window's hooks: see bench_tree_click for an open)\n");
-    return 0;
+    qm::bench::Verdicts verdicts;
+    verdicts.ratio("save against write+fsync+rename", s / w, kSaveTarget);
+    verdicts.ratio("load against one bulk read", l / r, kLoadTarget);
+    return verdicts.finish();
 }

@@ -27,6 +27,7 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
+#include "verdict.h"
 
 int main(int argc, char** argv)
 {
@@ -96,8 +97,10 @@ int main(int argc, char** argv)
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     std::printf("text area 64 x 32, 200 characters, %d pages: median %.3f ms per keystroke "
-                "(min %.3f, max %.3f, %d keystrokes; target < 5 ms)\n",
+                "(min %.3f, max %.3f, %d keystrokes)\n",
                 j.AreaPages[1], median, ms.front(), ms.back(), keystrokes);
     CurCell = nullptr;
-    return median < 5.0 ? 0 : 2;
+    qm::bench::Verdicts verdicts;
+    verdicts.latencyMs("keystroke, median", median, 5.0);
+    return verdicts.finish();
 }

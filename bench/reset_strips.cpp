@@ -27,6 +27,7 @@
 #include "platform/data_root.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
+#include "verdict.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -163,12 +164,14 @@ int main(int argc, char** argv)
 
     std::printf("files per full reset: %ld (%zu bytes each), best of %d rounds\n", files, bytes.size(), rounds);
     std::printf("full reset:                         %.1f ms\n", bestReset * 1e3);
-    std::printf("same writes, same open pattern:     %.1f ms   ratio %.2f (target under 1.5)\n", bestSame * 1e3,
+    std::printf("same writes, same open pattern:     %.1f ms   ratio %.2f\n", bestSame * 1e3,
                 bestReset / bestSame);
     std::printf("same writes, truncating on open:    %.1f ms   ratio %.2f (the former baseline; %zu files, "
                 "scaled)\n",
                 bestTrunc * 1e3, bestReset / bestTrunc, kTruncatedFiles);
     std::printf("reset after a click drew 33 files:  %.2f ms median, %ld files written\n",
                 clicks[clicks.size() / 2] * 1e3, clickFiles);
-    return 0;
+    qm::bench::Verdicts verdicts;
+    verdicts.ratio("full reset against the same writes", bestReset / bestSame, 1.5);
+    return verdicts.finish();
 }

@@ -1,14 +1,24 @@
-// The older families' USB export file of a 512 x 256 three-colour screen of
-// 16 programs (6 areas of 4 pages each: about 900 flash pages, the size the
-// generation makes for such a screen), from the generated image and table
-// to the file on disk: the frames built, written as hex text aside, flushed
-// and renamed. Compared with its floor: writing the same bytes, already
-// made, to a file with a flush and a rename. Target: at most 1.5 times the
-// floor (printed as met or missed). Two more figures show where the time
-// goes: the same premade bytes through the export's own aside-file writer
-// (the cost of the writing path alone), and the frames and hex made in
-// memory without writing. The generation itself is measured by
-// bench_generate_classic.
+// The older families' USB export of a 512 x 256 three-colour screen of 16
+// programs, in two parts.
+//
+// 1. The file alone, from a generated image and table (about 900 flash
+//    pages, the size the generation makes for such a screen) to the file on
+//    disk: the frames built, written as hex text aside, flushed and renamed.
+//    Compared with its floor: writing the same bytes, already made, to a
+//    file with a flush and a rename. Target: at most 1.5 times the floor.
+//    Two more figures show where the time goes: the same premade bytes
+//    through the export's own aside-file writer (the cost of the writing
+//    path alone), and the frames and hex made in memory without writing.
+//
+// 2. The whole export as "保存" runs it (usbExportScreen), from the records
+//    of 16 programs of 6 text and clock areas: the generation of every pass
+//    (one per series the export writes: series 0 alone, and series 1 then 0
+//    when the compatible series is set) and each pass's file. Beside it, the
+//    same work done plainly: each pass's download generated once and its
+//    text written with a flush and a rename. Target: at most 1.5 times that.
+//
+// Every figure is the median of the runs; the two sides of each ratio
+// alternate which goes first.
 //
 // bench_usb_export [FOLDER]: the files go to FOLDER (default: a temporary
 // folder), so a real USB disk can be measured too.
@@ -24,21 +34,26 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "generate/generation.h"
 #include "generate/usb_export.h"
 #include "link/usb_frames.h"
+#include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
+#include "platform/gbk.h"
+#include "verdict.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPages = 900, kPrograms = 16, kRuns = 9;
+constexpr int kPages = 900, kPrograms = 16, kRuns = 9, kWholeRuns = 5;
 
 double seconds(Clock::time_point from)
 {
@@ -68,15 +83,105 @@ bool writeFloor(const fs::path& path, const std::string& bytes)
     return ok && ::rename(aside.c_str(), path.c_str()) == 0;
 }
 
-double fastest(const std::vector<double>& v)
+double median(std::vector<double> v)
 {
-    return *std::min_element(v.begin(), v.end());
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// 16 programs of text and clock areas in turn, three across and two down,
+// on screen 1 (whose size and colours are set).
+void fillPrograms(TxianshipingProp& screen)
+{
+    constexpr int kAreas = 6, kAreaWidth = 168, kAreaHeight = 128;
+    const std::string kinds[] = {STypeMultiLine, STypeDigitalClock, STypeSingleLine, STypeDialClock, STypeTimer,
+                                 STypeMultiLine};
+    screen.ProgramCount = kPrograms;
+    for (int p = 1; p <= kPrograms; ++p) {
+        chushihuajiemu(1, p);
+        TjiemuProp& j = screen.Programs[p];
+        j.ProgramName = G("节目") + std::to_string(p);
+        j.AreaCount = kAreas;
+        for (int a = 1; a <= kAreas; ++a) {
+            const std::string& kind = kinds[a - 1];
+            initAreaForType(1, p, a, kind);
+            j.AreaType[a] = kind;
+            j.AreaName[a] = kind + "-" + std::to_string(a);
+            j.AreaX[a] = (a - 1) % 3 * kAreaWidth;
+            j.AreaY[a] = (a - 1) / 3 * kAreaHeight;
+            j.AreaWidth[a] = kAreaWidth;
+            j.AreaHeight[a] = kAreaHeight;
+            if (kind == STypeMultiLine || kind == STypeSingleLine)
+                j.AreaText[a] = G("欢迎光临本店，今日特价商品八折优惠") + std::to_string(p);
+            if (kind == STypeTimer)
+                j.AreaTargetDate[a] = "2099-1-1";
+        }
+    }
+}
+
+// Part 2 for one setting of the compatible series; false when a side failed.
+bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Verdicts& verdicts)
+{
+    const TxianshipingProp& screen = ScreenProps[0];
+    qm::generate::UsbExportRequest request;
+    request.velmoFolder = velmo;
+    request.importCode = "1234";
+    const std::vector<int> passes = qm::link::usbExportPasses(screen.CardFamily, compatSeries);
+    std::vector<double> whole, plain, generation;
+    for (int run = 0; run < kWholeRuns; ++run) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const Clock::time_point t = Clock::now();
+            if ((turn + run) % 2 == 0) {
+                const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request,
+                                                                                         compatSeries);
+                whole.push_back(seconds(t));
+                if (!done.ok() || done.files.size() != passes.size()) {
+                    std::fprintf(stderr, "export failed: %s\n", qm::gbk::toUtf8(done.error).c_str());
+                    return false;
+                }
+                continue;
+            }
+            double generating = 0;
+            for (const int series : passes) {
+                const Clock::time_point g = Clock::now();
+                const qm::link::GeneratedDownload d = qm::generate::generateClassicDownload(
+                    ScreenProps, 0, qm::generate::RenderContext::download(series));
+                generating += seconds(g);
+                if (!d.ok()) {
+                    std::fprintf(stderr, "generation refused: %s\n", qm::gbk::toUtf8(d.refusal).c_str());
+                    return false;
+                }
+                const std::string text =
+                    qm::link::usbExportText(screen, request.importCode, std::nullopt, 1, d.image, d.table);
+                if (!writeFloor(velmo / ("plain" + std::to_string(series) + ".vm"), text)) {
+                    std::fprintf(stderr, "floor write failed\n");
+                    return false;
+                }
+            }
+            plain.push_back(seconds(t));
+            generation.push_back(generating);
+        }
+    }
+    const double w = median(whole), p = median(plain), g = median(generation);
+    std::printf("whole export, compatible series %d: %zu pass(es) (series", compatSeries, passes.size());
+    for (const int series : passes)
+        std::printf(" %d", series);
+    std::printf(")\n");
+    std::printf("  export through usbExportScreen (generation of every pass and its file): %.1f ms\n", w * 1000);
+    std::printf("  each pass generated once and its text written, flushed, renamed:          %.1f ms\n", p * 1000);
+    std::printf("    of which the generation alone:                                            %.1f ms\n", g * 1000);
+    const std::string what = "whole export, compatible series " + std::to_string(compatSeries) + ", against plain";
+    verdicts.ratio(what.c_str(), p > 0 ? w / p : 0, 1.5);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir home;
     qm::paths::setDataRoot(home.path().toStdString());
     if (!startModel(nullptr)) {
@@ -103,8 +208,7 @@ int main(int argc, char** argv)
 
     const std::string text = qm::link::usbExportText(screen, "1234", std::nullopt, 1, image, table);
     std::vector<double> exportTimes, floorTimes, writerTimes, textTimes;
-    // The two alternate which goes first, and the fastest run of each counts:
-    // on a shared machine the slow runs measure the neighbours.
+    // The two alternate which goes first.
     for (int run = 0; run < kRuns; ++run) {
         for (int turn = 0; turn < 2; ++turn) {
             const Clock::time_point t = Clock::now();
@@ -136,16 +240,31 @@ int main(int argc, char** argv)
         if (again != text)
             return 1;
     }
-    const double e = fastest(exportTimes), f = fastest(floorTimes);
+    const double e = median(exportTimes), f = median(floorTimes);
     const double ratio = f > 0 ? e / f : 0;
-    std::printf("usb export of %d pages + %d table frames: %zu bytes of hex\n", kPages,
-                static_cast<int>(table.size() / 256), text.size());
-    std::printf("  export (frames, hex, write aside, flush, rename): %.1f ms (fastest of %d)\n", e * 1000, kRuns);
+    std::printf("usb export of %d pages + %d table frames: %zu bytes of hex (medians of %d runs)\n", kPages,
+                static_cast<int>(table.size() / 256), text.size(), kRuns);
+    std::printf("  export (frames, hex, write aside, flush, rename): %.1f ms\n", e * 1000);
     std::printf("  floor (same bytes written, flushed, renamed):      %.1f ms\n", f * 1000);
-    std::printf("  same bytes premade, through the export's writer:  %.1f ms\n", fastest(writerTimes) * 1000);
-    std::printf("  frames and hex alone, in memory:                  %.1f ms\n", fastest(textTimes) * 1000);
-    std::printf("  ratio %.2f (target <= 1.5): %s\n", ratio, ratio <= 1.5 ? "met" : "missed");
-    // A ratio of two times on a shared disk is a figure to read, not a
-    // verdict: the run fails only when the export could not be written.
-    return 0;
+    std::printf("  same bytes premade, through the export's writer:  %.1f ms\n", median(writerTimes) * 1000);
+    std::printf("  frames and hex alone, in memory:                  %.1f ms\n", median(textTimes) * 1000);
+    qm::bench::Verdicts verdicts;
+    verdicts.ratio("export file from a generated image against the floor", ratio, 1.5);
+
+    // Part 2: the records of 16 programs, exported whole.
+    resizeScreens(0);
+    resizeScreens(1);
+    ScreenCount = 1;
+    xitongchushihuaxianshiping(1);
+    TxianshipingProp& records = ScreenProps[0];
+    records.WidthDots = 512;
+    records.HeightDots = 256;
+    records.ColorTypeText = SThreeColor;
+    records.CardFamily = 0;
+    CardSeries = 0;
+    fillPrograms(records);
+    for (const std::int32_t compat : {0, 1})
+        if (!wholeExport(velmo, compat, verdicts))
+            return 1;
+    return verdicts.finish();
 }

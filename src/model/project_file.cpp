@@ -136,21 +136,11 @@ public:
     }
     void str(std::string& s)
     {
-        const std::int32_t n = in_.i32();
-        check();
-        if (n < 0)
-            throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
-        if (static_cast<std::size_t>(n) > in_.remaining())
-            throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
         // Straight from the file's bytes into the field (no text in between).
-        const std::span<const std::uint8_t> bytes = in_.view(static_cast<std::size_t>(n));
+        const std::span<const std::uint8_t> bytes = in_.view(textLength());
         s.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    void spare(const std::string&)
-    {
-        std::string dropped;
-        str(dropped);
-    }
+    void spare(const std::string&) { in_.skip(textLength()); }
     void count(std::int32_t& v, std::int32_t low, std::int32_t high, const char* what)
     {
         i32(v);
@@ -166,6 +156,17 @@ private:
     {
         if (!in_.ok())
             throw LoadFailure{kStreamReadError, "the file ends early"};
+    }
+    // A text's length, judged against the bytes left before it is read.
+    std::size_t textLength()
+    {
+        const std::int32_t n = in_.i32();
+        check();
+        if (n < 0)
+            throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
+        if (static_cast<std::size_t>(n) > in_.remaining())
+            throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
+        return static_cast<std::size_t>(n);
     }
 
     qm::ByteReader& in_;
@@ -489,47 +490,6 @@ qm::ComponentBlock readBlock(qm::ByteReader& in, const char* what)
     return block;
 }
 
-// Everything a load replaces, so a failed load can put it all back.
-struct ProjectState {
-    std::vector<TxianshipingProp> screens;
-    std::int32_t screenCount = 0;
-    qm::ProgramTree tree;
-    std::int32_t skinItemIndex = 0, lockAreas = 0, uiLanguage = 0, toolbarShown = 0;
-    std::int32_t cardSeries = 0, curScreenNo = 0, curProgramNo = 0;
-
-    static ProjectState takeCurrent()
-    {
-        ProjectState s;
-        s.screens = std::move(ScreenProps);
-        ScreenProps.clear();
-        s.screenCount = ScreenCount;
-        s.tree = std::move(ProjectTree);
-        ProjectTree = {};
-        s.skinItemIndex = SkinItemIndex;
-        s.lockAreas = LockAreas;
-        s.uiLanguage = UILanguage;
-        s.toolbarShown = ToolbarShown;
-        s.cardSeries = CardSeries;
-        s.curScreenNo = CurScreenNo;
-        s.curProgramNo = CurProgramNo;
-        return s;
-    }
-
-    void restore()
-    {
-        ScreenProps = std::move(screens);
-        ScreenCount = screenCount;
-        ProjectTree = std::move(tree);
-        SkinItemIndex = skinItemIndex;
-        LockAreas = lockAreas;
-        UILanguage = uiLanguage;
-        ToolbarShown = toolbarShown;
-        CardSeries = cardSeries;
-        CurScreenNo = curScreenNo;
-        CurProgramNo = curProgramNo;
-    }
-};
-
 void readProject(qm::ByteReader& in)
 {
     {
@@ -632,6 +592,31 @@ std::string serializeProject()
     return out.take();
 }
 
+SetAsideProject::SetAsideProject()
+    : screens_(std::move(ScreenProps)), tree_(std::move(ProjectTree)), screenCount_(ScreenCount),
+      skinItemIndex_(SkinItemIndex), lockAreas_(LockAreas), uiLanguage_(UILanguage), toolbarShown_(ToolbarShown),
+      cardSeries_(CardSeries), curScreenNo_(CurScreenNo), curProgramNo_(CurProgramNo)
+{
+    ScreenProps.clear();
+    ProjectTree = {};
+}
+
+SetAsideProject::~SetAsideProject()
+{
+    if (keepNew_)
+        return;
+    ScreenProps = std::move(screens_);
+    ProjectTree = std::move(tree_);
+    ScreenCount = screenCount_;
+    SkinItemIndex = skinItemIndex_;
+    LockAreas = lockAreas_;
+    UILanguage = uiLanguage_;
+    ToolbarShown = toolbarShown_;
+    CardSeries = cardSeries_;
+    CurScreenNo = curScreenNo_;
+    CurProgramNo = curProgramNo_;
+}
+
 ProjectFileSwitch::ProjectFileSwitch(const std::string& path)
     : previousName_(ProjectFileName), previousDir_(ProjectDir)
 {
@@ -649,20 +634,74 @@ ProjectFileSwitch::~ProjectFileSwitch()
 
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes)
 {
-    ProjectState previous = ProjectState::takeCurrent();
+    SetAsideProject previous;
     CurScreenNo = 1;
     try {
         qm::ByteReader in(bytes);
         readProject(in);
         CurScreenNo = 1;
+        previous.keepNew();
         return {LoadStatus::Loaded, {}, {}};
     } catch (const LoadFailure& failure) {
-        previous.restore();
         return {LoadStatus::Failed, failure.message, failure.detail};
     } catch (const std::exception& e) {
-        previous.restore();
         return {LoadStatus::Failed, kInvalidStreamFormat, e.what()};
     }
+}
+
+namespace {
+
+BackgroundProjectSave* backgroundSave = nullptr;
+
+SaveResult cannotCreate(const fs::path& target, const std::string& why)
+{
+    return {false, "Cannot create file " + target.string() + ": " + why};
+}
+
+// Made bytes to the file, aside, flushed and renamed; touches no global.
+SaveResult writeProjectBytes(const fs::path& target, const std::string& bytes)
+{
+    qm::paths::SavingFile file(target);
+    if (!file.ok() || !file.write(bytes) || !file.commit())
+        return cannotCreate(target, file.error());
+    return {true, {}};
+}
+
+} // namespace
+
+BackgroundProjectSave::BackgroundProjectSave() : previous_(backgroundSave)
+{
+    backgroundSave = this;
+}
+
+BackgroundProjectSave::~BackgroundProjectSave()
+{
+    backgroundSave = previous_;
+    if (pending_.valid())
+        pending_.wait();
+}
+
+void BackgroundProjectSave::start(std::filesystem::path target, std::string bytes)
+{
+    // Saves land in the order they were made; the first failure is kept.
+    if (pending_.valid()) {
+        SaveResult before = pending_.get();
+        if (!before.ok && failed_.ok)
+            failed_ = std::move(before);
+    }
+    pending_ = std::async(std::launch::async, [target = std::move(target), bytes = std::move(bytes)] {
+        return writeProjectBytes(target, bytes);
+    });
+}
+
+SaveResult BackgroundProjectSave::finish()
+{
+    SaveResult last{true, {}};
+    if (pending_.valid())
+        last = pending_.get();
+    if (!failed_.ok)
+        return failed_;
+    return last;
 }
 
 SaveResult SaveProjectfile(const std::string& path)
@@ -677,12 +716,16 @@ SaveResult SaveProjectfile(const std::string& path)
             target = *inProjects;
         ProjectFileName = target.string();
     }
+    if (backgroundSave) {
+        backgroundSave->start(target, serializeProject());
+        return {true, {}};
+    }
 
     // The file is written piece by piece as the project is walked; a walk
     // or a write that fails leaves the previous file as it was.
     qm::paths::SavingFile file(target);
     if (!file.ok())
-        return {false, "Cannot create file " + target.string() + ": " + file.error()};
+        return cannotCreate(target, file.error());
     try {
         qm::ByteWriter out;
         out.reserve(WriteArchive::kPieceBytes + 64 * 1024);
@@ -695,10 +738,10 @@ SaveResult SaveProjectfile(const std::string& path)
         writeProject(out, &handOver);
         handOver();
     } catch (const std::exception& e) {
-        return {false, "Cannot create file " + target.string() + ": " + e.what()};
+        return cannotCreate(target, e.what());
     }
     if (!file.commit())
-        return {false, "Cannot create file " + target.string() + ": " + file.error()};
+        return cannotCreate(target, file.error());
     return {true, {}};
 }
 

@@ -12,7 +12,9 @@
 // linked file) and renames it over the target once flushed.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,8 +69,58 @@ private:
     bool kept_ = false;
 };
 
+// The globals a load replaces (screens, program tree, skin, lock, language,
+// toolbar, card series, current screen and program), taken out of the
+// program when made, so the globals start empty, and put back when the
+// scope ends unless keepNew() was called: a read into the globals that
+// fails, or one that was only a look at a file, leaves the open project
+// as it was.
+class SetAsideProject {
+public:
+    SetAsideProject();
+    ~SetAsideProject();
+    SetAsideProject(const SetAsideProject&) = delete;
+    SetAsideProject& operator=(const SetAsideProject&) = delete;
+    // What the globals hold now stays; the set-aside project is dropped.
+    void keepNew() { keepNew_ = true; }
+
+private:
+    std::vector<TxianshipingProp> screens_;
+    qm::ProgramTree tree_;
+    std::int32_t screenCount_, skinItemIndex_, lockAreas_, uiLanguage_, toolbarShown_, cardSeries_, curScreenNo_,
+        curProgramNo_;
+    bool keepNew_ = false;
+};
+
 // Writes the whole project to path (see SaveAsMode for where it lands).
 SaveResult SaveProjectfile(const std::string& path);
+// While one lives, SaveProjectfile makes the file's bytes from the globals
+// as before but leaves writing them (aside, flushed, renamed) to a thread of
+// its own and reports success at once; finish() waits for the writing and
+// tells how it went. A command that saves and then works on for a while
+// (the download generates the card's data) overlaps the disk's wait with its
+// work; it must call finish() before it relies on the file, and still
+// refuses to go on when the save failed. The destructor waits too, so no
+// write outlives the scope.
+class BackgroundProjectSave {
+public:
+    BackgroundProjectSave();
+    ~BackgroundProjectSave();
+    BackgroundProjectSave(const BackgroundProjectSave&) = delete;
+    BackgroundProjectSave& operator=(const BackgroundProjectSave&) = delete;
+
+    // The outcome of the saves made in the scope so far (the first that
+    // failed; success when none was made).
+    SaveResult finish();
+    // Starts writing `bytes` to `target`, after any write started before.
+    void start(std::filesystem::path target, std::string bytes);
+
+private:
+    BackgroundProjectSave* previous_;
+    std::future<SaveResult> pending_;
+    SaveResult failed_{true, {}};
+};
+
 // Replaces the project by the file's content; on failure nothing changes.
 LoadResult LoadProjectfile(const std::string& path);
 

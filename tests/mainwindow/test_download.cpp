@@ -536,6 +536,36 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
     }
 }
 
+// The project is saved as the download starts; its file is written while
+// the download is generated. A save that fails still refuses the download
+// before any frame goes out, and the previous file stays as it was.
+TEST_P(Download, AProjectThatCannotBeSavedSendsNothing)
+{
+    project();
+    // A folder where the project's file should be: the save cannot put its
+    // file there.
+    const fs::path blocked = fs::path(ProjectFilesDir) / "挡住的工程.vmp";
+    fs::create_directories(blocked / "里面的文件夹");
+    ProjectFileName = blocked.string();
+    download();
+    EXPECT_TRUE(sim.log().empty());
+    EXPECT_FALSE(f().lastDownload.started);
+    EXPECT_FALSE(f().lastDownload.done);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    EXPECT_EQ(boxTexts()[0].rfind("Cannot create file", 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
+    EXPECT_TRUE(fs::is_directory(blocked / "里面的文件夹"));
+    expectEditorRestored();
+
+    // Saved to a file it can write, the same download goes out.
+    dialogs.clear();
+    ProjectFileName = (fs::path(ProjectFilesDir) / "工程.vmp").string();
+    download();
+    EXPECT_TRUE(f().lastDownload.done);
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_TRUE(fs::is_regular_file(ProjectFileName));
+}
+
 // ---------------------------------------------------------------------------
 // Reproducible random fault schedules on the serial road: the download's own sending loop
 // (the one the command runs) sends a generated download of two programs to

@@ -257,6 +257,43 @@ TEST_F(ProjectFile, TheProjectKeepsItsFileUnlessTheSwitchIsKept)
     EXPECT_EQ(fs::path(ProjectDir), root() / "新建文件夹");
 }
 
+// A read that is only a look at a file (New asks whether the file holds
+// work) puts back every global a load replaces; keepNew() keeps the read.
+TEST_F(ProjectFile, ASetAsideProjectComesBackUnlessTheNewOneIsKept)
+{
+    qm::test::randomProject(5, 2, 1, 3, 0, 2);
+    const std::string other = serializeProject();
+    qm::test::randomProject(11, 1, 2, 2, 1, 1);
+    LockAreas = 1;
+    ToolbarShown = 0;
+    CardSeries = 1;
+    CurScreenNo = 1;
+    CurProgramNo = 2;
+    SkinItemIndex = 3;
+    const std::string open = serializeProject();
+    const qm::ProgramTree openTree = ProjectTree;
+
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "looked at");
+        {
+            SetAsideProject aside;
+            EXPECT_TRUE(ScreenProps.empty());
+            ASSERT_TRUE(parseProjectInto(bytesOf(other)).ok());
+            if (keep)
+                aside.keepNew();
+        }
+        EXPECT_EQ(serializeProject(), keep ? other : open);
+        if (keep)
+            continue;
+        EXPECT_EQ(ProjectTree, openTree);
+        EXPECT_EQ(LockAreas, 1);
+        EXPECT_EQ(ToolbarShown, 0);
+        EXPECT_EQ(CardSeries, 1);
+        EXPECT_EQ(CurProgramNo, 2);
+        EXPECT_EQ(SkinItemIndex, 3);
+    }
+}
+
 TEST_F(ProjectFile, FilesMovedIntoTheProjectFolderAreFoundThere)
 {
     const fs::path inProjects = fs::path(ProjectFilesDir) / "moved.vmp";

@@ -4,9 +4,11 @@
 // senders (data pages, program table) and the progress window around them.
 //
 // Everything that may refuse a download (too many areas, areas whose
-// renderer is not built, an image or a value the card's fields cannot hold)
-// is settled by generating the whole download before the download-start
-// frame goes out: a refused download sends nothing. The program table goes
+// renderer is not built, an image or a value the card's fields cannot hold,
+// a project that could not be saved) is settled by generating the whole
+// download before the download-start frame goes out: a refused download
+// sends nothing. The project's file is written while the download is
+// generated, and the first frame waits for it. The program table goes
 // out only when every data frame was acknowledged, and the download counts
 // as done only when every frame was.
 
@@ -31,6 +33,7 @@
 #include "window/menu_parts.h"
 #include "window/link/progress_form.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -90,9 +93,19 @@ void refuse(TMAINForm& f, const std::string& why)
     qm::errorBox(why);
 }
 
+// Waits for the project's save the command started; a save that failed
+// refuses the download with its message.
+bool projectSaved(TMAINForm& f, BackgroundProjectSave& save)
+{
+    const SaveResult saved = save.finish();
+    if (!saved.ok)
+        refuse(f, qm::gbk::fromUtf8(saved.message));   // the message names a native path
+    return saved.ok;
+}
+
 // The newer family: its image and export files (ProjectFiles/velmo), then
 // the screen, data and property blocks, every packet acknowledged.
-bool sendNewerFamilyDownload(TMAINForm& f, int s)
+bool sendNewerFamilyDownload(TMAINForm& f, int s, BackgroundProjectSave& save)
 {
     LinkSession& session = f.linkParts->session;
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
@@ -105,6 +118,8 @@ bool sendNewerFamilyDownload(TMAINForm& f, int s)
     // download goes on without its frames.
     for (const std::string& note : d.exported.image.mediaErrors)
         qm::confirmationBox(note, qm::BoxButtons::Ok);
+    if (!projectSaved(f, save))
+        return false;
     f.lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     prepareLink(f, screen);
@@ -162,7 +177,7 @@ bool sendNewerFamilyDownload(TMAINForm& f, int s)
 
 // Steps from the counters to the program table; true when every frame was
 // acknowledged.
-bool sendDownload(TMAINForm& f, int s)
+bool sendDownload(TMAINForm& f, int s, BackgroundProjectSave& save)
 {
     TMAINForm::LinkParts& link = *f.linkParts;
     LinkSession& session = link.session;
@@ -185,11 +200,13 @@ bool sendDownload(TMAINForm& f, int s)
         return false;
     }
     if (CardSeries >= 2)
-        return sendNewerFamilyDownload(f, s);
+        return sendNewerFamilyDownload(f, s, save);
     if (!f.generateDownload(s)) {
         refuse(f, f.generated.refusal);
         return false;
     }
+    if (!projectSaved(f, save))
+        return false;
     f.lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     prepareLink(f, screen);
@@ -306,6 +323,9 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     session.setReplyTarget(FoundCardCount);
     ScreenProps[static_cast<std::size_t>(s)].PacketSize = 1024;
 
+    // The project is saved first; its file is written while the download
+    // is generated (the generation reads the records, not the file).
+    BackgroundProjectSave save;
     std::string error;
     if (!saveProjectTo(ProjectFileName, &error)) {
         refuse(*this, error);
@@ -315,7 +335,7 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
 
     bool done = false;
     try {
-        done = sendDownload(*this, s);
+        done = sendDownload(*this, s, save);
         closeProgress(*this);
         screenPanel->Image1->show();
     } catch (...) {

@@ -95,6 +95,11 @@ void TFDown::showPercent()
 {
     const int max = Max();
     const long percent = max > 0 ? static_cast<long>(Position()) * 100 / max : 0;
-    StatusBar1->setPanelText(1, std::to_string(percent) + "%");
+    const std::string text = std::to_string(percent) + "%";
+    // A download steps thousands of times and the figure changes at most a
+    // hundred: the status bar is painted again only when it does.
+    if (StatusBar1->panelText(1) == text)
+        return;
+    StatusBar1->setPanelText(1, text);
     StatusBar1->repaint();
 }

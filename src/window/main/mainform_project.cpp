@@ -60,42 +60,6 @@ qm::TTreeNode* addNode(qm::TTreeModel& tree, qm::TTreeNode* parent, const std::s
 
 namespace fs = std::filesystem;
 
-// The globals the project loader replaces, set aside while a file is read
-// into scratch records and put back afterwards, whatever happened.
-class SetAsideProject {
-public:
-    SetAsideProject()
-        : screens_(std::move(ScreenProps)), tree_(std::move(ProjectTree)), screenCount_(ScreenCount),
-          skinItemIndex_(SkinItemIndex), lockAreas_(LockAreas), uiLanguage_(UILanguage),
-          toolbarShown_(ToolbarShown), cardSeries_(CardSeries), curScreenNo_(CurScreenNo),
-          curProgramNo_(CurProgramNo)
-    {
-        ScreenProps.clear();
-        ProjectTree = {};
-    }
-    ~SetAsideProject()
-    {
-        ScreenProps = std::move(screens_);
-        ProjectTree = std::move(tree_);
-        ScreenCount = screenCount_;
-        SkinItemIndex = skinItemIndex_;
-        LockAreas = lockAreas_;
-        UILanguage = uiLanguage_;
-        ToolbarShown = toolbarShown_;
-        CardSeries = cardSeries_;
-        CurScreenNo = curScreenNo_;
-        CurProgramNo = curProgramNo_;
-    }
-    SetAsideProject(const SetAsideProject&) = delete;
-    SetAsideProject& operator=(const SetAsideProject&) = delete;
-
-private:
-    std::vector<TxianshipingProp> screens_;
-    qm::ProgramTree tree_;
-    std::int32_t screenCount_, skinItemIndex_, lockAreas_, uiLanguage_, toolbarShown_, cardSeries_, curScreenNo_,
-        curProgramNo_;
-};
-
 // True when the project file holds more than New writes (one screen with
 // one program and no area), or cannot be read as a project at all: either
 // way it may be an operator's work.
