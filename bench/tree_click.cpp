@@ -1,14 +1,16 @@
-// What an operator waits for in the editor of a large project, offscreen:
-//  - a tree click on the program node of a program with 6 areas (its cells
-//    rebuilt, the last one rendered, the program panel filled and the
-//    work-bitmap reset of the project), in a project of 128 programs x 6
-//    areas and in one of 128 programs x 32 areas (the clicked program keeps 6);
+// What an operator waits for in the editor of a large project, in the real
+// window on the offscreen platform, the event loop run until it is idle so
+// that the window's painting counts:
+//  - a mouse click on the tree between two programs of the same size, in a
+//    project of 128 programs x 6 areas and in one of 128 programs x 32 areas
+//    (each click shows the other program: its cells rebuilt and rendered,
+//    the program panel filled, the work-bitmap reset);
 //  - opening the project of 128 programs x 6 areas through the window
-//    (Loadfile: the file read, the window's load hooks, the tree, the
-//    canvas and the reset), the first open of the run (every program
-//    picture and border strip written) and the median of those after it.
-// Prints the medians; the targets are one frame (16 ms) for a click and
-// 50 ms for an open.
+//    (Loadfile, then the event loop until idle): the first open of the run,
+//    into a work folder that holds nothing yet as after a fresh
+//    installation, and the median of the opens after it.
+// Every figure is printed with its verdict (bench/verdict.h): a click is
+// one frame (16 ms), an open 50 ms.
 //
 // Usage: bench_tree_click [runs]   (default 25)
 
@@ -21,7 +23,10 @@
 #include <vector>
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidgetItem>
 
+#include "verdict.h"
 #include "window/mainform.h"
 #include "window/dock_parts.h"
 #include "window/main/tree_rules.h"
@@ -34,13 +39,13 @@
 #include "platform/data_root.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+#include "platform/widgets/tree_view.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPrograms = 128;
-constexpr int kClickedAreas = 6;
 constexpr double kClickTargetMs = 16.0;
 constexpr double kOpenTargetMs = 50.0;
 
@@ -49,16 +54,33 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    if (v.empty())
+        return {};
+    const double m = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return {m, v.front(), v.back()};
 }
 
-// Screen 1 with kPrograms programs: program 1 has kClickedAreas areas, the
-// others `areas` each, of every type in turn, laid out in rows of 16 areas
-// of 32 x 16; and the tree. Returns the node of program 1.
-qm::TTreeNode* buildProject(TMAINForm& form, int areas)
+// Runs the event loop until nothing is left to do now: the events posted by
+// the handler, the layout they cause and the paint that follows.
+void runUntilIdle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// Screen 1 with kPrograms programs of `areas` areas each, of every type in
+// turn, laid out in rows of 16 areas of 32 x 16; and the tree. Returns the
+// program nodes.
+std::vector<qm::TTreeNode*> buildProject(TMAINForm& form, int areas)
 {
     resizeScreens(1);
     xitongchushihuaxianshiping(1);
@@ -74,7 +96,7 @@ qm::TTreeNode* buildProject(TMAINForm& form, int areas)
     tree.clear();
     qm::TTreeNode* screenNode = tree.addChild(nullptr, s.ScreenName);
     screenNode->setImageIndex(20);
-    qm::TTreeNode* first = nullptr;
+    std::vector<qm::TTreeNode*> programs;
     const std::vector<qm::tree::AreaAddRow>& rows = qm::tree::areaAddRows();
     for (int p = 1; p <= kPrograms; ++p) {
         CurProgramNo = p;
@@ -83,10 +105,8 @@ qm::TTreeNode* buildProject(TMAINForm& form, int areas)
         j.ProgramName = G("节目") + std::to_string(p);
         qm::TTreeNode* programNode = tree.addChild(screenNode, j.ProgramName);
         programNode->setImageIndex(21);
-        if (!first)
-            first = programNode;
-        const int count = p == 1 ? kClickedAreas : areas;
-        for (int a = 1; a <= count; ++a) {
+        programs.push_back(programNode);
+        for (int a = 1; a <= areas; ++a) {
             const qm::tree::AreaAddRow& row = rows[static_cast<std::size_t>(a - 1) % rows.size()];
             const std::string& word = AreaTypeNames[row.type];
             initAreaForType(1, p, a, word);
@@ -98,29 +118,44 @@ qm::TTreeNode* buildProject(TMAINForm& form, int areas)
             j.AreaHeight[a] = 16;
             tree.addChild(programNode, j.AreaName[a])->setImageIndex(row.treeImage);
         }
-        j.AreaCount = count;
+        j.AreaCount = areas;
     }
     CurProgramNo = 1;
     CurScreenName = s.ScreenName;
     CurProgramName = s.Programs[1].ProgramName;
     form.docks->RzCheckTree1->FullExpand();
-    return first;
+    return programs;
 }
 
-// Median time of a click on program 1's node, the first click not counted.
-double clickMedian(TMAINForm& form, qm::TTreeNode* programNode, int runs)
+// The operator's click on a node: press and release of the left button on
+// its row, then the event loop until idle. Returns the milliseconds.
+double clickNode(qm::TTreeView& tree, qm::TTreeNode* node)
 {
+    QTreeWidgetItem* item = tree.itemOf(node);
+    tree.scrollToItem(item);
+    runUntilIdle();
+    const QPoint at = tree.visualItemRect(item).center();
+    const auto start = Clock::now();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    runUntilIdle();
+    return msSince(start);
+}
+
+// Clicks between programs 1 and 2 (the first click of each not counted).
+std::vector<double> clicksBetweenPrograms(TMAINForm& form, const std::vector<qm::TTreeNode*>& programs, int runs)
+{
+    qm::TTreeView& tree = *form.docks->RzCheckTree1;
+    clickNode(tree, programs[0]);
+    clickNode(tree, programs[1]);
     std::vector<double> ms;
-    for (int i = 0; i <= runs; ++i) {
-        form.docks->RzCheckTree1->setSelected(programNode);
-        const auto start = Clock::now();
-        form.docks->RzCheckTree1->OnMouseDown(qm::Sender::of(*form.docks->RzCheckTree1), qm::MouseButton::Left, 0, 0, 0);
-        const double took = msSince(start);
-        QCoreApplication::processEvents();
-        if (i > 0)
-            ms.push_back(took);
-    }
-    return median(ms);
+    for (int i = 0; i < runs; ++i)
+        ms.push_back(clickNode(tree, programs[static_cast<std::size_t>(i % 2)]));
+    return ms;
+}
+
+void printSpread(const char* what, const Spread& s, int runs)
+{
+    std::printf("%s: median %.2f ms, range %.2f-%.2f ms over %d runs\n", what, s.median, s.low, s.high, runs);
 }
 
 } // namespace
@@ -150,16 +185,17 @@ int main(int argc, char** argv)
     TMAINForm form;
     form.FormCreate();
     form.show();
-    QCoreApplication::processEvents();
+    runUntilIdle();
 
-    bool met = true;
+    qm::bench::Verdicts verdicts;
     for (const int areas : {6, 32}) {
-        qm::TTreeNode* programNode = buildProject(form, areas);
-        const double click = clickMedian(form, programNode, runs);
-        met = met && click <= kClickTargetMs;
-        std::printf("tree click on a program of %d areas, project of %d programs x %d areas: median %.2f ms over %d "
-                    "runs (target <= %.0f ms)\n",
-                    kClickedAreas, kPrograms, areas, click, runs, kClickTargetMs);
+        const std::vector<qm::TTreeNode*> programs = buildProject(form, areas);
+        const Spread click = spread(clicksBetweenPrograms(form, programs, runs));
+        char what[128];
+        std::snprintf(what, sizeof what, "click between programs of %d areas (%d x %d), to idle", areas, kPrograms,
+                      areas);
+        printSpread(what, click, runs);
+        verdicts.latencyMs(what, click.median, kClickTargetMs);
     }
 
     // The open: the project of 128 x 6 saved, then opened through the window.
@@ -170,7 +206,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // A work folder that holds nothing yet, as after a start on a fresh
-    // installation: the first open writes every strip of the project.
+    // installation.
     std::filesystem::remove_all(qm::paths::bmpWorkDir());
     std::filesystem::create_directories(qm::paths::bmpWorkDir());
     std::vector<double> opens;
@@ -178,21 +214,20 @@ int main(int argc, char** argv)
     for (int i = 0; i <= runs; ++i) {
         const auto start = Clock::now();
         form.Loadfile(file);
+        runUntilIdle();
         const double took = msSince(start);
-        QCoreApplication::processEvents();
         if (i == 0)
             firstOpen = took;
         else
             opens.push_back(took);
     }
-    const double open = median(opens);
-    met = met && open <= kOpenTargetMs;
-    std::printf("open of a project of %d programs x 6 areas through the window: first %.2f ms (every strip written), "
-                "then median %.2f ms over %d runs (target <= %.0f ms)\n",
-                kPrograms, firstOpen, open, runs, kOpenTargetMs);
+    const Spread open = spread(opens);
+    std::printf("first open of %d programs x 6 areas (empty work folder), to idle: %.2f ms\n", kPrograms, firstOpen);
+    printSpread("repeated open of the same project, to idle", open, runs);
+    verdicts.latencyMs("first open of 128 x 6 (empty work folder)", firstOpen, kOpenTargetMs);
+    verdicts.latencyMs("repeated open of 128 x 6, median", open.median, kOpenTargetMs);
     if (!dialogs.boxes().empty())
         std::printf("boxes shown: %zu (first: %s)\n", dialogs.boxes().size(),
                     dialogs.boxes().front().request.text.c_str());
-    std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
-    return 0;
+    return verdicts.finish();
 }
