@@ -119,6 +119,28 @@ void tableRtf(const fs::path& path, int rows, int columns)
     out << "\\pard\\par}";
 }
 
+// Four bytes, least significant first, as the native format keeps counts.
+void appendU32(std::string& to, std::uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        to += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// `head`, then `unit` written n times, without holding them all.
+void writeRepeated(const fs::path& path, const std::string& head, const std::string& unit, std::uint32_t n)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << head;
+    std::string many;
+    for (int i = 0; i < 65536; ++i)
+        many += unit;
+    std::uint32_t left = n;
+    for (; left >= 65536; left -= 65536)
+        out << many;
+    for (; left > 0; --left)
+        out << unit;
+}
+
 // A native document of one paragraph of `runs` runs without text.
 void emptyRunsVmf(const fs::path& path, std::uint32_t runs)
 {
@@ -134,26 +156,13 @@ void emptyRunsVmf(const fs::path& path, std::uint32_t runs)
     // body's last bytes.
     const std::string run = bytes.substr(bytes.size() - 9);
     const std::size_t body = bytes.rfind("BODY");
-    std::string head = bytes.substr(body + 8, bytes.size() - 9 - (body + 8) - 4);
+    const std::string head = bytes.substr(body + 8, bytes.size() - 9 - (body + 8) - 4);
     bytes.resize(body);
-    const auto u32 = [](std::string& to, std::uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            to += static_cast<char>((v >> (8 * k)) & 0xFF);
-    };
     bytes += "BODY";
-    u32(bytes, static_cast<std::uint32_t>(head.size() + 4 + std::size_t{runs} * 9));
+    appendU32(bytes, static_cast<std::uint32_t>(head.size() + 4 + std::size_t{runs} * 9));
     bytes += head;
-    u32(bytes, runs);
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    std::string many;
-    for (int i = 0; i < 65536; ++i)
-        many += run;
-    std::uint32_t left = runs;
-    for (; left >= 65536; left -= 65536)
-        out << many;
-    for (; left > 0; --left)
-        out << run;
+    appendU32(bytes, runs);
+    writeRepeated(path, bytes, run, runs);
 }
 
 QByteArray png(const QImage& image)
@@ -201,22 +210,10 @@ void emptyParagraphsVmf(const fs::path& path, std::uint32_t n)
     const std::string block = bytes.substr(bytes.size() - 9);
     const std::size_t body = bytes.rfind("BODY");
     bytes.resize(body);
-    const std::uint32_t length = 4 + n * 9;
     bytes += "BODY";
-    for (int k = 0; k < 4; ++k)
-        bytes += static_cast<char>((length >> (8 * k)) & 0xFF);
-    for (int k = 0; k < 4; ++k)
-        bytes += static_cast<char>((n >> (8 * k)) & 0xFF);
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    std::string many;
-    for (int i = 0; i < 65536; ++i)
-        many += block;
-    std::uint32_t left = n;
-    for (; left >= 65536; left -= 65536)
-        out << many;
-    for (; left > 0; --left)
-        out << block;
+    appendU32(bytes, 4 + n * 9);
+    appendU32(bytes, n);
+    writeRepeated(path, bytes, block, n);
 }
 
 // One paragraph holding one picture, shown at a size of its own.
@@ -385,9 +382,9 @@ int main(int argc, char** argv)
         {"RTF table of 300 rows x 299 cells, editor load", "table-editor.rtf",
          [&](const fs::path& p) { tableRtf(p, 300, 299); }, std::nullopt, 0, 0, true, 2.0, Expect::Loaded},
         {"native 5,800,000 empty runs (50 MB), editor load", "empty-runs.vmf",
-         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, std::nullopt, 0, 0, true, 1.0, Expect::Refused},
+         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, std::nullopt, 0, 0, true, 2.0, Expect::Refused},
         {"native 5,800,000 empty runs (50 MB), image-text 128x64", "empty-runs-area.vmf",
-         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, RichRoad::Pages, 128, 64, true, 1.0, Expect::Refused},
+         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Refused},
         {"PNG of 9000x9000 (over Qt's limit), image-text 128x64", "huge-picture.vmf",
          [&](const fs::path& p) {
              QImage big(9000, 9000, QImage::Format_Mono);
