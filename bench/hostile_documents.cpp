@@ -3,8 +3,10 @@
 // temporary folder, then loaded in a child process of its own (so that the
 // peaks do not mix), either as the editor loads any document or as the
 // generation shows it in an area. Prints each input's time and peak memory
-// (VmHWM) against its bound and what became of it; exits 1 when a bound is
-// missed or an input ends otherwise than expected.
+// (VmHWM) against its bound and what became of it, then the verdicts
+// (verdict.h): the time of a load is machine-dependent and fails beyond
+// three times its bound, the peak memory fails beyond its bound, and an
+// input that ends otherwise than expected fails.
 //
 // Usage: bench_hostile_documents [name-substring]
 
@@ -29,6 +31,7 @@
 #include <QTextDocument>
 
 #include "generate/rich_areas.h"
+#include "verdict.h"
 #include "model/records.h"
 #include "platform/gbk.h"
 #include "platform/richtext/document_file.h"
@@ -99,6 +102,69 @@ void colouredRtf(const fs::path& path, int colours)
     writeFile(path, s);
 }
 
+// An RTF table of `rows` rows of `columns` empty cells, as a table editor
+// writes it: every row defines its cells' right edges.
+void tableRtf(const fs::path& path, int rows, int columns)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0\\fs18 ";
+    for (int r = 0; r < rows; ++r) {
+        out << "\\trowd\\trgaph30";
+        for (int c = 1; c <= columns; ++c)
+            out << "\\cellx" << c * 300;
+        for (int c = 0; c < columns; ++c)
+            out << "\\cell ";
+        out << "\\row ";
+    }
+    out << "\\pard\\par}";
+}
+
+// Four bytes, least significant first, as the native format keeps counts.
+void appendU32(std::string& to, std::uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        to += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+// `head`, then `unit` written n times, without holding them all.
+void writeRepeated(const fs::path& path, const std::string& head, const std::string& unit, std::uint32_t n)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << head;
+    std::string many;
+    for (int i = 0; i < 65536; ++i)
+        many += unit;
+    std::uint32_t left = n;
+    for (; left >= 65536; left -= 65536)
+        out << many;
+    for (; left > 0; --left)
+        out << unit;
+}
+
+// A native document of one paragraph of `runs` runs without text.
+void emptyRunsVmf(const fs::path& path, std::uint32_t runs)
+{
+    RichContent c;
+    c.paraStyles.push_back({});
+    c.textStyles.push_back({});
+    Block b;
+    b.runs.push_back(Run{});
+    c.blocks.push_back(b);
+    std::string bytes = vmf::write(c);
+    // The body chunk: block count, kind, style, run count, then the runs;
+    // one empty text run is kind 0, style 0, length 0 (9 bytes), the
+    // body's last bytes.
+    const std::string run = bytes.substr(bytes.size() - 9);
+    const std::size_t body = bytes.rfind("BODY");
+    const std::string head = bytes.substr(body + 8, bytes.size() - 9 - (body + 8) - 4);
+    bytes.resize(body);
+    bytes += "BODY";
+    appendU32(bytes, static_cast<std::uint32_t>(head.size() + 4 + std::size_t{runs} * 9));
+    bytes += head;
+    appendU32(bytes, runs);
+    writeRepeated(path, bytes, run, runs);
+}
+
 QByteArray png(const QImage& image)
 {
     QByteArray bytes;
@@ -144,22 +210,10 @@ void emptyParagraphsVmf(const fs::path& path, std::uint32_t n)
     const std::string block = bytes.substr(bytes.size() - 9);
     const std::size_t body = bytes.rfind("BODY");
     bytes.resize(body);
-    const std::uint32_t length = 4 + n * 9;
     bytes += "BODY";
-    for (int k = 0; k < 4; ++k)
-        bytes += static_cast<char>((length >> (8 * k)) & 0xFF);
-    for (int k = 0; k < 4; ++k)
-        bytes += static_cast<char>((n >> (8 * k)) & 0xFF);
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    std::string many;
-    for (int i = 0; i < 65536; ++i)
-        many += block;
-    std::uint32_t left = n;
-    for (; left >= 65536; left -= 65536)
-        out << many;
-    for (; left > 0; --left)
-        out << block;
+    appendU32(bytes, 4 + n * 9);
+    appendU32(bytes, n);
+    writeRepeated(path, bytes, block, n);
 }
 
 // One paragraph holding one picture, shown at a size of its own.
@@ -319,6 +373,18 @@ int main(int argc, char** argv)
         {"RTF one paragraph of 100,000,000 characters, image-text 64x32", "para100m.rtf",
          [&](const fs::path& p) { repeatedRtf(p, "", "abcdefghij", 100 * MB); }, RichRoad::Pages, 64, 32, true, 2.0,
          Expect::Refused},
+        {"RTF table of 300 rows x 299 cells, image-text 128x64", "table.rtf",
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 1.0, Expect::Refused},
+        {"RTF table of 60 rows x 60 cells, image-text 128x64", "table60.rtf",
+         [&](const fs::path& p) { tableRtf(p, 60, 60); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Loaded},
+        {"RTF table of 300 rows x 299 cells, picture-text-table 128x64", "table-cells.rtf",
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::LedCells, 128, 64, true, 2.0, Expect::Loaded},
+        {"RTF table of 300 rows x 299 cells, editor load", "table-editor.rtf",
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, std::nullopt, 0, 0, true, 2.0, Expect::Loaded},
+        {"native 5,800,000 empty runs (50 MB), editor load", "empty-runs.vmf",
+         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, std::nullopt, 0, 0, true, 2.0, Expect::Refused},
+        {"native 5,800,000 empty runs (50 MB), image-text 128x64", "empty-runs-area.vmf",
+         [&](const fs::path& p) { emptyRunsVmf(p, 5800000); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Refused},
         {"PNG of 9000x9000 (over Qt's limit), image-text 128x64", "huge-picture.vmf",
          [&](const fs::path& p) {
              QImage big(9000, 9000, QImage::Format_Mono);
@@ -328,6 +394,7 @@ int main(int argc, char** argv)
          RichRoad::Pages, 128, 64, true, 2.0, Expect::Notice},
     };
 
+    qm::bench::Verdicts verdicts;
     bool allKept = true;
     std::printf("%-66s %9s %9s %10s %9s  %s\n", "input", "seconds", "bound", "peak MB", "bound", "outcome");
     for (const Input& in : inputs) {
@@ -358,7 +425,13 @@ int main(int argc, char** argv)
                     in.seconds, r.peakKb / 1024.0, kMaxPeakKb / 1024, kept ? "" : "MISSED ",
                     ran ? expectName(r.outcome) : "crashed", expectName(static_cast<int>(in.expect)),
                     static_cast<double>(bytes) / MB, r.what);
+        const std::string label = in.name;
+        verdicts.latencyMs((label + ": time").c_str(), r.seconds * 1000, in.seconds * 1000);
+        verdicts.bound((label + ": peak memory").c_str(), r.peakKb / 1024.0, kMaxPeakKb / 1024.0, " MB");
+        if (!ran || r.peakKb <= 0 || r.outcome != static_cast<int>(in.expect))
+            verdicts.bound((label + ": ended otherwise than expected").c_str(), 1, 0, "");
         std::fflush(stdout);
     }
-    return allKept ? 0 : 1;
+    std::printf("%s\n", allKept ? "every input within its bounds" : "an input missed a bound (see the verdicts)");
+    return verdicts.finish();
 }

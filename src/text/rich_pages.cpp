@@ -65,6 +65,7 @@ qm::rich::ContentLimits imageTextLimits(int innerWidth)
 {
     qm::rich::ContentLimits limits;
     limits.maxElements = std::min(limits.maxElements, std::max<std::int64_t>(innerWidth, 1) * textarea::kMaxStripLength);
+    limits.cellElements = kImageTextCellElements;
     limits.refuse = [innerWidth](const qm::rich::RichContent& content) { return pagesRefusal(content, innerWidth); };
     return limits;
 }

@@ -51,6 +51,15 @@ bool pagesTooLarge(const DocumentPages& pages);
 // the pages' picture, which is the inner width wide and no taller than a
 // work bitmap; and, once read, pages no taller than that at least
 // (pagesRefusal).
+//
+// A table cell counts kImageTextCellElements: Qt lays out each cell of a
+// table with collapsed borders for its least and widest width and again
+// for its place, and paints each edge against its neighbours; measured, a
+// cell takes the time of a few hundred characters. So the largest table an
+// area reads (4,096 cells in the whole document) is laid out and painted in
+// about the time of the largest text, and a larger one is refused while it
+// is read, before any of that work.
+inline constexpr std::int64_t kImageTextCellElements = 256;
 qm::rich::ContentLimits imageTextLimits(int innerWidth);
 
 // A height the document's paragraphs take at least when formatted to

@@ -5,6 +5,10 @@
 
 #include <QTextDocument>
 
+#include <string>
+
+#include "platform/richtext/document_file.h"
+
 #include "model/vocabulary.h"
 #include "text/rich_pages.h"
 #include "text_test_util.h"
@@ -63,6 +67,45 @@ TEST_F(ImageTextPages, PagesArePaintedOnBlackAtThePageSize)
             lit = lit || (picture.pixel(x, y) & 0xFFFFFFu) != 0;
     EXPECT_TRUE(lit);
     EXPECT_TRUE(richarea::paintPages(doc, richarea::documentPages(32, 40, 0, 32, 0, 1)).isNull());
+}
+
+TEST_F(ImageTextPages, LargeTablesAreRefusedWhileTheyAreRead)
+{
+    // A table cell costs Qt's layout the time of hundreds of characters:
+    // an image-text area weighs it so, and refuses a table of more cells
+    // than it can lay out in the time of its longest text before building
+    // anything; the same file loads in the editor, and a smaller table in
+    // the area.
+    const auto table = [](int rows, int columns) {
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg936 ";
+        for (int r = 0; r < rows; ++r) {
+            rtf += "\\trowd";
+            for (int c = 1; c <= columns; ++c)
+                rtf += "\\cellx" + std::to_string(c * 300);
+            for (int c = 0; c < columns; ++c)
+                rtf += "\\pard\\intbl " + std::to_string(c) + "\\cell ";
+            rtf += "\\row ";
+        }
+        return rtf + "\\pard\\par}";
+    };
+    const struct {
+        int rows, columns;
+        bool inArea;
+    } cases[] = {{40, 40, true}, {60, 60, true}, {70, 70, false}, {200, 200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
+        const std::string bytes = table(c.rows, c.columns);
+        qm::rich::RichContent content;
+        std::string error;
+        EXPECT_EQ(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error,
+                                        richarea::imageTextLimits(128)),
+                  c.inArea)
+            << error;
+        if (!c.inArea) {
+            EXPECT_TRUE(qm::rich::isTooLargeError(error)) << error;
+        }
+        EXPECT_TRUE(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error)) << error;
+    }
 }
 
 } // namespace

@@ -850,6 +850,14 @@ QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int h
     picture.fill(Qt::black);
     registerLedFontSubstitutions();
     std::unique_ptr<QTextDocument> copy(doc.clone());
+    // LED content has no antialiasing. Set before the copy has a layout:
+    // changed afterwards, every character would be laid out again (for a
+    // large table, seconds).
+    QTextCursor all(copy.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setFontStyleStrategy(QFont::NoAntialias);
+    all.mergeCharFormat(plain);
     copy->setDocumentMargin(0);
     // A clone does not keep the root frame's format: the top offset is
     // carried over, so the text lies under it as in the document.
@@ -857,12 +865,6 @@ QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int h
     root.setTopMargin(doc.rootFrame()->frameFormat().topMargin());
     copy->rootFrame()->setFrameFormat(root);
     copy->setTextWidth(std::max(formatWidth, 1));
-    // LED content has no antialiasing.
-    QTextCursor all(copy.get());
-    all.select(QTextCursor::Document);
-    QTextCharFormat plain;
-    plain.setFontStyleStrategy(QFont::NoAntialias);
-    all.mergeCharFormat(plain);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);

@@ -141,6 +141,9 @@ inline constexpr std::int64_t kMaxDocumentParagraphs = std::int64_t{1} << 17;
 struct ContentLimits {
     std::int64_t maxElements = kMaxDocumentElements;
     std::int64_t maxParagraphs = kMaxDocumentParagraphs;
+    // What one table cell counts among the elements. Where Qt lays a table
+    // out and paints it, a cell costs the time of hundreds of characters.
+    std::int64_t cellElements = 1;
     // Called by a load with the content read, before a document is built
     // from it: a non-empty answer (the operator's words, GBK) refuses the
     // file as too large for that reason.
@@ -158,8 +161,8 @@ public:
         : limits_(limits), left_(limits.maxElements), paragraphsLeft_(limits.maxParagraphs)
     {
     }
-    // Counts n more elements, or one more paragraph or cell; false once a
-    // limit is passed.
+    // Counts n more elements, one more paragraph, or one more table cell;
+    // false once a limit is passed.
     bool take(std::int64_t n)
     {
         left_ -= n;
@@ -169,6 +172,11 @@ public:
     {
         --paragraphsLeft_;
         return take(1);
+    }
+    bool takeCell()
+    {
+        --paragraphsLeft_;
+        return take(limits_.cellElements);
     }
     std::int64_t left() const { return left_; }
     const ContentLimits& limits() const { return limits_; }

@@ -215,6 +215,7 @@ private:
     // limit.
     bool take(std::int64_t n) { return budget_.take(n) || fail(tooLargeError(budget_.limits())); }
     bool takeParagraph() { return budget_.takeParagraph() || fail(tooLargeError(budget_.limits())); }
+    bool takeCell() { return budget_.takeCell() || fail(tooLargeError(budget_.limits())); }
 
     // Tokens
     void controlWord(std::string_view word, bool hasParam, int param);
@@ -389,7 +390,7 @@ void RtfReader::endCell()
         endParagraph();
         state().para.inTable = inTable;
     }
-    takeParagraph();
+    takeCell();
     if (static_cast<int>(table_->rowCells.size()) < kMaxTableColumns)
         table_->rowCells.push_back(std::move(table_->cell));
     table_->cell = Cell{};

@@ -99,6 +99,7 @@ struct Reader {
     {
         return !budget || budget->takeParagraph() || fail(tooLargeError(budget->limits()));
     }
+    bool takeCell() { return !budget || budget->takeCell() || fail(tooLargeError(budget->limits())); }
     // Room reserved for n entries: no more than the budget can still take.
     std::size_t reservable(std::uint32_t n) const
     {
@@ -228,7 +229,7 @@ struct Reader {
             return false;
         t->cells.resize(cells);
         for (Cell& cell : t->cells) {
-            if (!takeParagraph())
+            if (!takeCell())
                 return false;
             cell.rowSpan = in.u16();
             cell.columnSpan = in.u16();
