@@ -52,13 +52,45 @@ std::optional<std::int32_t>& positionField(LiveFields& f, int unit)
     }
 }
 
-// Gap of the two-line layout and its first line top.
-int twoLineGap(const CountdownFace& face, int lines, const TextMetrics& m)
+// The two-line layout: the gap above, between and below the lines, and the
+// fixed text centred on the first line when it is not blank. Returns the top
+// of the digit line.
+int placeTwoLines(CountdownPlan& plan, const CountdownFace& face, const CountdownText& text, const TextMetrics& m)
 {
-    if (lines <= 0)
-        return 0;
-    const int g = m.width(G("高"));
-    return (face.height / 2 - g * lines / 2) / (lines + 1) * 2;
+    const bool fixedShown = !isBlank(face.fixedText);
+    const int lines = (fixedShown ? 1 : 0) + (text.anyUnit ? 1 : 0);
+    const int step = lines == 0 ? 0 : (face.height / 2 - m.width(G("高")) * lines / 2) / (lines + 1) * 2;
+    int y = step;
+    if (fixedShown) {
+        plan.texts.push_back(PlacedText{Role::Fixed, face.fixedText, face.width / 2 - m.width(face.fixedText) / 2, y});
+        y += m.height(face.fixedText) + step;
+    }
+    return y;
+}
+
+// The one-line layout's row: half a "高" above the middle of the picture.
+int oneLineTop(const CountdownFace& face, const TextMetrics& m)
+{
+    return face.height / 2 - m.width(G("高")) / 2;
+}
+
+// The width the fixed text takes in front of the digits on one line (a
+// blank fixed text too, only an empty one takes none).
+int fixedTextWidth(const CountdownFace& face, const TextMetrics& m)
+{
+    return face.fixedText.empty() ? 0 : m.width(face.fixedText);
+}
+
+// Each shown unit's position field: at(n x Q), n the offset of the unit's
+// digits in the digit text.
+template <typename At>
+void storeUnitPositions(LiveFields& f, const CountdownText& text, int Q, At at)
+{
+    for (int u = Days; u <= Seconds; ++u) {
+        if (text.width[static_cast<std::size_t>(u)] == 0)
+            continue;
+        positionField(f, u) = at(static_cast<std::int64_t>(text.offset[static_cast<std::size_t>(u)]) * Q);
+    }
 }
 
 } // namespace
@@ -129,19 +161,12 @@ CountdownPlan planCountdown(const CountdownFace& face, const CountdownText& text
     CountdownPlan plan;
     LiveFields& f = plan.fields;
     const int clockX = face.width / 2;
-    const bool fixedShown = !isBlank(face.fixedText);
 
     int y = 0;
     int x0 = 0;      // left edge of the digit text in the area
     int extra = 0;   // added to every position (one-line: the fixed text's width)
     if (face.twoLines) {
-        const int lines = (fixedShown ? 1 : 0) + (text.anyUnit ? 1 : 0);
-        const int step = twoLineGap(face, lines, m);
-        y = step;
-        if (fixedShown) {
-            plan.texts.push_back(PlacedText{Role::Fixed, face.fixedText, clockX - m.width(face.fixedText) / 2, y});
-            y += m.height(face.fixedText) + step;
-        }
+        y = placeTwoLines(plan, face, text, m);
         if (!text.anyUnit)
             return plan;
         const int w = m.width(text.digitText);
@@ -150,29 +175,25 @@ CountdownPlan planCountdown(const CountdownFace& face, const CountdownText& text
         f.WeekDigitH = m.height("9");
         x0 = face.areaWidth / 2 - w / 2;
     } else {
+        const bool fixedShown = !isBlank(face.fixedText);
         int a = fixedShown ? m.width(face.fixedText) / 2 : 0;
         if (text.anyUnit)
             a = m.width(text.digitText) / 2;
-        y = face.height / 2 - m.width(G("高")) / 2;
+        y = oneLineTop(face, m);
         if (fixedShown) {
             a = m.width(face.fixedText + text.digitText) / 2;
             plan.texts.push_back(PlacedText{Role::Fixed, face.fixedText, clockX - a, y});
         }
         if (!text.anyUnit)
             return plan;
-        extra = face.fixedText.empty() ? 0 : m.width(face.fixedText);
+        extra = fixedTextWidth(face, m);
         plan.texts.push_back(PlacedText{Role::Digits, text.digitText, extra + clockX - a, y});
         x0 = face.areaWidth / 2 - a;
     }
     f.TimeY = y;
     plan.digitY = y;
     const std::int32_t P = place.older(x0, y);
-    for (int u = Days; u <= Seconds; ++u) {
-        if (text.width[static_cast<std::size_t>(u)] == 0)
-            continue;
-        const int n = text.offset[static_cast<std::size_t>(u)];
-        positionField(f, u) = wrapSum(extra, P, static_cast<std::int64_t>(n) * face.Q, 1);
-    }
+    storeUnitPositions(f, text, face.Q, [&](std::int64_t nq) { return wrapSum(extra, P, nq, 1); });
     return plan;
 }
 
@@ -182,7 +203,6 @@ CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& te
     CountdownPlan plan;
     LiveFields& f = plan.fields;
     const int clockX = face.width / 2;
-    const bool fixedShown = !isBlank(face.fixedText);
     plan.s = roundUp4(m.width("A"));
     plan.d = roundUp4(m.width(G("年")));
     const int cw = cellWidth(text.digitText, plan.s, plan.d);
@@ -194,39 +214,30 @@ CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& te
     int y = 0;
     int x = 0;   // start of the digit text in the picture
     if (face.twoLines) {
-        const int lines = (fixedShown ? 1 : 0) + (text.anyUnit ? 1 : 0);
-        const int step = twoLineGap(face, lines, m);
-        y = step;
-        if (fixedShown) {
-            plan.texts.push_back(PlacedText{Role::Fixed, face.fixedText, clockX - m.width(face.fixedText) / 2, y});
-            y += m.height(face.fixedText) + step;
-        }
+        y = placeTwoLines(plan, face, text, m);
         if (!text.anyUnit)
             return plan;
         x = align4(clockX - cw / 2);
         placeInCells(plan.texts, Role::Digits, text.digitText, x, y, plan.s, plan.d, false);
     } else {
+        const bool fixedShown = !isBlank(face.fixedText);
         const int c = (text.anyUnit ? cw / 2 : 0) + (fixedShown ? m.width(face.fixedText) / 2 : 0);
-        y = face.height / 2 - m.width(G("高")) / 2;
+        y = oneLineTop(face, m);
         if (fixedShown)
             plan.texts.push_back(PlacedText{Role::Fixed, face.fixedText, align4(clockX - c), y});
         if (!text.anyUnit)
             return plan;
-        const int fw = face.fixedText.empty() ? 0 : m.width(face.fixedText);
-        x = fw + clockX - c;
+        x = fixedTextWidth(face, m) + clockX - c;
         plan.texts.push_back(PlacedText{Role::Digits, text.digitText, x, y});
     }
     plan.digitX = x;
     plan.digitY = y;
     const bool browse = browseMode > 0;
     f.TimeY = browse ? y : place.pnY0() + y;
-    for (int u = Days; u <= Seconds; ++u) {
-        if (text.width[static_cast<std::size_t>(u)] == 0)
-            continue;
-        const std::int64_t nq = static_cast<std::int64_t>(text.offset[static_cast<std::size_t>(u)]) * face.Q;
+    storeUnitPositions(f, text, face.Q, [&](std::int64_t nq) {
         const std::int32_t at = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(nq));
-        positionField(f, u) = browse ? wrapSum(at, 1) : wrapSum(place.pn(at, y), 1);
-    }
+        return browse ? wrapSum(at, 1) : wrapSum(place.pn(at, y), 1);
+    });
     return plan;
 }
 

@@ -11,9 +11,8 @@
 namespace clockarea {
 namespace {
 
-// The constants the controller's own dial uses, kept as they are.
+// The constant the controller's own dial uses for its mark points.
 constexpr double kPi = 3.14159;
-constexpr double kTwoPi = 6.28318;
 
 int roundInt(double v)
 {
@@ -126,13 +125,17 @@ ClockTime dialTime(ClockTime now, bool subtract, int offsetHours, int offsetMinu
     return ClockTime{static_cast<int>(t / 3600), static_cast<int>(t / 60 % 60), static_cast<int>(t % 60)};
 }
 
+HandLine handEnds(Pt c, double angle, double length, double tailLength)
+{
+    const double sine = std::sin(angle);
+    const double cosine = std::cos(angle);
+    return HandLine{Pt{roundInt(c.x + sine * length), roundInt(c.y - cosine * length)},
+                    Pt{roundInt(c.x - sine * tailLength), roundInt(c.y + cosine * tailLength)}};
+}
+
 HandLine handLine(const DialGeometry& g, double angle, double lengthFactor, int programBorder)
 {
-    const double L = lengthFactor * g.r;
-    const double tailLength = 0.1 * g.r;
-    HandLine h;
-    h.tip = Pt{roundInt(g.cx + L * std::sin(angle)), roundInt(g.cy - L * std::cos(angle))};
-    h.tail = Pt{roundInt(g.cx - tailLength * std::sin(angle)), roundInt(g.cy + tailLength * std::cos(angle))};
+    HandLine h = handEnds(Pt{g.cx, g.cy}, angle, lengthFactor * g.r, 0.1 * g.r);
     if (programBorder == 1) {
         h.tip = Pt{h.tip.x - 1, h.tip.y - 1};
         h.tail = Pt{h.tail.x - 1, h.tail.y - 1};
@@ -140,9 +143,9 @@ HandLine handLine(const DialGeometry& g, double angle, double lengthFactor, int 
     return h;
 }
 
-double secondAngle(const ClockTime& t) { return t.second * kTwoPi / 60; }
-double minuteAngle(const ClockTime& t) { return t.minute * kTwoPi / 60; }
-double hourAngle(const ClockTime& t) { return (t.hour + t.minute / 60.0) * kTwoPi / 12; }
+double secondAngle(const ClockTime& t, double turn) { return t.second / 60.0 * turn; }
+double minuteAngle(const ClockTime& t, double turn) { return t.minute / 60.0 * turn; }
+double hourAngle(const ClockTime& t, double turn) { return (t.hour + t.minute / 60.0) * turn / 12; }
 
 Pt handCentreOlder(const DialGeometry& g, int programBorder)
 {

@@ -65,14 +65,26 @@ struct HandLine {
     Pt tip;
     Pt tail;
 };
-// A hand at angle (radians) of length lengthFactor x r, with a tail of 0.1 r
-// on the other side; a program border of 1 moves tip and tail one dot up
-// and left.
+// A hand drawn from `centre` at angle (radians, clockwise from 12 o'clock):
+// its tip `length` along the angle, its tail `tailLength` on the other side,
+// coordinates rounded to the nearest dot, halves to even. The card's dial
+// pictures and the preview's dial clock both draw their hands so.
+HandLine handEnds(Pt centre, double angle, double length, double tailLength);
+
+// A hand of the card's dial at angle of length lengthFactor x r, with a tail
+// of 0.1 r on the other side; a program border of 1 moves tip and tail one
+// dot up and left.
 HandLine handLine(const DialGeometry& g, double angle, double lengthFactor, int programBorder);
 
-double secondAngle(const ClockTime& t);   // s x 6.28318 / 60
-double minuteAngle(const ClockTime& t);   // m x 6.28318 / 60
-double hourAngle(const ClockTime& t);     // (h + m / 60) x 6.28318 / 12
+// One turn in radians as the controller's dial counts it; the preview's
+// clock passes a true 2 pi.
+inline constexpr double kDialTurn = 6.28318;
+
+// Hand angles, clockwise from 12 o'clock: the hour hand moves with the
+// minutes, the minute hand does not move with the seconds.
+double secondAngle(const ClockTime& t, double turn = kDialTurn);   // s / 60 x turn
+double minuteAngle(const ClockTime& t, double turn = kDialTurn);   // m / 60 x turn
+double hourAngle(const ClockTime& t, double turn = kDialTurn);     // (h + m / 60) x turn / 12
 
 // The hand centre stored for the controller.
 Pt handCentreOlder(const DialGeometry& g, int programBorder);

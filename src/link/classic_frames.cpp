@@ -106,6 +106,16 @@ void putPanelAndSchedule(ClassicFrame& f, const TxianshipingProp& s)
     f[27] = low8(s.PowerOffMinute);
 }
 
+void putLanguageAndNetwork(ClassicFrame& f, const TxianshipingProp& s, std::int32_t uiLanguage)
+{
+    f[48] = low8(uiLanguage);
+    for (int i = 1; i <= 4; ++i) {
+        f[static_cast<std::size_t>(140 + i)] = low8(s.IpAddr[i]);
+        f[static_cast<std::size_t>(144 + i)] = low8(s.Gateway[i]);
+        f[static_cast<std::size_t>(148 + i)] = low8(s.SubnetMask[i]);
+    }
+}
+
 ClassicFrame buildParameterFrame(const TxianshipingProp& s, std::uint8_t sub, std::int32_t uiLanguage)
 {
     ClassicFrame f = frameHead(s, sub);
@@ -113,12 +123,7 @@ ClassicFrame buildParameterFrame(const TxianshipingProp& s, std::uint8_t sub, st
     f[6] = low8(s.HeightDots / 8);
     f[7] = low8(s.WidthDots / 2048);
     putPanelAndSchedule(f, s);
-    f[48] = low8(uiLanguage);
-    for (int i = 1; i <= 4; ++i) {
-        f[static_cast<std::size_t>(140 + i)] = low8(s.IpAddr[i]);
-        f[static_cast<std::size_t>(144 + i)] = low8(s.Gateway[i]);
-        f[static_cast<std::size_t>(148 + i)] = low8(s.SubnetMask[i]);
-    }
+    putLanguageAndNetwork(f, s, uiLanguage);
     sealClassicFrame(f);
     return f;
 }

@@ -56,6 +56,9 @@ std::uint8_t colorCode(const std::string& colorTypeText);
 // export's): width, polarities, module type, the fixed scan bytes,
 // brightness and the day, night and power times.
 void putPanelAndSchedule(ClassicFrame& f, const TxianshipingProp& screen);
+// The tail both parameter frames share: byte 48 the interface language,
+// bytes 141..152 the screen's IP address, gateway and subnet mask.
+void putLanguageAndNetwork(ClassicFrame& f, const TxianshipingProp& screen, std::int32_t uiLanguage);
 ClassicFrame buildParameterFrame(const TxianshipingProp& screen, std::uint8_t sub, std::int32_t uiLanguage);
 
 // Date and time read from the clock once, so that no part comes from a later second.

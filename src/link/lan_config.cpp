@@ -82,32 +82,39 @@ ScreenConfigDatagram buildScreenConfigDatagram(const Tit& card, const ScreenConf
     return d;
 }
 
+std::optional<int> parseDecimalBox(std::string_view s, int max)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    if (b < e && s[b] == '+')
+        ++b;
+    if (b == e)
+        return std::nullopt;
+    int value = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (s[i] - '0');
+        if (value > max)   // also keeps the sum from overflowing
+            return std::nullopt;
+    }
+    return value;
+}
+
 IpOctetsResult parseIpOctets(const std::array<std::string, 4>& texts)
 {
     IpOctetsResult r;
     std::array<std::uint8_t, 4> ip{};
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::string& s = texts[k];
-        std::size_t b = 0, e = s.size();
-        while (b < e && (s[b] == ' ' || s[b] == '\t'))
-            ++b;
-        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-            --e;
-        if (b < e && s[b] == '+')
-            ++b;
-        int value = 0;
-        bool good = b < e && e - b <= 3;
-        for (std::size_t i = b; good && i < e; ++i) {
-            if (s[i] < '0' || s[i] > '9')
-                good = false;
-            else
-                value = value * 10 + (s[i] - '0');
-        }
-        if (!good || value > 255) {
+        const std::optional<int> value = parseDecimalBox(texts[k], 255);
+        if (!value) {
             r.badIndex = static_cast<int>(k);
             return r;
         }
-        ip[k] = static_cast<std::uint8_t>(value);
+        ip[k] = static_cast<std::uint8_t>(*value);
     }
     r.ip = ip;
     return r;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/records.h"
 
@@ -29,6 +30,11 @@ struct ScreenConfig {
 
 // The card supplies Address, CardId, TcpPort, HttpPort and LoginNo.
 ScreenConfigDatagram buildScreenConfigDatagram(const Tit& card, const ScreenConfig& config);
+
+// The number in a box of the LAN forms: decimal digits with blanks around
+// them and an optional "+", at most `max`; none for anything else (a sign,
+// a letter, an empty box or a larger value are never cut to fit).
+std::optional<int> parseDecimalBox(std::string_view text, int max);
 
 // The four octet texts of an IP address. Every text must be a decimal number
 // 0..255 (blanks around it allowed); otherwise the index of the first bad

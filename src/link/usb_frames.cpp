@@ -66,12 +66,7 @@ ClassicFrame yingjianshezhi_usb(const TxianshipingProp& s, const std::string& im
         for (std::size_t i = 34; i <= 39; ++i)
             f[i] = 5;
     }
-    f[48] = low8(uiLanguage);
-    for (int i = 1; i <= 4; ++i) {
-        f[static_cast<std::size_t>(140 + i)] = low8(s.IpAddr[i]);
-        f[static_cast<std::size_t>(144 + i)] = low8(s.Gateway[i]);
-        f[static_cast<std::size_t>(148 + i)] = low8(s.SubnetMask[i]);
-    }
+    putLanguageAndNetwork(f, s, uiLanguage);
     sealClassicFrame(f);
     return f;
 }

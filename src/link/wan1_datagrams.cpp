@@ -18,29 +18,6 @@ int hexValue(char c)
     return -1;
 }
 
-// A decimal number 0..max with blanks around it allowed.
-std::optional<int> boxNumber(std::string_view s, int max)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
-        --e;
-    if (b < e && s[b] == '+')
-        ++b;
-    if (b == e || e - b > 5)
-        return std::nullopt;
-    int value = 0;
-    for (std::size_t i = b; i < e; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return std::nullopt;
-        value = value * 10 + (s[i] - '0');
-    }
-    if (value > max)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<std::array<std::uint8_t, 4>> extendedCardIdBytes(std::string_view idText)
@@ -110,7 +87,7 @@ ExtendedConfigParse parseExtendedConfigBoxes(const ExtendedBoxTexts& texts, int 
     v.id = *id;
     std::array<int, kExtendedBoxCount> n{};
     for (int box = kBoxIp1; box < kExtendedBoxCount; ++box) {
-        const auto value = boxNumber(texts[static_cast<std::size_t>(box)], box == kBoxServerPort ? 65535 : 255);
+        const auto value = parseDecimalBox(texts[static_cast<std::size_t>(box)], box == kBoxServerPort ? 65535 : 255);
         if (!value) {
             r.badBox = box;
             return r;

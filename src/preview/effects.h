@@ -36,6 +36,8 @@
 
 #include <cstdint>
 
+#include "preview/effects_count.h"
+
 namespace qm::preview {
 
 using TEffectProc = void (*)(QImage& D, const QImage& I, int W, int H, int X, int Y, int P);
@@ -45,15 +47,13 @@ struct TEffect {
     TEffectProc Proc;
 };
 
-inline constexpr int EffectCount = 176;
-
 // The table row of `style` (1..EffectCount); nullptr outside that range.
 const TEffect* EffectRow(int style);
 
 // The effect table in its fixed order: EffectTable()[n - 1] is row n.
 const TEffect* EffectTable();
 
-// The `StyleName` of a style: "Custom" for 0, the row's name for 1..176,
+// The `StyleName` of a style: "Custom" for 0, the row's name for 1..EffectCount,
 // an empty text otherwise.
 QString StyleName(int style);
 

@@ -1,12 +1,10 @@
 #include "preview/preview_clock.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <numbers>
 
 #include "clockmedia/countdown_text.h"
 #include "platform/gbk.h"
-#include "platform/gui/delphi_math.h"
 
 namespace qm::preview {
 namespace {
@@ -125,32 +123,6 @@ std::string formatDateMask(std::string_view mask, const qm::CivilDateTime& t)
         i += run;
     }
     return out;
-}
-
-double hourHandAngle(int hour, int minute)
-{
-    return (hour + minute / 60.0) * 2 * std::numbers::pi / 12;
-}
-
-double minuteHandAngle(int minute)
-{
-    return minute / 60.0 * 2 * std::numbers::pi;
-}
-
-double secondHandAngle(int second)
-{
-    return second / 60.0 * 2 * std::numbers::pi;
-}
-
-HandEnds handEnds(Point c, double angle, int length, int tailLength)
-{
-    const double s = std::sin(angle);
-    const double k = std::cos(angle);
-    HandEnds e;
-    e.tip = {static_cast<int>(qm::delphiRound(c.x + s * length)), static_cast<int>(qm::delphiRound(c.y - k * length))};
-    e.tail = {static_cast<int>(qm::delphiRound(c.x - s * tailLength)),
-              static_cast<int>(qm::delphiRound(c.y + k * tailLength))};
-    return e;
 }
 
 std::optional<qm::CivilDateTime> parseCountdownTarget(std::string_view text, const qm::LocaleFormats& formats)

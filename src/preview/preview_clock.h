@@ -3,11 +3,13 @@
 // texts, the dial hands, and the countdown's counts and target.
 
 #include <array>
+#include <numbers>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "clockmedia/dial_geometry.h"
 #include "platform/locale_formats.h"
 
 namespace qm::preview {
@@ -25,23 +27,23 @@ std::string formatDateMask(std::string_view maskGbk, const qm::CivilDateTime& t)
 // 0 Sunday .. 6 Saturday.
 int weekday(const qm::CivilDate& d);
 
-// Hand angles in radians, clockwise from 12 o'clock: the hour hand moves with
-// the minutes, the minute hand does not move with the seconds.
-double hourHandAngle(int hour, int minute);
-double minuteHandAngle(int minute);
-double secondHandAngle(int second);
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
-struct HandEnds {
-    Point tip;    // length from the centre along the angle
-    Point tail;   // tail length on the other side
-};
-// Coordinates rounded to nearest, halves to even.
-HandEnds handEnds(Point centre, double angle, int length, int tailLength);
+// The dial clock's hands, drawn as the card's dial draws them but with a
+// true 2 pi for a turn: angles in radians, clockwise from 12 o'clock.
+inline double hourHandAngle(int hour, int minute)
+{
+    return clockarea::hourAngle(clockarea::ClockTime{hour, minute, 0}, 2 * std::numbers::pi);
+}
+inline double minuteHandAngle(int minute)
+{
+    return clockarea::minuteAngle(clockarea::ClockTime{0, minute, 0}, 2 * std::numbers::pi);
+}
+inline double secondHandAngle(int second)
+{
+    return clockarea::secondAngle(clockarea::ClockTime{0, 0, second}, 2 * std::numbers::pi);
+}
+using Point = clockarea::Pt;
+using HandEnds = clockarea::HandLine;
+using clockarea::handEnds;
 
 // The countdown's target "date time": the date in the short date order with
 // "-", "." or "/" between its parts, a blank, then H:mm or H:mm:ss. Empty

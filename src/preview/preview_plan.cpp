@@ -134,7 +134,7 @@ void readPages(const Reader& r, AreaPlan& area, int pageDirection)
         return;
     }
     // A style outside the effect table would index past it.
-    if (code < 0 || code > kMaxTransitionStyle)
+    if (code < 0 || code > EffectCount)
         code = 130;
     area.kind = ContentKind::PictureShow;
     PictureShowPlan& s = area.pictureShow;
@@ -267,7 +267,7 @@ PreviewPlan readPreviewPlan(const IniFile& file, const std::filesystem::path& br
         // A style that is no number or lies outside the effect table shows
         // no background rather than a style that does not exist.
         const std::optional<int> number = qm::parseIniInteger(style);
-        if (number && *number >= 0 && *number <= kMaxTransitionStyle) {
+        if (number && *number >= 0 && *number <= EffectCount) {
             BackgroundPlan b;
             if (names.known())
                 b.file = browseDir / qm::workbmp::background(names.s, names.p);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "preview/effects_count.h"
 #include "platform/ini_file.h"
 
 namespace qm::preview {
@@ -50,7 +51,7 @@ enum class ContentKind {
 };
 
 struct PictureShowPlan {
-    int style = 130;             // Style 0..176
+    int style = 130;             // Style 0..EffectCount
     bool reversePages = false;
     int pageDirection = 0;       // 1: pages one under another
     std::uint16_t stopTime = 1;  // Stoptime in ms (16 bits, never 0)
@@ -129,7 +130,6 @@ struct PreviewPlan {
 };
 
 inline constexpr int kMaxPreviewAreas = kAreaSlots;
-inline constexpr int kMaxTransitionStyle = 176;
 
 // The plan of a preview file. screen: the record of the previewed screen,
 // for what the file does not carry (frame counts of program `program`);

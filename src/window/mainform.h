@@ -7,7 +7,8 @@
 // per panel, each in a header of its own (MainFormParts below): code says
 // `placement->SP_X` or `f.screenPanel->Image1` and includes the parts
 // headers of the panels it uses, so that a change to one panel rebuilds only
-// the files of that panel.
+// the files of that panel. The file names in the comments below are
+// relative to src/window.
 //
 // Handlers stay short: the logic that needs no control lives in the core
 // libraries below the window layer.
@@ -61,22 +62,22 @@ extern qm::TTreeNode* CurTreeNode;
 // The main window's controls, one struct per panel, each in a header of
 // its own; a file includes the headers of the panels it uses, so a change
 // to one panel's controls rebuilds that panel's files and its tests only.
-struct DockParts;           // window/dock_parts.h: docks, trees, status bar
-struct MenuParts;           // window/menu_parts.h: menus, toolbars and their items
-struct ProgramPanelParts;   // window/canvas/program_panel_parts.h: JM_Panel, background, sound
-struct ScreenPanelParts;    // window/canvas/screen_panel_parts.h: Ping, MainPanel, the area view, work images
-struct PlacementParts;      // window/canvas/placement_parts.h: SP_X..SP_H, placement menus
-struct TextPanelParts;      // window/text/text_panel_parts.h: WB_Panel, FENQU_Panel
-struct WordPanelParts;      // window/text/word_panel_parts.h: TW_Panel, rich-text controls
-struct ClockPanelParts;     // window/clockmedia/clock_panel_parts.h: MNSZ, SZSZ, DJS panels
-struct MediaPanelParts;     // window/clockmedia/media_panel_parts.h: DH_Panel, TP_Panel
-struct GroupPanelParts;     // window/groups/group_panel_parts.h: Panel37
+struct DockParts;           // dock_parts.h: docks, trees, status bar
+struct MenuParts;           // menu_parts.h: menus, toolbars and their items
+struct ProgramPanelParts;   // canvas/program_panel_parts.h: JM_Panel, background, sound
+struct ScreenPanelParts;    // canvas/screen_panel_parts.h: Ping, MainPanel, the area view, work images
+struct PlacementParts;      // canvas/placement_parts.h: SP_X..SP_H, placement menus
+struct TextPanelParts;      // text/text_panel_parts.h: WB_Panel, FENQU_Panel
+struct WordPanelParts;      // text/word_panel_parts.h: TW_Panel, rich-text controls
+struct ClockPanelParts;     // clockmedia/clock_panel_parts.h: MNSZ, SZSZ, DJS panels
+struct MediaPanelParts;     // clockmedia/media_panel_parts.h: DH_Panel, TP_Panel
+struct GroupPanelParts;     // groups/group_panel_parts.h: Panel37
 
 // The parts, a base of TMAINForm rather than members: QWidget's destructor
 // deletes the widgets after TMAINForm's members are gone, and a handler run
 // while they go must still find its panel's pointers.
 struct MainFormParts {
-    MainFormParts();   // window/main/mainform_parts.cpp
+    MainFormParts();   // main/mainform_parts.cpp
     ~MainFormParts();
     MainFormParts(const MainFormParts&) = delete;
     MainFormParts& operator=(const MainFormParts&) = delete;
@@ -105,36 +106,36 @@ public:
     // others.
     AreaRenderers& renderers() { return *renderers_; }
     void setRenderers(std::unique_ptr<AreaRenderers> renderers);
-    // What the text panel and the text renderer keep (window/text/text_area_state.h).
+    // What the text panel and the text renderer keep (text/text_area_state.h).
     std::unique_ptr<textarea::TextPanelState> textPanelState;
 
-    // ---- start-up and shut-down (mainform_startup.cpp) ----
+    // ---- start-up and shut-down (main/mainform_startup.cpp) ----
     void FormCreate();
     void FormShow();
     void FormResize();
     bool FormCloseQuery();   // true: the window may close
 
-    // ---- property panels and status bar (mainform_panels.cpp) ----
+    // ---- property panels and status bar (main/mainform_panels.cpp) ----
     void ShowPanel(int kind);
     void SpinEdit1Change(qm::Sender sender);
     void ShowLinkControls();
     void ShowScreenStatus();
     int yanse_chushihua();
 
-    // ---- project commands (mainform_project.cpp) ----
+    // ---- project commands (main/mainform_project.cpp) ----
     void TBXItem39Click(qm::Sender sender);   // New
     void TBXItem48Click(qm::Sender sender);   // Open
     void TBItem1Click(qm::Sender sender);     // Save
     void TBXItem50Click(qm::Sender sender);   // Save As
     void Loadfile(const std::string& path);
 
-    // ---- language (mainform_language.cpp) ----
+    // ---- language (main/mainform_language.cpp) ----
     void languageset(int unused);
     void TBXItem87Click(qm::Sender sender);   // English
     void TBXItem88Click(qm::Sender sender);   // Simplified Chinese
     void TBXItem93Click(qm::Sender sender);   // Traditional Chinese
 
-    // ---- program tree (mainform_tree.cpp) ----
+    // ---- program tree (main/mainform_tree.cpp) ----
     void RzCheckTree1MouseDown(qm::Sender sender);
     void RzCheckTree1GetSelectedIndex(qm::Sender sender, qm::TTreeNode* node);
     int ShowJiemuXuhao(const std::string& screenText);
@@ -144,7 +145,7 @@ public:
     void showProgramBorderAndBackground();
     void applyProgramBorderPanels();
 
-    // ---- adding and deleting (mainform_adddelete.cpp) ----
+    // ---- adding and deleting (main/mainform_adddelete.cpp) ----
     void TBXItem31Click(qm::Sender sender);   // add program
     void TBXItem30Click(qm::Sender sender);   // delete program or area
     void N11Click(qm::Sender sender);         // delete the current area (cell popup)
@@ -174,7 +175,7 @@ public:
     // True when MainPanel holds area cells besides its background image.
     bool hasCells() const;
 
-    // ---- geometry store and render dispatch (canvas/mainform_geometry.cpp) ----
+    // ---- geometry store and render dispatch (main/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode);
 
     // ---- running borders and background (canvas/mainform_borders.cpp) ----
@@ -201,13 +202,13 @@ public:
     qm::TTimer* Timer2 = nullptr;    // animation area player
     qm::TTimer* Timer3 = nullptr;    // background player
 
-    // ---- additions: program tree, adding and deleting ----
+    // ---- program tree, adding and deleting ----
     // Image1 as a new grey bitmap of its own size: the blank area view.
     void blankAreaView();
     // CurTreeNode while it is still a node of RzCheckTree1, else nullptr.
     qm::TTreeNode* liveTreeNode() const;
 
-    // ---- additions: start-up, panels, project commands, language ----
+    // ---- start-up, panels, project commands, language ----
     // What the first showing and Open ask of the link subsystem for a LAN
     // screen. Empty hooks do nothing until the link fills them.
     struct LinkHooks {
@@ -233,7 +234,7 @@ public:
     void resetTextEditorLists();   // WB_M_WB red, WB_CB_ZT refilled, effect and clear mode chosen
     void applyInitstring();        // initstring, with the colourful-text add items shown
 
-    // ---- additions: small windows, shell, zoom (window/main/mainform_shell.cpp) ----
+    // ---- small windows, shell, zoom (main/mainform_shell.cpp) ----
     void bsSkinRadioGroup1Click(qm::Sender sender);   // the chosen skin applied
     void N22Click(qm::Sender sender);                 // N22 and TBXItem129: toolbar panel shown or hidden
     void TBXSubmenuItem3Click(qm::Sender sender);     // opening "分区位置"
@@ -263,7 +264,7 @@ public:
     class TForm18* Form18 = nullptr;
     void connectShellHandlers();
 
-    // ---- additions: preview (window/preview/mainform_preview.cpp) ----
+    // ---- preview (preview/mainform_preview.cpp) ----
     // "分区静态预览": the area view's picture in the static preview TForm9.
     void TBXItem130Click(qm::Sender sender);
     // "节目动态预览": the dynamic preview window TF_BROWSE for the current
@@ -277,7 +278,7 @@ public:
     qm::generate::PreviewGeneration Tbrowse(int n);
     void connectPreviewHandlers();
 
-    // ---- additions: canvas, geometry store, running borders ----
+    // ---- canvas, geometry store, running borders ----
     // Places the four border panels (at their thickness) and MainPanel inside Ping.
     void layoutScreenPanel();
     // The area cells on MainPanel, in control order.
@@ -297,10 +298,10 @@ public:
     void TBXItem238Click(qm::Sender sender);   // background mode items
     void TBXItem240Click(qm::Sender sender);   // background colour items
 
-    // ---- additions: border pattern and colour menus, palettes ----
+    // ---- border pattern and colour menus, palettes ----
     // The colour palettes of the colour menus (1 text colour, 2 program
     // border, 3..18 clocks and countdown, 21 area border) and the pattern
-    // palettes of the border menus, defined in window/main/colour_palettes.h.
+    // palettes of the border menus, defined in canvas/colour_palettes.h.
     struct PaletteParts;
     std::shared_ptr<PaletteParts> paletteParts;
     // Puts colour palette `number` into the "高级" submenu `advanced` of the
@@ -328,7 +329,7 @@ public:
     void TBXItem196Click(qm::Sender sender);
     void connectBorderMenus();   // canvas/mainform_border_menus.cpp
 
-    // ---- additions: link ----
+    // ---- link ----
     // The link objects the window owns (transports, session, LAN search, the
     // LAN dialog and the port finder), defined in link/window_link.h.
     struct LinkParts;
@@ -339,7 +340,7 @@ public:
     void TBXItem25Click(qm::Sender sender);   // power off
     void TBXItem18Click(qm::Sender sender);   // unit-board test start
     void TBXItem19Click(qm::Sender sender);   // unit-board test end
-    // ---- additions: hardware settings ----
+    // ---- hardware settings ----
     // The hardware settings command (TBXItem16, TBXItem53, TBXItem143): from a
     // menu or toolbar item it opens the password prompt and the settings
     // dialog; from anything else it only refreshes the window from the
@@ -360,7 +361,7 @@ public:
     bool SendControl(int sub);
     bool SendTimer();
     bool SendDispScreenSet(int screenIndex, int sub);
-    // ---- additions: screen groups (window/groups/mainform_groups.cpp) ----
+    // ---- screen groups (groups/mainform_groups.cpp) ----
     // The group tree, the group panel's "打开" and "新建", the end of a LAN
     // search in multi-screen mode; the labels and dialogs are GroupParts.
     struct GroupParts;
@@ -379,7 +380,7 @@ public:
     int chooseGroup();                        // the chooser, modal; the chosen group's number or 0
     void showGroupScreenLabels();             // xspdx, xspys, dyblx
 
-    // ---- additions: brightness, power and family dialogs ----
+    // ---- brightness, power and family dialogs ----
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
     // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
     // (link/mainform_device_dialogs.cpp).
@@ -388,7 +389,7 @@ public:
     void connectDeviceDialogs();
     void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
 
-    // ---- additions: generation and download ----
+    // ---- generation and download ----
     // What one generation for a download leaves.
     using GeneratedDownload = qm::link::GeneratedDownload;
     GeneratedDownload generated;
@@ -401,7 +402,7 @@ public:
 
     // The download command and its senders over the window's link session.
     void TBXItem7Click(qm::Sender sender);
-    void TBXItem13Click(qm::Sender sender);   // save to USB disk: window/link/mainform_usb_export.cpp
+    void TBXItem13Click(qm::Sender sender);   // save to USB disk: link/mainform_usb_export.cpp
     void xianzaixianshipingshuju(int screenIndex);     // data pages of `generated`
     int xiazaijieshugonggongshuxing(int screenIndex);  // program table; 1 when the last frame was acknowledged
     int PagesAcked = 0;                                // data-page frames acknowledged in this download
@@ -415,7 +416,7 @@ public:
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
 
-    // The group download of multi-screen mode (window/link/mainform_group_download.cpp):
+    // The group download of multi-screen mode (link/mainform_group_download.cpp):
     // records each group's pack, then replays it to the group's targets,
     // the download status list Form18 showing how it goes.
     void Button10Click(qm::Sender sender);
@@ -425,7 +426,7 @@ public:
     void gongneng_xiazai(int kind, int screenIndex, int sub);               // the group settings command
     int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
 
-    // ---- additions: program and area property panels (canvas/mainform_properties.cpp) ----
+    // ---- program and area property panels (canvas/mainform_properties.cpp) ----
     // Program panel: play mode and length, timed play, periods, volumes,
     // dates and weekdays (Sender: the control; one handler per group).
     void JM_BFFSClick(qm::Sender sender);
@@ -454,7 +455,7 @@ public:
     void storePeriodTimes();
     void connectPropertyHandlers();
 
-    // ---- additions: placement commands and geometry edits (canvas/mainform_placement.cpp) ----
+    // ---- placement commands and geometry edits (canvas/mainform_placement.cpp) ----
     // Each placement acts on CurCell when the panel holds cells, then stores
     // it through fenquzuobiao and marks the overlaps.
     void TBXItem32Click(qm::Sender sender);   // centre both ways
@@ -487,7 +488,7 @@ public:
     void SP_XKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
     void SP_XMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
 
-    // ---- additions: frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
+    // ---- frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
     // Two viewers share one decoder, PImage and the position fields; the
     // background viewer's routines are the twins of the animation viewer's.
     // The decoder, the GIF being viewed and the enlarged-frame window live
@@ -539,12 +540,11 @@ public:
     void Button1Click(qm::Sender sender);   // "AVI2GIF"
     void connectMovieViewerHandlers();
 
-    // ---- additions: picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
+    // ---- picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
     // The media steps of the geometry store for a picture, animation or
     // colourful-text area: what the editor shows; true when the cell got its
     // thumbnail.
     bool mediaAreaSteps(TCellBmp* cell);
-    // MEDIA-AREAS-ANCHOR
     // The panels' handlers: animation or video file, picture file,
     // colourful text, keep size (also CheckBox12), keep size of the video
     // box, speed, and the frame to view.
@@ -562,11 +562,10 @@ public:
     std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
     void connectMediaAreaHandlers();
 
-    // ---- additions: program background and sound (clockmedia/mainform_background.cpp) ----
+    // ---- program background and sound (clockmedia/mainform_background.cpp) ----
     // Refreshes the current program's background (pattern or file) on the
     // screen picture and its work files.
     void jmbj_jmbj();
-    // BACKGROUND-ANCHOR
     // Renders the background file of the current program (picture, GIF or video).
     void jmbj_wenjian();
     void SpeedButton6Click(qm::Sender sender);                         // choose a background file
@@ -582,7 +581,7 @@ public:
     // The built-in background patterns (16 x 16, lit pixels red).
     qm::TImageList ImageList7;
 
-    // ---- additions: rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
+    // ---- rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
     // The word panel for a picture-text-table (0), image-text (1) or
     // subtitle (2) area, then the area's document loaded and rendered.
     void wordedit_toolbar(int mode);
@@ -619,7 +618,6 @@ public:
     void BitBtn1Click(qm::Sender sender);        // the basic image-text editor
     void Button7Click(qm::Sender sender);        // the advanced image-text editor
     void connectRichTextHandlers();
-    // RICH-TEXT-ANCHOR
     bool IgnoreFontChange = false;
     // The insert-table dialog of the image-text editors, kept for the
     // program's life so that it remembers its values.
@@ -635,15 +633,15 @@ private:
     void createMenus();
     void createMediaControls();
     // Each part wires its own handlers (and creates any control of its own).
-    void connectHandlers();            // mainform_startup.cpp: window, panels, project, language
+    void connectHandlers();            // main/mainform_startup.cpp: window, panels, project, language
     void connectCanvasHandlers();      // canvas/mainform_canvas.cpp
-    void connectGeometryHandlers();    // canvas/mainform_geometry.cpp
+    void connectGeometryHandlers();    // main/mainform_geometry.cpp
     void connectBorderHandlers();      // canvas/mainform_borders.cpp
-    void connectTreeHandlers();        // mainform_tree.cpp and mainform_adddelete.cpp
+    void connectTreeHandlers();        // main/mainform_tree.cpp and main/mainform_adddelete.cpp
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
-    void connectUsbExport();           // window/link/mainform_usb_export.cpp: the USB export command
-    void connectGroupDownload();       // window/link/mainform_group_download.cpp: the group road
+    void connectUsbExport();           // link/mainform_usb_export.cpp: the USB export command
+    void connectGroupDownload();       // link/mainform_group_download.cpp: the group road
     void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
 
     std::unique_ptr<AreaRenderers> renderers_;

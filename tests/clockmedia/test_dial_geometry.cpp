@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "clockmedia/clock_text.h"
@@ -165,6 +166,24 @@ TEST_F(DialGeometryTest, HandsAnglesLengthsAndTails)
     // Minute hand at 30 min points down.
     const HandLine mh = handLine(g, minuteAngle(t), 0.7, 0);
     EXPECT_EQ(mh.tip, (Pt{32, 32 + 20}));
+}
+
+// The preview's dial clock draws its hands by the same rule with a true 2 pi
+// for a turn and the lengths it is given.
+TEST_F(DialGeometryTest, HandEndsOfTheTrueTurnDial)
+{
+    constexpr double kTurn = 2 * std::numbers::pi;
+    const Pt centre{100 / 2, 80 / 2};
+    const HandLine hour = handEnds(centre, hourAngle(ClockTime{3, 0, 0}, kTurn), 28, 8);
+    EXPECT_EQ(hour.tip, (Pt{78, 40}));
+    EXPECT_EQ(hour.tail, (Pt{42, 40}));
+    const HandLine minute = handEnds(centre, minuteAngle(ClockTime{3, 0, 0}, kTurn), 35, 8);
+    EXPECT_EQ(minute.tip, (Pt{50, 5}));
+    EXPECT_EQ(minute.tail, (Pt{50, 48}));
+    // 12:30: halfway between 12 and 1.
+    EXPECT_NEAR(std::fmod(hourAngle(ClockTime{12, 30, 0}, kTurn), kTurn), std::numbers::pi / 12, 1e-12);
+    // The minute hand does not move with the seconds.
+    EXPECT_EQ(minuteAngle(ClockTime{0, 15, 59}, kTurn), std::numbers::pi / 2);
 }
 
 TEST_F(DialGeometryTest, HandCentres)

@@ -2,6 +2,7 @@
 // worked out by hand from the protocol tables.
 
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -305,6 +306,25 @@ TEST(ScreenConfig, NamesAreCutOnCharacterBoundaries)
     c.screenName = name.substr(1);
     const ScreenConfigDatagram d2 = buildScreenConfigDatagram(card, c);
     EXPECT_EQ(std::string(d2.begin() + 23, d2.begin() + 69), name.substr(1));
+}
+
+// The one reader of the LAN forms' number boxes (the card's address and the
+// remote link's boxes): what a box holds is either read whole or refused.
+TEST(DecimalBox, ReadWholeOrRefused)
+{
+    struct Case {
+        const char* text;
+        int max;
+        std::optional<int> value;
+    } const cases[] = {
+        {"0", 255, 0},           {"255", 255, 255},        {" 7\t", 255, 7},     {"+12", 255, 12},
+        {"0255", 255, 255},      {"0000000001", 255, 1},   {"65535", 65535, 65535},
+        {"256", 255, {}},        {"65536", 65535, {}},     {"99999999999", 255, {}},
+        {"", 255, {}},           {"  ", 255, {}},          {"+", 255, {}},        {"-1", 255, {}},
+        {"1 2", 255, {}},        {"1.5", 255, {}},         {"0x10", 255, {}},     {"\xd2\xbb", 255, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseDecimalBox(c.text, c.max), c.value) << '"' << c.text << "\" max " << c.max;
 }
 
 TEST(IpOctets, AllCheckedBeforeAnyIsGiven)

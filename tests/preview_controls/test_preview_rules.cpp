@@ -1,9 +1,6 @@
 // The arithmetic under the preview's controls, without a window.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/gbk.h"
 #include "preview/effects.h"
 #include "preview/paging.h"
@@ -89,21 +86,6 @@ TEST(PreviewPaging, PicturePlacement)
     };
     for (const Case& c : cases)
         EXPECT_EQ(placePicture(c.cw, c.ch, c.a, c.b, c.proportional, c.stretch, c.center), c.r) << c.what;
-}
-
-TEST(PreviewClockRules, DialHandsOfAHundredByEighty)
-{
-    const Point centre{100 / 2, 80 / 2};
-    const HandEnds hour = handEnds(centre, hourHandAngle(3, 0), 28, 8);
-    EXPECT_EQ(hour.tip, (Point{78, 40}));
-    EXPECT_EQ(hour.tail, (Point{42, 40}));
-    const HandEnds minute = handEnds(centre, minuteHandAngle(0), 35, 8);
-    EXPECT_EQ(minute.tip, (Point{50, 5}));
-    EXPECT_EQ(minute.tail, (Point{50, 48}));
-    // 12:30: halfway between 12 and 1.
-    EXPECT_NEAR(std::fmod(hourHandAngle(12, 30), 2 * std::numbers::pi), std::numbers::pi / 12, 1e-12);
-    // The minute hand does not move with the seconds.
-    EXPECT_EQ(minuteHandAngle(15), std::numbers::pi / 2);
 }
 
 TEST(PreviewClockRules, CountdownPaddings)

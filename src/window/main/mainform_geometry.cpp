@@ -66,7 +66,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const qm::canvas::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
-    // F1-F3: the area, and the record's geometry when asked.
+    // The area, and the record's geometry when asked.
     mediaPanels->DH_E_WJM->setText("");
     CurAreaNo = qiufenquxuhao(CurAreaName);
     const int a = CurAreaNo;
@@ -79,13 +79,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         screenPanel->Panel3->setHeight(screenPanel->Image1->height());
         fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
     };
-    // F4: the editor picture at the size the record holds now.
+    // The editor picture at the size the record holds now.
     screenPanel->Image1->setAutoSize(false);
     screenPanel->Image1->setWidth(std::clamp(j.AreaWidth[a], 1, kMaxViewSide));
     screenPanel->Image1->setHeight(std::clamp(j.AreaHeight[a], 1, kMaxViewSide));
     fitViewToImage();
 
-    // F5-F7: clamp into the screen and store.
+    // Clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
     qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
     EditMode = kProgrammode;
@@ -101,14 +101,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         EditMode = kProgrammode;
     };
 
-    // F8: the panel of the area's kind and its rendering.
+    // The panel of the area's kind and its rendering.
     const std::string type = cell->fenquleixing();
     const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
-        // T1
+        // The position boxes and the text panel, then the text picture.
         showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
         fillTextPanel(*this, j, a);
-        // T2
         EditMode = kKeymode;
         renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
@@ -133,14 +132,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         renderClock();
         clockarea::storeStripLength(j, a);
     } else if (is(STypeTimer)) {
-        // K1
         showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
         CurClockKind = 3;
-        // K1-K7: the panel. The target is normalised through the pickers
+        // The panel. The target is normalised through the pickers
         // and stored back (a text that is no date or time ends the store
         // here with the conversion error).
         fillCountdownPanel(*this, j, a, true);
-        // K8-K9
+        // The countdown picture and its strip length.
         renderClock();
         clockarea::storeStripLength(j, a);
     }
@@ -149,7 +147,8 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     if (!alive)
         return;
 
-    // Z: the tail.
+    // The cell becomes the current one; the status bar, the toolbar
+    // captions and the view follow it.
     EditMode = kKeymode;
     CurCell = cell;
     cell->setStretch(screenPanel->Image1->Stretch());

@@ -229,7 +229,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     f.ShowPanel(kind->panelKind);
 }
 
-// Step 8 of a click: the background view and the work-image size for a
+// The end of a click: the background view and the work-image size for a
 // screen or program node, then the work-bitmap reset.
 void finishTreeClick(TMAINForm& f, NodeKind kind)
 {

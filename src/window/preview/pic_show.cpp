@@ -29,8 +29,6 @@ QImage blackImage(int w, int h)
     return image;
 }
 
-constexpr int kLastStyle = 176;
-
 } // namespace
 
 TPicShow::TPicShow(std::string name, QWidget* parent, TimerClock* clock)
@@ -73,7 +71,7 @@ void TPicShow::setStep(int step)
 
 void TPicShow::setStyle(int style)
 {
-    if (style == style_ || style < 0 || style > kLastStyle)
+    if (style == style_ || style < 0 || style > preview::EffectCount)
         return;
     style_ = style;
     if (busy_ && manual_ && !stopping_)
@@ -97,7 +95,7 @@ void TPicShow::setStyleName(const std::string& name)
     const auto& names = transitionTable().name;
     if (!names)
         return;
-    for (int n = 1; n <= kLastStyle; ++n) {
+    for (int n = 1; n <= preview::EffectCount; ++n) {
         if (sameIgnoringCase(names(n), name)) {
             setStyle(n);
             return;

@@ -26,7 +26,6 @@ struct WordPanelParts {
     qm::TButton* BitBtn1 = nullptr, *Button7 = nullptr;
     qm::TSpinEdit* SpinEdit3 = nullptr;
 
-    // RICH-TEXT-ANCHOR
     qm::TRichViewEdit* RichViewEdit2 = nullptr;   // the subtitle editor of the panel
     qm::TRichViewEdit* RichViewEdit1 = nullptr;   // hidden: image-text documents for yuelan
     qm::TButton* ToolButton11 = nullptr, *ToolButton1 = nullptr, *ToolButton2 = nullptr;
