@@ -12,7 +12,8 @@
 // Every figure is printed with its verdict (bench/verdict.h): a click is
 // one frame (16 ms), an open 50 ms.
 //
-// Usage: bench_tree_click [runs]   (default 25)
+// Usage: bench_tree_click [runs [clicks]]   (runs default 25; "clicks": the
+// clicks alone, for a profiler)
 
 #include <algorithm>
 #include <chrono>
@@ -197,6 +198,9 @@ int main(int argc, char** argv)
         printSpread(what, click, runs);
         verdicts.latencyMs(what, click.median, kClickTargetMs);
     }
+
+    if (argc > 2 && std::string(argv[2]) == "clicks")
+        return verdicts.finish();
 
     // The open: the project of 128 x 6 saved, then opened through the window.
     buildProject(form, 6);

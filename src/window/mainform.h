@@ -43,6 +43,8 @@ struct PreviewGeneration;
 class TCellBmp;
 class AreaRenderers;
 class TF_TABLE_SIZE;
+struct PendingWordEdit;   // window/text/mainform_rich_text.cpp
+struct TjiemuProp;
 namespace qm {
 class TImage;
 class TTBXSubmenuItem;
@@ -594,7 +596,7 @@ public:
     void yuelan();
     // The LED-cell rendering of RichViewEdit2's document for the current
     // area; the work bitmap is written whatever NoSave says, so it never
-    // lags behind the document.
+    // lags behind the document (for a keystroke, with the document's save).
     void word_bmp_out(int NoSave);
     void pn_word_bmp_out(int NoSave);
     void len_word_bmp_out(int unused);
@@ -618,6 +620,14 @@ public:
     void BitBtn1Click(qm::Sender sender);        // the basic image-text editor
     void Button7Click(qm::Sender sender);        // the advanced image-text editor
     void connectRichTextHandlers();
+    // A subtitle keystroke renders at once; the document and the work bitmap
+    // are written after a pause in the typing, and at once (flushWordEdits)
+    // before the operator leaves the area, switches program or screen, saves,
+    // downloads, previews or closes.
+    void flushWordEdits();
+    bool saveWordDocument(TjiemuProp& j, int area);
+    PendingWordEdit& wordEdits();
+    std::shared_ptr<PendingWordEdit> pendingWordEdit_;
     bool IgnoreFontChange = false;
     // The insert-table dialog of the image-text editors, kept for the
     // program's life so that it remembers its values.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -401,6 +402,40 @@ TEST_F(TreeClick, EveryClickEndsWithTheResetOfEveryStripFile)
     }
     EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / "0-3-1-Z.bmp"));
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-4-J.bmp"));
+}
+
+TEST_F(TreeClick, AClickWritesNoStripThatAlreadyHoldsTheNeutralPicture)
+{
+    // Areas with running borders: the click draws their strips, and its
+    // closing reset puts the neutral picture back over them, so a strip
+    // holding the neutral picture before the click is not written at all.
+    const QImage ast = writeNeutralPicture();
+    build({{1, 1}, {1}});
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    for (int a = 1; a <= 2; ++a) {
+        j.AreaBorderName[a] = "Y8-44";
+        j.AreaBorderHeight[a] = 8;
+        j.AreaBorderColor[a] = SGreenBorder;
+        j.AreaWidth[a] = 64;
+        j.AreaHeight[a] = 40;
+        j.AreaX[a] = 64 * (a - 1);
+    }
+    for (TTreeNode* node : {programNode(1), areaNode(1, 2), programNode(2), areaNode(1, 1)}) {
+        SCOPED_TRACE(node->Text());
+        press(programNode(1));
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        const std::vector<fs::path> files = stripFiles();
+        ASSERT_EQ(files.size(), 2u * 5 + 3u * 4);
+        for (const fs::path& file : files)
+            fs::last_write_time(file, old);
+
+        press(node);
+        for (const fs::path& file : files) {
+            std::string error;
+            EXPECT_EQ(qm::bmp::read(file, &error), ast) << file << " " << error;
+            EXPECT_EQ(fs::last_write_time(file), old) << file << " written again";
+        }
+    }
 }
 
 TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)

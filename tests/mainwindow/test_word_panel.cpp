@@ -7,11 +7,13 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
 #include "clockmedia/media_area_rules.h"
+#include "generate/preview_generation.h"
 #include "image/classic_build.h"
 #include "window/main/editor_renderers.h"
 #include "model/globals.h"
@@ -85,12 +87,45 @@ protected:
         ASSERT_TRUE(qm::rich::saveDocument(documents() / "VMUntitled.vmf", doc, &error)) << error;
     }
 
-    void type(const char* text)
+    // The operator types at the end of the document and, unless told
+    // otherwise, pauses long enough for the document to be written.
+    void type(const char* text, bool pause = true)
     {
         f().wordPanel->RichViewEdit2->setFocus();
         f().wordPanel->RichViewEdit2->moveCursor(QTextCursor::End);
         QTest::keyClicks(f().wordPanel->RichViewEdit2, QString::fromUtf8(text));
+        if (pause)
+            clock.advance(kPauseMs);
     }
+
+    static QString savedText(int a = 1)
+    {
+        qm::rich::RichDocument doc;
+        std::string error;
+        if (!qm::rich::loadDocument(qm::paths::fromStored(program().AreaFile[a]), &doc, &error))
+            return QStringLiteral("(none: %1)").arg(QString::fromStdString(error));
+        return doc.textDocument()->toPlainText();
+    }
+
+    // The renderer's picture of area a's saved document.
+    static QImage renderedFromFile(int a = 1)
+    {
+        qm::rich::RichDocument doc;
+        std::string error;
+        EXPECT_TRUE(qm::rich::loadDocument(qm::paths::fromStored(program().AreaFile[a]), &doc, &error)) << error;
+        return richarea::renderRichArea(richarea::richInputFromRecord(program(), a, doc.items()))
+            .picture.convertToFormat(QImage::Format_RGB32);
+    }
+
+    static QImage workBitmapOf(int a)
+    {
+        std::string error;
+        return qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, a)), &error)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Comfortably longer than the editor's pause before it writes.
+    static constexpr int kPauseMs = 2000;
 };
 
 TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
@@ -138,6 +173,75 @@ TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     ASSERT_FALSE(expected.picture.isNull());
     EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(program().AreaPages[1], expected.pages);
+}
+
+TEST_F(WordPanel, AKeystrokeRendersAtOnceAndWritesOnceTheTypingPauses)
+{
+    makeArea(kSubtitleType, G("字幕"));
+    type("AB");
+    ASSERT_EQ(savedText(), QStringLiteral("AB"));
+    const QImage before = workBitmapOf(1);
+
+    // The keystrokes show at once; the files wait for the pause.
+    type("CD", false);
+    EXPECT_TRUE(f().wordPanel->RichViewEdit2->Modified());
+    EXPECT_EQ(savedText(), QStringLiteral("AB"));
+    EXPECT_EQ(workBitmapOf(1), before);
+
+    clock.advance(kPauseMs);
+    EXPECT_FALSE(f().wordPanel->RichViewEdit2->Modified());
+    EXPECT_EQ(savedText(), QStringLiteral("ABCD"));
+    EXPECT_EQ(workBitmapOf(1), renderedFromFile(1));
+    EXPECT_NE(workBitmapOf(1), before);
+}
+
+TEST_F(WordPanel, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
+{
+    // Each way of moving on from the area, right after a keystroke.
+    struct Case {
+        const char* what;
+        std::function<void()> moveOn;
+    };
+    const Case cases[] = {
+        {"another area clicked in the tree",
+         [this] {
+             items().select(programNode(1)->Item(1));
+             f().RzCheckTree1MouseDown(f().self());
+         }},
+        {"another area's cell pressed", [this] { QTest::mousePress(cell(G("字幕乙")), Qt::LeftButton); }},
+        {"the project saved, as the download, the export and the close do",
+         [this] { EXPECT_TRUE(f().saveProjectTo((root() / "工程" / "广告.vmp").string())); }},
+        {"the preview generated",
+         [this] {
+             try {
+                 (void)f().Tbrowse(1);
+             } catch (const std::exception&) {
+                 // What the preview makes of the screen is not asked here.
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens(1, 256, 32);
+        area(1, kSubtitleType, G("字幕甲"), 0, 0, 64, 32);
+        area(1, kSubtitleType, G("字幕乙"), 64, 0, 64, 32);
+        fs::create_directories(root() / "工程");
+        show(1);
+        f().selectfenquindex(G("字幕甲"));
+        CurAreaName = G("字幕甲");
+        CurAreaNo = 1;
+        CurTreeNode = programNode(1)->Item(0);
+        f().ShowFilename(2, 0);
+        EditMode = kKeymode;
+        type("XY", false);
+        c.moveOn();
+        EXPECT_EQ(savedText(1), QStringLiteral("XY"));
+        EXPECT_EQ(workBitmapOf(1), renderedFromFile(1));
+        // The pause that follows writes nothing over the other area.
+        clock.advance(kPauseMs);
+        EXPECT_EQ(savedText(1), QStringLiteral("XY"));
+        EXPECT_NE(savedText(2), QStringLiteral("XY"));
+    }
 }
 
 TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)

@@ -17,6 +17,7 @@
 #include "canvas/border_menus.h"
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
+#include "window/canvas/held_strip_saves.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
@@ -186,7 +187,9 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
     screenPanel->lsbk_rightImage->setPicture(strips.right);
     screenPanel->lsbk_leftImage->setPicture(strips.left);
     std::string error;
-    if (!saveProgramStrips(CurScreenNo - 1, CurProgramNo, strips, &error))
+    const int s = CurScreenNo - 1, p = CurProgramNo;
+    if (!qm::canvas::HeldStripSaves::saveOrHold(
+            [s, p, strips](std::string* why) { return saveProgramStrips(s, p, strips, why); }, &error))
         fail(error);
 }
 
@@ -252,7 +255,10 @@ void TMAINForm::fenqu_biankuan(const std::string& colorWord)
     screenPanel->lsbk_rightImage->setPicture(drawing.strips.right);
     screenPanel->lsbk_leftImage->setPicture(drawing.strips.left);
     std::string error;
-    if (!saveAreaStrips(CurScreenNo - 1, CurProgramNo, a, drawing.strips, &error))
+    const int s = CurScreenNo - 1, p = CurProgramNo;
+    if (!qm::canvas::HeldStripSaves::saveOrHold(
+            [s, p, a, strips = drawing.strips](std::string* why) { return saveAreaStrips(s, p, a, strips, why); },
+            &error))
         fail(error);
 }
 
@@ -492,3 +498,35 @@ void TMAINForm::connectBorderHandlers()
         colour->setHint(G("选择流水边框颜色"));
     }
 }
+
+// ---------------------------------------------------------------------------
+// Strips held while a tree click runs.
+
+namespace qm::canvas {
+namespace {
+HeldStripSaves* g_held = nullptr;
+} // namespace
+
+HeldStripSaves::HeldStripSaves() : outer_(g_held) { g_held = this; }
+
+HeldStripSaves::~HeldStripSaves() { g_held = outer_; }
+
+bool HeldStripSaves::writeAll(std::string* error)
+{
+    std::vector<std::function<bool(std::string*)>> saves = std::move(saves_);
+    saves_.clear();
+    for (const auto& save : saves)
+        if (!save(error))
+            return false;
+    return true;
+}
+
+bool HeldStripSaves::saveOrHold(std::function<bool(std::string*)> save, std::string* error)
+{
+    if (!g_held)
+        return save(error);
+    g_held->saves_.push_back(std::move(save));
+    return true;
+}
+
+} // namespace qm::canvas

@@ -184,10 +184,15 @@ bool TMAINForm::AutoName(TCellBmp* cell)
 {
     if (!cell)
         return false;
-    // Component names are compared without regard to case.
+    // Component names are compared without regard to case. Cells live on
+    // the screen panel, beside the design cell: only they are asked (a
+    // search of the whole window for them, once per cell, made a program
+    // of many areas slow to show).
     std::set<QString> taken;
-    for (const TCellBmp* other : findChildren<TCellBmp*>()) {
-        if (other != cell && !other->objectName().isEmpty())
+    std::vector<TCellBmp*> others = areaCells();
+    others.push_back(screenPanel->CellBmp1);
+    for (const TCellBmp* other : others) {
+        if (other && other != cell && !other->objectName().isEmpty())
             taken.insert(other->objectName().toLower());
     }
     for (int n = 1; n <= kMaxAutoNames; ++n) {
@@ -369,6 +374,7 @@ void TMAINForm::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
 {
     if (!cell)
         return;
+    flushWordEdits();
     Timer3->setEnabled(false);
     programPanel->BitBtn2->setCaption(G("播放"));
     if (cell != CurCell.data()) {

@@ -130,6 +130,9 @@ std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
 
 bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
 {
+    // A subtitle being typed is written with the project (download, export
+    // and close save the project first).
+    flushWordEdits();
     ProjectTree = docks->RzCheckTree1->Items().toProgramTree();
     if (docks->bsSkinRadioGroup1 && docks->bsSkinRadioGroup1->ItemIndex() >= 0)
         SkinItemIndex = docks->bsSkinRadioGroup1->ItemIndex();
@@ -244,6 +247,7 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
 
 void TMAINForm::Loadfile(const std::string& path)
 {
+    flushWordEdits();
     AboutClickCount = 0;
     try {
         // The loader keeps the open project when it fails; its file stays too.

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/held_strip_saves.h"
 #include "canvas/strip_reset.h"
 #include "window/area_renderers.h"
 #include "window/main/tree_rules.h"
@@ -230,8 +231,9 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
 }
 
 // The end of a click: the background view and the work-image size for a
-// screen or program node, then the work-bitmap reset.
-void finishTreeClick(TMAINForm& f, NodeKind kind)
+// screen or program node, then the work-bitmap reset, which also stands for
+// the border strips drawn during the click (held, not written).
+void finishTreeClick(TMAINForm& f, NodeKind kind, qm::canvas::HeldStripSaves& held)
 {
     if (kind != NodeKind::Area) {
         f.renderers().jmbj_jmbj(f, 0);
@@ -240,13 +242,23 @@ void finishTreeClick(TMAINForm& f, NodeKind kind)
         f.screenPanel->Panel7->setHeight(f.screenPanel->Image1->Height());
         f.screenPanel->Panel7->setWidth(f.screenPanel->Image1->Width());
     }
-    f.ResetStripBitmaps();
+    try {
+        f.ResetStripBitmaps();
+    } catch (...) {
+        // The strips stay as drawn, as when they were written at once.
+        std::string error;
+        held.writeAll(&error);
+        throw;
+    }
+    held.drop();
 }
 
 } // namespace
 
 void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
 {
+    // The area being typed in is left: its document and picture are written.
+    flushWordEdits();
     InteractiveView = 9;
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
@@ -265,7 +277,8 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
 
     bool rendered = false;
     {
-        ClickTail tail([this, kind] { finishTreeClick(*this, kind); });
+        qm::canvas::HeldStripSaves held;
+        ClickTail tail([this, kind, &held] { finishTreeClick(*this, kind, held); });
 
         menus->TBSubmenuItem1->setEnabled(true);
         menus->TBXItem56->setEnabled(true);

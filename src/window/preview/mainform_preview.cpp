@@ -48,7 +48,9 @@ void TMAINForm::TBXItem15Click(qm::Sender)
 qm::generate::PreviewGeneration TMAINForm::Tbrowse(int n)
 {
     // Generated from a copy of the records with flags of its own: nothing
-    // of the editor changes, the view included.
+    // of the editor changes, the view included. A subtitle being typed is
+    // written first, so the preview shows its text.
+    flushWordEdits();
     qm::generate::PreviewGeneration made = qm::generate::generatePreview(ScreenProps, CurScreenNo - 1, n);
     if (!made.ok())
         throw std::runtime_error(made.refusal);

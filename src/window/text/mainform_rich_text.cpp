@@ -32,6 +32,7 @@
 #include "platform/widgets/colour_palette.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/rich_edit.h"
+#include "platform/widgets/timers.h"
 #include "platform/work_bitmaps.h"
 #include "generate/rich_areas.h"
 #include "window/text/image_text_editor.h"
@@ -80,9 +81,9 @@ int spacingStep(int lineSpacing)
     return (lineSpacing - 100) / 7;
 }
 
-void writeWorkBitmaps(const QImage& picture)
+void writeWorkBitmaps(const QImage& picture, int screenNo, int programNo, int areaNo)
 {
-    const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, CurAreaNo);
+    const std::string name = qm::workbmp::areaPage(screenNo - 1, programNo, areaNo);
     std::string error;
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
         throw std::runtime_error(error);
@@ -120,7 +121,47 @@ private:
 // check boxes and the line-spacing box then change nothing.
 bool g_showing = false;
 
+// Set while a keystroke renders the subtitle: the work bitmap is then kept
+// as the pending edit's instead of written.
+bool g_deferBitmap = false;
+
+// How long the subtitle editor waits after the last keystroke before it
+// writes the document and the work bitmap.
+constexpr int kWordSaveDelayMs = 400;
+
 } // namespace
+
+// A subtitle edit rendered but not yet written: the document still only in
+// RichViewEdit2, the area's picture not yet its work bitmap. The area is
+// told by its slot and checked by name and file when written, so a slot
+// that another area took meanwhile is never written over.
+struct PendingWordEdit {
+    qm::TTimer timer{"WordSaveTimer"};
+    bool document = false;
+    bool bitmap = false;
+    QImage picture;
+    int screen = 0, program = 0, area = 0;
+    std::string areaName, areaFile;
+
+    void take(int s, int p, int a)
+    {
+        const TjiemuProp& j = ScreenProps[static_cast<std::size_t>(s - 1)].Programs[p];
+        screen = s;
+        program = p;
+        area = a;
+        areaName = j.AreaName[a];
+        areaFile = j.AreaFile[a];
+    }
+    // The records' slot of the area, or nullptr when it is gone.
+    TjiemuProp* slot() const
+    {
+        if (screen < 1 || screen > static_cast<int>(ScreenProps.size()) || program < 1 || program > kProgramSlots
+            || area < 1 || area > kAreaSlots)
+            return nullptr;
+        TjiemuProp& j = ScreenProps[static_cast<std::size_t>(screen - 1)].Programs[program];
+        return j.AreaName[area] == areaName && j.AreaFile[area] == areaFile ? &j : nullptr;
+    }
+};
 
 // ---- the panel ----
 
@@ -291,6 +332,8 @@ void TMAINForm::pn_wordedit_toolbar(int mode)
 
 void TMAINForm::ShowFilename(int target, int)
 {
+    // The editor is about to take another document.
+    flushWordEdits();
     if (!areaInRange())
         return;
     TjiemuProp& j = currentProgram();
@@ -394,7 +437,7 @@ void TMAINForm::yuelan()
     screenPanel->Image1->setPicture(picture);
     fitAreaView(pages.pageWidth, pages.imageHeight);
 
-    writeWorkBitmaps(picture);
+    writeWorkBitmaps(picture, CurScreenNo, CurProgramNo, a);
     if (!qm::canvas::areaCellIsCurrent(*this))
         return;
     qm::canvas::showTextThumbnail(*CurCell, picture);
@@ -443,8 +486,18 @@ void TMAINForm::word_bmp_out(int)
         fenqu_lsbk_hy(j.AreaBorderName[a]);
     richarea::storeRichArea(j, a, out);
     // The work bitmap follows every rendering, so generation and preview
-    // never read a picture older than the document.
-    writeWorkBitmaps(out.picture);
+    // never read a picture older than the document: at once, or for a
+    // keystroke with the document's save (flushWordEdits).
+    PendingWordEdit& pending = wordEdits();
+    if (g_deferBitmap) {
+        pending.take(CurScreenNo, CurProgramNo, a);
+        pending.picture = out.picture;
+        pending.bitmap = true;
+    } else {
+        pending.bitmap = false;
+        pending.picture = QImage();
+        writeWorkBitmaps(out.picture, CurScreenNo, CurProgramNo, a);
+    }
     screenPanel->Image1->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
     screenPanel->Image1->move(0, 0);
     screenPanel->Image1->show();
@@ -472,8 +525,12 @@ bool TMAINForm::Save()
 {
     if (!areaInRange())
         return false;
-    TjiemuProp& j = currentProgram();
-    const int a = CurAreaNo;
+    return saveWordDocument(currentProgram(), CurAreaNo);
+}
+
+bool TMAINForm::saveWordDocument(TjiemuProp& j, int a)
+{
+    wordEdits().document = false;
     if (richtext::hasNoDocument(j.AreaFile[a])) {
         j.AreaFile[a] = richtext::defaultDocumentName();
     } else if (!richtext::canHoldDocument(qm::paths::fromStored(j.AreaFile[a]))) {
@@ -509,8 +566,43 @@ bool TMAINForm::SaveIfNeeded()
     }
 }
 
+PendingWordEdit& TMAINForm::wordEdits()
+{
+    if (!pendingWordEdit_) {
+        pendingWordEdit_ = std::make_shared<PendingWordEdit>();
+        pendingWordEdit_->timer.setEnabled(false);
+        pendingWordEdit_->timer.setInterval(kWordSaveDelayMs);
+        pendingWordEdit_->timer.setOnTimer([this](qm::Sender) { flushWordEdits(); });
+    }
+    return *pendingWordEdit_;
+}
+
+void TMAINForm::flushWordEdits()
+{
+    if (!pendingWordEdit_)
+        return;
+    PendingWordEdit& pending = *pendingWordEdit_;
+    pending.timer.setEnabled(false);
+    if (!pending.document && !pending.bitmap)
+        return;
+    const bool document = pending.document && wordPanel->RichViewEdit2->Modified();
+    const bool bitmap = pending.bitmap;
+    const QImage picture = std::move(pending.picture);
+    pending.document = pending.bitmap = false;
+    pending.picture = QImage();
+    TjiemuProp* j = pending.slot();
+    if (!j)
+        return;
+    // The document first: a failed save says so and keeps it marked as changed.
+    if (document)
+        saveWordDocument(*j, pending.area);
+    if (bitmap)
+        writeWorkBitmaps(picture, pending.screen, pending.program, pending.area);
+}
+
 void TMAINForm::New()
 {
+    flushWordEdits();
     if (!SaveIfNeeded())
         return;
     CurFileName.clear();
@@ -519,6 +611,7 @@ void TMAINForm::New()
 
 void TMAINForm::Open()
 {
+    flushWordEdits();
     if (!SaveIfNeeded() || !areaInRange())
         return;
     qm::FileDialogRequest request;
@@ -581,8 +674,18 @@ void TMAINForm::RichViewEdit2Change(qm::Sender)
     if (!areaInRange())
         return;
     if (!wordPanel->RichViewEdit2->document()->isEmpty() && EditMode != kProgrammode) {
-        Save();
-        word_bmp_out(1);
+        // The keystroke renders the area; the document and the work bitmap
+        // are written once the typing pauses, or when the operator leaves.
+        {
+            const Quiet deferring(g_deferBitmap);
+            word_bmp_out(1);
+        }
+        PendingWordEdit& pending = wordEdits();
+        if (!pending.bitmap)
+            pending.take(CurScreenNo, CurProgramNo, CurAreaNo);
+        pending.document = true;
+        pending.timer.setEnabled(false);
+        pending.timer.setEnabled(true);
         const Quiet showing(g_showing);
         wordPanel->SpinEdit3->setValue(spacingStep(wordPanel->RichViewEdit2->CurParaStyle().lineSpacing));
     }
