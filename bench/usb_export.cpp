@@ -53,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPages = 900, kPrograms = 16, kRuns = 9, kWholeRuns = 5;
+constexpr int kPages = 900, kPrograms = 16, kRuns = 15, kWholeRuns = 5;
 
 double seconds(Clock::time_point from)
 {
