@@ -52,56 +52,29 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "support/sim_card.h"
+#include "sixteen_programs.h"
 #include "text/text_inputs.h"
 #include "verdict.h"
 
 namespace {
 
-constexpr int kWidth = 512, kHeight = 256, kPrograms = 16, kAreas = 6;
-constexpr int kAreaWidth = 168, kAreaHeight = 128;
+using qm::bench::kAreas;
+using qm::bench::kPrograms;
 
-// Text and clock areas in turn, three across and two down.
+// The shared project, with its tree, on the pseudo-terminal `port`.
 void buildProject(TMAINForm& f, const std::string& port)
 {
     qm::TTreeModel& items = f.docks->RzCheckTree1->Items();
     f.ClearXianshiping();
     items.clear();
-    resizeScreens(0);
-    resizeScreens(1);
-    ScreenCount = 1;
-    xitongchushihuaxianshiping(1);
-    TxianshipingProp& x = ScreenProps[0];
-    x.WidthDots = kWidth;
-    x.HeightDots = kHeight;
-    x.ColorTypeText = SThreeColor;
-    x.CardFamily = 0;
-    CardSeries = 0;
+    TxianshipingProp& x = qm::bench::sixteenPrograms();
     x.ComPort = port;
-    x.ProgramCount = kPrograms;
-    const std::string kinds[] = {STypeMultiLine, STypeDigitalClock, STypeSingleLine, STypeDialClock, STypeTimer,
-                                 STypeMultiLine};
     qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
     for (int p = 1; p <= kPrograms; ++p) {
-        chushihuajiemu(1, p);
-        TjiemuProp& j = x.Programs[p];
-        j.ProgramName = G("节目") + std::to_string(p);
-        j.AreaCount = kAreas;
+        const TjiemuProp& j = x.Programs[p];
         qm::TTreeNode* programNode = items.addChild(screenNode, j.ProgramName);
-        for (int a = 1; a <= kAreas; ++a) {
-            const std::string& kind = kinds[a - 1];
-            initAreaForType(1, p, a, kind);
-            j.AreaType[a] = kind;
-            j.AreaName[a] = kind + "-" + std::to_string(a);
-            j.AreaX[a] = (a - 1) % 3 * kAreaWidth;
-            j.AreaY[a] = (a - 1) / 3 * kAreaHeight;
-            j.AreaWidth[a] = kAreaWidth;
-            j.AreaHeight[a] = kAreaHeight;
-            if (kind == STypeMultiLine || kind == STypeSingleLine)
-                j.AreaText[a] = G("欢迎光临本店，今日特价商品八折优惠") + std::to_string(p);
-            if (kind == STypeTimer)
-                j.AreaTargetDate[a] = "2099-1-1";
+        for (int a = 1; a <= kAreas; ++a)
             items.addChild(programNode, j.AreaName[a]);
-        }
     }
     CurScreenNo = 1;
     CurScreenName = x.ScreenName;
@@ -270,7 +243,7 @@ int main(int argc, char** argv)
     const double aloneMs = median(alone), composeMs = median(composing), firstMs = median(firstFrames);
     std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages); "
                 "medians of %d runs\n",
-                kWidth, kHeight, kPrograms, kAreas, form->generated.image.size() / 4096, runs);
+                qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas, form->generated.image.size() / 4096, runs);
     std::printf("  command to the first frame: %.1f ms\n", firstMs);
     if (!generations.empty())
         std::printf("    of which the generation, records to frames: %.1f ms; from its end to the first frame: "

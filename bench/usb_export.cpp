@@ -40,12 +40,12 @@
 #include "generate/generation.h"
 #include "generate/usb_export.h"
 #include "link/usb_frames.h"
-#include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "sixteen_programs.h"
 #include "verdict.h"
 
 namespace {
@@ -53,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPages = 900, kPrograms = 16, kRuns = 9, kWholeRuns = 5;
+constexpr int kPages = 900, kPrograms = 16, kRuns = 15, kWholeRuns = 5;
 
 double seconds(Clock::time_point from)
 {
@@ -87,36 +87,6 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// 16 programs of text and clock areas in turn, three across and two down,
-// on screen 1 (whose size and colours are set).
-void fillPrograms(TxianshipingProp& screen)
-{
-    constexpr int kAreas = 6, kAreaWidth = 168, kAreaHeight = 128;
-    const std::string kinds[] = {STypeMultiLine, STypeDigitalClock, STypeSingleLine, STypeDialClock, STypeTimer,
-                                 STypeMultiLine};
-    screen.ProgramCount = kPrograms;
-    for (int p = 1; p <= kPrograms; ++p) {
-        chushihuajiemu(1, p);
-        TjiemuProp& j = screen.Programs[p];
-        j.ProgramName = G("节目") + std::to_string(p);
-        j.AreaCount = kAreas;
-        for (int a = 1; a <= kAreas; ++a) {
-            const std::string& kind = kinds[a - 1];
-            initAreaForType(1, p, a, kind);
-            j.AreaType[a] = kind;
-            j.AreaName[a] = kind + "-" + std::to_string(a);
-            j.AreaX[a] = (a - 1) % 3 * kAreaWidth;
-            j.AreaY[a] = (a - 1) / 3 * kAreaHeight;
-            j.AreaWidth[a] = kAreaWidth;
-            j.AreaHeight[a] = kAreaHeight;
-            if (kind == STypeMultiLine || kind == STypeSingleLine)
-                j.AreaText[a] = G("欢迎光临本店，今日特价商品八折优惠") + std::to_string(p);
-            if (kind == STypeTimer)
-                j.AreaTargetDate[a] = "2099-1-1";
-        }
-    }
 }
 
 // Part 2 for one setting of the compatible series; false when a side failed.
@@ -252,17 +222,7 @@ int main(int argc, char** argv)
     verdicts.ratio("export file from a generated image against the floor", ratio, 1.5);
 
     // Part 2: the records of 16 programs, exported whole.
-    resizeScreens(0);
-    resizeScreens(1);
-    ScreenCount = 1;
-    xitongchushihuaxianshiping(1);
-    TxianshipingProp& records = ScreenProps[0];
-    records.WidthDots = 512;
-    records.HeightDots = 256;
-    records.ColorTypeText = SThreeColor;
-    records.CardFamily = 0;
-    CardSeries = 0;
-    fillPrograms(records);
+    qm::bench::sixteenPrograms();
     for (const std::int32_t compat : {0, 1})
         if (!wholeExport(velmo, compat, verdicts))
             return 1;

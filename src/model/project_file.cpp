@@ -717,7 +717,13 @@ SaveResult SaveProjectfile(const std::string& path)
         ProjectFileName = target.string();
     }
     if (backgroundSave) {
-        backgroundSave->start(target, serializeProject());
+        std::string bytes;
+        try {
+            bytes = serializeProject();
+        } catch (const std::exception& e) {
+            return cannotCreate(target, e.what());
+        }
+        backgroundSave->start(target, std::move(bytes));
         return {true, {}};
     }
 

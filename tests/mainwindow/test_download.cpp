@@ -264,6 +264,19 @@ protected:
         return texts;
     }
 
+    // A refused download: nothing sent, one error box whose text starts
+    // with `start`, the editor as it was.
+    void expectRefused(const std::string& start)
+    {
+        EXPECT_TRUE(sim.log().empty());
+        EXPECT_FALSE(f().lastDownload.started);
+        EXPECT_FALSE(f().lastDownload.done);
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+        EXPECT_EQ(boxTexts()[0].rfind(start, 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
+        expectEditorRestored();
+    }
+
     // What every download leaves, whatever happened.
     void expectEditorRestored()
     {
@@ -515,13 +528,9 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
         project(c.areas);
         c.spoil();
         download();
-        EXPECT_TRUE(sim.log().empty());
-        EXPECT_FALSE(f().lastDownload.started);
-        EXPECT_FALSE(f().lastDownload.done);
-        ASSERT_EQ(dialogs.boxes().size(), 1u);
-        EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
-        EXPECT_EQ(dialogs.boxes()[0].request.text.rfind(c.message, 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
-        expectEditorRestored();
+        expectRefused(c.message);
+        if (HasFatalFailure())
+            return;
 
         // qingmu-generate refuses the saved project the same way.
         QTemporaryDir out;
@@ -548,14 +557,8 @@ TEST_P(Download, AProjectThatCannotBeSavedSendsNothing)
     fs::create_directories(blocked / "里面的文件夹");
     ProjectFileName = blocked.string();
     download();
-    EXPECT_TRUE(sim.log().empty());
-    EXPECT_FALSE(f().lastDownload.started);
-    EXPECT_FALSE(f().lastDownload.done);
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
-    EXPECT_EQ(boxTexts()[0].rfind("Cannot create file", 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
+    expectRefused("Cannot create file");
     EXPECT_TRUE(fs::is_directory(blocked / "里面的文件夹"));
-    expectEditorRestored();
 
     // Saved to a file it can write, the same download goes out.
     dialogs.clear();

@@ -322,6 +322,50 @@ TEST_F(ProjectFile, SavingToAMissingPathLandsInTheProjectFolderUnlessSaveAs)
     SaveAsMode = 0;
 }
 
+// Saved in the background, the file is the one a plain save writes once
+// finish() returns; a project the saver cannot walk fails at once, a file
+// that cannot be written fails at finish(), and either way the previous
+// file stays.
+TEST_F(ProjectFile, ABackgroundSaveWritesTheSameFileAndReportsItsFailure)
+{
+    const fs::path plain = fs::path(ProjectFilesDir) / "工程.vmp";
+    const fs::path later = fs::path(ProjectFilesDir) / "后台工程.vmp";
+    ASSERT_TRUE(SaveProjectfile(plain.string()).ok);
+    {
+        BackgroundProjectSave background;
+        ASSERT_TRUE(SaveProjectfile(later.string()).ok);
+        EXPECT_TRUE(background.finish().ok);
+    }
+    EXPECT_EQ(readFile(later), readFile(plain));
+
+    // A project the saver cannot walk: more screens claimed than exist.
+    {
+        BackgroundProjectSave background;
+        ScreenCount = 2;
+        const SaveResult r = SaveProjectfile(later.string());
+        ScreenCount = 1;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.rfind("Cannot create file", 0), 0u) << r.message;
+        EXPECT_TRUE(background.finish().ok);   // nothing was started
+    }
+    EXPECT_EQ(readFile(later), readFile(plain));
+
+    // A folder where the file should be: the failure comes with finish().
+    const fs::path blocked = fs::path(ProjectFilesDir) / "挡住的工程.vmp";
+    fs::create_directories(blocked / "里面");
+    SaveAsMode = 9;
+    {
+        BackgroundProjectSave background;
+        EXPECT_TRUE(SaveProjectfile(blocked.string()).ok);
+        EXPECT_TRUE(SaveProjectfile(later.string()).ok);
+        const SaveResult r = background.finish();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(blocked.filename().string()), std::string::npos) << r.message;
+    }
+    SaveAsMode = 0;
+    EXPECT_TRUE(fs::is_directory(blocked / "里面"));
+}
+
 TEST_F(ProjectFile, AFailedSaveLeavesThePreviousFileUntouched)
 {
     const fs::path file = fs::path(ProjectFilesDir) / "keep.vmp";
