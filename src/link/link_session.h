@@ -1,10 +1,11 @@
 #pragma once
-// One controller link: exchanges of classic frames with retries and
-// time-outs, the reply counter the receive handlers raise, and the wait that
-// keeps the event loop running until enough replies are counted or the time
-// is up. Only one exchange runs at a time: a second one started from inside a
-// wait (a timer, a nested command) is refused, so the running frame, the
-// counter and the port are never taken over under it.
+// One controller link: exchanges of frames (the older families' and the
+// newer family's) with retries and time-outs, the reply counter the receive
+// handlers raise, and the wait that keeps the event loop running until
+// enough replies are counted or the time is up. Only one exchange runs at a
+// time: a second one started from inside a wait (a timer, a nested command)
+// is refused, so the running frame, the counter and the port are never taken
+// over under it.
 //
 // The cards' acknowledgements name no frame, so a reply counts only for the
 // exchange it can answer: what arrived before the frame went out, what comes
