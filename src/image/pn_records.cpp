@@ -56,7 +56,7 @@ void PN_ProgramPropertyData(PnPropertyImage& image, const TjiemuProp& p, const P
         image.put8(p.EndYMD[i]);
     image.put16(p.PlaySeconds);
     image.put8(p.TimedPlay);
-    image.put8(p.Weekdays[1]);   // the card reads the Sunday flag only
+    image.put8(p.Weekdays[7]);   // Sunday's flag (Monday..Sunday); the card reads no other day
     for (int n = 1; n <= 5; ++n)
         putHourMinute(image, p.PeriodStart[n]);
     for (int n = 1; n <= 5; ++n)

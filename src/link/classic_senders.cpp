@@ -41,7 +41,6 @@ LinkResult refused()
 
 LinkResult sendSerial(LinkSession& session, const ClassicFrame& frame, const RoadOptions& opt)
 {
-    const LinkTexts& t = linkTexts();
     LinkResult r;
     if (session.serial().portNames().isEmpty()) {
         r.status = LinkStatus::Skipped;
@@ -49,28 +48,7 @@ LinkResult sendSerial(LinkSession& session, const ClassicFrame& frame, const Roa
     }
     const QString port = qm::gbk::toQString(currentScreen().ComPort);
     const ExchangeOutcome out = session.serialExchange(frame, port, opt.serialTimeoutMs, opt.serialTries);
-    r.attempts = out.attempts;
-    switch (out.status) {
-    case ExchangeStatus::Acknowledged:
-    case ExchangeStatus::Packed:
-        r.status = LinkStatus::Ok;
-        takeReadBack(r, out.readBack);
-        break;
-    case ExchangeStatus::NoReply:
-        r.status = LinkStatus::Failed;
-        addSerialFailureTexts(r, frame[0]);
-        break;
-    case ExchangeStatus::TransportError:
-        r.status = LinkStatus::Failed;
-        r.messages.push_back({MessageIcon::Error, t.comSendFailed});
-        setRedStatus(r, t.notFound + currentScreenNumberText() + t.screenNoSuffix);
-        if (opt.clockTexts)
-            addSerialFailureTexts(r, frame[0]);
-        break;
-    case ExchangeStatus::Refused:
-        return refused();
-    }
-    return r;
+    return exchangeResult(out, serialRoadTexts(frame[0]), opt.clockTexts);
 }
 
 LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOptions& opt)
@@ -99,17 +77,7 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
     }
     const ClassicLanDatagram datagram =
         wrapLanDatagram(frame, session.addressing().udpGroupId, parseCardIdText(target.cardIdText));
-    // Whose answers count: the card the frame went to, or every found card.
-    std::vector<LanResponder> responders;
-    if (target.oneCard) {
-        responders.push_back({QString::fromStdString(target.address), parseCardIdText(target.cardIdText)});
-    } else {
-        const std::int32_t count = std::clamp<std::int32_t>(FoundCardCount, 0, static_cast<std::int32_t>(FoundCards.size()));
-        for (std::int32_t i = 0; i < count; ++i) {
-            const Tit& card = FoundCards[static_cast<std::size_t>(i)];
-            responders.push_back({QString::fromStdString(dottedIp(card.Ip)), parseCardIdText(cardIdTail(card.CardId))});
-        }
-    }
+    const std::vector<LanResponder> responders = lanResponders(target);
     const quint16 port = portNumber(CardUdpPort);
 
     ExchangeOutcome out;
@@ -120,37 +88,64 @@ LinkResult sendLan(LinkSession& session, const ClassicFrame& frame, const RoadOp
         out = session.lanExchange(datagram, QString::fromStdString(target.address), port, responders,
                                   opt.lanTimeoutMs, opt.lanTries);
     }
+    RoadTexts texts = opt.clockTexts ? serialRoadTexts(frame[0])
+                                     : RoadTexts{list.currentText() + t.lanFailureBox,
+                                                 list.currentText() + t.lanFailureStatus, {}};
+    texts.transportError = qm::gbk::fromQString(out.error);
+    return exchangeResult(out, texts, opt.clockTexts);
+}
+
+} // namespace
+
+std::vector<LanResponder> lanResponders(const LanTarget& target)
+{
+    std::vector<LanResponder> responders;
+    if (target.oneCard) {
+        responders.push_back({QString::fromStdString(target.address), parseCardIdText(target.cardIdText)});
+        return responders;
+    }
+    const std::int32_t count = std::clamp<std::int32_t>(FoundCardCount, 0, static_cast<std::int32_t>(FoundCards.size()));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Tit& card = FoundCards[static_cast<std::size_t>(i)];
+        responders.push_back({QString::fromStdString(dottedIp(card.Ip)), parseCardIdText(cardIdTail(card.CardId))});
+    }
+    return responders;
+}
+
+RoadTexts serialRoadTexts(int frameAddress)
+{
+    const LinkTexts& t = linkTexts();
+    return {t.screenAddrPrefix + std::to_string(frameAddress) + t.notConnectedSuffix,
+            t.notFound + currentScreenNumberText() + t.screenNoSuffix, t.comSendFailed};
+}
+
+LinkResult exchangeResult(const ExchangeOutcome& out, const RoadTexts& texts, bool clockTexts)
+{
+    LinkResult r;
     r.attempts = out.attempts;
     switch (out.status) {
     case ExchangeStatus::Acknowledged:
     case ExchangeStatus::Packed:
-        r.status = LinkStatus::Ok;
         takeReadBack(r, out.readBack);
         break;
     case ExchangeStatus::NoReply:
         r.status = LinkStatus::Failed;
-        if (opt.clockTexts) {
-            addSerialFailureTexts(r, frame[0]);
-        } else {
-            r.messages.push_back({MessageIcon::Confirmation, list.currentText() + t.lanFailureBox});
-            setRedStatus(r, list.currentText() + t.lanFailureStatus);
-        }
+        r.messages.push_back({MessageIcon::Confirmation, texts.failureBox});
+        setRedStatus(r, texts.failureStatus);
         break;
     case ExchangeStatus::TransportError:
         r.status = LinkStatus::Failed;
-        r.messages.push_back({MessageIcon::Error, qm::gbk::fromQString(out.error)});
-        if (opt.clockTexts)
-            addSerialFailureTexts(r, frame[0]);
-        else
-            setRedStatus(r, list.currentText() + t.lanFailureStatus);
+        r.messages.push_back({MessageIcon::Error, texts.transportError});
+        // The clock command names the card that was not reached as well.
+        if (clockTexts)
+            r.messages.push_back({MessageIcon::Confirmation, texts.failureBox});
+        setRedStatus(r, texts.failureStatus);
         break;
     case ExchangeStatus::Refused:
         return refused();
     }
     return r;
 }
-
-} // namespace
 
 RoadOptions roadOptions(const LinkTimings& timings, RoadKind kind)
 {
@@ -178,10 +173,9 @@ bool usesLan(const TxianshipingProp& screen)
 
 void addSerialFailureTexts(LinkResult& r, int frameAddress)
 {
-    const LinkTexts& t = linkTexts();
-    r.messages.push_back(
-        {MessageIcon::Confirmation, t.screenAddrPrefix + std::to_string(frameAddress) + t.notConnectedSuffix});
-    setRedStatus(r, t.notFound + currentScreenNumberText() + t.screenNoSuffix);
+    const RoadTexts texts = serialRoadTexts(frameAddress);
+    r.messages.push_back({MessageIcon::Confirmation, texts.failureBox});
+    setRedStatus(r, texts.failureStatus);
 }
 
 bool cardAddressFits(std::int32_t cardAddress)

@@ -75,6 +75,10 @@ RoadOptions roadOptions(const LinkTimings& timings, RoadKind kind);
 LinkResult sendClassicFrame(LinkSession& session, const ClassicFrame& frame, const TxianshipingProp& roadScreen,
                             const RoadOptions& options);
 
+// Whose answers count for a datagram sent to `target`: the card it went to,
+// or, sent to every card, each card the last search found.
+std::vector<LanResponder> lanResponders(const LanTarget& target);
+
 // Whether a frame's byte 0 (address + 1) can carry the card address: 0..127,
 // and 128 for all cards.
 bool cardAddressFits(std::int32_t cardAddress);
@@ -157,5 +161,17 @@ void downloadPause(LinkSession& session);
 
 // The texts of an unanswered serial exchange, for `frameAddress` (1-based) and the current screen.
 void addSerialFailureTexts(LinkResult& r, int frameAddress);
+
+// What a road shows when a frame fails: the box and the red status text of
+// an unanswered frame, and the error box of a port or socket that failed.
+struct RoadTexts {
+    std::string failureBox, failureStatus, transportError;
+};
+// The serial road's texts for `frameAddress` (1-based) and the current screen.
+RoadTexts serialRoadTexts(int frameAddress);
+// The result of an exchange on either road: Ok (a read-back that came
+// applied to the current screen), or the road's texts; a port or socket that
+// failed shows its error, and with `clockTexts` the unanswered-frame box after it.
+LinkResult exchangeResult(const ExchangeOutcome& out, const RoadTexts& texts, bool clockTexts);
 
 } // namespace qm::link

@@ -159,14 +159,27 @@ void LinkSession::noteStray()
 
 ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries)
 {
+    return runSerialExchange(toByteArray(frame), static_cast<std::int32_t>(frame[0]) - 1, port, kClassicBaudRate,
+                             timeoutMs, tries, &frame);
+}
+
+ExchangeOutcome LinkSession::serialExchange(const QByteArray& bytes, std::int32_t cardAddress, const QString& port,
+                                            qint32 baudRate, int timeoutMs, int tries)
+{
+    return runSerialExchange(bytes, cardAddress, port, baudRate, timeoutMs, tries, nullptr);
+}
+
+ExchangeOutcome LinkSession::runSerialExchange(const QByteArray& bytes, std::int32_t cardAddress, const QString& port,
+                                               qint32 baudRate, int timeoutMs, int tries, const ClassicFrame* classic)
+{
     ExchangeOutcome out;
-    holderPass_ = false;
-    if (busy_ || roadHeld_) {
+    const bool holder = std::exchange(holderPass_, false);
+    if (busy_ || (roadHeld_ && !holder)) {
         out.status = ExchangeStatus::Refused;
         return out;
     }
     FlagScope busy(busy_);
-    running_ = frame;
+    running_ = classic ? *classic : ClassicFrame{};
     replyTarget_ = 1;
     const QString line = QStringLiteral("serial:") + port;
     settle(line);
@@ -175,7 +188,7 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
     strays_ = 0;
 
     QString error;
-    if (!serial_.open(port, kClassicBaudRate, &error) || !serial_.purgeInput(&error)) {
+    if (!serial_.open(port, baudRate, &error) || !serial_.purgeInput(&error)) {
         serial_.close();
         out.status = ExchangeStatus::TransportError;
         out.error = error;
@@ -183,12 +196,11 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
         return out;
     }
     assembler_.reset();
-    assembler_.setExpectedAddress(static_cast<std::int32_t>(running_[0]) - 1);
+    assembler_.setExpectedAddress(cardAddress);
     replyCount_ = 0;
     readBack_.clear();
     shortReadBack_ = false;
 
-    const QByteArray bytes = toByteArray(running_);
     qint64 lastWriteMs = 0;
     {
         FlagScope collecting(collecting_);
@@ -244,6 +256,19 @@ ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QSt
 ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
                                          const std::vector<LanResponder>& responders, int timeoutMs, int tries)
 {
+    return runLanExchange(toByteArray(datagram), address, port, responders, timeoutMs, tries, &datagram);
+}
+
+ExchangeOutcome LinkSession::lanExchange(const QByteArray& datagram, const QString& address, quint16 port,
+                                         const std::vector<LanResponder>& responders, int timeoutMs, int tries)
+{
+    return runLanExchange(datagram, address, port, responders, timeoutMs, tries, nullptr);
+}
+
+ExchangeOutcome LinkSession::runLanExchange(const QByteArray& bytes, const QString& address, quint16 port,
+                                            const std::vector<LanResponder>& responders, int timeoutMs, int tries,
+                                            const ClassicLanDatagram* classic)
+{
     ExchangeOutcome out;
     const bool holder = std::exchange(holderPass_, false);
     if (busy_ || (roadHeld_ && !holder)) {
@@ -263,8 +288,8 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
     readBack_.clear();
     shortReadBack_ = false;
 
-    if (PackMode >= 6) {
-        const auto record = packRecord(datagram);
+    if (classic && PackMode >= 6) {
+        const auto record = packRecord(*classic);
         if (PackStream)
             PackStream->write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
         out.status = PackStream && PackStream->good() ? ExchangeStatus::Packed : ExchangeStatus::TransportError;
@@ -293,8 +318,9 @@ ExchangeOutcome LinkSession::lanExchange(const ClassicLanDatagram& datagram, con
     replyCount_ = 0;
     strays_ = 0;
 
-    std::copy(datagram.begin() + kLanHeaderSize, datagram.end(), running_.begin());
-    const QByteArray bytes = toByteArray(datagram);
+    running_ = {};
+    if (classic)
+        std::copy(classic->begin() + kLanHeaderSize, classic->end(), running_.begin());
     QString error;
     qint64 lastSendMs = 0;
     {

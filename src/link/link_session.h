@@ -1,10 +1,11 @@
 #pragma once
-// One controller link: exchanges of classic frames with retries and
-// time-outs, the reply counter the receive handlers raise, and the wait that
-// keeps the event loop running until enough replies are counted or the time
-// is up. Only one exchange runs at a time: a second one started from inside a
-// wait (a timer, a nested command) is refused, so the running frame, the
-// counter and the port are never taken over under it.
+// One controller link: exchanges of frames (the older families' and the
+// newer family's) with retries and time-outs, the reply counter the receive
+// handlers raise, and the wait that keeps the event loop running until
+// enough replies are counted or the time is up. Only one exchange runs at a
+// time: a second one started from inside a wait (a timer, a nested command)
+// is refused, so the running frame, the counter and the port are never taken
+// over under it.
 //
 // The cards' acknowledgements name no frame, so a reply counts only for the
 // exchange it can answer: what arrived before the frame went out, what comes
@@ -138,6 +139,10 @@ public:
     // counts only when it carries the frame's card address and arrives no
     // sooner than serialEarliestReplyMs after the first write.
     ExchangeOutcome serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries);
+    // The same for a frame of any family, as it goes on the line (`bytes`),
+    // whose replies carry `cardAddress`, at `baudRate`.
+    ExchangeOutcome serialExchange(const QByteArray& bytes, std::int32_t cardAddress, const QString& port,
+                                   qint32 baudRate, int timeoutMs, int tries);
 
     // Sends the datagram up to `tries` times until every responder has
     // acknowledged it; each responder counts once, whichever copy it answers.
@@ -145,8 +150,13 @@ public:
     // responder, count for nothing.
     ExchangeOutcome lanExchange(const ClassicLanDatagram& datagram, const QString& address, quint16 port,
                                 const std::vector<LanResponder>& responders, int timeoutMs, int tries);
+    // The same for a datagram of any family; it is always sent (the pack
+    // diversion below takes the older families' datagrams only).
+    ExchangeOutcome lanExchange(const QByteArray& datagram, const QString& address, quint16 port,
+                                const std::vector<LanResponder>& responders, int timeoutMs, int tries);
 
-    // The frame of the running exchange (all zero when none runs).
+    // The older families' frame of the running exchange (all zero when none
+    // runs, or when the running frame is the newer family's).
     const ClassicFrame& runningFrame() const { return running_; }
 
     // Pack diversion: while PackMode is 6 or more, every LAN datagram is
@@ -197,6 +207,18 @@ public:
             s_.holderPass_ = true;
             return s_.lanExchange(datagram, address, port, responders, timeoutMs, tries);
         }
+        ExchangeOutcome lanExchange(const QByteArray& datagram, const QString& address, quint16 port,
+                                    const std::vector<LanResponder>& responders, int timeoutMs, int tries)
+        {
+            s_.holderPass_ = true;
+            return s_.lanExchange(datagram, address, port, responders, timeoutMs, tries);
+        }
+        ExchangeOutcome serialExchange(const QByteArray& bytes, std::int32_t cardAddress, const QString& port,
+                                       qint32 baudRate, int timeoutMs, int tries)
+        {
+            s_.holderPass_ = true;
+            return s_.serialExchange(bytes, cardAddress, port, baudRate, timeoutMs, tries);
+        }
 
     private:
         LinkSession& s_;
@@ -212,6 +234,13 @@ signals:
     void foundCardAdded(int index);
 
 private:
+    // The exchanges of every family; `classic` is the older families' frame
+    // (datagram) when it is one, else null.
+    ExchangeOutcome runSerialExchange(const QByteArray& bytes, std::int32_t cardAddress, const QString& port,
+                                      qint32 baudRate, int timeoutMs, int tries, const ClassicFrame* classic);
+    ExchangeOutcome runLanExchange(const QByteArray& datagram, const QString& address, quint16 port,
+                                   const std::vector<LanResponder>& responders, int timeoutMs, int tries,
+                                   const ClassicLanDatagram* classic);
     void wakeIfDone();
     // Runs the event loop for `milliseconds`; replies end it early only when
     // `wakeOnReplies` is set.

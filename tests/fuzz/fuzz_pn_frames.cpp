@@ -1,6 +1,6 @@
-// Fuzzes what the newer family's link reads from a card: the serial framer
-// that cuts the byte stream into stuffed frames, the unstuffing, the frame
-// parser and the acknowledgement check. The first byte of the input chooses
+// Fuzzes the readers of the newer family's frames: the serial framer that
+// cuts the byte stream into stuffed frames, the unstuffing and the frame
+// parser. The first byte of the input chooses
 // how the rest is cut into receive events. What is accepted must also be
 // what the builders make: stuffing an unstuffed frame gives back its serial
 // bytes, and a parsed frame is rebuilt byte for byte from its fields.
@@ -11,7 +11,6 @@
 #include <span>
 
 #include "link/pn_frames.h"
-#include "link/pn_senders.h"
 
 namespace {
 
@@ -30,11 +29,6 @@ void checkSerialForm(std::span<const std::uint8_t> stuffed)
         return;
     const PnBytes rebuilt = qm::link::pnFrame(fields->cardAddress, fields->payload, fields->index, fields->count);
     if (rebuilt != *frame)
-        __builtin_trap();
-    // A card's acknowledgement of the frame is itself a frame that
-    // acknowledges it.
-    const PnBytes ack = qm::link::pnAcknowledgement(*frame);
-    if (!qm::link::pnParseFrame(ack) || !qm::link::pnAcknowledges(ack, *frame))
         __builtin_trap();
 }
 
@@ -64,9 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::count(stuffed.begin(), stuffed.end(), qm::link::kPnEnd) != 1)
                 __builtin_trap();
             checkSerialForm(stuffed);
-            // A reply compared with a frame of the input, as the sender does.
-            if (const auto reply = qm::link::pnUnstuff(stuffed))
-                (void)qm::link::pnAcknowledges(*reply, all);
         }
         rest = rest.subspan(n);
     }

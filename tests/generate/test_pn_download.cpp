@@ -48,6 +48,7 @@ protected:
         qm::link::LinkSession session(serial, udp);
         session.timings().serialPageTimeoutMs = 400;
         session.timings().retrySettleMs = 50;
+        session.timings().serialEarliestReplyMs = 0;   // the card answers at once: no line time
         qm::link::PnSender sender(session);
         return sender.sendSerial(blocks, port, 115200);
     }

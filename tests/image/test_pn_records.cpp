@@ -137,7 +137,7 @@ TEST_F(PnRecords, ProgramRegionAndBorderRecordsUnpackedByPython)
     p.StartYMD.v = {2013, 5, 6};
     p.EndYMD.v = {2030, 12, 31};
     p.PlaySeconds = 300;
-    p.Weekdays.v = {0, 1, 1, 1, 1, 1, 1};   // Sunday off
+    p.Weekdays.v = {1, 1, 1, 1, 1, 1, 0};   // Monday..Saturday on, Sunday off
     p.PeriodStart[2] = "05:07:00";
     p.PeriodEnd[5] = "23:59:59";
     p.PeriodVolume[3] = 9;
@@ -205,6 +205,29 @@ TEST_F(PnRecords, ProgramRegionAndBorderRecordsUnpackedByPython)
         "(16, 8, 300, 2, 0) 3 11259375 77 77 0 250\n"
         "[0, 0, 0, 555] 0";
     EXPECT_EQ(out, want);
+}
+
+// Byte 35 carries Sunday's flag; the days run Monday..Sunday.
+TEST_F(PnRecords, TheProgramRecordCarriesTheSundayFlag)
+{
+    const struct {
+        const char* name;
+        std::array<std::int32_t, 7> days;
+        std::uint8_t byte35;
+    } cases[] = {
+        {"星期日", {0, 0, 0, 0, 0, 0, 1}, 1},
+        {"星期一至星期六", {1, 1, 1, 1, 1, 1, 0}, 0},
+        {"每天", {1, 1, 1, 1, 1, 1, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TjiemuProp& p = program(1);
+        p.Weekdays.v = c.days;
+        PnPropertyImage image;
+        qm::image::PN_ProgramPropertyData(image, p, PnProgramAddrs{});
+        ASSERT_GT(image.ImageLen(), 35);
+        EXPECT_EQ(image.ImageBuf[35], c.byte35);
+    }
 }
 
 TEST_F(PnRecords, MoreThanEightBorderedAreasStayInsideTheBlockTables)

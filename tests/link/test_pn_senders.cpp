@@ -1,21 +1,30 @@
-// Sending the newer family's three blocks: every packet acknowledged (a
-// reply names its packet), retries after a lost copy, no success when a
-// packet is never acknowledged or only a reply to another packet comes, and
-// the serial road stuffed. A card made of the fake transports rebuilds the
-// blocks from what it receives.
+// Sending the newer family's three blocks: every packet acknowledged by the
+// replies the cards send (the older families' acknowledgements), retries
+// after a lost copy, no success when a packet is never acknowledged or only
+// another card answers, and the serial road stuffed. A card made of the fake
+// transports rebuilds the blocks from what it receives.
 
 #include "link_fixture.h"
 
 #include <QCoreApplication>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <functional>
-#include <set>
 
 #include "link/fake_transport.h"
 #include "link/pn_senders.h"
 
 namespace qm::link::testing {
 namespace {
+
+const std::array<std::uint8_t, 6> kCardId{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x61};
+
+LanResponder theCard(const QString& address = QStringLiteral("127.0.0.1"))
+{
+    return {address, {kCardId[2], kCardId[3], kCardId[4], kCardId[5]}};
+}
 
 // The card's side: frames checked and gathered in arrival order (a copy of
 // the frame just taken is a retry and taken once), a block closing when its
@@ -25,31 +34,26 @@ struct PnFakeCard {
     std::vector<std::uint8_t> current;
     PnBytes last;
     int frames = 0;
-    // Returns the reply for a frame (empty: none); `answer` decides per frame number.
+    // Whether the card takes and answers frame number `frameNo` (from 1, every copy counted).
     std::function<bool(int frameNo, const PnFrameFields&)> answer = [](int, const PnFrameFields&) { return true; };
-    bool replyForPreviousPacket = false;
-    PnBytes previous;
 
-    PnBytes take(const PnBytes& frame)
+    bool take(const PnBytes& frame)
     {
         const auto fields = pnParseFrame(frame);
         if (!fields)
-            return {};
+            return false;
         ++frames;
         if (!answer(frames, *fields))
-            return {};
+            return false;
         if (frame != last) {
-            previous = last;
             current.insert(current.end(), fields->payload.begin(), fields->payload.end());
             if (fields->index + 1 == fields->count) {
                 blocks.push_back(current);
                 current.clear();
             }
         }
-        const PnBytes reply = replyForPreviousPacket && !previous.empty() ? pnAcknowledgement(previous)
-                                                                            : pnAcknowledgement(frame);
         last = frame;
-        return reply;
+        return true;
     }
 };
 
@@ -63,9 +67,11 @@ protected:
         LinkTest::SetUp();
         session = std::make_unique<LinkSession>(serial, udp);
         ASSERT_TRUE(session->startListener());
-        session->timings().commandTimeoutMs = 300;
-        session->timings().serialPageTimeoutMs = 300;
-        session->timings().retrySettleMs = 50;
+        LinkTimings& t = session->timings();
+        t.commandTimeoutMs = 300;
+        t.serialPageTimeoutMs = 300;
+        t.retrySettleMs = 50;
+        t.serialEarliestReplyMs = 0;   // the fake line has no line time
         blocks.cardAddress = 4;
         blocks.screen.assign(4096, 0x14);
         blocks.screen[0] = 0xA5;   // bytes the serial road has to stuff
@@ -77,19 +83,17 @@ protected:
         blocks.property.assign(8192, 0x14);
         blocks.property[100] = 7;
         udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
-            const PnBytes reply = card.take(bytes(s.datagram));
-            if (!reply.empty())
-                udp.deliverLater(qbytes(reply), s.address, 5);
+            if (card.take(bytes(s.datagram)))
+                udp.deliverLater(qm::test::lanAcknowledgement(kCardId), s.address, 5);
         };
         serial.onWrite = [this](const QByteArray& written, int) {
             const auto frame = pnUnstuff(bytes(written));
-            if (!frame)
-                return;
-            const PnBytes reply = card.take(*frame);
-            if (!reply.empty())
-                serial.deliverLater(qbytes(PN_Data_Tans(reply)), 5);
+            if (frame && card.take(*frame))
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 5);
         };
     }
+
+    PnSendOutcome sendLan(PnSender& sender) { return sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"), {theCard()}); }
 
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
@@ -109,8 +113,7 @@ TEST_F(PnSenders, EveryBlockArrivesOverUdpAndTheSerialLine)
             progress = done;
             EXPECT_EQ(total, 18);
         };
-        const PnSendOutcome out = lan ? sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"))
-                                      : sender.sendSerial(blocks, "COM1", 115200);
+        const PnSendOutcome out = lan ? sendLan(sender) : sender.sendSerial(blocks, "COM1", 115200);
         ASSERT_TRUE(out.ok()) << out.error.toStdString();
         EXPECT_EQ(out.packetsAcknowledged, 18);
         EXPECT_EQ(progress, 18);
@@ -130,7 +133,7 @@ TEST_F(PnSenders, ALostCopyIsSentAgainAndALostPacketFailsTheDownload)
     // The card misses the first copy of frame 6: it is sent again.
     card.answer = [](int n, const PnFrameFields&) { return n != 6; };
     PnSender sender(*session);
-    PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"));
+    PnSendOutcome out = sendLan(sender);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out.sends, 19);
     EXPECT_EQ(card.blocks.at(1), blocks.data);
@@ -140,7 +143,7 @@ TEST_F(PnSenders, ALostCopyIsSentAgainAndALostPacketFailsTheDownload)
     card = {};
     card.answer = [](int, const PnFrameFields& f) { return !(f.count == 6 && f.index == 2); };
     udp.sent.clear();
-    out = sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"));
+    out = sendLan(sender);
     EXPECT_EQ(out.status, PnSendStatus::NoReply);
     EXPECT_EQ(out.packetsAcknowledged, 4 + 2);
     EXPECT_EQ(udp.sent.size(), 4u + 2 + 3);
@@ -148,93 +151,153 @@ TEST_F(PnSenders, ALostCopyIsSentAgainAndALostPacketFailsTheDownload)
     EXPECT_EQ(out.packetsTotal, 18);
 }
 
-TEST_F(PnSenders, AReplyToAnotherPacketNeverCounts)
+// A one-packet download answered by one reply: the replies the cards send
+// (the older families' acknowledgements, as they are counted) end the wait,
+// nothing else does.
+TEST_F(PnSenders, OnlyTheCardsAcknowledgementsEndTheWait)
 {
-    card.replyForPreviousPacket = true;   // always one packet behind
-    PnSender sender(*session);
-    const PnSendOutcome out = sender.sendSerial(blocks, "COM1", 115200);
-    EXPECT_FALSE(out.ok());
-    EXPECT_EQ(out.packetsAcknowledged, 1);   // the first reply is its own
-    // A foreign frame, a reply with a wrong sum and a request are no acknowledgements.
-    const PnBytes frame = pnFrame(4, PnBytes(8, 1), 0, 1);
-    EXPECT_TRUE(pnAcknowledges(pnAcknowledgement(frame), frame));
-    EXPECT_FALSE(pnAcknowledges(frame, frame));
-    EXPECT_FALSE(pnAcknowledges(pnAcknowledgement(pnFrame(5, PnBytes(8, 1), 0, 1)), frame));
-    EXPECT_FALSE(pnAcknowledges(pnAcknowledgement(pnFrame(4, PnBytes(8, 2), 0, 1)), frame));
+    blocks.screen.assign(16, 0x21);
+    blocks.data.clear();
+    blocks.property.clear();
+    blocks.packetSize = 16;
+    session->timings().commandTimeoutMs = 60;
+    session->timings().serialPageTimeoutMs = 60;
+    session->timings().retrySettleMs = 0;
+    const PnBytes frame = pnFrame(4, blocks.screen, 0, 1);
+    QByteArray readBack(104, '\0');
+    readBack.replace(0, 22, qm::test::lanAcknowledgement(kCardId, '(', '\x27'));
+    QByteArray serialReadBack(27, '\0');
+    const std::uint8_t rb[] = {5, 0, 7, 0, 1, 1, 4, 7, 1, 0, 2, 1, 18, 12, 1, 0, 0, 200, 100, 7, 30, 19, 0, 6, 15, 23, 45};
+    unsigned sum = 0;
+    for (int i = 0; i < 27; ++i) {
+        serialReadBack[i] = static_cast<char>(rb[i]);
+        sum += i == 3 ? 0u : rb[i];
+    }
+    serialReadBack[3] = static_cast<char>(sum & 0xFF);
+    QByteArray badSum = serialReadBack;
+    badSum[3] = static_cast<char>(badSum[3] + 1);
+    auto otherId = kCardId;
+    otherId[5] = 0x62;
+    // The reply format of the frames themselves: the header and the packet's sum.
+    const std::uint16_t packetSum = pnSum(std::span(frame).first(frame.size() - 3));
+    const std::uint8_t sumBytes[] = {static_cast<std::uint8_t>(packetSum >> 8), static_cast<std::uint8_t>(packetSum)};
+    const PnBytes echo = pnFrame(4, sumBytes, 0, 1);
+
+    const struct {
+        const char* name;
+        bool lan;
+        QByteArray reply;
+        bool counts;
+    } cases[] = {
+        {"AB < ;", true, qm::test::lanAcknowledgement(kCardId), true},
+        {"AB 2 1", true, qm::test::lanAcknowledgement(kCardId, '2', '1'), true},
+        {"AB ( 27, a read-back", true, readBack, true},
+        {"4 bytes", true, QByteArray("\xAB<;\x01", 4), true},
+        {"3 bytes", true, QByteArray("\xAB<;", 3), false},
+        {"18 bytes", true, qm::test::lanAcknowledgement(kCardId).left(18), false},
+        {"another card's id", true, qm::test::lanAcknowledgement(otherId), false},
+        {"a search reply", true, searchReplyDatagram("屏一", 0x61), false},
+        {"the frame's header and sum", true, qbytes(echo), false},
+        {"60 05 00 00 62", false, qm::test::serialAcknowledgement(4), true},
+        {"60 04 00 00 62", false, qm::test::serialAcknowledgement(3), false},
+        {"the 27-byte read-back", false, serialReadBack, true},
+        {"a read-back with a wrong sum", false, badSum, false},
+        {"the frame's header and sum, stuffed", false, qbytes(PN_Data_Tans(echo)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) { udp.deliverLater(c.reply, s.address, 5); };
+        serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(c.reply, 5); };
+        PnSender sender(*session);
+        const PnSendOutcome out = c.lan ? sendLan(sender) : sender.sendSerial(blocks, "COM1", 115200);
+        EXPECT_EQ(out.ok(), c.counts) << out.error.toStdString();
+        EXPECT_EQ(out.error.isEmpty(), c.counts);
+    }
 }
 
 TEST_F(PnSenders, AnotherCardsReplyNeverStandsForThisCards)
 {
     // Data packet 2 never reaches the card; a card at another address that
-    // heard the frame answers it (same card address, same packet).
+    // heard the frame answers it (with the same id).
     udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
         const auto fields = pnParseFrame(bytes(s.datagram));
         const bool lost = fields && fields->count == 6 && fields->index == 2;
-        if (lost) {
-            udp.deliverLater(qbytes(pnAcknowledgement(bytes(s.datagram))), QStringLiteral("127.0.0.9"), 5);
-            return;
-        }
-        const PnBytes reply = card.take(bytes(s.datagram));
-        if (!reply.empty())
-            udp.deliverLater(qbytes(reply), QStringLiteral("127.0.0.1"), 5);
+        if (!lost && card.take(bytes(s.datagram)))
+            udp.deliverLater(qm::test::lanAcknowledgement(kCardId), QStringLiteral("127.0.0.1"), 5);
+        if (lost || s.address == "255.255.255.255")
+            udp.deliverLater(qm::test::lanAcknowledgement(kCardId), QStringLiteral("127.0.0.9"), 5);
     };
     PnSender sender(*session);
-    PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"));
+    PnSendOutcome out = sendLan(sender);
     EXPECT_EQ(out.status, PnSendStatus::NoReply);
     EXPECT_EQ(out.packetsAcknowledged, 4 + 2);
     EXPECT_TRUE(out.error.startsWith(QString::fromUtf8("屏一网络通讯故障")));
 
-    // Sent to every card, a found card's reply counts.
+    // Sent to every card, a packet counts when every found card answered it:
+    // the card that missed data packet 2 fails the download there.
+    const std::vector<LanResponder> both{theCard(), theCard(QStringLiteral("127.0.0.9"))};
     card = {};
-    out = sender.sendLan(blocks, "255.255.255.255", 9001, QString::fromUtf8("屏一"),
-                         {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.9")});
+    out = sender.sendLan(blocks, "255.255.255.255", 9001, QString::fromUtf8("群发"), both);
+    EXPECT_EQ(out.status, PnSendStatus::NoReply);
+    EXPECT_EQ(out.packetsAcknowledged, 4 + 2);
+    card = {};
+    udp.onSend = [this](const FakeDatagramTransport::Sent& s, int) {
+        if (card.take(bytes(s.datagram)))
+            for (const char* from : {"127.0.0.1", "127.0.0.9"})
+                udp.deliverLater(qm::test::lanAcknowledgement(kCardId), QString::fromLatin1(from), 5);
+    };
+    out = sender.sendLan(blocks, "255.255.255.255", 9001, QString::fromUtf8("群发"), both);
     EXPECT_TRUE(out.ok()) << out.error.toStdString();
 }
 
-TEST_F(PnSenders, ARepeatedReplyToAnEarlierBlockNeverStandsForALostPacket)
+// No reply names the packet it answers. The first copy of data packet 1 is
+// answered late, after its retry was answered; data packet 2 never reaches
+// the card. The late reply must not pass for packet 2's: after a retry the
+// next packet waits until no reply to the retried one can still come. With
+// that wait off, the late reply is taken for packet 2's.
+TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
 {
-    // The data and property blocks end with the same packet, so its
-    // acknowledgement is the same in both. The card answers the data
-    // block's last packet twice, the second time 100 ms later, and never
-    // receives the property block's last packet: that repeat must not pass
-    // for its reply.
-    session->timings().retrySettleMs = -1;
-    session->timings().settleMarginMs = 20;
-    blocks.screen.assign(1024, 0x21);
-    blocks.data.assign(2048, 0x33);
-    blocks.property.assign(2048, 0x44);
-    std::fill(blocks.property.begin() + 1024, blocks.property.end(), 0x33);
-    int lastPackets = 0;
+    LinkTimings& t = session->timings();
+    t.commandTimeoutMs = 60;
+    t.serialPageTimeoutMs = 60;
+    t.settleMarginMs = 20;
     for (const bool lan : {true, false}) {
-        SCOPED_TRACE(lan ? "udp" : "serial");
-        card = {};
-        lastPackets = 0;
-        const auto handle = [&](const PnBytes& frame, const std::function<void(const PnBytes&, int)>& reply) {
-            const auto fields = pnParseFrame(frame);
-            if (fields && fields->count == 2 && fields->index == 1 && ++lastPackets > 1)
-                return;   // the property block's last packet, every copy: lost
-            const PnBytes ack = card.take(frame);
-            if (ack.empty())
-                return;
-            reply(ack, 5);
-            if (lastPackets == 1)
-                reply(ack, 100);
-        };
-        udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) {
-            handle(bytes(s.datagram), [&](const PnBytes& ack, int ms) { udp.deliverLater(qbytes(ack), s.address, ms); });
-        };
-        serial.onWrite = [&](const QByteArray& written, int) {
-            if (const auto frame = pnUnstuff(bytes(written)))
-                handle(*frame, [&](const PnBytes& ack, int ms) { serial.deliverLater(qbytes(PN_Data_Tans(ack)), ms); });
-        };
-        PnSender sender(*session);
-        const PnSendOutcome out = lan ? sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"))
-                                      : sender.sendSerial(blocks, "COM1", 115200);
-        EXPECT_FALSE(out.ok());
-        EXPECT_EQ(out.packetsAcknowledged, 1 + 2 + 1);
-        EXPECT_FALSE(out.error.isEmpty());
-        EXPECT_EQ(card.blocks.size(), 2u);
-        QCoreApplication::processEvents();
+        for (const bool waitOut : {true, false}) {
+            SCOPED_TRACE(std::string(lan ? "udp" : "serial") + (waitOut ? "" : ", no wait after a retry"));
+            t.retrySettleMs = waitOut ? -1 : 0;
+            card = {};
+            int dataPacket1Copies = 0;
+            const auto handle = [&](const PnBytes& frame, const std::function<void(int)>& reply) {
+                const auto fields = pnParseFrame(frame);
+                const bool data = fields && fields->count == 6;
+                if (data && fields->index == 2)
+                    return;   // every copy lost
+                if (!card.take(frame))
+                    return;
+                const bool late = data && fields->index == 1 && dataPacket1Copies++ == 0;
+                reply(late ? 90 : 5);
+            };
+            udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) {
+                handle(bytes(s.datagram),
+                       [&](int ms) { udp.deliverLater(qm::test::lanAcknowledgement(kCardId), s.address, ms); });
+            };
+            serial.onWrite = [&](const QByteArray& written, int) {
+                if (const auto frame = pnUnstuff(bytes(written)))
+                    handle(*frame, [&](int ms) { serial.deliverLater(qm::test::serialAcknowledgement(4), ms); });
+            };
+            PnSender sender(*session);
+            const PnSendOutcome out = lan ? sendLan(sender) : sender.sendSerial(blocks, "COM1", 115200);
+            if (waitOut) {
+                EXPECT_FALSE(out.ok());
+                EXPECT_EQ(out.packetsAcknowledged, 4 + 2);
+            } else {
+                EXPECT_GE(out.packetsAcknowledged, 4 + 3);   // the fault gets through
+            }
+            // Let every reply still on its way arrive before the next case.
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(PnUdpDownload, TheCardRebuildsTheBlocks)
     // Every fifth reply lost: the packet goes again and the card takes it once.
     card.loseReply = [](int n) { return n % 5 == 0; };
     PnSender sender(session);
-    const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"));
+    const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"), {card.responder()});
     ASSERT_TRUE(out.ok()) << out.error.toStdString();
     EXPECT_EQ(out.packetsAcknowledged, 68 + 4 + 4);
     EXPECT_TRUE(card.problems().empty());
@@ -67,7 +67,7 @@ TEST_F(PnUdpDownload, ASilentCardGivesTheNetworkFailure)
 {
     card.loseFrame = [](int n) { return n > 70; };
     PnSender sender(session);
-    const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"));
+    const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"), {card.responder()});
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(out.packetsAcknowledged, 70);
     EXPECT_EQ(out.error, QString::fromUtf8("一号屏网络通讯故障,如果你刚才显示屏重新上电，则需要等待点时间给WINDOW网络连接时间。"));
@@ -75,9 +75,9 @@ TEST_F(PnUdpDownload, ASilentCardGivesTheNetworkFailure)
 }
 
 // Lost frames, lost, late and repeated replies, replies from another card
-// (another IP, or another card address) and noise. The data and property
-// blocks end with the same packet, whose acknowledgement is the same in
-// both: a late or repeated reply to the first must not pass for the second.
+// (another IP, or another id) and noise. No reply names its packet: a
+// repeated reply followed by a packet lost before the card is at the limit
+// docs/link-truth.md describes, and counted apart.
 TEST_F(PnUdpDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
 {
     blocks.packetSize = 256;
@@ -102,7 +102,7 @@ TEST_F(PnUdpDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
         20140604, 200, shape, card, blocks,
         [&] {
             PnSender sender(session);
-            const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"));
+            const PnSendOutcome out = sender.sendLan(blocks, "127.0.0.1", cardPort, QString::fromUtf8("一号屏"), {card.responder()});
             return std::pair<bool, std::string>{out.ok(), out.error.toStdString()};
         },
         "newer family, UDP road");

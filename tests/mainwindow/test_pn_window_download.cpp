@@ -41,6 +41,8 @@ protected:
         link.serial.setSystemPortsListed(false);
         link.session.timings().serialPageTimeoutMs = 3000;
         link.session.timings().retrySettleMs = 0;
+        // The pseudo-terminal has no line time: the card answers at once.
+        link.session.timings().serialEarliestReplyMs = 0;
         path = card.startSerial();
         ASSERT_FALSE(path.isEmpty());
         link.serial.addExtraPort(path);

@@ -312,7 +312,7 @@ std::string ScheduleTally::line(const std::string& road) const
 }
 
 Verdict judgePnDownload(bool reportedSuccess, const std::string& failureText, const link::PnBlocks& blocks,
-                        const PnSimCard& card, std::string* why)
+                        const PnSimCard& card, bool atLimit, std::string* why)
 {
     const auto say = [&](const std::string& text) {
         if (why)
@@ -351,7 +351,7 @@ Verdict judgePnDownload(bool reportedSuccess, const std::string& failureText, co
                 out << (never++ == 0 ? "; never reached the card: frame" : ",") << " " << index;
             }
         say(out.str());
-        return Verdict::FalseSuccess;
+        return atLimit && never > 0 ? Verdict::FalseSuccessAtLimit : Verdict::FalseSuccess;
     }
     return Verdict::Success;
 }
@@ -366,7 +366,7 @@ ScheduleTally runSchedules(unsigned randomStart, int count, const ScheduleShape&
     for (int i = 0; i < count; ++i) {
         const FaultSchedule schedule = randomSchedule(rng, shape);
         card.prepare(schedule);
-        const bool atLimit = !shape.repliesNameTheirFrame && schedule.atProtocolLimit();
+        const bool atLimit = schedule.atProtocolLimit();
         std::string why;
         watch.start();
         const Verdict v = sendAndJudge(atLimit, &why);
@@ -423,13 +423,11 @@ ScheduleTally runPnDownloadSchedules(unsigned randomStart, int count, const Sche
         card.fate = schedule.fate();
     };
     driven.pendingReplies = [&card] { return card.pendingReplies(); };
-    ScheduleShape pnShape = shape;
-    pnShape.repliesNameTheirFrame = true;
     return runSchedules(
-        randomStart, count, pnShape, driven,
-        [&](bool, std::string* why) {
+        randomStart, count, shape, driven,
+        [&](bool atLimit, std::string* why) {
             const auto [ok, text] = send();
-            return judgePnDownload(ok, text, blocks, card, why);
+            return judgePnDownload(ok, text, blocks, card, atLimit, why);
         },
         road);
 }

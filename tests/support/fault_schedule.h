@@ -32,9 +32,6 @@ struct ScheduleShape {
     // the schedule says, beyond the fault model the link is judged under: a
     // schedule run through such a stall is not held against the link.
     int stallLimitMs = 25;
-    // The newer family's replies name the packet they answer: no schedule is
-    // at the limit FaultSchedule::atProtocolLimit describes.
-    bool repliesNameTheirFrame = false;
 };
 
 // The fate of each copy of each frame; copies not listed arrive and are
@@ -94,9 +91,10 @@ struct ScheduleTally {
 // rebuilt exactly the three blocks (each filled up to whole packets as the
 // frames carry it) with no bad frame; a failure must carry its text.
 // `failureText` is the text the program showed (the sender's error, or the
-// window's box).
+// window's box). `atLimit`: the schedule is at the protocol's limit, where a
+// packet that never reached the card may pass for answered.
 Verdict judgePnDownload(bool reportedSuccess, const std::string& failureText, const link::PnBlocks& blocks,
-                        const PnSimCard& card, std::string* why);
+                        const PnSimCard& card, bool atLimit, std::string* why);
 
 // What the runner needs of a simulated card: set a schedule's fates and
 // forget what it rebuilt and logged; count the replies it still owes.

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "link/pn_frames.h"
-#include "link/pn_senders.h"
 #include "support/pty.h"
 
 namespace qm::test {
@@ -83,7 +82,7 @@ void PnSimCard::writeMaster(const QByteArray& bytes)
     }
 }
 
-void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
+void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed, bool serial,
                         const std::function<void(const QByteArray&, bool)>& send)
 {
     ++frames_;
@@ -96,22 +95,16 @@ void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
     }
     LoggedFrame entry{index_, copy_, false, false};
     const CopyFate f = fate ? fate(index_, copy_) : CopyFate{};
-    const auto toBytes = [](const std::vector<std::uint8_t>& b) {
-        return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-    };
     const int delay = std::max(0, f.replyDelayMs);
     if (wellFormed && f.foreign != CopyFate::Foreign::None) {
-        // Another card answers the same packet: from another IP, or with its
-        // own address in the header.
-        qm::link::PnBytes ack = qm::link::pnAcknowledgement(frame);
+        // Another card answers the frame: on the serial line one at the next
+        // address; over UDP one at another IP, or one with another id.
         const bool otherIp = f.foreign == CopyFate::Foreign::Ip;
+        std::array<std::uint8_t, 6> otherId = id;
         if (!otherIp)
-            if (const auto a = qm::link::pnParseFrame(ack))
-                ack = qm::link::pnFrame(a->cardAddress + 1, a->payload, a->index, a->count);
-        if (!ack.empty()) {
-            const QByteArray bytes = toBytes(ack);
-            later(delay, [send, bytes, otherIp] { send(bytes, otherIp); });
-        }
+            otherId[5] = static_cast<std::uint8_t>(otherId[5] ^ 0x80);
+        const QByteArray bytes = serial ? serialAcknowledgement((address_ + 1) % 129) : lanAcknowledgement(otherId);
+        later(delay, [send, bytes, otherIp] { send(bytes, otherIp); });
     }
     if (!wellFormed || loseFrame(frames_) || f.lostBeforeCard) {
         if (!f.garbage.isEmpty())
@@ -119,11 +112,12 @@ void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
         log_.push_back(entry);
         return;
     }
-    const QByteArray reply = take(frame);
+    const bool answers = take(frame);
+    const QByteArray reply = serial ? serialAcknowledgement(address_) : lanAcknowledgement(id);
     entry.seen = frame == last_;   // taken now or before (a retry)
     if (!f.garbage.isEmpty())
         later(delay, [send, g = f.garbage] { send(g, false); });
-    if (!reply.isEmpty() && !f.replyLost) {
+    if (answers && !f.replyLost) {
         entry.answered = true;
         later(delay, [send, reply] { send(reply, false); });
         if (f.duplicate)
@@ -132,16 +126,16 @@ void PnSimCard::receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
     log_.push_back(entry);
 }
 
-QByteArray PnSimCard::take(const std::vector<std::uint8_t>& frame)
+bool PnSimCard::take(const std::vector<std::uint8_t>& frame)
 {
     const auto fields = qm::link::pnParseFrame(frame);
     if (!fields) {
         problems_.push_back(QStringLiteral("frame %1: bad length, end or sum").arg(frames_));
-        return {};
+        return false;
     }
     if (fields->cardAddress != address_) {
         problems_.push_back(QStringLiteral("frame %1: for card %2").arg(frames_).arg(fields->cardAddress));
-        return {};
+        return false;
     }
     if (frame != last_) {
         if (fields->index != static_cast<std::int32_t>(current_.size() / std::max<std::size_t>(1, fields->payload.size())))
@@ -153,10 +147,7 @@ QByteArray PnSimCard::take(const std::vector<std::uint8_t>& frame)
         }
         last_ = frame;
     }
-    if (loseReply(frames_))
-        return {};
-    const qm::link::PnBytes ack = qm::link::pnAcknowledgement(frame);
-    return QByteArray(reinterpret_cast<const char*>(ack.data()), static_cast<qsizetype>(ack.size()));
+    return !loseReply(frames_);
 }
 
 void PnSimCard::onSerialReadable()
@@ -178,17 +169,8 @@ void PnSimCard::onSerialReadable()
         const auto frame = qm::link::pnUnstuff(stuffed);
         if (!frame)
             problems_.push_back(QStringLiteral("frame %1: bad stuffing").arg(frames_ + 1));
-        receive(frame ? *frame : stuffed, frame.has_value(), [this](const QByteArray& bytes, bool) {
-            // Replies go out stuffed; noise as it is.
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-            const std::span<const std::uint8_t> plain(data, static_cast<std::size_t>(bytes.size()));
-            if (qm::link::pnParseFrame(plain)) {
-                const qm::link::PnBytes wire = qm::link::PN_Data_Tans(plain);
-                writeMaster(QByteArray(reinterpret_cast<const char*>(wire.data()), static_cast<qsizetype>(wire.size())));
-            } else {
-                writeMaster(bytes);
-            }
-        });
+        receive(frame ? *frame : stuffed, frame.has_value(), true,
+                [this](const QByteArray& bytes, bool) { writeMaster(bytes); });
     }
 }
 
@@ -201,7 +183,7 @@ void PnSimCard::onDatagram()
         socket_->readDatagram(d.data(), d.size(), &from, &port);
         const quint16 to = replyPort_ != 0 ? replyPort_ : port;
         const QPointer<QUdpSocket> own(socket_.get()), foreign(foreignSocket_.get());
-        receive(std::vector<std::uint8_t>(d.begin(), d.end()), true,
+        receive(std::vector<std::uint8_t>(d.begin(), d.end()), true, false,
                 [own, foreign, from, to](const QByteArray& bytes, bool foreignIp) {
                     if (QUdpSocket* s = foreignIp ? foreign.data() : own.data())
                         s->writeDatagram(bytes, from, to);

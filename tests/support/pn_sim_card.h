@@ -4,20 +4,24 @@
 // every frame (stuffing, length, end byte, sum, its own address), rebuilds
 // the screen, data and property blocks in the order they arrive (a copy of
 // the frame it took last is a retry and taken once), and acknowledges each
-// frame it took. Knobs drop frames before the card sees them or drop its
-// replies, by frame number (from 1, every copy counted); for schedules of
-// faults, a fate per copy of each frame (as the older families' simulated
-// card has them): lost before the card, reply lost, late, repeated, a reply
-// from another card (another address, or over UDP another IP), noise.
+// frame it took as the older families' cards do: 60 (address + 1) 00 00 62
+// on the serial line, an 0xAB '<' ';' datagram with its id over UDP. Knobs
+// drop frames before the card sees them or drop its replies, by frame
+// number (from 1, every copy counted); for schedules of faults, a fate per
+// copy of each frame (as the older families' simulated card has them): lost
+// before the card, reply lost, late, repeated, a reply from another card
+// (another address; over UDP another IP or another id), noise.
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "link/link_session.h"
 #include "support/sim_card.h"
 
 class QObject;
@@ -41,6 +45,10 @@ public:
     quint16 startUdp();
     // Replies go to this port of the sender (the program's listener).
     void setReplyPort(quint16 port) { replyPort_ = port; }
+    // The card's hardware id; its last four bytes are in every UDP reply.
+    std::array<std::uint8_t, 6> id{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x61};
+    // The card as the program's UDP road knows it: whose replies count.
+    link::LanResponder responder() const { return {QStringLiteral("127.0.0.1"), {id[2], id[3], id[4], id[5]}}; }
 
     // Frame number n (from 1) is lost before the card sees it.
     std::function<bool(int n)> loseFrame = [](int) { return false; };
@@ -49,8 +57,7 @@ public:
 
     // The fate of copy `copy` (0 first) of frame `index` (0 first, counted
     // over distinct frames: a frame equal to the one before it is a copy);
-    // empty: every copy arrives and is answered at once. Foreign::CardId
-    // (no such thing in these frames) answers from another address.
+    // empty: every copy arrives and is answered at once.
     std::function<CopyFate(int index, int copy)> fate;
 
     struct LoggedFrame {
@@ -70,13 +77,14 @@ public:
     int framesSeen() const { return frames_; }
 
 private:
-    QByteArray take(const std::vector<std::uint8_t>& frame);
+    // Takes a frame; whether the card answers it.
+    bool take(const std::vector<std::uint8_t>& frame);
     void onSerialReadable();
     void onDatagram();
     // Numbers a received frame, finds its fate, lets the card take it and
-    // answers as the fate says; `send` writes one reply (or noise) from the
-    // card (foreignIp false) or from another IP.
-    void receive(const std::vector<std::uint8_t>& frame, bool wellFormed,
+    // answers as the fate says (`serial`: on the serial line); `send` writes
+    // one reply (or noise) from the card (foreignIp false) or from another IP.
+    void receive(const std::vector<std::uint8_t>& frame, bool wellFormed, bool serial,
                  const std::function<void(const QByteArray&, bool foreignIp)>& send);
     void writeMaster(const QByteArray& bytes);
     void later(int ms, std::function<void()> fn);

@@ -250,38 +250,44 @@ static QByteArray readBackBlock(const VirtualCard& c, bool corrupt)
     return r;
 }
 
-QByteArray SimCard::serialReply(const VirtualCard& c, int sub) const
+QByteArray serialAcknowledgement(int cardAddress)
 {
-    if (sub == 7)
-        return readBackBlock(c, c.knobs.corruptChecksum);
     QByteArray ack(5, '\0');
     ack[0] = 0x60;
-    ack[1] = static_cast<char>(c.cardAddress + 1);
+    ack[1] = static_cast<char>(cardAddress + 1);
     ack[4] = 0x62;
     return ack;
 }
 
-QByteArray SimCard::udpReply(const VirtualCard& c, int sub) const
+QByteArray lanAcknowledgement(const std::array<std::uint8_t, 6>& id, char kind1, char kind2)
 {
     QByteArray r;
-    r.append(static_cast<char>(0xAB));
-    if (sub == 7) {
-        r.append('(').append(static_cast<char>(0x27));
-    } else if (sub == 10) {
-        r.append('2').append('1');
-    } else {
-        r.append('<').append(';');
-    }
+    r.append(static_cast<char>(0xAB)).append(kind1).append(kind2);
     r.append("VELMO");
-    for (int i = 2; i < 6; ++i)
-        r.append(static_cast<char>(c.id[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 2; i < 6; ++i)
+        r.append(static_cast<char>(id[i]));
     while (r.size() < 22)
         r.append('\0');
-    if (sub == 7) {
-        r.append(readBackBlock(c, c.knobs.corruptChecksum));
-        while (r.size() < 104)
-            r.append('\0');
-    }
+    return r;
+}
+
+QByteArray SimCard::serialReply(const VirtualCard& c, int sub) const
+{
+    if (sub == 7)
+        return readBackBlock(c, c.knobs.corruptChecksum);
+    return serialAcknowledgement(c.cardAddress);
+}
+
+QByteArray SimCard::udpReply(const VirtualCard& c, int sub) const
+{
+    if (sub == 10)
+        return lanAcknowledgement(c.id, '2', '1');
+    if (sub != 7)
+        return lanAcknowledgement(c.id);
+    QByteArray r = lanAcknowledgement(c.id, '(', static_cast<char>(0x27));
+    r.append(readBackBlock(c, c.knobs.corruptChecksum));
+    while (r.size() < 104)
+        r.append('\0');
     return r;
 }
 

@@ -78,6 +78,13 @@ struct SimKnobs {
     std::function<CopyFate(int index, int copy)> fate;
 };
 
+// The acknowledgements a card of either family sends: on the serial line
+// 60 (address + 1) 00 00 62; over UDP 0xAB, the two kind bytes ('<' ';', or
+// '2' '1' for a data page), "VELMO", the last four bytes of the card's
+// hardware id, and zeros up to 22 bytes.
+QByteArray serialAcknowledgement(int cardAddress);
+QByteArray lanAcknowledgement(const std::array<std::uint8_t, 6>& id, char kind1 = '<', char kind2 = ';');
+
 struct VirtualCard {
     std::array<std::uint8_t, 6> id{};   // hardware id; the last four bytes address it over UDP
     std::string name;                    // GBK

@@ -146,17 +146,8 @@ bool sendNewerFamilyDownload(TMAINForm& f, int s, BackgroundProjectSave& save)
             qm::link::chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
                                       std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount,
                                       BroadcastAddr);
-        // Whose replies count: the one card chosen, or (sent to every card)
-        // a card the last search found.
-        std::vector<QString> responders{QString::fromStdString(target.address)};
-        if (!target.oneCard) {
-            responders.clear();
-            const std::int32_t found = std::clamp<std::int32_t>(FoundCardCount, 0, static_cast<std::int32_t>(FoundCards.size()));
-            for (std::int32_t i = 0; i < found; ++i)
-                responders.push_back(QString::fromStdString(qm::link::dottedIp(FoundCards[static_cast<std::size_t>(i)].Ip)));
-        }
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
-                             responders);
+                             qm::link::lanResponders(target));
         if (!out.ok())
             qm::link::setLinkStatus(f, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
