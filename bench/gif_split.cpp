@@ -27,7 +27,8 @@
 //
 // The default run also splits 400 frames of 512 x 512 into a 64 x 32 area
 // (series 0 and 1), each in a child process, beside ImageMagick's
-// "convert IN -coalesce -resize 64x32! out%d.bmp" in the same run: at most
+// "convert IN -coalesce -resize 64x32! out%d.bmp" in the same run (over the
+// same frames in four files, which its resource policy needs): at most
 // 0.25 of ImageMagick's time and under 200 MB of peak memory, or it fails.
 
 #include <algorithm>
@@ -72,7 +73,7 @@ QImage testFrame(int f, int w, int h)
 
 // Each frame is encoded alone with its own colour table and its blocks are
 // appended, so a long animation never has to be held in memory.
-bool makeAnimation(const fs::path& out, int frames, int w, int h)
+bool makeAnimation(const fs::path& out, int frames, int w, int h, int firstFrame = 0)
 {
     // An animation of one frame with a local table: 13 bytes of header, the
     // 19-byte loop extension, the frame's blocks, the trailer.
@@ -81,7 +82,7 @@ bool makeAnimation(const fs::path& out, int frames, int w, int h)
     for (int f = 0; f < frames; ++f) {
         std::string bytes;
         std::string error;
-        if (!qm::gif::encode({{testFrame(f, w, h), 1}}, qm::gif::PaletteMode::Local, &bytes, &error)) {
+        if (!qm::gif::encode({{testFrame(firstFrame + f, w, h), 1}}, qm::gif::PaletteMode::Local, &bytes, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
@@ -166,15 +167,30 @@ bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdic
         return false;
     std::printf("\n400 frames of 512 x 512 (%.1f MB) into a 64 x 32 area:\n",
                 static_cast<double>(fs::file_size(gif)) / 1048576.0);
+    // ImageMagick's resource policy caps its pixel cache (1 GiB of disk on
+    // Debian), which 400 coalesced frames of 512 x 512 pass: it converts the
+    // same frames as four files of 100, made beforehand, one after the
+    // other. Its frames are whole and opaque, so coalescing them in parts
+    // gives the same pictures.
     const fs::path im = root / "imagemagick";
     fs::create_directories(im);
-    const ChildRun theirs =
-        runChild({"convert", gif.string(), "-coalesce", "-resize", "64x32!", (im / "out%d.bmp").string()});
+    ChildRun theirs{true, 0, 0};
+    for (int part = 0; part < 4 && theirs.ok; ++part) {
+        const fs::path piece = root / ("part" + std::to_string(part) + ".gif");
+        if (!makeAnimation(piece, 100, 512, 512, part * 100))
+            return false;
+        const ChildRun run = runChild({"convert", piece.string(), "-coalesce", "-resize", "64x32!", "-scene",
+                                       std::to_string(part * 100), (im / "out%d.bmp").string()});
+        theirs.ok = run.ok;
+        theirs.seconds += run.seconds;
+        theirs.megabytes = std::max(theirs.megabytes, run.megabytes);
+    }
     if (!theirs.ok) {
         std::printf("  ImageMagick's convert failed or is missing: no comparison\n");
         return false;
     }
-    std::printf("  ImageMagick convert -coalesce -resize: %.2f s, peak %.0f MB\n", theirs.seconds, theirs.megabytes);
+    std::printf("  ImageMagick convert -coalesce -resize 64x32!, four parts of 100: %.2f s, peak %.0f MB\n",
+                theirs.seconds, theirs.megabytes);
     bool ok = true;
     for (const auto& [series, rule] : {std::pair{"series 0", "qt"}, std::pair{"series 1", "canvas"}}) {
         const fs::path folder = root / rule;

@@ -439,15 +439,17 @@ int runAll()
     };
     // Inputs the frame reader's fuzz target once found slow, read as an area
     // reads them: under a second each.
-    for (const char* seed : {"restore-part-on-16384x12288.gif", "tiny-frames-wide-extent-1.gif",
-                             "tiny-frames-wide-extent-2.gif"}) {
+    // The two small ones hold damaged pixel data and are refused.
+    for (const auto& [seed, expected] : {std::pair{"restore-part-on-16384x12288.gif", kGenerated},
+                                         std::pair{"tiny-frames-wide-extent-1.gif", kRefused},
+                                         std::pair{"tiny-frames-wide-extent-2.gif", kRefused}}) {
         const fs::path path = fs::path(QINGMU_GIF_SEEDS) / seed;
         if (fs::exists(path))
-            inputs.push_back({std::string("seed ") + seed, {"gif-area", path.string()}, kGenerated, 1, 64});
+            inputs.push_back({std::string("seed ") + seed, {"gif-area", path.string()}, expected, 1, 64});
     }
     if (video) {
         inputs.push_back({"video-1000fps-s1", area(1, fast, "l"), kRefused, 5, 128});
-        inputs.push_back({"video-1000fps-s2", area(2, fast, "m"), kGenerated, 120, 256, 256});
+        inputs.push_back({"video-1000fps-s2", area(2, fast, "m"), kGenerated, 30, 256, 256});
     }
 
     std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s",

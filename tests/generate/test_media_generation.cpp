@@ -410,6 +410,27 @@ TEST_F(MediaGeneration, GifFramesAreWrittenAtTheAreasSizeWhateverScreenTheFileDe
     }
 }
 
+TEST_F(MediaGeneration, VideoFramesAreWrittenAtTheAreasSize)
+{
+    // A 320 x 240 clip in a 64 x 32 area: every frame is scaled as it is
+    // decoded, never written at the video's own size (225 KB a frame).
+    const fs::path clip = qmtest::makeClip({"media-large.avi", 1, 5, "320x240", "mpeg4"});
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    const FileSizeBound bound(200 * 1024);
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeAnimation, clip.string(), 0, 0, 64, 32, series == 1 ? 1 : 0);
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        const int pages = made.records[0].Programs[1].AreaPages[a];
+        ASSERT_GT(pages, 1);
+        const int first = series == 0 ? 0 : 1;
+        for (int k = first; k < first + pages; ++k)
+            EXPECT_EQ(frame(a, k).size(), series == 0 ? QSize(64, 32) : QSize(62, 30)) << k;
+    }
+}
+
 TEST_F(MediaGeneration, FramesTheCardCannotHoldAreRefusedBeforeAnyIsWrittenOnEverySeries)
 {
     // Series 1: 1,200 frames of a 256 x 128 area need 1,200 x 128 rows x 31
