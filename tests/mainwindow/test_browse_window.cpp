@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 
 #include "model/globals.h"
@@ -165,6 +166,29 @@ TEST_F(BrowseWindow, AnAreaWhosePicturesAreMissingStaysEmptyAndTheRestPlays)
     ASSERT_NE(window.ProgramFrame, nullptr);
     EXPECT_TRUE(window.ProgramFrame->Active());
     clock_.advance(1000);
+}
+
+// The window at its smallest, for a small screen and for a one-dot-high
+// one: every control, the group box's title "播放节目" included, can be
+// seen whole, none covers another, none leaves the window.
+TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
+{
+    for (const QSize dots : {QSize(256, 75), QSize(16, 1)}) {
+        TxianshipingProp screen;
+        screen.WidthDots = dots.width();
+        screen.HeightDots = dots.height();
+        screen.ProgramCount = 3;
+        TF_BROWSE window(nullptr, &clock_);
+        window.openFor(screen, 1);
+        window.show();
+        window.resize(1, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(window.size(), window.minimumSize());
+        EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{}) << dots.width() << "x"
+                                                                                  << dots.height();
+        const std::vector<qmtest::ShownControl> shown = qmtest::shownControls(window);
+        EXPECT_EQ(shown.size(), 4u);   // the title, the list and the two buttons
+    }
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "generate/generation.h"
 #include "groups/group_file.h"
 #include "groups/screen_list_file.h"
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "model/defaults.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -75,6 +78,7 @@ protected:
 
     void searchEnds() { emit form().linkParts->search.searchEnded(); }
 
+
     // The operator's click on a node's check box, as the tree view runs it.
     void clickCheck(qm::TTreeNode* node)
     {
@@ -123,6 +127,68 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
     const qm::IniFile ini(groupIni());
     EXPECT_FALSE(ini.readString(G("一楼大厅"), "GroupFile", "aaa") == "aaa");
     EXPECT_EQ(ini.readInteger(G("一楼大厅"), "fsGroupDisplayCount", -1), 1);
+}
+
+// A project with six areas is open when a search binds a group that has no
+// project yet: the window then shows the group's new, empty project as the
+// menu's New shows it (tree, canvas, panels, status bar), and a download
+// generates what the tree shows, not the six areas of before.
+TEST_F(GroupWindow, BindingANewGroupShowsTheEmptyProjectTheDownloadSends)
+{
+    // The operator's project: one program with six text areas, saved and opened.
+    TxianshipingProp& screen = currentScreen();
+    screen.WidthDots = 128;
+    screen.HeightDots = 32;
+    TjiemuProp& j = screen.Programs[1];
+    qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
+    qm::TTreeNode* programNode = items.firstNode()->getFirstChild();
+    for (int a = 1; a <= 6; ++a) {
+        j.AreaCount = a;
+        ASSERT_TRUE(initAreaForType(1, 1, a, SSingleLineWord));
+        j.AreaType[a] = SSingleLineWord;
+        j.AreaName[a] = G("文字") + std::to_string(a);
+        j.AreaX[a] = 20 * (a - 1);
+        j.AreaWidth[a] = 20;
+        j.AreaHeight[a] = 16;
+        j.AreaText[a] = G("第") + std::to_string(a) + G("区");
+        items.addChild(programNode, j.AreaName[a]);
+    }
+    const fs::path opened = root() / "ProjectFiles" / "六区节目.VMP";
+    std::string error;
+    ASSERT_TRUE(form().saveProjectTo(opened.string(), &error)) << error;
+    form().Loadfile(opened.string());
+    ASSERT_EQ(form().docks->RzCheckTree1->Items().count(), 8);
+    ASSERT_EQ(form().areaCells().size(), 6u);
+
+    writeGroups({{G("A组"), true}});
+    found({{G("A组"), G("东屏")}, {G("A组"), G("西屏")}, {G("A组"), G("南屏")}});
+    searchEnds();
+
+    // The group's new project, with no area, is the open project.
+    const fs::path project = root() / "ProjectFiles" / "A组.VMP";
+    EXPECT_EQ(fs::path(ProjectFileName), project);
+    ASSERT_TRUE(fs::exists(project));
+    ASSERT_EQ(ScreenProps.size(), 1u);
+    EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
+    // The window shows it: the tree, the canvas and the status bar.
+    std::vector<std::string> shown;
+    for (qm::TTreeNode* n = form().docks->RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
+        shown.push_back(n->Text());
+    EXPECT_EQ(shown, (std::vector<std::string>{G("A组"), SDefaultProgramName}));
+    EXPECT_TRUE(form().areaCells().empty());
+    EXPECT_EQ(form().docks->StatusBar1->panelText(6), qm::gbk::fromUtf8(project.string()));
+
+    // The download generates the records the tree shows: a program without areas.
+    ASSERT_TRUE(form().generateDownload(0)) << qm::gbk::toUtf8(form().generated.refusal);
+    const std::vector<TxianshipingProp> saved = ScreenProps;
+    ASSERT_TRUE(LoadProjectfile(project.string()).ok());
+    EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
+    const qm::link::GeneratedDownload fromFile =
+        qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
+    ScreenProps = saved;
+    EXPECT_EQ(form().generated.image, fromFile.image);
+    EXPECT_EQ(form().generated.table, fromFile.table);
+    EXPECT_TRUE(dialogs.boxTexts().empty());
 }
 
 TEST_F(GroupWindow, CardsWithoutAGroupInUseAreCountedInAMessage)

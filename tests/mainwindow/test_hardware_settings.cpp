@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
+#include <QStyle>
 #include <QTest>
 
 #include "link/classic_frames.h"
@@ -110,6 +112,35 @@ protected:
         return names;
     }
 };
+
+// The prompt is wide enough for its whole title beside the frame's icon
+// and buttons, in each language.
+TEST_F(HardwareSettings, ThePromptsTitleCanBeRead)
+{
+    struct Row {
+        int language;
+        const char* title;
+    };
+    for (const Row row : {Row{1, "管理员使用的功能"}, Row{2, "管理员使用的功能"}, Row{3, "Manager"}}) {
+        UILanguage = row.language;
+        QString title;
+        int width = 0, needed = 0;
+        dialogs.answerForm([&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            title = d.windowTitle();
+            width = d.width();
+            // The text, an icon and three buttons, each about a title bar high.
+            needed = d.fontMetrics().horizontalAdvance(title) + 4 * d.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            d.hide();
+            return ModalResult::Cancel;
+        });
+        f().menus->TBXItem16->click();
+        EXPECT_EQ(title, QString::fromUtf8(row.title));
+        EXPECT_GE(width, needed) << row.title;
+    }
+    UILanguage = 1;
+}
 
 TEST_F(HardwareSettings, ThePasswordIsScreenOnesAndComparedExactly)
 {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
@@ -278,43 +279,53 @@ TEST_F(ImageTextEditor, AnInsertedTableHasTheWindowsPadding)
     }
 }
 
+// Every column of a new table can be typed into and seen in the editor,
+// also in an area narrower than the table (the editor grows wider than the
+// area, as it does for text).
 TEST_F(ImageTextEditor, EmptyTableColumnsHaveAWidthAndTabMovesBetweenCells)
 {
-    area(192, 32, 1);
-    auto form = open();
-    dialogs.answerForm([](QDialog& d) {
-        auto& dialog = dynamic_cast<TF_TABLE_SIZE&>(d);
-        dialog.SpinEdit1->setValue(3);
-        dialog.SpinEdit2->setValue(3);
-        dialog.bok->Click();
-        return dialog.modalResult();
-    });
-    form->ToolButton64->click();
-    qm::TRichViewEdit& edit = *form->RichViewEdit1;
-    QTextTable* table = edit.textCursor().currentTable();
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->columns(), 3);
-    QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
-    for (int c = 0; c < 3; ++c) {
-        const QTextBlock block = table->cellAt(0, c).firstCursorPosition().block();
-        // At least one LED character of 16.
-        EXPECT_GE(layout->blockBoundingRect(block).width(), 16.0) << "column " << c;
-    }
+    for (const int width : {192, 32}) {
+        SCOPED_TRACE(width);
+        area(width, 32, 1);
+        auto form = open();
+        dialogs.answerForm([](QDialog& d) {
+            auto& dialog = dynamic_cast<TF_TABLE_SIZE&>(d);
+            dialog.SpinEdit1->setValue(3);
+            dialog.SpinEdit2->setValue(3);
+            dialog.bok->Click();
+            return dialog.modalResult();
+        });
+        form->ToolButton64->click();
+        qm::TRichViewEdit& edit = *form->RichViewEdit1;
+        QTextTable* table = edit.textCursor().currentTable();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->columns(), 3);
+        form->show();
+        QApplication::processEvents();
+        QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+        for (int c = 0; c < 3; ++c) {
+            const QTextBlock block = table->cellAt(0, c).firstCursorPosition().block();
+            const QRectF cell = layout->blockBoundingRect(block);
+            // At least one LED character of 16, inside what the editor shows.
+            EXPECT_GE(cell.width(), 16.0) << "column " << c;
+            EXPECT_LE(cell.right(), edit.viewport()->width()) << "column " << c;
+        }
 
-    const auto cellOfCaret = [&] {
-        const QTextTableCell cell = table->cellAt(edit.textCursor());
-        return std::pair{cell.row(), cell.column()};
-    };
-    QTest::keyClick(&edit, Qt::Key_Tab);
-    EXPECT_EQ(cellOfCaret(), std::pair(0, 1));
-    QTest::keyClicks(&edit, "ab");
-    QTest::keyClick(&edit, Qt::Key_Tab);
-    QTest::keyClick(&edit, Qt::Key_Tab);
-    EXPECT_EQ(cellOfCaret(), std::pair(1, 0));
-    QTest::keyClick(&edit, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(cellOfCaret(), std::pair(0, 2));
-    EXPECT_FALSE(edit.toPlainText().contains(QLatin1Char('\t')));
-    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("ab"));
+        const auto cellOfCaret = [&] {
+            const QTextTableCell cell = table->cellAt(edit.textCursor());
+            return std::pair{cell.row(), cell.column()};
+        };
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        EXPECT_EQ(cellOfCaret(), std::pair(0, 1));
+        QTest::keyClicks(&edit, "ab");
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        EXPECT_EQ(cellOfCaret(), std::pair(1, 0));
+        QTest::keyClick(&edit, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(cellOfCaret(), std::pair(0, 2));
+        EXPECT_FALSE(edit.toPlainText().contains(QLatin1Char('\t')));
+        EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("ab"));
+    }
 }
 
 TEST_F(ImageTextEditor, LineSpacingStaysWhenTheTopOffsetChanges)

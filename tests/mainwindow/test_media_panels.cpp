@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStringList>
 
 #include <filesystem>
@@ -485,6 +486,49 @@ TEST_F(MediaPanels, StoredAnimationShowsItsLastFrame)
         EXPECT_FALSE(c->Picture().empty());
     }
     CardSeries = 0;
+}
+
+// A colourful-text area's frame is shown on the canvas and in the static
+// view only: after the project is reopened and after another screen is
+// picked, no picture is left drawn beside the panels of the screen.
+TEST_F(MediaPanels, NoFramePictureIsDrawnOutsideTheScreenPanels)
+{
+    const auto strays = [this] {
+        std::vector<std::string> found;
+        for (QWidget* w : f().screenPanel->central->findChildren<QWidget*>()) {
+            auto* image = dynamic_cast<qm::TImage*>(w);
+            if (!image)
+                continue;
+            const bool inPanel = f().screenPanel->ScrollBox3->isAncestorOf(image)
+                || f().screenPanel->Panel3->isAncestorOf(image);
+            if (image->isVisibleTo(&f()) && !inPanel)
+                found.push_back(image->objectName().toStdString());
+        }
+        return found;
+    };
+    const fs::path gif = makeGif(mediaDir(), 3);
+    screens(2, 128, 32);
+    area(1, kColourTextType, G("七彩ABC"), 8, 0, 64, 32);
+    program().AreaFile[1] = qm::paths::toStored(gif).value();
+    show(1);
+    TCellBmp* c = cell(G("七彩ABC"));
+    ASSERT_NE(c, nullptr);
+    CurAreaName = G("七彩ABC");
+    f().fenquzuobiao(c, 1);
+    ASSERT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(2));
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+
+    const fs::path project = root() / "ProjectFiles" / "七彩节目.VMP";
+    std::string error;
+    ASSERT_TRUE(f().saveProjectTo(project.string(), &error)) << error;
+    f().Loadfile(project.string());
+    ASSERT_EQ(cells().size(), 1u);
+    EXPECT_EQ(strays(), std::vector<std::string>{});
+
+    f().docks->RzCheckTree1->setSelected(items().root(1));
+    f().RzCheckTree1MouseDown(f().self());
+    EXPECT_EQ(CurScreenNo, 2);
+    EXPECT_EQ(strays(), std::vector<std::string>{});
 }
 
 // ---- videos ----

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -194,7 +195,9 @@ TEST(RealDialogs, BoxTitlesAreChinese)
         {BoxKind::Information, {}, "信息"},
         {BoxKind::Warning, {}, "警告"},
         {BoxKind::Plain, G("注意"), "注意"},
+        {BoxKind::Plain, {}, "信息"},   // not the application's internal name
     };
+    QCoreApplication::setApplicationName(QStringLiteral("qingmu"));
     for (const Case& c : cases) {
         QString title;
         QTimer::singleShot(0, [&] {
@@ -206,6 +209,38 @@ TEST(RealDialogs, BoxTitlesAreChinese)
         real.messageBox({c.kind, BoxButtons::Ok, G("文字"), c.title});
         EXPECT_EQ(title, QString::fromUtf8(c.expected));
     }
+}
+
+// Every box reaches the service with a Chinese title, whichever road it
+// took (a shorthand, a direct request, the error box of a failed handler):
+// a plain box has the program's title, or "信息" before one is set.
+TEST_F(DialogsTest, EveryBoxHasAChineseTitle)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("qingmu"));
+    struct Case {
+        std::function<void()> show;
+        std::string programTitle;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[] { showMessage(G("网络内有3台显示屏")); }, {}, "信息"},
+        {[] { showMessage(G("网络内有3台显示屏")); }, G("LED新晴幕"), "LED新晴幕"},
+        {[] { dialogs().messageBox({BoxKind::Plain, BoxButtons::Ok, G("文字"), {}}); }, {}, "信息"},
+        {[] { warningBox(G("文字")); }, G("LED新晴幕"), "警告"},
+        {[] { errorBox(G("文字")); }, {}, "错误"},
+        {[] { informationBox(G("文字")); }, {}, "信息"},
+        {[] { confirmationBox(G("文字")); }, {}, "确认"},
+        {[] { dialogs().messageBox({BoxKind::Plain, BoxButtons::Ok, G("文字"), G("注意")}); }, {}, "注意"},
+        {[] { guardedDispatch([] { throw std::runtime_error("Stream read error"); }); }, {}, "错误"},
+    };
+    for (const Case& c : cases) {
+        dialogs_.clear();
+        setApplicationTitle(c.programTitle);
+        c.show();
+        ASSERT_NE(dialogs_.lastBox(), nullptr);
+        EXPECT_EQ(gbk::toUtf8(dialogs_.lastBox()->request.title), c.expected) << c.expected;
+    }
+    setApplicationTitle({});
 }
 
 // A file dialog completes a name typed without an extension with the

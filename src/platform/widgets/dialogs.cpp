@@ -1,6 +1,7 @@
 #include "platform/widgets/dialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QTranslator>
 
 #include "platform/gbk.h"
+#include "platform/widgets/dispatch.h"
 #include "platform/widgets/sender.h"
 
 namespace qm {
@@ -60,22 +62,6 @@ QString caseFreePattern(const QString& pattern)
     return out;
 }
 
-QString boxTitle(const MessageBoxRequest& r)
-{
-    if (!r.title.empty())
-        return gbk::toQString(r.title);
-    // The class library's boxes take their titles from the system's
-    // language: a Chinese system's words, whatever the program's language.
-    switch (r.kind) {
-    case BoxKind::Warning: return QStringLiteral("警告");
-    case BoxKind::Error: return QStringLiteral("错误");
-    case BoxKind::Information: return QStringLiteral("信息");
-    case BoxKind::Confirmation: return QStringLiteral("确认");
-    case BoxKind::Plain: break;
-    }
-    return QApplication::applicationDisplayName();
-}
-
 QMessageBox::StandardButton standardButton(ModalResult r)
 {
     switch (r) {
@@ -109,6 +95,26 @@ ModalResult boxOf(BoxKind kind, const std::string& text, BoxButtons buttons)
 }
 
 } // namespace
+
+std::string boxTitle(const MessageBoxRequest& request)
+{
+    if (!request.title.empty())
+        return request.title;
+    // The class library's boxes take their titles from the system's
+    // language: a Chinese system's words, whatever the program's language.
+    const char* word = "信息";
+    switch (request.kind) {
+    case BoxKind::Warning: word = "警告"; break;
+    case BoxKind::Error: word = "错误"; break;
+    case BoxKind::Information: break;
+    case BoxKind::Confirmation: word = "确认"; break;
+    case BoxKind::Plain:
+        if (!applicationTitle().empty())
+            return applicationTitle();
+        break;
+    }
+    return gbk::fromUtf8(word);
+}
 
 DialogService& dialogs()
 {
@@ -241,7 +247,7 @@ ModalResult RealDialogs::messageBox(const MessageBoxRequest& request)
     case BoxKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     case BoxKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
-    box.setWindowTitle(boxTitle(request));
+    box.setWindowTitle(gbk::toQString(boxTitle(request)));
     box.setTextFormat(Qt::PlainText);
     box.setText(gbk::toQString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const std::vector<ModalResult> offered = buttonsOf(request.buttons);
@@ -331,7 +337,9 @@ ModalResult ScriptedDialogs::messageBox(const MessageBoxRequest& request)
             problems_.push_back("box \"" + gbk::toUtf8(request.text) + "\" does not offer the scripted answer "
                                 + std::to_string(static_cast<int>(wanted)));
     }
-    boxes_.push_back(ShownBox{request, answer});
+    MessageBoxRequest shown = request;
+    shown.title = boxTitle(request);
+    boxes_.push_back(ShownBox{std::move(shown), answer});
     return answer;
 }
 

@@ -28,10 +28,10 @@ enum class ModalResult : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 
 // Icon and default title of a box.
 enum class BoxKind {
     Plain,          // no icon; the application's title
-    Warning,        // "Warning"
-    Error,          // "Error"
-    Information,    // "Information"
-    Confirmation,   // question icon, "Confirm"
+    Warning,        // "警告"
+    Error,          // "错误"
+    Information,    // "信息"
+    Confirmation,   // question icon, "确认"
 };
 
 enum class BoxButtons { Ok, Yes, YesNo, YesNoCancel };
@@ -95,6 +95,12 @@ public:
 private:
     DialogService* previous_;
 };
+
+// The title a box shows (GBK): the request's own, else the word of its kind,
+// else (a plain box) the application's title; a program without a title
+// set shows "信息", never the application's internal name. Every service
+// shows this title and the scripted one records it in the request.
+std::string boxTitle(const MessageBoxRequest& request);
 
 // Shorthands over dialogs().messageBox.
 ModalResult warningBox(const std::string& text, BoxButtons buttons = BoxButtons::Ok);

@@ -1,6 +1,8 @@
 #include "window/link/manager_form.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QStyle>
 
 #include "link/hardware_settings.h"
 #include "window/link/settings_form.h"
@@ -35,12 +37,22 @@ void TFMANA::FormShow()
         Label1->setCaption("Password");
         Button1->setCaption("OK");
         Button2->setCaption("Cancel");
+        fitTitle();
         return;
     }
     setCaption(G("管理员使用的功能"));
     Label1->setCaption(G(UILanguage == 1 ? "请输入登录密码" : "请输入登录密碼"));
     Button1->setCaption(G("确认"));
     Button2->setCaption(G("取消"));
+    fitTitle();
+}
+
+void TFMANA::fitTitle()
+{
+    // The frame puts its icon and buttons beside the title: room for both,
+    // so the whole title is read and not cut to its first character.
+    const int frame = 4 * style()->pixelMetric(QStyle::PM_TitleBarHeight) + fontMetrics().height();
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + frame);
 }
 
 qm::ModalResult TFMANA::execute()

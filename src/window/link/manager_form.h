@@ -25,5 +25,7 @@ public:
     qm::TButton* Button1 = nullptr, *Button2 = nullptr;
 
 private:
+    // Widens the prompt so that its title can be read whole.
+    void fitTitle();
     TMAINForm& main_;
 };

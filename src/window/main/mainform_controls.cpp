@@ -532,8 +532,10 @@ void TMAINForm::createMediaControls()
     programPanel->SpeedButton7->setCaption(G("..."));
     readOnly(programPanel->Edit9);
 
-    // The static view beside the area view.
-    screenPanel->Image3 = new qm::TImage("Image3", screenPanel->central);
+    // The static view keeps the last animation thumbnail as a working image:
+    // the operator sees the area on the canvas and in the area view, never a
+    // third copy drawn beside the panels.
+    screenPanel->Image3 = new qm::TImage("Image3", screenPanel->hiddenHost);
     screenPanel->Image3->setFixedSize(130, 36);
 
     // Menu "节目背景": "无背景" and the "背景" submenu (its palettes are
@@ -1276,10 +1278,7 @@ void arrangeCanvas(TMAINForm& f)
     column->addWidget(f.screenPanel->Panel5);
     column->addWidget(f.screenPanel->ScrollBox3, 1);
     column->addWidget(f.screenPanel->Label42);
-    auto* views = new QHBoxLayout;
-    views->addWidget(view, 1);
-    views->addWidget(f.screenPanel->Image3);
-    column->addLayout(views);
+    column->addWidget(view);
 
     (new CanvasAligner(f, host))->alignAll();
 }

@@ -52,6 +52,9 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     choice->setContentsMargins(4, 0, 4, 0);
     choice->addWidget(ComboBox1);
     auto* bar = new QHBoxLayout(Panel1);
+    // The group box takes the bar's whole height: its title and the list
+    // below it both fit in the 48 pixels.
+    bar->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(GroupBox1);
     bar->addStretch();
     bar->addWidget(BitBtn1);

@@ -615,7 +615,17 @@ void TImageTextEditor::ToolButton12Click() { yuelan(); }
 
 void TImageTextEditor::ToolButton64Click()
 {
-    richtext::insertTableFromDialog(tableDialog_, *RichViewEdit1, advanced() ? 4 : 0);
+    if (richtext::insertTableFromDialog(tableDialog_, *RichViewEdit1, advanced() ? 4 : 0))
+        showWholeWidth();
+}
+
+void TImageTextEditor::showWholeWidth()
+{
+    // The editor is as wide as the area at least, wider when a table is.
+    const int scrollBar = RichViewEdit1->width() - RichViewEdit1->viewport()->width();
+    const int needed = RichViewEdit1->DocumentWidth() + scrollBar;
+    if (needed > RichViewEdit1->width())
+        RichViewEdit1->setFixedWidth(needed);
 }
 
 void TImageTextEditor::RichViewEdit1Change() { RichViewEdit1->setModified(true); }
@@ -751,8 +761,11 @@ QTextTable* TImageTextEditor::caretTable(int* row, int* column) const
 void TImageTextEditor::insertColumn(bool right)
 {
     int row = 0, column = 0;
-    if (QTextTable* table = caretTable(&row, &column))
+    if (QTextTable* table = caretTable(&row, &column)) {
         table->insertColumns(column + (right ? table->cellAt(row, column).columnSpan() : 0), 1);
+        richtext::keepColumnsTypable(*table, RichViewEdit1->formatWidth());
+        showWholeWidth();
+    }
 }
 
 void TImageTextEditor::insertRow(bool below)

@@ -147,6 +147,8 @@ private:
     void reportReadError();
     void setStatus(int panel, const std::string& textGbk);
     QTextTable* caretTable(int* row, int* column) const;
+    // Widens the editor to show the whole width of its document.
+    void showWholeWidth();
     int innerHeight() const;
 
     Variant variant_;

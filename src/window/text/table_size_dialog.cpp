@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 #include "model/globals.h"
@@ -157,7 +158,33 @@ bool insertTableFromDialog(TF_TABLE_SIZE& dialog, qm::TRichViewEdit& editor, int
     look.cellPadding = cellPadding;
     look.firstColumnWidth = 45;
     editor.insertTable(TableRows, TableColumns, look);
+    if (QTextTable* table = editor.textCursor().currentTable())
+        keepColumnsTypable(*table, editor.formatWidth());
     return true;
+}
+
+void keepColumnsTypable(QTextTable& table, int formatWidth)
+{
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    widths.resize(table.columns());
+    // What one column takes besides its text: padding on both sides and a border.
+    const int frame = static_cast<int>(2 * format.cellPadding() + format.border()) + 2;
+    int fixed = 0, shared = 0;
+    for (const QTextLength& w : widths) {
+        if (w.type() == QTextLength::FixedLength)
+            fixed += static_cast<int>(w.rawValue()) + frame;
+        else
+            ++shared;
+    }
+    if (shared == 0 || (formatWidth - fixed) / shared >= kTypableColumn + frame)
+        return;   // the columns sharing the width are wide enough
+    for (QTextLength& w : widths) {
+        if (w.type() != QTextLength::FixedLength)
+            w = QTextLength(QTextLength::FixedLength, kTypableColumn + frame);
+    }
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
 }
 
 } // namespace richtext

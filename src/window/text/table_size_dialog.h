@@ -7,6 +7,8 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/rich_edit.h"
 
+class QTextTable;
+
 class TF_TABLE_SIZE : public qm::TForm {
 public:
     explicit TF_TABLE_SIZE(QWidget* parent = nullptr);
@@ -38,6 +40,14 @@ private:
 };
 
 namespace richtext {
+
+// The narrowest column an operator can type into: one LED character.
+inline constexpr int kTypableColumn = 16;
+
+// Columns that share the text width would get less than kTypableColumn in
+// an area this narrow: each of them gets kTypableColumn instead, and the
+// table grows wider than the area (as a long word does).
+void keepColumnsTypable(QTextTable& table, int formatWidth);
 
 // Shows the dialog; when the operator confirms, the table the globals now
 // describe, with the window's cell padding (0 in the basic editor, 4 in the
