@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "groups/group_file.h"
+#include "platform/file_names.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
@@ -78,6 +79,11 @@ void TForm12::CheckListBox1Click(qm::Sender)
 
 void TForm12::Button1Click(qm::Sender)
 {
+    std::string refusal;
+    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+        qm::showMessage(refusal);
+        return;
+    }
     // The name becomes a section of the group file: cleaned as it is kept.
     const std::string name = qm::groups::storedName(trimmed(Edit1->Text()));
     if (name.empty()) {
@@ -110,6 +116,11 @@ void TForm12::Button3Click(qm::Sender)
 {
     if (SelectedIndex == 9999 || SelectedIndex < 0 || SelectedIndex >= CheckListBox1->itemCount()) {
         qm::showMessage(G("Please select list to modify the group, and then modified。"));
+        return;
+    }
+    std::string refusal;
+    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+        qm::showMessage(refusal);
         return;
     }
     const std::string name = qm::groups::storedName(trimmed(Edit1->Text()));

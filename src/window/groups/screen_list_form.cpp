@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "groups/group_file.h"
+#include "platform/file_names.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
@@ -218,6 +219,11 @@ void TForm13::Button3Click(qm::Sender)
     // Empty boxes would be written as zeros: the add stops at the first complaint.
     if (!pankong())
         return;
+    std::string refusal;
+    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+        qm::showMessage(refusal);
+        return;
+    }
     const std::string name = qm::groups::storedName(Edit1->Text());
     if (name.empty()) {
         qm::showMessage(G("没有录入显示屏名称,请录入后在操作。"));
@@ -259,6 +265,11 @@ void TForm13::Button5Click(qm::Sender)
 {
     if (SelectedIndex == 9999 || SelectedIndex < 0 || SelectedIndex >= CheckListBox1->itemCount()) {
         qm::showMessage(G("请选择列表内要修改的显示屏,再修改。"));
+        return;
+    }
+    std::string refusal;
+    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+        qm::showMessage(refusal);
         return;
     }
     const std::string name = qm::groups::storedName(Edit1->Text());
