@@ -23,6 +23,7 @@
 #include <QTreeWidgetItem>
 
 #include "verdict.h"
+#include "window_bench.h"
 #include "window/mainform.h"
 #include "window/dock_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -43,23 +44,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace qm::bench;
 
 constexpr double kKeystrokeTargetMs = 5.0;
 constexpr int kSubtitleType = 3;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void runUntilIdle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 qm::rich::TextStyle ledStyle(qm::TColor colour, bool bold)
 {
@@ -145,20 +133,9 @@ int main(int argc, char** argv)
     qm::Application app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    WindowBenchHome home;
+    if (!home.start())
         return 1;
-    }
-    setenv("QINGMU_HOME", dir.path().toLocal8Bit().constData(), 1);
-    qm::paths::setDataRoot(dir.path().toStdString());
-    qm::ScriptedDialogs dialogs;
-    qm::ScopedDialogs scoped(dialogs);
-    std::string failed;
-    if (!startModel(&failed)) {
-        std::fprintf(stderr, "cannot create %s\n", failed.c_str());
-        return 1;
-    }
 
     TMAINForm form;
     form.FormCreate();
@@ -215,8 +192,6 @@ int main(int argc, char** argv)
                 median, ms.front(), ms.back(), runs);
     qm::bench::Verdicts verdicts;
     verdicts.latencyMs("subtitle keystroke (64 x 32, 200 characters), to idle", median, kKeystrokeTargetMs);
-    if (!dialogs.boxes().empty())
-        std::printf("boxes shown: %zu (first: %s)\n", dialogs.boxes().size(),
-                    dialogs.boxes().front().request.text.c_str());
+    home.reportBoxes();
     return verdicts.finish();
 }

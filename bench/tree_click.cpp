@@ -28,6 +28,7 @@
 #include <QTreeWidgetItem>
 
 #include "verdict.h"
+#include "window_bench.h"
 #include "window/mainform.h"
 #include "window/dock_parts.h"
 #include "window/main/tree_rules.h"
@@ -44,39 +45,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace qm::bench;
 
 constexpr int kPrograms = 128;
 constexpr double kClickTargetMs = 16.0;
 constexpr double kOpenTargetMs = 50.0;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct Spread {
-    double median = 0, low = 0, high = 0;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return {};
-    const double m = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    return {m, v.front(), v.back()};
-}
-
-// Runs the event loop until nothing is left to do now: the events posted by
-// the handler, the layout they cause and the paint that follows.
-void runUntilIdle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // Screen 1 with kPrograms programs of `areas` areas each, of every type in
 // turn, laid out in rows of 16 areas of 32 x 16; and the tree. Returns the
@@ -167,21 +140,9 @@ int main(int argc, char** argv)
     qm::Application app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
 
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
+    WindowBenchHome home;
+    if (!home.start())
         return 1;
-    }
-    setenv("QINGMU_HOME", dir.path().toLocal8Bit().constData(), 1);
-    qm::paths::setDataRoot(dir.path().toStdString());
-    // No box may wait for an answer here.
-    qm::ScriptedDialogs dialogs;
-    qm::ScopedDialogs scoped(dialogs);
-    std::string failed;
-    if (!startModel(&failed)) {
-        std::fprintf(stderr, "cannot create %s\n", failed.c_str());
-        return 1;
-    }
 
     TMAINForm form;
     form.FormCreate();
@@ -230,8 +191,6 @@ int main(int argc, char** argv)
     printSpread("repeated open of the same project, to idle", open, runs);
     verdicts.latencyMs("first open of 128 x 6 (empty work folder)", firstOpen, kOpenTargetMs);
     verdicts.latencyMs("repeated open of 128 x 6, median", open.median, kOpenTargetMs);
-    if (!dialogs.boxes().empty())
-        std::printf("boxes shown: %zu (first: %s)\n", dialogs.boxes().size(),
-                    dialogs.boxes().front().request.text.c_str());
+    home.reportBoxes();
     return verdicts.finish();
 }

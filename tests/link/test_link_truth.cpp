@@ -146,7 +146,10 @@ TEST_F(TruthTest, EveryFoundCardCountsOncePerFrameOverAllItsCopies)
 // never answered: a success for B would be a late reply to A.
 TEST_F(TruthTest, ALateReplyAfterARetryCannotAcknowledgeTheNextFrame)
 {
-    constexpr int kT = 60;
+    // Long enough that a loaded machine's scheduling delays stay far below
+    // the fractions of a time-out the cases tell apart.
+    constexpr int kT = 300;
+    session.timings().commandTimeoutMs = kT;
     const struct {
         const char* name;
         bool lan;
