@@ -305,8 +305,9 @@ TEST_F(UsbExportDialog, AFullStickGetsAChineseMessageAndIsLeftAsFound)
         for (const auto& e : fs::recursive_directory_iterator(usbDisk))
             after.push_back(e.path().string());
         EXPECT_EQ(after, before);
-        if (previous)
+        if (previous) {
             EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "PN001.vm"), "旧文件");
+        }
     }
 }
 
