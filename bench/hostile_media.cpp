@@ -15,14 +15,14 @@
 //                           a writer that never comes
 //   gif-16384-square        one frame of 16384 x 16384, the largest the GIF
 //                           reader takes, decoded frame by frame
-//   gif-restore-part        a screen of 16384 x 12288, then 4 frames of
+//   gif-restore-rect        a screen of 16384 x 12288, then 4 frames of
 //                           8192 x 8192 that restore the picture before
 //                           them: only the part they cover is copied aside
 //                           (screen and part: 1 GB; a copy of the whole
 //                           screen would make it 1.5 GB)
 //   gif-restore-whole       that screen, then a frame over all of it that
 //                           restores the picture before it: refused up front
-//   gif-restore-part-area   the file of gif-restore-part read as a 64 x 32
+//   gif-restore-rect-area   the file of gif-restore-rect read as a 64 x 32
 //                           area reads it: only the area is held
 //   gif-1px-16384-s1/s2     100 frames of one pixel on a declared screen of
 //                           16384 x 16384, in an area of series 1 and of the
@@ -36,8 +36,9 @@
 //                           duration and rate before a frame is decoded; the
 //                           newer family takes the viewer's 32,767 frames,
 //                           each at the area's size
-//   seed ...                the inputs the frame reader's fuzz target once
-//                           found slow, read as an area reads them
+//   slow input ...          GIFs on which the frame reader was once slow
+//                           (kept with the fuzz inputs), read as an area
+//                           reads them
 //   scan-zero/-urandom/-fifo  a newer-family screen whose scan file is
 //                           /dev/zero, /dev/urandom or a FIFO: refused at once
 //
@@ -424,9 +425,9 @@ int runAll()
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
         {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
         {"gif-16384-square", {"gif", largest.string()}, kGenerated, 30, 1400},
-        {"gif-restore-part", {"gif", restorePart.string()}, kGenerated, 30, 1300},
+        {"gif-restore-rect", {"gif", restorePart.string()}, kGenerated, 30, 1300},
         {"gif-restore-whole", {"gif", restoreWhole.string()}, kRefused, 30, 256},
-        {"gif-restore-part-area", {"gif-area", restorePart.string()}, kGenerated, 10, 64},
+        {"gif-restore-rect-area", {"gif-area", restorePart.string()}, kGenerated, 10, 64},
         {"gif-1px-16384-s1", area(1, onePixel, "d"), kGenerated, 2, 128, 4},
         {"gif-1px-16384-s2", area(2, onePixel, "e"), kGenerated, 2, 128, 4},
         {"gif-1000x1024-s1", area(1, manyFrames, "f"), kGenerated, 30, 128, 16},
@@ -440,12 +441,12 @@ int runAll()
     // Inputs the frame reader's fuzz target once found slow, read as an area
     // reads them: under a second each.
     // The two small ones hold damaged pixel data and are refused.
-    for (const auto& [seed, expected] : {std::pair{"restore-part-on-16384x12288.gif", kGenerated},
+    for (const auto& [file, expected] : {std::pair{"restores-its-rectangle-16384x12288.gif", kGenerated},
                                          std::pair{"tiny-frames-wide-extent-1.gif", kRefused},
                                          std::pair{"tiny-frames-wide-extent-2.gif", kRefused}}) {
-        const fs::path path = fs::path(QINGMU_GIF_SEEDS) / seed;
+        const fs::path path = fs::path(QINGMU_GIF_SEEDS) / file;
         if (fs::exists(path))
-            inputs.push_back({std::string("seed ") + seed, {"gif-area", path.string()}, expected, 1, 64});
+            inputs.push_back({std::string("slow input ") + file, {"gif-area", path.string()}, expected, 1, 64});
     }
     if (video) {
         inputs.push_back({"video-1000fps-s1", area(1, fast, "l"), kRefused, 5, 128});
