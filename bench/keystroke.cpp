@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 
+#include "led_text_style.h"
 #include "verdict.h"
 #include "window_bench.h"
 #include "window/mainform.h"
@@ -48,16 +49,6 @@ using namespace qm::bench;
 
 constexpr double kKeystrokeTargetMs = 5.0;
 constexpr int kSubtitleType = 3;
-
-qm::rich::TextStyle ledStyle(qm::TColor colour, bool bold)
-{
-    qm::rich::TextStyle s;
-    s.fontName = G("宋体");
-    s.size = 12;   // 16 LEDs high
-    s.color = colour;
-    s.bold = bold;
-    return s;
-}
 
 // 200 characters of Chinese, digits and letters in items of 20, the two
 // styles taking turns.

@@ -32,8 +32,11 @@
 #include "platform/richtext/rich_document.h"
 #include "platform/richtext/rich_items.h"
 #include "text/rich_render.h"
+#include "led_text_style.h"
 
 namespace {
+
+using qm::bench::ledStyle;
 
 using Clock = std::chrono::steady_clock;
 
@@ -47,16 +50,6 @@ long peakKilobytes()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
-}
-
-qm::rich::TextStyle ledStyle(qm::TColor colour, bool bold)
-{
-    qm::rich::TextStyle s;
-    s.fontName = G("宋体");
-    s.size = 12;   // 16 LEDs high
-    s.color = colour;
-    s.bold = bold;
-    return s;
 }
 
 // n characters cut from a sample text of Chinese, digits and letters (or
