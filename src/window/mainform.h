@@ -30,6 +30,9 @@
 #include "platform/program_tree.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/sender.h"
+#include "window/current_selection.h"
+#include "window/form_parts.h"
+#include "window/window_host.h"
 
 namespace qm::link {
 struct GroupPlan;
@@ -55,58 +58,20 @@ namespace textarea {
 struct TextPanelState;
 }
 
-// The cell of the current area (shared selection state). A
-// QPointer, so it is never left pointing at a destroyed cell.
-extern QPointer<TCellBmp> CurCell;
-// The selected node of the program tree.
-extern qm::TTreeNode* CurTreeNode;
-
-// The main window's controls, one struct per panel, each in a header of
-// its own; a file includes the headers of the panels it uses, so a change
-// to one panel's controls rebuilds that panel's files and its tests only.
-struct DockParts;           // dock_parts.h: docks, trees, status bar
-struct MenuParts;           // menu_parts.h: menus, toolbars and their items
-struct ProgramPanelParts;   // canvas/program_panel_parts.h: JM_Panel, background, sound
-struct ScreenPanelParts;    // canvas/screen_panel_parts.h: Ping, MainPanel, the area view, work images
-struct PlacementParts;      // canvas/placement_parts.h: SP_X..SP_H, placement menus
-struct TextPanelParts;      // text/text_panel_parts.h: WB_Panel, FENQU_Panel
-struct WordPanelParts;      // text/word_panel_parts.h: TW_Panel, rich-text controls
-struct ClockPanelParts;     // clockmedia/clock_panel_parts.h: MNSZ, SZSZ, DJS panels
-struct MediaPanelParts;     // clockmedia/media_panel_parts.h: DH_Panel, TP_Panel
-struct GroupPanelParts;     // groups/group_panel_parts.h: Panel37
-
-// The parts, a base of TMAINForm rather than members: QWidget's destructor
-// deletes the widgets after TMAINForm's members are gone, and a handler run
-// while they go must still find its panel's pointers.
-struct MainFormParts {
-    MainFormParts();   // main/mainform_parts.cpp
-    ~MainFormParts();
-    MainFormParts(const MainFormParts&) = delete;
-    MainFormParts& operator=(const MainFormParts&) = delete;
-
-    std::unique_ptr<DockParts> docks;
-    std::unique_ptr<MenuParts> menus;
-    std::unique_ptr<ProgramPanelParts> programPanel;
-    std::unique_ptr<ScreenPanelParts> screenPanel;
-    std::unique_ptr<PlacementParts> placement;
-    std::unique_ptr<TextPanelParts> textPanel;
-    std::unique_ptr<WordPanelParts> wordPanel;
-    std::unique_ptr<ClockPanelParts> clockPanels;
-    std::unique_ptr<MediaPanelParts> mediaPanels;
-    std::unique_ptr<GroupPanelParts> groupPanel;
-};
-
-class TMAINForm : public MainFormParts, public QMainWindow, public qm::Component {
+class TMAINForm : public MainFormParts, public QMainWindow, public qm::Component, public WindowHost {
 public:
     explicit TMAINForm(QWidget* parent = nullptr);
     ~TMAINForm() override;
     qm::SenderKind senderKind() const override { return qm::SenderKind::Form; }
-    qm::Sender self() { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
+    qm::Sender self() override { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
+    QWidget* windowWidget() override { return this; }
+    MainFormParts& parts() override { return *this; }
+    qm::TImageList& treeImages() override { return ImageList1; }
 
     // The renderers of the text, clock and media subsystems: the editor's
     // (EditorRenderers) from the window's construction; tests may install
     // others.
-    AreaRenderers& renderers() { return *renderers_; }
+    AreaRenderers& renderers() override { return *renderers_; }
     void setRenderers(std::unique_ptr<AreaRenderers> renderers);
     // What the text panel and the text renderer keep (text/text_area_state.h).
     std::unique_ptr<textarea::TextPanelState> textPanelState;
@@ -118,18 +83,18 @@ public:
     bool FormCloseQuery();   // true: the window may close
 
     // ---- property panels and status bar (main/mainform_panels.cpp) ----
-    void ShowPanel(int kind);
-    void SpinEdit1Change(qm::Sender sender);
-    void ShowLinkControls();
-    void ShowScreenStatus();
-    int yanse_chushihua();
+    void ShowPanel(int kind) override;
+    void SpinEdit1Change(qm::Sender sender) override;
+    void ShowLinkControls() override;
+    void ShowScreenStatus() override;
+    int yanse_chushihua() override;
 
     // ---- project commands (main/mainform_project.cpp) ----
-    void TBXItem39Click(qm::Sender sender);   // New
-    void TBXItem48Click(qm::Sender sender);   // Open
+    void TBXItem39Click(qm::Sender sender) override;   // New
+    void TBXItem48Click(qm::Sender sender) override;   // Open
     void TBItem1Click(qm::Sender sender);     // Save
     void TBXItem50Click(qm::Sender sender);   // Save As
-    void Loadfile(const std::string& path);
+    void Loadfile(const std::string& path) override;
 
     // ---- language (main/mainform_language.cpp) ----
     void languageset(int unused);
@@ -138,14 +103,14 @@ public:
     void TBXItem93Click(qm::Sender sender);   // Traditional Chinese
 
     // ---- program tree (main/mainform_tree.cpp) ----
-    void RzCheckTree1MouseDown(qm::Sender sender);
+    void RzCheckTree1MouseDown(qm::Sender sender) override;
     void RzCheckTree1GetSelectedIndex(qm::Sender sender, qm::TTreeNode* node);
     int ShowJiemuXuhao(const std::string& screenText);
     bool find_fenquleixing(const std::string& text);
-    void ResetStripBitmaps();
+    void ResetStripBitmaps() override;
     // The menu refresh of a program becoming current, and its border panels.
-    void showProgramBorderAndBackground();
-    void applyProgramBorderPanels();
+    void showProgramBorderAndBackground() override;
+    void applyProgramBorderPanels() override;
 
     // ---- adding and deleting (main/mainform_adddelete.cpp) ----
     void TBXItem31Click(qm::Sender sender);   // add program
@@ -156,14 +121,14 @@ public:
     // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
     // The editor's cells; the card's pictures come from the generation,
     // which renders from the records (generate/).
-    void tiaozhengxianshipingkongzhimianban();
+    void tiaozhengxianshipingkongzhimianban() override;
     void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
     // The cells of the current program's areas from their records, each
     // stored and (renderFlag > 0) rendered.
-    void xianshifenqu(int renderFlag);
+    void xianshifenqu(int renderFlag) override;
     // A cell for area CurAreaNo from its record.
     void appendRecordedCell(int renderFlag, int areaNo);
-    void ClearXianshiping();
+    void ClearXianshiping() override;
     bool AutoName(TCellBmp* cell);
     int findfenquindex(const std::string& typeWord);
     void delfenquindex(const std::string& areaName);
@@ -178,7 +143,7 @@ public:
     bool hasCells() const;
 
     // ---- geometry store and render dispatch (main/mainform_geometry.cpp) ----
-    void fenquzuobiao(TCellBmp* cell, int mode);
+    void fenquzuobiao(TCellBmp* cell, int mode) override;
 
     // ---- running borders and background (canvas/mainform_borders.cpp) ----
     int lsbk_sudu(const std::string& word);
@@ -208,7 +173,7 @@ public:
     // Image1 as a new grey bitmap of its own size: the blank area view.
     void blankAreaView();
     // CurTreeNode while it is still a node of RzCheckTree1, else nullptr.
-    qm::TTreeNode* liveTreeNode() const;
+    qm::TTreeNode* liveTreeNode() const override;
 
     // ---- start-up, panels, project commands, language ----
     // What the first showing and Open ask of the link subsystem for a LAN
@@ -222,7 +187,7 @@ public:
     std::string OpenDialogFilter, OpenDialog4Filter;
     // Writes the project, with the tree as shown, to path (SaveProjectfile);
     // false with the reason in *error when the file could not be written.
-    bool saveProjectTo(const std::string& path, std::string* error = nullptr);
+    bool saveProjectTo(const std::string& path, std::string* error = nullptr) override;
     // The tree of a new project: the root "1" + SScreenSuffix holding the
     // program SDefaultProgramName, which becomes CurTreeNode.
     void buildNewProjectTree();
@@ -231,7 +196,7 @@ public:
     void showProjectTree();
     // Steps shared by creation, the first showing, New and the refresh after loading.
     void showLockState();          // TBXItem81 and N10 ticked while LockAreas > 0
-    void showToolbarState();       // Panel5 and the captions of N22 and TBXItem129 by ToolbarShown
+    void showToolbarState() override;       // Panel5 and the captions of N22 and TBXItem129 by ToolbarShown
     void showLanguageTicks();      // one of TBXItem87, TBXItem88, TBXItem93 by UILanguage
     void resetTextEditorLists();   // WB_M_WB red, WB_CB_ZT refilled, effect and clear mode chosen
     void applyInitstring();        // initstring, with the colourful-text add items shown
@@ -257,10 +222,10 @@ public:
     void TBXItem194Click(qm::Sender sender);   // the base (reduce menu)
     // The area view's frame Panel7 at width x height, and the zoom's base
     // (ZoomBaseWidth, ZoomBaseHeight) taken from it.
-    void fitAreaView(int width, int height);
+    void fitAreaView(int width, int height) override;
     // The editor picture Image1 at the top left of the area view, width x
     // height, not sizing itself to its picture; the view fitted to it.
-    void sizeWorkImage(int width, int height);
+    void sizeWorkImage(int width, int height) override;
     void zoomAreaView(int factor, bool enlarge);
     // The download status list.
     class TForm18* Form18 = nullptr;
@@ -353,7 +318,7 @@ public:
     qm::ProgramTree TreeStream;
     void Combo1Change(qm::Sender sender);
     void ApplayCom(int flag);
-    void ComboBox1Change(qm::Sender sender);
+    void ComboBox1Change(qm::Sender sender) override;
     void Timer1Timer(qm::Sender sender);
     // Combo1 from the serial transport's port list, the screen's port selected.
     void fillPortList();
@@ -380,7 +345,7 @@ public:
     void Button8Click(qm::Sender sender);     // "新建"
     void TBXItem149Click(qm::Sender sender);  // the group chooser
     int chooseGroup();                        // the chooser, modal; the chosen group's number or 0
-    void showGroupScreenLabels();             // xspdx, xspys, dyblx
+    void showGroupScreenLabels() override;             // xspdx, xspys, dyblx
 
     // ---- brightness, power and family dialogs ----
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
@@ -567,7 +532,7 @@ public:
     // ---- program background and sound (clockmedia/mainform_background.cpp) ----
     // Refreshes the current program's background (pattern or file) on the
     // screen picture and its work files.
-    void jmbj_jmbj();
+    void jmbj_jmbj() override;
     // Renders the background file of the current program (picture, GIF or video).
     void jmbj_wenjian();
     void SpeedButton6Click(qm::Sender sender);                         // choose a background file
@@ -624,7 +589,7 @@ public:
     // are written after a pause in the typing, and at once (flushWordEdits)
     // before the operator leaves the area, switches program or screen, saves,
     // downloads, previews or closes.
-    void flushWordEdits();
+    void flushWordEdits() override;
     bool saveWordDocument(TjiemuProp& j, int area);
     PendingWordEdit& wordEdits();
     std::shared_ptr<PendingWordEdit> pendingWordEdit_;

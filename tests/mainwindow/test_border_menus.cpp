@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
 
-class BorderMenus : public CanvasWindow {
+class BorderMenusWindow : public CanvasWindow {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(BorderMenus, MenusHoldTheirEntriesInOrder)
+TEST_F(BorderMenusWindow, MenusHoldTheirEntriesInOrder)
 {
     TMAINForm& w = f();
     const auto captions = [](qm::TTBXSubmenuItem* menu) {
@@ -105,7 +105,7 @@ TEST_F(BorderMenus, MenusHoldTheirEntriesInOrder)
     EXPECT_EQ(parts().TBXToolPalette3->rowCount(), 4);
 }
 
-TEST_F(BorderMenus, LargeProgramPaletteRowZeroDrawsY844)
+TEST_F(BorderMenusWindow, LargeProgramPaletteRowZeroDrawsY844)
 {
     show(1);
     record().BorderColor = SRedBorder;
@@ -127,7 +127,7 @@ TEST_F(BorderMenus, LargeProgramPaletteRowZeroDrawsY844)
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
-TEST_F(BorderMenus, PatternAndColourChoicesRewriteTheStripFiles)
+TEST_F(BorderMenusWindow, PatternAndColourChoicesRewriteTheStripFiles)
 {
     show(1);
     f().menus->TBXItem78->click();                         // tri-colour first: no pattern yet
@@ -149,7 +149,7 @@ TEST_F(BorderMenus, PatternAndColourChoicesRewriteTheStripFiles)
     EXPECT_EQ(qm::border::lsbk_yanse_z(record().BorderColor), 1);
 }
 
-TEST_F(BorderMenus, ModeWordIsStoredForTheDevice)
+TEST_F(BorderMenusWindow, ModeWordIsStoredForTheDevice)
 {
     show(1);
     f().menus->TBXItem151->click();
@@ -157,7 +157,7 @@ TEST_F(BorderMenus, ModeWordIsStoredForTheDevice)
     EXPECT_EQ(qm::border::lsbk_fanshi_z(record().BorderAction), 6);
 }
 
-TEST_F(BorderMenus, NoBorderClearsThePanelsAndLeavesTheStripFiles)
+TEST_F(BorderMenusWindow, NoBorderClearsThePanelsAndLeavesTheStripFiles)
 {
     show(1);
     parts().TBXToolPalette1->clickCell(0, 3);
@@ -174,7 +174,7 @@ TEST_F(BorderMenus, NoBorderClearsThePanelsAndLeavesTheStripFiles)
     EXPECT_EQ(bytes("0-1-Y.bmp"), right);
 }
 
-TEST_F(BorderMenus, PickerStoresOnlyWhatItConfirms)
+TEST_F(BorderMenusWindow, PickerStoresOnlyWhatItConfirms)
 {
     show(1);
     parts().TBXToolPalette2->clickCell(0, 3);       // "Y4-3-05"
@@ -207,7 +207,7 @@ TEST_F(BorderMenus, PickerStoresOnlyWhatItConfirms)
     ASSERT_EQ(dialogs.forms().size(), 2u);
 }
 
-TEST_F(BorderMenus, AreaPaletteAndPatternDrawTheAreaBorder)
+TEST_F(BorderMenusWindow, AreaPaletteAndPatternDrawTheAreaBorder)
 {
     show(1);
     TCellBmp* c = currentArea();
@@ -232,7 +232,7 @@ TEST_F(BorderMenus, AreaPaletteAndPatternDrawTheAreaBorder)
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
-TEST_F(BorderMenus, UnreadablePaletteWordsDrawAndStoreRed)
+TEST_F(BorderMenusWindow, UnreadablePaletteWordsDrawAndStoreRed)
 {
     show(1);
     TCellBmp* c = currentArea();

@@ -58,7 +58,7 @@ struct PtyCard {
     QString path;
 };
 
-class LinkCommands : public MainFormFixture {
+class LinkCommandsWindow : public MainFormFixture {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
     std::unique_ptr<PtyCard> card;
 };
 
-TEST_F(LinkCommands, ThePickedPortIsTheScreensAndIsSavedOnceAProjectIsLoaded)
+TEST_F(LinkCommandsWindow, ThePickedPortIsTheScreensAndIsSavedOnceAProjectIsLoaded)
 {
     // While a project is being loaded the pick is not saved.
     for (const int loaded : {0, 1}) {
@@ -126,7 +126,7 @@ TEST_F(LinkCommands, ThePickedPortIsTheScreensAndIsSavedOnceAProjectIsLoaded)
     }
 }
 
-TEST_F(LinkCommands, SendMenuSwitchesTheCardAndTheUnitBoardTest)
+TEST_F(LinkCommandsWindow, SendMenuSwitchesTheCardAndTheUnitBoardTest)
 {
     struct Row {
         qm::TTBXItem* item;
@@ -155,7 +155,7 @@ TEST_F(LinkCommands, SendMenuSwitchesTheCardAndTheUnitBoardTest)
     }
 }
 
-TEST_F(LinkCommands, ClockDialogSendsTheComputersClock)
+TEST_F(LinkCommandsWindow, ClockDialogSendsTheComputersClock)
 {
     std::string panel, caption;
     dialogs.answerForm([&](QDialog& d) {
@@ -183,7 +183,7 @@ TEST_F(LinkCommands, ClockDialogSendsTheComputersClock)
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
-TEST_F(LinkCommands, ReadBackFillsTheScreenRecord)
+TEST_F(LinkCommandsWindow, ReadBackFillsTheScreenRecord)
 {
     simCard().params.heightUnits = 6;
     simCard().params.widthUnits = 15;
@@ -197,7 +197,7 @@ TEST_F(LinkCommands, ReadBackFillsTheScreenRecord)
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
-TEST_F(LinkCommands, SilentCardGivesTheFailureTextsAfterThreeTries)
+TEST_F(LinkCommandsWindow, SilentCardGivesTheFailureTextsAfterThreeTries)
 {
     simCard().knobs.silent = true;
     link().session.timings().commandTimeoutMs = 200;
@@ -213,7 +213,7 @@ TEST_F(LinkCommands, SilentCardGivesTheFailureTextsAfterThreeTries)
     EXPECT_EQ(panel8Colour(), kRed);
 }
 
-TEST_F(LinkCommands, APortThatCannotBeOpenedIsReported)
+TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
 {
     // The clock command adds the no-answer box to the port's error box.
     struct Row {
@@ -240,7 +240,7 @@ TEST_F(LinkCommands, APortThatCannotBeOpenedIsReported)
     }
 }
 
-TEST_F(LinkCommands, ASecondCommandIsRefusedWhileTheFirstWaits)
+TEST_F(LinkCommandsWindow, ASecondCommandIsRefusedWhileTheFirstWaits)
 {
     simCard().knobs.silent = true;
     link().session.timings().commandTimeoutMs = 200;
@@ -257,7 +257,7 @@ TEST_F(LinkCommands, ASecondCommandIsRefusedWhileTheFirstWaits)
     EXPECT_EQ(dialogs.boxTexts(), expected);
 }
 
-TEST_F(LinkCommands, PortFinderKeepsThePortWhereTheCardAnswers)
+TEST_F(LinkCommandsWindow, PortFinderKeepsThePortWhereTheCardAnswers)
 {
     struct Row {
         const char* name;

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PreviewCommands : public qm::test::StartedMainFormFixture {
+class PreviewCommandsWindow : public qm::test::StartedMainFormFixture {
 protected:
     TMAINForm& f() { return form(); }
 };
@@ -41,7 +41,7 @@ EditorState editorState(TMAINForm& f)
 
 } // namespace
 
-TEST_F(PreviewCommands, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
+TEST_F(PreviewCommandsWindow, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
 {
     QImage picture(30, 10, QImage::Format_RGB32);
     picture.fill(0xFF112233u);
@@ -84,7 +84,7 @@ TEST_F(PreviewCommands, StaticPreviewShowsTheAreaViewAndZoomsFromTheBase)
     EXPECT_EQ(f().screenPanel->Image1->size(), QSize(30, 10));
 }
 
-TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
+TEST_F(PreviewCommandsWindow, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
 {
     const struct {
         const char* name;
@@ -139,7 +139,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas)
     }
 }
 
-TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFrame)
+TEST_F(PreviewCommandsWindow, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFrame)
 {
     const struct {
         int width, height;
@@ -195,7 +195,7 @@ TEST_F(PreviewCommands, TheDynamicPreviewWindowSizesItselfAndPlacesTheProgramFra
     }
 }
 
-TEST_F(PreviewCommands, TheDynamicPreviewCommandOpensTheWindowAndLeavesTheEditorFlags)
+TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesTheEditorFlags)
 {
     TxianshipingProp& screen = currentScreen();
     screen.CardFamily = 0;

@@ -43,7 +43,7 @@ std::string hex(qm::TColor c)
     return buf;
 }
 
-class TextPanel : public qm::test::MainFormFixture {
+class TextPanelWindow : public qm::test::MainFormFixture {
 protected:
     void SetUp() override
     {
@@ -113,7 +113,7 @@ protected:
     TCellBmp* cell_ = nullptr;
 };
 
-TEST_F(TextPanel, TypingRendersStoresAndMakesTheThumbnail)
+TEST_F(TextPanelWindow, TypingRendersStoresAndMakesTheThumbnail)
 {
     const std::string text = G("中文") + "12";
     type(text);
@@ -152,7 +152,7 @@ TEST_F(TextPanel, TypingRendersStoresAndMakesTheThumbnail)
     EXPECT_EQ(header[1], "64 32");
 }
 
-TEST_F(TextPanel, PagesStripLengthAndPageLinesByEffect)
+TEST_F(TextPanelWindow, PagesStripLengthAndPageLinesByEffect)
 {
     setEffectNames();
     initstring();
@@ -181,7 +181,7 @@ TEST_F(TextPanel, PagesStripLengthAndPageLinesByEffect)
     }
 }
 
-TEST_F(TextPanel, ProgrammodeDrawsAndStoresNothing)
+TEST_F(TextPanelWindow, ProgrammodeDrawsAndStoresNothing)
 {
     type(G("中"));
     const std::string saved = qm::test::readFile(workBitmap(1));
@@ -200,7 +200,7 @@ TEST_F(TextPanel, ProgrammodeDrawsAndStoresNothing)
     EXPECT_EQ(EditMode, kKeymode);
 }
 
-TEST_F(TextPanel, NeverSavesAnotherAreasPicture)
+TEST_F(TextPanelWindow, NeverSavesAnotherAreasPicture)
 {
     type(G("中文"));
     ASSERT_TRUE(fs::exists(workBitmap(1)));
@@ -212,7 +212,7 @@ TEST_F(TextPanel, NeverSavesAnotherAreasPicture)
     EXPECT_EQ(program().AreaPages[2], 7);
 }
 
-TEST_F(TextPanel, ButtonsStoreTheirFieldsAndRender)
+TEST_F(TextPanelWindow, ButtonsStoreTheirFieldsAndRender)
 {
     TMAINForm& f = form();
     const auto& j = program();
@@ -252,7 +252,7 @@ TEST_F(TextPanel, ButtonsStoreTheirFieldsAndRender)
 
 }
 
-TEST_F(TextPanel, ThreeColoursBecomeRedWithBoldItalic)
+TEST_F(TextPanelWindow, ThreeColoursBecomeRedWithBoldItalic)
 {
     TMAINForm& f = form();
     type("ab");
@@ -275,7 +275,7 @@ TEST_F(TextPanel, ThreeColoursBecomeRedWithBoldItalic)
     EXPECT_EQ(program().AreaColor[1], 79);
 }
 
-TEST_F(TextPanel, PaletteColourIsStoredAndDrawnOnTheFirstClick)
+TEST_F(TextPanelWindow, PaletteColourIsStoredAndDrawnOnTheFirstClick)
 {
     type(G("中文"));
     textarea::TBXColorPalette1CellClick(form(), 3, 2);
@@ -295,7 +295,7 @@ TEST_F(TextPanel, PaletteColourIsStoredAndDrawnOnTheFirstClick)
     EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
 }
 
-TEST_F(TextPanel, FontChangeDrawsAndTheNextEditDrawsToo)
+TEST_F(TextPanelWindow, FontChangeDrawsAndTheNextEditDrawsToo)
 {
     type("ab");
     form().textPanel->WB_CB_ZT->setItemIndex(1);
@@ -310,7 +310,7 @@ TEST_F(TextPanel, FontChangeDrawsAndTheNextEditDrawsToo)
     EXPECT_EQ(program().AreaText[1], "abc");
 }
 
-TEST_F(TextPanel, SizeComboRenders)
+TEST_F(TextPanelWindow, SizeComboRenders)
 {
     type(G("中"));
     form().textPanel->WB_CB_ZTDX->setItemIndex(0); // 12 LEDs
@@ -319,7 +319,7 @@ TEST_F(TextPanel, SizeComboRenders)
     EXPECT_EQ(program().AreaFontSize[1], 0);
 }
 
-TEST_F(TextPanel, MissingFontStaysInTheRecordAndIsDrawn)
+TEST_F(TextPanelWindow, MissingFontStaysInTheRecordAndIsDrawn)
 {
     program().AreaFontName[1] = G("方正舒体");
     form().textPanel->WB_CB_ZT->setItemIndex(form().textPanel->WB_CB_ZT->indexOf(G("方正舒体")));
@@ -330,7 +330,7 @@ TEST_F(TextPanel, MissingFontStaysInTheRecordAndIsDrawn)
     EXPECT_EQ(s.colours, (std::set<std::string>{"000000", "ff0000"}));
 }
 
-TEST_F(TextPanel, WithoutACellOnlyTheWorkImageChanges)
+TEST_F(TextPanelWindow, WithoutACellOnlyTheWorkImageChanges)
 {
     CurCell = nullptr;
     type(G("中文"));
@@ -340,7 +340,7 @@ TEST_F(TextPanel, WithoutACellOnlyTheWorkImageChanges)
     EXPECT_EQ(cell_->dataflag(), 0);
 }
 
-TEST_F(TextPanel, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
+TEST_F(TextPanelWindow, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
 {
     fs::create_directories(workBitmap(1)); // a folder where the file should go
     EditMode = kKeymode;
@@ -349,7 +349,7 @@ TEST_F(TextPanel, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
     EXPECT_EQ(program().AreaPages[1], 1);
 }
 
-TEST_F(TextPanel, PreviewCopyWhileBrowsing)
+TEST_F(TextPanelWindow, PreviewCopyWhileBrowsing)
 {
     BrowseMode = 1;
     type(G("中"));
@@ -357,7 +357,7 @@ TEST_F(TextPanel, PreviewCopyWhileBrowsing)
               qm::test::readFile(workBitmap(1)));
 }
 
-TEST_F(TextPanel, EmptyTextAndNoInnerWidth)
+TEST_F(TextPanelWindow, EmptyTextAndNoInnerWidth)
 {
     type("x");
     type("");
@@ -460,7 +460,7 @@ void expectSameStores(const TjiemuProp& got, const TjiemuProp& want, int a, cons
 // windowless rendering does. The areas are rendered one
 // after the other, as a generation does, so every setting must be filled
 // over the previous area's.
-TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
+TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
 {
     setEffectNames();
     initstring();
@@ -521,7 +521,7 @@ TEST_F(TextPanel, PanelAndRecordGiveTheSameRendering)
 
 // The memo gives back what the generation reads without it: every byte
 // value, lone lead bytes before line breaks and every kind of break.
-TEST_F(TextPanel, TheMemoGivesBackWhatTheGenerationReads)
+TEST_F(TextPanelWindow, TheMemoGivesBackWhatTheGenerationReads)
 {
     std::string everyByte;
     for (int b = 0; b < 256; ++b)

@@ -38,7 +38,7 @@ namespace {
 constexpr int kSubtitleType = 3;
 constexpr int kImageTextType = 5;
 
-class WordPanel : public qm::test::CanvasWindow {
+class WordPanelWindow : public qm::test::CanvasWindow {
 protected:
     void SetUp() override
     {
@@ -128,7 +128,7 @@ protected:
     static constexpr int kPauseMs = 2000;
 };
 
-TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
+TEST_F(WordPanelWindow, ASubtitleAreaGetsItsDocumentFromTheTemplate)
 {
     writeTemplate();
     makeArea(kSubtitleType, "Sub/1");
@@ -141,7 +141,7 @@ TEST_F(WordPanel, ASubtitleAreaGetsItsDocumentFromTheTemplate)
     EXPECT_GT(program().AreaPages[1], 0);
 }
 
-TEST_F(WordPanel, AnImageTextAreaIsPaintedWithoutWritingADocument)
+TEST_F(WordPanelWindow, AnImageTextAreaIsPaintedWithoutWritingADocument)
 {
     writeTemplate();
     makeArea(kImageTextType);
@@ -154,7 +154,7 @@ TEST_F(WordPanel, AnImageTextAreaIsPaintedWithoutWritingADocument)
     EXPECT_EQ(program().AreaPages[1], page.height() / 32);
 }
 
-TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
+TEST_F(WordPanelWindow, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
 {
     makeArea(kSubtitleType);
     ASSERT_TRUE(qm::paths::isPlaceholder(program().AreaFile[1]));   // no template
@@ -175,7 +175,7 @@ TEST_F(WordPanel, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     EXPECT_EQ(program().AreaPages[1], expected.pages);
 }
 
-TEST_F(WordPanel, AKeystrokeRendersAtOnceAndWritesOnceTheTypingPauses)
+TEST_F(WordPanelWindow, AKeystrokeRendersAtOnceAndWritesOnceTheTypingPauses)
 {
     makeArea(kSubtitleType, G("字幕"));
     type("AB");
@@ -195,7 +195,7 @@ TEST_F(WordPanel, AKeystrokeRendersAtOnceAndWritesOnceTheTypingPauses)
     EXPECT_NE(workBitmapOf(1), before);
 }
 
-TEST_F(WordPanel, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
+TEST_F(WordPanelWindow, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
 {
     // Each way of moving on from the area, right after a keystroke.
     struct Case {
@@ -244,7 +244,7 @@ TEST_F(WordPanel, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
     }
 }
 
-TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)
+TEST_F(WordPanelWindow, TypingNeverWritesADocumentOverAFileThatIsNone)
 {
     // A project file may name any file as a subtitle's document: a text
     // file, a folder named like a document. Typing writes the document to
@@ -287,7 +287,7 @@ TEST_F(WordPanel, TypingNeverWritesADocumentOverAFileThatIsNone)
     EXPECT_TRUE(f().screenPanel->Memo1->Lines().empty());
 }
 
-TEST_F(WordPanel, LineSpacingAndItsDisplay)
+TEST_F(WordPanelWindow, LineSpacingAndItsDisplay)
 {
     makeArea(kSubtitleType);
     type("AB");
@@ -309,7 +309,7 @@ TEST_F(WordPanel, LineSpacingAndItsDisplay)
     }
 }
 
-TEST_F(WordPanel, ColourCommandsAndTheirDisplay)
+TEST_F(WordPanelWindow, ColourCommandsAndTheirDisplay)
 {
     makeArea(kSubtitleType);
     type("AB");
@@ -329,7 +329,7 @@ TEST_F(WordPanel, ColourCommandsAndTheirDisplay)
     EXPECT_EQ(f().wordPanel->TBXSubmenuItem55->Caption(), G("高级"));
 }
 
-TEST_F(WordPanel, AreaFlagsActOnlyOnTheOperatorsClick)
+TEST_F(WordPanelWindow, AreaFlagsActOnlyOnTheOperatorsClick)
 {
     makeArea(kSubtitleType);
     program().AreaMultiLine[1] = 0;
@@ -342,7 +342,7 @@ TEST_F(WordPanel, AreaFlagsActOnlyOnTheOperatorsClick)
     EXPECT_EQ(program().AreaHalfWidth[1], 1);
 }
 
-TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
+TEST_F(WordPanelWindow, FailedSaveAndOpenLoseNothing)
 {
     makeArea(kSubtitleType);
     type("AB");
@@ -369,7 +369,7 @@ TEST_F(WordPanel, FailedSaveAndOpenLoseNothing)
     EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("AB"));
 }
 
-TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
+TEST_F(WordPanelWindow, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
 {
     writeTemplate();
     makeArea(kSubtitleType, G("字幕区"));
@@ -414,7 +414,7 @@ TEST_F(WordPanel, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndFile)
     EXPECT_EQ(program().AreaFile[1], *qm::paths::toStored(big));
 }
 
-TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)
+TEST_F(WordPanelWindow, EachAreaIsDrawnFromItsOwnDocument)
 {
     // Two subtitle areas with documents of different widths, rebuilt on the
     // screen panel one after the other (EditMode "Programmode" in between):
@@ -444,7 +444,7 @@ TEST_F(WordPanel, EachAreaIsDrawnFromItsOwnDocument)
     }
 }
 
-TEST_F(WordPanel, TheImageTextEditorsHandTheirDocumentBackToBePainted)
+TEST_F(WordPanelWindow, TheImageTextEditorsHandTheirDocumentBackToBePainted)
 {
     for (const bool advanced : {false, true}) {
         SCOPED_TRACE(advanced);

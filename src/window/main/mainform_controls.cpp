@@ -101,6 +101,7 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     setObjectName("MAINForm");
     renderers_ = std::make_unique<EditorRenderers>();
     ImageList1 = windowImages();
+    panels.create(*this);
     createControls();
     createMenus();
     arrangeMainWindow(*this);

@@ -11,6 +11,19 @@
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
 
+#include "window/canvas/border_menus.h"
+#include "window/canvas/placement_panel.h"
+#include "window/canvas/property_panel.h"
+#include "window/canvas/screen_panel.h"
+#include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/clock_panel.h"
+#include "window/clockmedia/media_panel.h"
+#include "window/groups/group_panel.h"
+#include "window/link/link_commands.h"
+#include "window/preview/preview_commands.h"
+#include "window/text/text_panel.h"
+#include "window/text/word_panel.h"
+
 MainFormParts::MainFormParts()
     : docks(std::make_unique<DockParts>()),
       menus(std::make_unique<MenuParts>()),
@@ -26,3 +39,22 @@ MainFormParts::MainFormParts()
 }
 
 MainFormParts::~MainFormParts() = default;
+
+MainFormPanels::MainFormPanels() = default;
+MainFormPanels::~MainFormPanels() = default;
+
+void MainFormPanels::create(WindowHost& host)
+{
+    screen = std::make_unique<ScreenPanel>(host);
+    placement = std::make_unique<PlacementPanel>(host);
+    properties = std::make_unique<PropertyPanel>(host);
+    borders = std::make_unique<BorderMenus>(host);
+    text = std::make_unique<TextPanel>(host);
+    word = std::make_unique<WordPanel>(host);
+    clock = std::make_unique<ClockPanel>(host);
+    media = std::make_unique<MediaPanel>(host);
+    background = std::make_unique<BackgroundPanel>(host);
+    preview = std::make_unique<PreviewCommands>(host);
+    link = std::make_unique<LinkCommands>(host);
+    groups = std::make_unique<GroupPanel>(host);
+}
