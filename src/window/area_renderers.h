@@ -10,7 +10,7 @@
 
 #include "model/render_chain.h"
 
-class TMAINForm;
+class WindowHost;
 class TCellBmp;
 
 class AreaRenderers {
@@ -18,19 +18,19 @@ public:
     virtual ~AreaRenderers() = default;
 
     // Plain multi-line and single-line text of the current area.
-    virtual void text_bmp_out(TMAINForm& form, int unused);
+    virtual void text_bmp_out(WindowHost& form, int unused);
     // Subtitle, image-text and picture-text-table areas (kind 2, 1, 0).
-    virtual void wordedit_toolbar(TMAINForm& form, int kind);
+    virtual void wordedit_toolbar(WindowHost& form, int kind);
     // Dial clock, digital clock and countdown of the current area.
-    virtual void shizhonggonggongchuli(TMAINForm& form);
+    virtual void shizhonggonggongchuli(WindowHost& form);
     // The program background view of the current program.
-    virtual void jmbj_jmbj(TMAINForm& form, int mode);
+    virtual void jmbj_jmbj(WindowHost& form, int mode);
     // Picture, animation and colourful-text areas; true when the cell got
     // its thumbnail.
-    virtual bool mediaSteps(TMAINForm& form, TCellBmp* cell);
+    virtual bool mediaSteps(WindowHost& form, TCellBmp* cell);
 
 protected:
     // What a missing renderer leaves: a black work bitmap of the current
     // area's size under its work-bitmap name.
-    static void writeBlankWorkBitmap(TMAINForm& form);
+    static void writeBlankWorkBitmap(WindowHost& form);
 };

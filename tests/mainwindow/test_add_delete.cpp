@@ -426,7 +426,7 @@ TEST_F(AddDelete, AProgramNodeThatNoRecordHoldsDeletesNoProgram)
 class RecordingRenderers : public AreaRenderers {
 public:
     explicit RecordingRenderers(std::vector<int>& kinds) : kinds_(kinds) {}
-    void wordedit_toolbar(TMAINForm&, int kind) override { kinds_.push_back(kind); }
+    void wordedit_toolbar(WindowHost&, int kind) override { kinds_.push_back(kind); }
 
 private:
     std::vector<int>& kinds_;

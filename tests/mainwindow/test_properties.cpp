@@ -25,7 +25,7 @@ namespace {
 class CountingRenderers : public AreaRenderers {
 public:
     int textRenders = 0;
-    void text_bmp_out(TMAINForm& form, int unused) override
+    void text_bmp_out(WindowHost& form, int unused) override
     {
         ++textRenders;
         AreaRenderers::text_bmp_out(form, unused);

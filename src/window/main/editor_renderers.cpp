@@ -4,27 +4,35 @@
 #include "window/mainform.h"
 #include "window/text/text_area.h"
 
-void EditorRenderers::text_bmp_out(TMAINForm& form, int unused)
+namespace {
+// The editor's renderers serve the main window only.
+TMAINForm& mainForm(WindowHost& host)
 {
-    textarea::text_bmp_out(form, unused);
+    return static_cast<TMAINForm&>(host);
+}
+} // namespace
+
+void EditorRenderers::text_bmp_out(WindowHost& host, int unused)
+{
+    textarea::text_bmp_out(mainForm(host), unused);
 }
 
-void EditorRenderers::wordedit_toolbar(TMAINForm& form, int kind)
+void EditorRenderers::wordedit_toolbar(WindowHost& host, int kind)
 {
-    form.wordedit_toolbar(kind);
+    mainForm(host).wordedit_toolbar(kind);
 }
 
-void EditorRenderers::shizhonggonggongchuli(TMAINForm& form)
+void EditorRenderers::shizhonggonggongchuli(WindowHost& host)
 {
-    clockarea::shizhonggonggongchuli(form);
+    clockarea::shizhonggonggongchuli(mainForm(host));
 }
 
-void EditorRenderers::jmbj_jmbj(TMAINForm& form, int)
+void EditorRenderers::jmbj_jmbj(WindowHost& host, int)
 {
-    form.jmbj_jmbj();
+    mainForm(host).jmbj_jmbj();
 }
 
-bool EditorRenderers::mediaSteps(TMAINForm& form, TCellBmp* cell)
+bool EditorRenderers::mediaSteps(WindowHost& host, TCellBmp* cell)
 {
-    return form.mediaAreaSteps(cell);
+    return mainForm(host).mediaAreaSteps(cell);
 }

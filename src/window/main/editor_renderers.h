@@ -7,9 +7,9 @@
 
 class EditorRenderers : public AreaRenderers {
 public:
-    void text_bmp_out(TMAINForm& form, int unused) override;
-    void wordedit_toolbar(TMAINForm& form, int kind) override;
-    void shizhonggonggongchuli(TMAINForm& form) override;
-    void jmbj_jmbj(TMAINForm& form, int mode) override;
-    bool mediaSteps(TMAINForm& form, TCellBmp* cell) override;
+    void text_bmp_out(WindowHost& host, int unused) override;
+    void wordedit_toolbar(WindowHost& host, int kind) override;
+    void shizhonggonggongchuli(WindowHost& host) override;
+    void jmbj_jmbj(WindowHost& host, int mode) override;
+    bool mediaSteps(WindowHost& host, TCellBmp* cell) override;
 };

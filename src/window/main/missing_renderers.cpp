@@ -11,48 +11,50 @@
 
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
-#include "window/mainform.h"
+#include "window/current_selection.h"
+#include "window/form_parts.h"
+#include "window/window_host.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "model/globals.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
 
-void AreaRenderers::text_bmp_out(TMAINForm& form, int)
+void AreaRenderers::text_bmp_out(WindowHost& form, int)
 {
     writeBlankWorkBitmap(form);
 }
 
-void AreaRenderers::wordedit_toolbar(TMAINForm& form, int)
+void AreaRenderers::wordedit_toolbar(WindowHost& form, int)
 {
     writeBlankWorkBitmap(form);
 }
 
-void AreaRenderers::shizhonggonggongchuli(TMAINForm& form)
+void AreaRenderers::shizhonggonggongchuli(WindowHost& form)
 {
     writeBlankWorkBitmap(form);
 }
 
-void AreaRenderers::jmbj_jmbj(TMAINForm&, int) {}
+void AreaRenderers::jmbj_jmbj(WindowHost&, int) {}
 
-bool AreaRenderers::mediaSteps(TMAINForm&, TCellBmp*)
+bool AreaRenderers::mediaSteps(WindowHost&, TCellBmp*)
 {
     // No frames are split without the media subsystem, so no thumbnail.
     return false;
 }
 
-void AreaRenderers::writeBlankWorkBitmap(TMAINForm& form)
+void AreaRenderers::writeBlankWorkBitmap(WindowHost& form)
 {
     const TjiemuProp& program = currentProgram();
     const int a = CurAreaNo;
     const int width = std::clamp(program.AreaWidth[a], 1, qm::bmp::kMaxSide);
     const int height = std::clamp(program.AreaHeight[a], 1, qm::bmp::kMaxSide);
-    form.screenPanel->Image1->newBitmap(width, height, 0x000000);
+    form.parts().screenPanel->Image1->newBitmap(width, height, 0x000000);
 
     const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, a);
     std::string error;
-    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.screenPanel->Image1->Picture(), &error))
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.parts().screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.screenPanel->Image1->Picture(), &error))
+    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.parts().screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
     // Nothing was rendered: the cell keeps showing its caption.
     if (CurCell)
