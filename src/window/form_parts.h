@@ -29,7 +29,8 @@ class ClockPanel;        // clockmedia/clock_panel.h: clocks and countdowns
 class MediaPanel;        // clockmedia/media_panel.h: picture, animation, colourful text, frame viewers
 class BackgroundPanel;   // clockmedia/background_panel.h: program background and sound
 class PreviewCommands;   // preview/preview_commands.h: static and dynamic preview
-class LinkCommands;      // link/link_commands.h: the link, download, USB export, device dialogs
+class LinkCommands;      // link/link_commands.h: ports, LAN search, hardware and device dialogs
+class DownloadCommands;  // link/download_commands.h: download, USB export, group download
 class GroupPanel;        // groups/group_panel.h: screen groups
 class WindowHost;
 
@@ -53,6 +54,7 @@ struct MainFormPanels {
     std::unique_ptr<BackgroundPanel> background;
     std::unique_ptr<PreviewCommands> preview;
     std::unique_ptr<LinkCommands> link;
+    std::unique_ptr<DownloadCommands> download;
     std::unique_ptr<GroupPanel> groups;
 };
 

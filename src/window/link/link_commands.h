@@ -1,5 +1,5 @@
 #pragma once
-// The link commands: ports and LAN search, download, USB export, hardware and device dialogs, group download.
+// The link commands: serial ports and LAN search, the card commands, hardware settings and the device dialogs.
 
 #include "window/panel_base.h"
 

@@ -19,6 +19,7 @@
 #include "window/clockmedia/clock_panel.h"
 #include "window/clockmedia/media_panel.h"
 #include "window/groups/group_panel.h"
+#include "window/link/download_commands.h"
 #include "window/link/link_commands.h"
 #include "window/preview/preview_commands.h"
 #include "window/text/text_panel.h"
@@ -56,5 +57,6 @@ void MainFormPanels::create(WindowHost& host)
     background = std::make_unique<BackgroundPanel>(host);
     preview = std::make_unique<PreviewCommands>(host);
     link = std::make_unique<LinkCommands>(host);
+    download = std::make_unique<DownloadCommands>(host);
     groups = std::make_unique<GroupPanel>(host);
 }
