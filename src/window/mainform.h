@@ -118,48 +118,29 @@ public:
     void N11Click(qm::Sender sender);         // delete the current area (cell popup)
     void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
 
-    // ---- area cells on the screen panel (canvas/mainform_canvas.cpp) ----
-    // The editor's cells; the card's pictures come from the generation,
-    // which renders from the records (generate/).
+    // ---- area cells on the screen panel (panels.screen, canvas/screen_panel.h) ----
+    // Forwards for the window's callers (main/host_forwards.cpp).
     void tiaozhengxianshipingkongzhimianban() override;
-    void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
-    // The cells of the current program's areas from their records, each
-    // stored and (renderFlag > 0) rendered.
     void xianshifenqu(int renderFlag) override;
-    // A cell for area CurAreaNo from its record.
-    void appendRecordedCell(int renderFlag, int areaNo);
     void ClearXianshiping() override;
-    bool AutoName(TCellBmp* cell);
-    int findfenquindex(const std::string& typeWord);
-    void delfenquindex(const std::string& areaName);
-    void selectfenquindex(const std::string& areaName);
     void chongdei();
-    void MPMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-    void MPMouseMove(qm::Sender sender, qm::ShiftState shift, int x, int y);
-    void MPMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-    void Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton button, int x, int y);
-    void Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton button, int x, int y);
-    // True when MainPanel holds area cells besides its background image.
     bool hasCells() const;
+    std::vector<TCellBmp*> areaCells() const;
 
     // ---- geometry store and render dispatch (main/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode) override;
 
-    // ---- running borders and background (canvas/mainform_borders.cpp) ----
-    int lsbk_sudu(const std::string& word);
-    int lsbk_fanshi(const std::string& word);
-    int lsbk_hy(const std::string& name);
-    int lsbk_yanse(const std::string& word);
-    int bj_fanshi(const std::string& word);
-    int bj_sudu(const std::string& word);
+    // ---- running borders, background and palettes (panels.borders, canvas/border_menus.h) ----
+    // Forwards for the text and clock panels (main/host_forwards.cpp).
     int jmbj_yanse(const std::string& word);
-    int fenqu_lsbk_sudu(const std::string& word);
-    int fenqu_lsbk_fanshi(const std::string& word);
     int fenqu_lsbk_hy(const std::string& name);
-    int fenqu_lsbk_yanse(const std::string& word);
+    void TBXItem240Click(qm::Sender sender);
+    void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                             qm::TNotifyEvent handler);
+    void TBXColorPaletteCellClick(int number, int column, int row);
+    void TBXColorPaletteChange(int number);
 
     // ---- state of the window ----
-    int DownX = 0, DownY = 0;        // where the screen panel was pressed
     std::string CurFileName;         // file being edited by the text editors
     qm::TImageList ImageList1;       // images of the tree and menus
 
@@ -244,57 +225,6 @@ public:
     // with the reason when the generation is refused.
     qm::generate::PreviewGeneration Tbrowse(int n);
     void connectPreviewHandlers();
-
-    // ---- canvas, geometry store, running borders ----
-    // Places the four border panels (at their thickness) and MainPanel inside Ping.
-    void layoutScreenPanel();
-    // The area cells on MainPanel, in control order.
-    std::vector<TCellBmp*> areaCells() const;
-    // Running borders: thickness routines (program, current area) and drawings.
-    void LSBK_LSBK(int thickness);
-    void fenqu_LSBK_LSBK(int thickness);
-    void fenqu_biankuan(const std::string& colorWord);
-    // Menu items the border and background converters apply.
-    void TBXItem75Click(qm::Sender sender);    // program border colour items
-    void TBXItem219Click(qm::Sender sender);   // area border colour items
-    void TBXItem102Click(qm::Sender sender);   // program border mode items
-    void TBXItem197Click(qm::Sender sender);   // area border mode items
-    void TBXItem107Click(qm::Sender sender);   // program border speed items
-    void TBXItem211Click(qm::Sender sender);   // area border speed items
-    void TBXItem231Click(qm::Sender sender);   // background speed items
-    void TBXItem238Click(qm::Sender sender);   // background mode items
-    void TBXItem240Click(qm::Sender sender);   // background colour items
-
-    // ---- border pattern and colour menus, palettes ----
-    // The colour palettes of the colour menus (1 text colour, 2 program
-    // border, 3..18 clocks and countdown, 21 area border) and the pattern
-    // palettes of the border menus, defined in canvas/colour_palettes.h.
-    struct PaletteParts;
-    std::shared_ptr<PaletteParts> paletteParts;
-    // Puts colour palette `number` into the "高级" submenu `advanced` of the
-    // colour button `button`; a pick runs `handler` with `advanced` as Sender.
-    void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                             qm::TNotifyEvent handler);
-    // Cell click (column, row from 0) and change of colour palette `number`.
-    void TBXColorPaletteCellClick(int number, int column, int row);
-    void TBXColorPaletteChange(int number);
-    void TBXColorPalette21CellClick(qm::Sender sender, int column, int row);
-    void TBXColorPalette21Change(qm::Sender sender);
-    // Border menus: no-border items (TBXItem70Click serves the program's
-    // TBXItem45; the item TBXItem70 is the USB export's), pattern palettes
-    // (large 1 / 6, medium 2 / 5, small 3 / 4; program / area) and the
-    // picker items.
-    void TBXItem70Click(qm::Sender sender);
-    void TBXItem157Click(qm::Sender sender);
-    void TBXToolPalette1CellClick(qm::Sender sender, int column, int row);
-    void TBXToolPalette2CellClick(qm::Sender sender, int column, int row);
-    void TBXToolPalette3CellClick(qm::Sender sender, int column, int row);
-    void TBXToolPalette4CellClick(qm::Sender sender, int column, int row);
-    void TBXToolPalette5CellClick(qm::Sender sender, int column, int row);
-    void TBXToolPalette6CellClick(qm::Sender sender, int column, int row);
-    void TBXItem135Click(qm::Sender sender);
-    void TBXItem196Click(qm::Sender sender);
-    void connectBorderMenus();   // canvas/mainform_border_menus.cpp
 
     // ---- link ----
     // The link objects the window owns (transports, session, LAN search, the
@@ -533,6 +463,9 @@ public:
     // Refreshes the current program's background (pattern or file) on the
     // screen picture and its work files.
     void jmbj_jmbj() override;
+    // The players and buttons an area cell's press or release sets (clockmedia/cell_press_players.cpp).
+    void stopPlayers(bool animationToo) override;
+    void showMediaButtons(bool animation) override;
     // Renders the background file of the current program (picture, GIF or video).
     void jmbj_wenjian();
     void SpeedButton6Click(qm::Sender sender);                         // choose a background file
@@ -590,6 +523,7 @@ public:
     // before the operator leaves the area, switches program or screen, saves,
     // downloads, previews or closes.
     void flushWordEdits() override;
+    void clearTextEditor() override;   // text/text_editor_reset.cpp
     bool saveWordDocument(TjiemuProp& j, int area);
     PendingWordEdit& wordEdits();
     std::shared_ptr<PendingWordEdit> pendingWordEdit_;
@@ -609,9 +543,7 @@ private:
     void createMediaControls();
     // Each part wires its own handlers (and creates any control of its own).
     void connectHandlers();            // main/mainform_startup.cpp: window, panels, project, language
-    void connectCanvasHandlers();      // canvas/mainform_canvas.cpp
     void connectGeometryHandlers();    // main/mainform_geometry.cpp
-    void connectBorderHandlers();      // canvas/mainform_borders.cpp
     void connectTreeHandlers();        // main/mainform_tree.cpp and main/mainform_adddelete.cpp
     void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download

@@ -68,9 +68,16 @@ public:
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;
+    // The text editor WB_M_WB emptied for a new area.
+    virtual void clearTextEditor() = 0;
 
     // ---- clocks and media (window/clockmedia) ----
     virtual void jmbj_jmbj() = 0;
+    // A press on an area cell: the background player stops, and the
+    // animation player too when animationToo; their buttons read "播放".
+    virtual void stopPlayers(bool animationToo) = 0;
+    // The media panel's buttons for a picture area or an animation area.
+    virtual void showMediaButtons(bool animation) = 0;
 
     // ---- preview (window/preview) ----
 

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "window/canvas/border_menus.h"
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/screen_panel.h"
 #include "mainform_fixture.h"
 #include "window/area_renderers.h"
 #include "model/defaults.h"
@@ -40,13 +42,15 @@ protected:
     }
 
     TMAINForm& f() { return form(); }
+    ScreenPanel& screen() { return *form().panels.screen; }
+    BorderMenus& borders() { return *form().panels.borders; }
     TTreeModel& items() { return form().docks->RzCheckTree1->Items(); }
 
     // n screens of width x height LEDs, each holding program 1 without areas,
     // with their screen and program nodes.
     void screens(int n, int width = 128, int height = 32)
     {
-        f().ClearXianshiping();
+        screen().ClearXianshiping();
         items().clear();
         resizeScreens(n);
         ScreenCount = n;
@@ -97,12 +101,12 @@ protected:
     void show(int s)
     {
         select(s);
-        f().tiaozhengxianshipingkongzhimianban();
-        f().ClearXianshiping();
-        f().xianshifenqu(1);
+        screen().tiaozhengxianshipingkongzhimianban();
+        screen().ClearXianshiping();
+        screen().xianshifenqu(1);
     }
 
-    std::vector<TCellBmp*> cells() { return f().areaCells(); }
+    std::vector<TCellBmp*> cells() { return screen().areaCells(); }
     TCellBmp* cell(const std::string& caption)
     {
         for (TCellBmp* c : cells())

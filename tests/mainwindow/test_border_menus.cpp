@@ -37,7 +37,7 @@ protected:
         area(1, 1, STypeMultiLine + "-1", 0, 0, 64, 40);
     }
     TjiemuProp& record() { return ScreenProps[0].Programs[1]; }
-    TMAINForm::PaletteParts& parts() { return *f().paletteParts; }
+    PaletteParts& parts() { return borders().paletteParts; }
     fs::path work(const std::string& name) { return paths::bmpWorkDir() / name; }
     QImage read(const std::string& name)
     {
@@ -122,7 +122,7 @@ TEST_F(BorderMenusWindow, LargeProgramPaletteRowZeroDrawsY844)
 
     // A row outside the palette chooses nothing.
     parts().TBXToolPalette1->clickCell(0, 20);
-    f().TBXToolPalette3CellClick(qm::Sender{}, 0, 4);
+    borders().TBXToolPalette3CellClick(qm::Sender{}, 0, 4);
     EXPECT_EQ(j.BorderName, "Y8-44");
     EXPECT_TRUE(dialogs.boxes().empty());
 }
@@ -240,20 +240,20 @@ TEST_F(BorderMenusWindow, UnreadablePaletteWordsDrawAndStoreRed)
     for (const std::string& word : words) {
         record().BorderColor = word;
         record().BorderName = "Y8-44";
-        f().lsbk_hy(record().BorderName);
+        borders().lsbk_hy(record().BorderName);
         EXPECT_EQ(record().BorderColor, SRedBorder) << u8(word);
         EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SRedBorder) << u8(word);
         EXPECT_EQ(read("0-1-S.bmp").pixel(0, 0), qRgb(255, 0, 0)) << u8(word);
     }
     record().BackgroundColor = SAdvancedColor + "77";
-    EXPECT_EQ(f().jmbj_yanse(record().BackgroundColor), 10);
+    EXPECT_EQ(borders().jmbj_yanse(record().BackgroundColor), 10);
     EXPECT_EQ(record().BackgroundColor, SRed);
     EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SRed);
     // A palette change whose kept index lies outside the palette.
     record().AreaBorderName[1] = "Y8-44";
-    f().fenqu_lsbk_hy("Y8-44");
+    borders().fenqu_lsbk_hy("Y8-44");
     f().menus->TBXSubmenuItem68->Tag = 77;
-    f().TBXColorPalette21Change(qm::Sender{});
+    borders().TBXColorPalette21Change(qm::Sender{});
     EXPECT_EQ(record().AreaBorderColor[1], SRedBorder);
     EXPECT_EQ(c->Picture().image().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_TRUE(dialogs.boxes().empty());

@@ -109,23 +109,23 @@ TEST_F(BordersEditor, ConvertersTickTheStoredChoiceAndStoreItsCaption)
         std::function<std::string()> stored;
         std::string expected;
     } const cases[] = {
-        {"program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, SBorderFlash, 6, &programModes, w.menus->TBXItem151,
+        {"program mode", [&](auto& s) { return borders().lsbk_fanshi(s); }, SBorderFlash, 6, &programModes, w.menus->TBXItem151,
          [&] { return j.BorderAction; }, SBorderFlash},
-        {"unknown program mode", [&](auto& s) { return w.lsbk_fanshi(s); }, "?", 3, &programModes, w.menus->TBXItem100,
+        {"unknown program mode", [&](auto& s) { return borders().lsbk_fanshi(s); }, "?", 3, &programModes, w.menus->TBXItem100,
          [&] { return j.BorderAction; }, SBorderCw},
-        {"area mode", [&](auto& s) { return w.fenqu_lsbk_fanshi(s); }, SBorderCcw, 5, &areaModes, w.menus->TBXItem204,
+        {"area mode", [&](auto& s) { return borders().fenqu_lsbk_fanshi(s); }, SBorderCcw, 5, &areaModes, w.menus->TBXItem204,
          [&] { return j.AreaBorderAction[1]; }, SBorderCcw},
-        {"program speed", [&](auto& s) { return w.lsbk_sudu(s); }, SSpeedSlow, 3, &programSpeeds, w.menus->TBXItem107,
+        {"program speed", [&](auto& s) { return borders().lsbk_sudu(s); }, SSpeedSlow, 3, &programSpeeds, w.menus->TBXItem107,
          [&] { return j.BorderSpeed; }, SSpeedSlow},
-        {"empty program speed", [&](auto& s) { return w.lsbk_sudu(s); }, "", 2, &programSpeeds, w.menus->TBXItem108,
+        {"empty program speed", [&](auto& s) { return borders().lsbk_sudu(s); }, "", 2, &programSpeeds, w.menus->TBXItem108,
          [&] { return j.BorderSpeed; }, SSpeedMid},
-        {"area speed", [&](auto& s) { return w.fenqu_lsbk_sudu(s); }, SSpeedFast, 1, &areaSpeeds, w.menus->TBXItem211,
+        {"area speed", [&](auto& s) { return borders().fenqu_lsbk_sudu(s); }, SSpeedFast, 1, &areaSpeeds, w.menus->TBXItem211,
          [&] { return j.AreaBorderSpeed[1]; }, SSpeedFast},
-        {"background speed", [&](auto& s) { return w.bj_sudu(s); }, SSpeedSlow, 3, &bgSpeeds, w.menus->TBXItem233,
+        {"background speed", [&](auto& s) { return borders().bj_sudu(s); }, SSpeedSlow, 3, &bgSpeeds, w.menus->TBXItem233,
          [&] { return j.BackgroundSpeed; }, SSpeedSlow},
-        {"background mode", [&](auto& s) { return w.bj_fanshi(s); }, G("脉动"), 11, &bgModes, w.menus->TBXItem235,
+        {"background mode", [&](auto& s) { return borders().bj_fanshi(s); }, G("脉动"), 11, &bgModes, w.menus->TBXItem235,
          [&] { return j.BackgroundMode; }, G("脉动")},
-        {"unknown background mode", [&](auto& s) { return w.bj_fanshi(s); }, "?", 0, &bgModes, w.menus->TBXItem238,
+        {"unknown background mode", [&](auto& s) { return borders().bj_fanshi(s); }, "?", 0, &bgModes, w.menus->TBXItem238,
          [&] { return j.BackgroundMode; }, G("随机")},
     };
     for (const Case& c : cases) {
@@ -146,20 +146,20 @@ TEST_F(BordersEditor, ProgramColourItemsShowAndStoreTheChoice)
 {
     show(1);
     TjiemuProp& j = record();
-    EXPECT_EQ(f().lsbk_yanse(SBlueBorder), 5);
+    EXPECT_EQ(borders().lsbk_yanse(SBlueBorder), 5);
     EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SBlueBorder);
     EXPECT_EQ(f().menus->TBXSubmenuItem9->ImageIndex(), 104);
     EXPECT_EQ(j.BorderColor, SBlueBorder);
 
     // A palette colour keeps its word and shows its entry on the submenu.
     j.BorderColor = SAdvancedBorder + "12";
-    EXPECT_EQ(f().lsbk_yanse(j.BorderColor), 10);
+    EXPECT_EQ(borders().lsbk_yanse(j.BorderColor), 10);
     EXPECT_EQ(f().menus->TBXSubmenuItem9->Caption(), SAdvancedBorder);
     EXPECT_EQ(f().menus->TBXSubmenuItem9->Tag, 12);
     EXPECT_EQ(f().menus->TBXSubmenuItem9->FontColor(), PaletteColors[12]);
     EXPECT_EQ(j.BorderColor, SAdvancedBorder + "12");
 
-    EXPECT_EQ(f().lsbk_yanse(G("紫色")), 1);
+    EXPECT_EQ(borders().lsbk_yanse(G("紫色")), 1);
     EXPECT_EQ(j.BorderColor, SRedBorder);
     f().menus->TBXItem76->click();
     EXPECT_EQ(j.BorderColor, SGreenBorder);
@@ -174,7 +174,7 @@ TEST_F(BordersEditor, BorderedProgramWritesItsStripsAndSizesTheScreenPanel)
     j.BorderColor = SRedBorder;
     show(1);
 
-    EXPECT_EQ(f().lsbk_hy(j.BorderName), 2);
+    EXPECT_EQ(borders().lsbk_hy(j.BorderName), 2);
     EXPECT_EQ(j.BorderHeight, 8);
     EXPECT_EQ(j.BorderLength, 16);
     EXPECT_EQ(ProgBorderWidth, 0);
@@ -206,14 +206,14 @@ TEST_F(BordersEditor, BorderedProgramWritesItsStripsAndSizesTheScreenPanel)
 
     // A 1-pixel border widens the panel; no border leaves the files as they are.
     j.BorderName = "Y1-01";
-    EXPECT_EQ(f().lsbk_hy(j.BorderName), 4);
+    EXPECT_EQ(borders().lsbk_hy(j.BorderName), 4);
     EXPECT_EQ(f().screenPanel->Ping->size(), QSize(150, 52));
     EXPECT_EQ(f().screenPanel->MainPanel->size(), QSize(128, 30));
     EXPECT_EQ(BorderMask1, 0x80);
     EXPECT_EQ(BorderMask2, 0x40);
     fs::remove(work("0-1-S.bmp"));
     j.BorderName = SNoBorder;
-    EXPECT_EQ(f().lsbk_hy(j.BorderName), 1);
+    EXPECT_EQ(borders().lsbk_hy(j.BorderName), 1);
     EXPECT_EQ(j.BorderHeight, 0);
     EXPECT_EQ(f().screenPanel->TOPPanel->height(), 0);
     EXPECT_EQ(f().screenPanel->MainPanel->size(), QSize(128, 32));
@@ -278,7 +278,7 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     pattern.setPixel(0, 0, qRgb(255, 0, 0));
     f().screenPanel->jmbj_Image->setPicture(pattern);
 
-    EXPECT_EQ(f().jmbj_yanse(SGreen), 2);
+    EXPECT_EQ(borders().jmbj_yanse(SGreen), 2);
     EXPECT_EQ(record().BackgroundColor, SGreen);
     EXPECT_EQ(f().menus->TBXSubmenuItem69->Caption(), SGreen);
     const QImage strip = read("0-1-JMBJ.bmp");
@@ -291,7 +291,7 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     EXPECT_EQ(strip.pixel(1, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(f().screenPanel->mainImage->Picture().size(), f().screenPanel->MainPanel->size());
 
-    EXPECT_EQ(f().jmbj_yanse("?"), 1);
+    EXPECT_EQ(borders().jmbj_yanse("?"), 1);
     EXPECT_EQ(record().BackgroundColor, SRed);
     EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kRedRgb);
 }
@@ -344,9 +344,9 @@ TEST_F(BordersEditor, ProgramConvertersMatchTheRecordFunction)
         TjiemuProp copy = j;
 
         const std::string speed = j.BorderSpeed, action = j.BorderAction, name = j.BorderName;
-        w.lsbk_sudu(speed);
-        w.lsbk_fanshi(action);
-        w.lsbk_hy(name);
+        borders().lsbk_sudu(speed);
+        borders().lsbk_fanshi(action);
+        borders().lsbk_hy(name);
         const qm::border::ProgramBorderDrawing d = qm::border::programBorderFromRecord(copy, c.width, c.height);
 
         EXPECT_EQ(copy.BorderHeight, j.BorderHeight) << what;
@@ -420,10 +420,10 @@ TEST_F(BordersEditor, AreaConvertersMatchTheRecordFunction)
 
         const std::string speed = j.AreaBorderSpeed[1], action = j.AreaBorderAction[1], name = j.AreaBorderName[1];
         if (c.speedAndAction) {
-            w.fenqu_lsbk_sudu(speed);
-            w.fenqu_lsbk_fanshi(action);
+            borders().fenqu_lsbk_sudu(speed);
+            borders().fenqu_lsbk_fanshi(action);
         }
-        w.fenqu_lsbk_hy(name);
+        borders().fenqu_lsbk_hy(name);
         const qm::border::AreaBorderDrawing d = qm::border::areaBorderFromRecord(copy, 1, c.speedAndAction);
 
         EXPECT_EQ(copy.AreaBorderHeight[1], j.AreaBorderHeight[1]) << what;

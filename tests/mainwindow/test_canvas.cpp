@@ -105,19 +105,19 @@ TEST_F(Canvas, CellsAreRebuiltFromTheRecordsAndCleared)
     EXPECT_EQ(built[0]->objectName(), "CellBmp2");
     EXPECT_EQ(built[2]->objectName(), "CellBmp4");
 
-    f().selectfenquindex(STypeMultiLine + "-1");
+    screen().selectfenquindex(STypeMultiLine + "-1");
     EXPECT_EQ(CurCell.data(), built[0]);
     EXPECT_TRUE(built[0]->Focus());
     EXPECT_FALSE(built[2]->Focus());
 
-    f().delfenquindex(STypeMultiLine + "-1");
+    screen().delfenquindex(STypeMultiLine + "-1");
     EXPECT_EQ(cells().size(), 2u);
     EXPECT_EQ(CurCell.data(), nullptr) << "no area is current after its cell is deleted";
 
-    f().selectfenquindex(G("无类型"));
+    screen().selectfenquindex(G("无类型"));
     ASSERT_NE(CurCell.data(), nullptr);
-    f().ClearXianshiping();
-    EXPECT_FALSE(f().hasCells());
+    screen().ClearXianshiping();
+    EXPECT_FALSE(screen().hasCells());
     EXPECT_EQ(CurCell.data(), nullptr);
 }
 
@@ -129,7 +129,7 @@ TEST_F(Canvas, NewAreasTakeTheLowestFreeNumberOfTheirProgram)
     show(1);
     select(1);
 
-    f().Append_rect(1, 7, 0, 0, 1);
+    screen().Append_rect(1, 7, 0, 0, 1);
     ASSERT_NE(CurCell.data(), nullptr);
     const std::string second = STypeMultiLine + "-2";
     EXPECT_EQ(CurCell->Caption(), second);
@@ -143,7 +143,7 @@ TEST_F(Canvas, NewAreasTakeTheLowestFreeNumberOfTheirProgram)
 
     // An image-text area starts at its tree image's X, 32 x 16.
     select(1);
-    f().Append_rect(5, 18, 0, 0, 1);
+    screen().Append_rect(5, 18, 0, 0, 1);
     EXPECT_EQ(CurCell->Caption(), STypeImageText + "-1");
     EXPECT_EQ(CurCell->geometry(), QRect(18, 0, 32, 16));
     EXPECT_EQ(program().AreaX[4], 18);
@@ -153,9 +153,9 @@ TEST_F(Canvas, NewAreasTakeTheLowestFreeNumberOfTheirProgram)
     for (int n = 1; n <= 20; ++n)
         area(1, 1, STypeMultiLine + "-" + std::to_string(n), 0, 0, 32, 16);
     select(1);
-    EXPECT_EQ(f().findfenquindex(STypeMultiLine), 21);
-    f().tiaozhengxianshipingkongzhimianban();
-    f().Append_rect(1, 7, 0, 0, 0);
+    EXPECT_EQ(screen().findfenquindex(STypeMultiLine), 21);
+    screen().tiaozhengxianshipingkongzhimianban();
+    screen().Append_rect(1, 7, 0, 0, 0);
     EXPECT_EQ(program().AreaName[21], STypeMultiLine + "-21");
 
     // A program whose area slots are all taken gets no new cell.
@@ -163,7 +163,7 @@ TEST_F(Canvas, NewAreasTakeTheLowestFreeNumberOfTheirProgram)
         area(1, 2, STypeSingleLine + "-" + std::to_string(n), 0, 0, 32, 16);
     select(1);
     const std::size_t before = cells().size();
-    f().Append_rect(1, 7, 0, 0, 0);
+    screen().Append_rect(1, 7, 0, 0, 0);
     EXPECT_EQ(cells().size(), before);
     EXPECT_EQ(program().AreaCount, 32);
 }
@@ -177,7 +177,7 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
     area(1, 1, b, 16, 8, 32, 16);   // overlaps a; the pair (c, b) comes after (a, b)
     show(1);
 
-    f().chongdei();
+    screen().chongdei();
     for (const auto& [name, colour, line] :
          {std::tuple{a, kBlue, 2}, std::tuple{b, kBlue, 2}, std::tuple{c, kWhite, 1}}) {
         EXPECT_EQ(cell(name)->ActiveFrameColor(), colour) << u8(name);
@@ -197,7 +197,7 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
     // Apart again: every frame white.
     cell(b)->setGeometry(40, 16, 32, 16);
     cell(c)->setGeometry(80, 0, 32, 16);
-    f().chongdei();
+    screen().chongdei();
     for (const std::string& name : {a, b, c}) {
         EXPECT_EQ(cell(name)->ActiveFrameColor(), kWhite) << u8(name);
         EXPECT_EQ(cell(name)->RightLine(), 1) << u8(name);
@@ -208,7 +208,7 @@ TEST_F(Canvas, ScreenPanelIsSizedToTheScreenAndDraggedInItsBox)
 {
     screens(1, 128, 32);
     ProgBorderWidth = 8;
-    f().tiaozhengxianshipingkongzhimianban();
+    screen().tiaozhengxianshipingkongzhimianban();
     EXPECT_EQ(f().screenPanel->Ping->size(), QSize(148, 52));
     EXPECT_EQ(ProgBorderWidth, 0);
 

@@ -392,7 +392,7 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
 TEST_F(ClockPanels, PalettePicksReachTheirMenusAndFields)
 {
     TMAINForm& f = form();
-    auto& palettes = f.paletteParts->colour;
+    auto& palettes = palettePartsOf(f).colour;
     palettes.at(11).palette->clickCell(4, 1);
     EXPECT_EQ(palettes.at(11).advanced->Name, "MNSZ_369_TBXSubmenuItem76");
     EXPECT_EQ(palettes.at(11).advanced->Tag, 12);

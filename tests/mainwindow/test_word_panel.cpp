@@ -227,7 +227,7 @@ TEST_F(WordPanelWindow, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
         area(1, kSubtitleType, G("字幕乙"), 64, 0, 64, 32);
         fs::create_directories(root() / "工程");
         show(1);
-        f().selectfenquindex(G("字幕甲"));
+        screen().selectfenquindex(G("字幕甲"));
         CurAreaName = G("字幕甲");
         CurAreaNo = 1;
         CurTreeNode = programNode(1)->Item(0);

@@ -1,8 +1,9 @@
 #include "window/canvas/area_cells.h"
 
 #include "window/canvas/cellbmp.h"
-#include "window/mainform.h"
+#include "window/canvas/screen_panel.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/menu_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -16,14 +17,15 @@ constexpr TColor kRed = 0x0000FF;
 
 } // namespace
 
-bool areaCellIsCurrent(TMAINForm& f)
+bool areaCellIsCurrent(WindowHost& host)
 {
+    const ScreenPanelParts& screen = *host.parts().screenPanel;
     TCellBmp* cell = CurCell.data();
-    if (!cell || !f.screenPanel->MainPanel)
+    if (!cell || !screen.MainPanel)
         return false;
-    if (cell == f.screenPanel->CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+    if (cell == screen.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
         return false;
-    return f.screenPanel->MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    return screen.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
 }
 
 bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
@@ -65,10 +67,11 @@ void setLines(TCellBmp* cell, int width)
     cell->setBottomLine(width);
 }
 
-TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
+TCellBmp* createAreaCell(ScreenPanel& screen, bool transparent)
 {
-    auto* cell = new TCellBmp(&f, f.screenPanel->MainPanel);
-    f.AutoName(cell);
+    WindowHost& host = screen.windowHost();
+    auto* cell = new TCellBmp(host.windowWidget(), host.parts().screenPanel->MainPanel);
+    screen.AutoName(cell);
     CurCell = cell;
     cell->setTransparent(transparent);
     cell->setTableType(TTableType::ftbmp);
@@ -78,8 +81,9 @@ TCellBmp* createAreaCell(TMAINForm& f, bool transparent)
     return cell;
 }
 
-void dressAreaCell(TMAINForm& f, TCellBmp* cell)
+void dressAreaCell(ScreenPanel& screen, TCellBmp* cell)
 {
+    MainFormParts& f = screen.windowHost().parts();
     cell->setActiveFrameColor(kBlack);
     cell->setCurrentPage(1);
     qm::CanvasFont font;
@@ -92,11 +96,11 @@ void dressAreaCell(TMAINForm& f, TCellBmp* cell)
     f.screenPanel->CellBmp1->RemoveAllFocus();
     cell->setFocus(true);
     cell->setPopupMenu(f.menus->PopupMenu1);
-    cell->OnMouseDown = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        f.Recttab1MouseDown(sender, button, x, y);
+    cell->OnMouseDown = [&screen](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        screen.Recttab1MouseDown(sender, button, x, y);
     };
-    cell->OnMouseUp = [&f](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
-        f.Recttab1MouseUp(sender, button, x, y);
+    cell->OnMouseUp = [&screen](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
+        screen.Recttab1MouseUp(sender, button, x, y);
     };
     cell->setPicture(f.screenPanel->Image1->Picture());
     cell->setActiveFrameColor(kCellFrameWhite);

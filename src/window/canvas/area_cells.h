@@ -11,7 +11,8 @@
 class QImage;
 class QWidget;
 class TCellBmp;
-class TMAINForm;
+class ScreenPanel;
+class WindowHost;
 
 namespace qm::canvas {
 
@@ -20,11 +21,11 @@ inline constexpr TColor kCellFrameWhite = 0xFFFFFF;
 
 // A new cell on MainPanel, named, made CurCell, showing a picture with its
 // caption at the top left until it has a thumbnail.
-TCellBmp* createAreaCell(TMAINForm& f, bool transparent);
+TCellBmp* createAreaCell(ScreenPanel& screen, bool transparent);
 // The rest of a new cell's set-up: frame colours, caption font, line
 // widths, focus, pop-up menu, the press and release handlers and the
 // current work picture.
-void dressAreaCell(TMAINForm& f, TCellBmp* cell);
+void dressAreaCell(ScreenPanel& screen, TCellBmp* cell);
 
 // Gives the four sides of a cell's frame the same line width.
 void setLines(TCellBmp* cell, int width);
@@ -36,7 +37,7 @@ void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded);
 // CurCell is an area's cell on the screen panel: set, not the design cell
 // CellBmp1, and MainPanel holds more than one control. Only then do the
 // renderers give the cell a thumbnail and store into the area's record.
-bool areaCellIsCurrent(TMAINForm& f);
+bool areaCellIsCurrent(WindowHost& host);
 
 // The cell's thumbnail: the picture as JPEG (quality 100), dataflag 1.
 // False with the reason when the picture cannot be encoded (the cell is

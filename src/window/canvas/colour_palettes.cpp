@@ -6,6 +6,7 @@
 // handler runs with R as Sender and C shows the colour.
 
 #include "window/canvas/colour_palettes.h"
+#include "window/canvas/border_menus.h"
 
 #include "canvas/border_menus.h"
 #include "model/globals.h"
@@ -21,7 +22,7 @@ constexpr int kAreaBorderPalette = 21;
 // One pass of the steps with cell index n and colour c. A cell click passes
 // the clicked cell (its colour, so that the handler never draws the colour
 // chosen before); a change passes the index R keeps and the palette's colour.
-void pick(TMAINForm& form, int number, TMAINForm::PaletteParts::Colour& p, int n, qm::TColor c, bool cellClick)
+void pick(ScreenPanelParts& screen, int number, PaletteParts::Colour& p, int n, qm::TColor c, bool cellClick)
 {
     // The area border's palette needs a current area to store into.
     if (number == kAreaBorderPalette && (CurAreaNo < 1 || CurAreaNo > kAreaSlots))
@@ -39,7 +40,7 @@ void pick(TMAINForm& form, int number, TMAINForm::PaletteParts::Colour& p, int n
     else if (number == kBackgroundPalette)
         currentProgram().BackgroundColor = word;
     else if (number == kCountdownTextPalette)
-        form.screenPanel->Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
+        screen.Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
     if (p.handler)
         p.handler(qm::Sender::of(static_cast<qm::Component&>(*p.advanced)));
     // The area border's change leaves the colour on its "高级" submenu.
@@ -47,26 +48,24 @@ void pick(TMAINForm& form, int number, TMAINForm::PaletteParts::Colour& p, int n
     shown->setFontColor(c);
 }
 
-TMAINForm::PaletteParts::Colour* bound(TMAINForm& form, int number)
+PaletteParts::Colour* bound(PaletteParts& parts, int number)
 {
-    auto& colour = palettePartsOf(form).colour;
+    auto& colour = parts.colour;
     const auto it = colour.find(number);
     return it == colour.end() ? nullptr : &it->second;
 }
 
 } // namespace
 
-TMAINForm::PaletteParts& palettePartsOf(TMAINForm& form)
+PaletteParts& palettePartsOf(WindowHost& host)
 {
-    if (!form.paletteParts)
-        form.paletteParts = std::make_shared<TMAINForm::PaletteParts>();
-    return *form.paletteParts;
+    return host.parts().panels.borders->paletteParts;
 }
 
-void TMAINForm::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                                    qm::TNotifyEvent handler)
+void BorderMenus::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                                      qm::TNotifyEvent handler)
 {
-    auto& colour = palettePartsOf(*this).colour;
+    auto& colour = paletteParts.colour;
     if (colour.contains(number))
         return;
     auto* palette = new qm::TColorPalette("TBXColorPalette" + std::to_string(number), PaletteColors);
@@ -76,27 +75,27 @@ void TMAINForm::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm:
     palette->OnChange = [this, number] { TBXColorPaletteChange(number); };
 }
 
-void TMAINForm::TBXColorPaletteCellClick(int number, int column, int row)
+void BorderMenus::TBXColorPaletteCellClick(int number, int column, int row)
 {
-    PaletteParts::Colour* p = bound(*this, number);
+    PaletteParts::Colour* p = bound(paletteParts, number);
     if (!p || column < 0 || column >= qm::TColorPalette::kColumns || row < 0 || row >= qm::TColorPalette::kRows)
         return;
     const int n = row * qm::TColorPalette::kColumns + column;
-    pick(*this, number, *p, n, p->palette->cellColor(n), true);
+    pick(*screenPanel, number, *p, n, p->palette->cellColor(n), true);
 }
 
-void TMAINForm::TBXColorPaletteChange(int number)
+void BorderMenus::TBXColorPaletteChange(int number)
 {
-    if (PaletteParts::Colour* p = bound(*this, number))
-        pick(*this, number, *p, p->advanced->Tag, p->palette->Color(), false);
+    if (PaletteParts::Colour* p = bound(paletteParts, number))
+        pick(*screenPanel, number, *p, p->advanced->Tag, p->palette->Color(), false);
 }
 
-void TMAINForm::TBXColorPalette21CellClick(qm::Sender, int column, int row)
+void BorderMenus::TBXColorPalette21CellClick(qm::Sender, int column, int row)
 {
     TBXColorPaletteCellClick(kAreaBorderPalette, column, row);
 }
 
-void TMAINForm::TBXColorPalette21Change(qm::Sender)
+void BorderMenus::TBXColorPalette21Change(qm::Sender)
 {
     TBXColorPaletteChange(kAreaBorderPalette);
 }

@@ -4,16 +4,17 @@
 // Every colour palette (1 text colour, 2 program border, 3..18 clocks and
 // countdown, 20 program background, 21 area border) is bound where its menu is built to its colour
 // button C, its "高级" submenu R and the handler H its choice goes through;
-// one routine (TMAINForm::TBXColorPaletteCellClick / TBXColorPaletteChange)
+// one routine (BorderMenus::TBXColorPaletteCellClick / TBXColorPaletteChange)
 // does the steps of a pick for all of them.
 
 #include <map>
 
-#include "window/mainform.h"
 #include "platform/widgets/menus.h"
 #include "platform/widgets/colour_palette.h"
 
-struct TMAINForm::PaletteParts {
+class WindowHost;
+
+struct PaletteParts {
     struct Colour {
         qm::TColorPalette* palette = nullptr;
         qm::TTBXSubmenuItem* button = nullptr;     // C: shows the choice on the toolbar
@@ -32,5 +33,5 @@ struct TMAINForm::PaletteParts {
     qm::TTBXSubmenuItem* areaLarge = nullptr, *areaMedium = nullptr, *areaSmall = nullptr;
 };
 
-// The window's palette parts, made on first use.
-TMAINForm::PaletteParts& palettePartsOf(TMAINForm& form);
+// The window's palette parts (held by its border menus).
+PaletteParts& palettePartsOf(WindowHost& host);

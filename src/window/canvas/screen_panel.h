@@ -1,9 +1,52 @@
 #pragma once
 // The screen panel: the area cells of the current program, their mouse handling and the area view.
 
+#include <string>
+#include <vector>
+
+#include <Qt>
+
 #include "window/panel_base.h"
+
+class TCellBmp;
 
 class ScreenPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
+
+    // The press, drag and release handlers of the screen panel's parts, and
+    // the border panels at no thickness.
+    void connect();
+    // The window the panel belongs to (for the cell builders of area_cells.h).
+    WindowHost& windowHost() { return host; }
+
+    // ---- area cells on the screen panel ----
+    // The editor's cells; the card's pictures come from the generation,
+    // which renders from the records (generate/).
+    void tiaozhengxianshipingkongzhimianban();
+    void Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag);
+    // The cells of the current program's areas from their records, each
+    // stored and (renderFlag > 0) rendered.
+    void xianshifenqu(int renderFlag);
+    // A cell for area CurAreaNo from its record.
+    void appendRecordedCell(int renderFlag, int areaNo);
+    void ClearXianshiping();
+    bool AutoName(TCellBmp* cell);
+    int findfenquindex(const std::string& typeWord);
+    void delfenquindex(const std::string& areaName);
+    void selectfenquindex(const std::string& areaName);
+    void chongdei();
+    void MPMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void MPMouseMove(qm::Sender sender, qm::ShiftState shift, int x, int y);
+    void MPMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
+    void Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    void Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton button, int x, int y);
+    // True when MainPanel holds area cells besides its background image.
+    bool hasCells() const;
+    // The area cells on MainPanel, in control order.
+    std::vector<TCellBmp*> areaCells() const;
+    // Places the four border panels (at their thickness) and MainPanel inside Ping.
+    void layoutScreenPanel();
+
+    int DownX = 0, DownY = 0;   // where the screen panel was pressed
 };

@@ -2,8 +2,8 @@
 // The screen panel of the main window: the central area, the scroll box
 // with Ping, its border panels and MainPanel with their images, the area
 // view Panel7 with Image1, and the invisible working images.
-// Created by TMAINForm::createControls and createMenus; the window holds
-// them (TMAINForm::screenPanel) and the widgets belong to the window.
+// Created with the window's controls and menus; the window holds them (its
+// parts' screenPanel) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"

@@ -3,8 +3,29 @@
 // forwarding to the panel that holds them. One section per window folder.
 
 #include "window/mainform.h"
+#include "window/canvas/border_menus.h"
+#include "window/canvas/screen_panel.h"
 
 // ---- window/canvas ----
+void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
+void TMAINForm::xianshifenqu(int renderFlag) { panels.screen->xianshifenqu(renderFlag); }
+void TMAINForm::ClearXianshiping() { panels.screen->ClearXianshiping(); }
+void TMAINForm::chongdei() { panels.screen->chongdei(); }
+bool TMAINForm::hasCells() const { return panels.screen->hasCells(); }
+std::vector<TCellBmp*> TMAINForm::areaCells() const { return panels.screen->areaCells(); }
+int TMAINForm::jmbj_yanse(const std::string& word) { return panels.borders->jmbj_yanse(word); }
+int TMAINForm::fenqu_lsbk_hy(const std::string& name) { return panels.borders->fenqu_lsbk_hy(name); }
+void TMAINForm::TBXItem240Click(qm::Sender sender) { panels.borders->TBXItem240Click(sender); }
+void TMAINForm::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                                    qm::TNotifyEvent handler)
+{
+    panels.borders->attachColourPalette(number, button, advanced, std::move(handler));
+}
+void TMAINForm::TBXColorPaletteCellClick(int number, int column, int row)
+{
+    panels.borders->TBXColorPaletteCellClick(number, column, row);
+}
+void TMAINForm::TBXColorPaletteChange(int number) { panels.borders->TBXColorPaletteChange(number); }
 
 
 // ---- window/text ----

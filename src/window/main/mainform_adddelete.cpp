@@ -11,6 +11,7 @@
 
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/screen_panel.h"
 #include "window/area_renderers.h"
 #include "link/device_dialog_rules.h"
 #include "window/main/tree_rules.h"
@@ -143,7 +144,7 @@ void TMAINForm::addArea(int areaType, qm::Sender)
     }
     CurTreeNode = node;
 
-    Append_rect(row->type, row->treeImage, 0, 0, 1);
+    panels.screen->Append_rect(row->type, row->treeImage, 0, 0, 1);
     ShowPanel(row->panelKind);
     if (CurCell && hasCells()) {
         fenquzuobiao(CurCell.data(), 0);
@@ -215,7 +216,7 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
         return;
     }
 
-    f.delfenquindex(node->Text());
+    f.panels.screen->delfenquindex(node->Text());
     CurCell = f.screenPanel->CellBmp1;
     const int current = qm::tree::removeArea(CurScreenNo, CurProgramNo, d);
 
@@ -225,7 +226,7 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
         CurAreaNo = qiufenquxuhao(CurAreaName);
         f.docks->RzCheckTree1->Items().deleteNode(node);
         reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurAreaName, CurProgramName, &CurScreenName));
-        f.selectfenquindex(CurAreaName);
+        f.panels.screen->selectfenquindex(CurAreaName);
     } else {
         f.menus->TBSubmenuItem1->setEnabled(false);
         f.menus->TBXItem56->setEnabled(false);

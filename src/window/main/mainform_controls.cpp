@@ -32,7 +32,9 @@
 
 #include "canvas/border_codes.h"
 #include "canvas/border_strips.h"
+#include "window/canvas/border_menus.h"
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/screen_panel.h"
 #include "window/area_renderers.h"
 #include "window/clockmedia/clock_area.h"
 #include "window/main/editor_renderers.h"
@@ -106,11 +108,10 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     createMenus();
     arrangeMainWindow(*this);
     connectHandlers();
-    connectCanvasHandlers();
+    panels.screen->connect();
     connectGeometryHandlers();
     connectPlacementHandlers();
-    connectBorderHandlers();
-    connectBorderMenus();
+    panels.borders->connect();
     connectTreeHandlers();
     connectLinkHandlers();
     connectDeviceDialogs();
@@ -812,7 +813,7 @@ public:
 
     void alignAll()
     {
-        f_.layoutScreenPanel();
+        f_.panels.screen->layoutScreenPanel();
         fitHost();
         fitAreaView();
     }
@@ -827,7 +828,7 @@ protected:
         busy_ = true;
         if (watched == f_.screenPanel->Ping) {
             if (event->type() == QEvent::Resize)
-                f_.layoutScreenPanel();
+                f_.panels.screen->layoutScreenPanel();
             fitHost();
         } else {
             fitAreaView();

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include "window/canvas/area_cells.h"
+#include "window/canvas/border_menus.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/panel_fill.h"
 #include "window/canvas/cellbmp.h"
@@ -160,10 +161,10 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     fitViewToImage();
     EditMode = kKeymode;
     if (j.AreaBorderHeight[a] > 0) {
-        fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
-        fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
+        panels.borders->fenqu_lsbk_sudu(j.AreaBorderSpeed[a]);
+        panels.borders->fenqu_lsbk_fanshi(j.AreaBorderAction[a]);
         const std::string pattern = j.AreaBorderName[a];
-        fenqu_lsbk_hy(pattern);
+        panels.borders->fenqu_lsbk_hy(pattern);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/border_menus.h"
+#include "window/canvas/screen_panel.h"
 #include "window/canvas/held_strip_saves.h"
 #include "canvas/strip_reset.h"
 #include "window/area_renderers.h"
@@ -87,11 +89,12 @@ void TMAINForm::showProgramBorderAndBackground()
     const TjiemuProp& p = currentProgram();
     const std::string speed = p.BorderSpeed, action = p.BorderAction, name = p.BorderName;
     const std::string bgMode = p.BackgroundMode, bgSpeed = p.BackgroundSpeed;
-    lsbk_sudu(speed);
-    lsbk_fanshi(action);
-    lsbk_hy(name);
-    bj_fanshi(bgMode);
-    bj_sudu(bgSpeed);
+    BorderMenus& borders = *panels.borders;
+    borders.lsbk_sudu(speed);
+    borders.lsbk_fanshi(action);
+    borders.lsbk_hy(name);
+    borders.bj_fanshi(bgMode);
+    borders.bj_sudu(bgSpeed);
 }
 
 int TMAINForm::ShowJiemuXuhao(const std::string& screenText)
@@ -208,7 +211,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     f.tiaozhengxianshipingkongzhimianban();
     f.ClearXianshiping();
     f.xianshifenqu(1);
-    f.selectfenquindex(node.Text());
+    f.panels.screen->selectfenquindex(node.Text());
 
     if (TCellBmp* cell = CurCell.data(); cell && cell != f.screenPanel->CellBmp1) {
         cell->setxianshiping(CurScreenName);

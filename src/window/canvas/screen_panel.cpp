@@ -3,14 +3,11 @@
 // program (created, named, numbered, selected, deleted, rebuilt), the press
 // and release on a cell, and the overlap marks.
 
-#include "window/mainform.h"
-#include "platform/widgets/timers.h"
-#include "window/canvas/program_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/canvas/screen_panel_parts.h"
-#include "window/clockmedia/media_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
-#include "window/text/text_panel_parts.h"
 
 #include <algorithm>
 #include <set>
@@ -96,12 +93,12 @@ qm::TTreeNode* findAreaNode(qm::TTreeModel& tree, const std::string& screen, con
 // ---------------------------------------------------------------------------
 // Screen panel.
 
-bool TMAINForm::hasCells() const
+bool ScreenPanel::hasCells() const
 {
     return !areaCells().empty();
 }
 
-std::vector<TCellBmp*> TMAINForm::areaCells() const
+std::vector<TCellBmp*> ScreenPanel::areaCells() const
 {
     std::vector<TCellBmp*> cells;
     if (!screenPanel->MainPanel)
@@ -113,7 +110,7 @@ std::vector<TCellBmp*> TMAINForm::areaCells() const
     return cells;
 }
 
-void TMAINForm::tiaozhengxianshipingkongzhimianban()
+void ScreenPanel::tiaozhengxianshipingkongzhimianban()
 {
     const TxianshipingProp& screen = currentScreen();
     // A screen size out of range (from a file) is drawn bounded; the
@@ -127,7 +124,7 @@ void TMAINForm::tiaozhengxianshipingkongzhimianban()
     layoutScreenPanel();
 }
 
-void TMAINForm::layoutScreenPanel()
+void ScreenPanel::layoutScreenPanel()
 {
     const auto layout = qm::canvas::screenPanelLayout(screenPanel->Ping->width(), screenPanel->Ping->height(), screenPanel->TOPPanel->height(),
                                                       screenPanel->BOTTOMPanel->height(), screenPanel->LEFTPanel->width(),
@@ -146,7 +143,7 @@ void TMAINForm::layoutScreenPanel()
     screenPanel->mainImage->lower();
 }
 
-void TMAINForm::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, int y)
+void ScreenPanel::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, int y)
 {
     PanelMouseState = "down";
     EditMode = kKeyEdit;
@@ -155,7 +152,7 @@ void TMAINForm::MPMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int x, 
     screenPanel->CellBmp1->RemoveAllFocus();
 }
 
-void TMAINForm::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
+void ScreenPanel::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
 {
     if (PanelMouseState != "down" || EditMode == kProgrammode || !(shift & qm::ssLeft))
         return;
@@ -164,7 +161,7 @@ void TMAINForm::MPMouseMove(qm::Sender, qm::ShiftState shift, int x, int y)
     screenPanel->Ping->move(screenPanel->Ping->x() + x - DownX, screenPanel->Ping->y() + y - DownY);
 }
 
-void TMAINForm::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+void ScreenPanel::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
 {
     if (PanelMouseState != "down")
         return;
@@ -180,7 +177,7 @@ void TMAINForm::MPMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
 // ---------------------------------------------------------------------------
 // Cells.
 
-bool TMAINForm::AutoName(TCellBmp* cell)
+bool ScreenPanel::AutoName(TCellBmp* cell)
 {
     if (!cell)
         return false;
@@ -205,7 +202,7 @@ bool TMAINForm::AutoName(TCellBmp* cell)
     return false;
 }
 
-int TMAINForm::findfenquindex(const std::string& typeWord)
+int ScreenPanel::findfenquindex(const std::string& typeWord)
 {
     // Every area name of the program and every cell caption blocks its number.
     std::vector<std::string> names;
@@ -221,7 +218,7 @@ int TMAINForm::findfenquindex(const std::string& typeWord)
     return qm::canvas::lowestFreeAreaNumber(typeWord, names);
 }
 
-void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
+void ScreenPanel::Append_rect(int areaType, int treeImage, int top, int recordIndex, int renderFlag)
 {
     if (recordIndex > 0) {
         appendRecordedCell(renderFlag, recordIndex);
@@ -248,7 +245,7 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
     const std::string& word = AreaTypeNames[areaType];
     cell->setfenquleixing(word);
     EditMode = kProgrammode;
-    textPanel->WB_M_WB->setText("");
+    host.clearTextEditor();
     const int number = findfenquindex(word);
     cell->setfenquindex(number);
     cell->setCaption(word + "-" + std::to_string(number));
@@ -277,10 +274,10 @@ void TMAINForm::Append_rect(int areaType, int treeImage, int top, int recordInde
 
     qm::canvas::dressAreaCell(*this, cell);
     if (renderFlag > 0)
-        fenquzuobiao(cell, 0);
+        host.fenquzuobiao(cell, 0);
 }
 
-void TMAINForm::appendRecordedCell(int renderFlag, int areaNo)
+void ScreenPanel::appendRecordedCell(int renderFlag, int areaNo)
 {
     TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
     cell->setxianshiping(CurScreenName);
@@ -297,10 +294,10 @@ void TMAINForm::appendRecordedCell(int renderFlag, int areaNo)
 
     qm::canvas::dressAreaCell(*this, cell);
     if (renderFlag > 0)
-        fenquzuobiao(cell, areaNo);
+        host.fenquzuobiao(cell, areaNo);
 }
 
-void TMAINForm::xianshifenqu(int renderFlag)
+void ScreenPanel::xianshifenqu(int renderFlag)
 {
     if (CurProgramNo < 1)
         return;
@@ -326,14 +323,14 @@ void TMAINForm::xianshifenqu(int renderFlag)
     }
 }
 
-void TMAINForm::ClearXianshiping()
+void ScreenPanel::ClearXianshiping()
 {
     const std::vector<TCellBmp*> cells = areaCells();
     for (auto it = cells.rbegin(); it != cells.rend(); ++it)
         delete *it;
 }
 
-void TMAINForm::delfenquindex(const std::string& areaName)
+void ScreenPanel::delfenquindex(const std::string& areaName)
 {
     for (TCellBmp* cell : areaCells()) {
         if (cell->Caption() == areaName) {
@@ -345,7 +342,7 @@ void TMAINForm::delfenquindex(const std::string& areaName)
     }
 }
 
-void TMAINForm::selectfenquindex(const std::string& areaName)
+void ScreenPanel::selectfenquindex(const std::string& areaName)
 {
     for (TCellBmp* cell : areaCells()) {
         if (cell->Caption() != areaName)
@@ -362,7 +359,7 @@ void TMAINForm::selectfenquindex(const std::string& areaName)
     }
 }
 
-void TMAINForm::chongdei()
+void ScreenPanel::chongdei()
 {
     markOverlaps(areaCells(), 2);
 }
@@ -370,17 +367,13 @@ void TMAINForm::chongdei()
 // ---------------------------------------------------------------------------
 // Press and release on a cell.
 
-void TMAINForm::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
+void ScreenPanel::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
 {
     if (!cell)
         return;
-    flushWordEdits();
-    Timer3->setEnabled(false);
-    programPanel->BitBtn2->setCaption(G("播放"));
-    if (cell != CurCell.data()) {
-        Timer2->setEnabled(false);
-        mediaPanels->BitBtn3->setCaption(G("播放"));
-    }
+    host.flushWordEdits();
+    // The background player stops; the animation player too when another cell is pressed.
+    host.stopPlayers(cell != CurCell.data());
     CellMouseState = "down";
     docks->RzCheckTree1->FullExpand();
     menus->TBSubmenuItem1->setEnabled(true);
@@ -403,7 +396,7 @@ void TMAINForm::Recttab1MouseDown(TCellBmp* cell, Qt::MouseButton, int, int)
     }
 }
 
-void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
+void ScreenPanel::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
 {
     if (CellMouseState != "down")
         return;
@@ -423,13 +416,11 @@ void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
     const qm::TTreeNode* node = CurTreeNode && docks->RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
     if (node) {
         if (const auto choice = qm::canvas::panelForAreaText(node->Text())) {
-            ShowPanel(choice->panel);
+            host.ShowPanel(choice->panel);
             if (choice->clockKind > 0)
                 CurClockKind = choice->clockKind;
-            if (choice->panel == 3) {
-                mediaPanels->Button6->setVisible(!choice->animation);
-                mediaPanels->DH_CK_BCYT->setVisible(choice->animation);
-            }
+            if (choice->panel == 3)
+                host.showMediaButtons(choice->animation);
             const qm::TTreeNode* program = node->Parent();
             const qm::TTreeNode* screen = program ? program->Parent() : nullptr;
             if (screen) {
@@ -442,11 +433,11 @@ void TMAINForm::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
         }
     }
     if (CurCell && hasCells())
-        fenquzuobiao(CurCell, 0);
+        host.fenquzuobiao(CurCell, 0);
     EditMode = kKeymode;
 }
 
-void TMAINForm::connectCanvasHandlers()
+void ScreenPanel::connect()
 {
     const auto down = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
         MPMouseDown(s, b, sh, x, y);
@@ -455,7 +446,7 @@ void TMAINForm::connectCanvasHandlers()
     const auto up = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState sh, int x, int y) {
         MPMouseUp(s, b, sh, x, y);
     };
-    auto* own = new OwnMouseEvents(this);
+    auto* own = new OwnMouseEvents(host.windowWidget());
     for (qm::TPanel* panel : {screenPanel->Ping, screenPanel->TOPPanel, screenPanel->BOTTOMPanel, screenPanel->LEFTPanel, screenPanel->RIGHTPanel, screenPanel->MainPanel}) {
         panel->installEventFilter(own);
         panel->OnMouseDown = down;

@@ -3,9 +3,11 @@
 // area): the no-border item, the small, medium and large pattern palettes,
 // the border picker item, and the "高级" colour palettes beside the colour
 // items. A pattern choice is stored into the record and drawn at once
-// through the thickness routines of mainform_borders.cpp.
+// through the thickness routines of border_menus.cpp.
 
-#include "window/mainform.h"
+#include "window/canvas/border_menus.h"
+#include "window/canvas/screen_panel.h"
+#include "window/current_selection.h"
 #include "window/menu_parts.h"
 
 #include "canvas/border_menus.h"
@@ -36,10 +38,10 @@ const std::string& noBorderWord()
 }
 
 // A submenu with one pattern palette of a family.
-qm::TToolPalette* patternSubmenu(TMAINForm& f, qm::TTBXSubmenuItem*& submenu, const char* name,
+qm::TToolPalette* patternSubmenu(QObject* owner, qm::TTBXSubmenuItem*& submenu, const char* name,
                                  const char* caption, const char* paletteName, Family family)
 {
-    submenu = new qm::TTBXSubmenuItem(name, G(caption), &f);
+    submenu = new qm::TTBXSubmenuItem(name, G(caption), owner);
     auto* palette = new qm::TToolPalette(paletteName, qm::border::paletteCellPictures(family), kCellSize);
     qm::addToMenu(submenu->menu(), palette);
     return palette;
@@ -62,13 +64,13 @@ void prepend(qm::TTBXSubmenuItem* menu, std::initializer_list<qm::TTBXItem*> ent
 // No border.
 
 // The program's no-border item (TBXItem45).
-void TMAINForm::TBXItem70Click(qm::Sender)
+void BorderMenus::TBXItem70Click(qm::Sender)
 {
     currentProgram().BorderName = noBorderWord();
     LSBK_LSBK(0);
 }
 
-void TMAINForm::TBXItem157Click(qm::Sender)
+void BorderMenus::TBXItem157Click(qm::Sender)
 {
     if (!hasCurrentArea())
         return;
@@ -76,8 +78,8 @@ void TMAINForm::TBXItem157Click(qm::Sender)
     program.AreaBorderName[CurAreaNo] = noBorderWord();
     program.AreaBorderHeight[CurAreaNo] = 0;
     TCellBmp* cell = CurCell;
-    if (cell && hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0)
-        fenquzuobiao(cell, 0);
+    if (cell && panels.screen->hasCells() && cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) != 0)
+        host.fenquzuobiao(cell, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -87,7 +89,7 @@ namespace {
 
 // The program thickness routine loads the named pattern, draws the strips
 // with the stored colour and marks the overlaps.
-void applyToProgram(TMAINForm& f, Family family, int row)
+void applyToProgram(BorderMenus& f, Family family, int row)
 {
     const std::optional<PatternPick> pick = qm::border::patternOfRow(family, row);
     if (!pick)
@@ -98,7 +100,7 @@ void applyToProgram(TMAINForm& f, Family family, int row)
 
 // The area thickness routine loads the named pattern and draws the area's
 // border over the last rendering of its content.
-void applyToArea(TMAINForm& f, Family family, int row)
+void applyToArea(BorderMenus& f, Family family, int row)
 {
     const std::optional<PatternPick> pick = qm::border::patternOfRow(family, row);
     if (!pick || !hasCurrentArea())
@@ -109,19 +111,19 @@ void applyToArea(TMAINForm& f, Family family, int row)
 
 } // namespace
 
-void TMAINForm::TBXToolPalette1CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Large, row); }
-void TMAINForm::TBXToolPalette2CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Medium, row); }
-void TMAINForm::TBXToolPalette3CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Small, row); }
-void TMAINForm::TBXToolPalette4CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Small, row); }
-void TMAINForm::TBXToolPalette5CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Medium, row); }
-void TMAINForm::TBXToolPalette6CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Large, row); }
+void BorderMenus::TBXToolPalette1CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Large, row); }
+void BorderMenus::TBXToolPalette2CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Medium, row); }
+void BorderMenus::TBXToolPalette3CellClick(qm::Sender, int, int row) { applyToProgram(*this, Family::Small, row); }
+void BorderMenus::TBXToolPalette4CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Small, row); }
+void BorderMenus::TBXToolPalette5CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Medium, row); }
+void BorderMenus::TBXToolPalette6CellClick(qm::Sender, int, int row) { applyToArea(*this, Family::Large, row); }
 
 // ---------------------------------------------------------------------------
 // The border picker.
 
-void TMAINForm::TBXItem135Click(qm::Sender)
+void BorderMenus::TBXItem135Click(qm::Sender)
 {
-    TFLSBK picker(this);
+    TFLSBK picker(host.windowWidget());
     TjiemuProp& program = currentProgram();
     ChosenBorderName = program.BorderName;
     if (qm::dialogs().showModal(picker) != qm::ModalResult::Ok)
@@ -130,11 +132,11 @@ void TMAINForm::TBXItem135Click(qm::Sender)
     lsbk_hy(program.BorderName);
 }
 
-void TMAINForm::TBXItem196Click(qm::Sender)
+void BorderMenus::TBXItem196Click(qm::Sender)
 {
     if (!hasCurrentArea())
         return;
-    TFLSBK picker(this);
+    TFLSBK picker(host.windowWidget());
     TjiemuProp& program = currentProgram();
     ChosenBorderName = program.AreaBorderName[CurAreaNo];
     if (qm::dialogs().showModal(picker) != qm::ModalResult::Ok)
@@ -146,15 +148,16 @@ void TMAINForm::TBXItem196Click(qm::Sender)
 // ---------------------------------------------------------------------------
 // Building the entries.
 
-void TMAINForm::connectBorderMenus()
+void BorderMenus::connectBorderMenus()
 {
-    PaletteParts& parts = palettePartsOf(*this);
-    menus->TBXItem45 = new qm::TTBXItem("TBXItem45", G("无边框-0"), this);
-    menus->TBXItem157 = new qm::TTBXItem("TBXItem157", G("无边框-0"), this);
-    menus->TBXItem135 = new qm::TTBXItem("TBXItem135", G("选择其他边框..."), this);
-    menus->TBXItem196 = new qm::TTBXItem("TBXItem196", G("选择其他边框..."), this);
+    PaletteParts& parts = paletteParts;
+    QObject* owner = host.windowWidget();
+    menus->TBXItem45 = new qm::TTBXItem("TBXItem45", G("无边框-0"), owner);
+    menus->TBXItem157 = new qm::TTBXItem("TBXItem157", G("无边框-0"), owner);
+    menus->TBXItem135 = new qm::TTBXItem("TBXItem135", G("选择其他边框..."), owner);
+    menus->TBXItem196 = new qm::TTBXItem("TBXItem196", G("选择其他边框..."), owner);
     for (qm::TTBXItem* item : {menus->TBXItem45, menus->TBXItem157}) {
-        item->setImages(&ImageList1);
+        item->setImages(&host.treeImages());
         item->setImageIndex(kNoBorderIcon);
     }
     menus->TBXItem45->OnClick = [this](qm::Sender s) { TBXItem70Click(s); };
@@ -163,26 +166,26 @@ void TMAINForm::connectBorderMenus()
     menus->TBXItem196->OnClick = [this](qm::Sender s) { TBXItem196Click(s); };
     menus->TBXItem196->setVisible(false);
 
-    parts.TBXToolPalette3 = patternSubmenu(*this, parts.programSmall, "ProgramSmallBorders", "小边框",
+    parts.TBXToolPalette3 = patternSubmenu(owner, parts.programSmall, "ProgramSmallBorders", "小边框",
                                            "TBXToolPalette3", Family::Small);
-    parts.TBXToolPalette2 = patternSubmenu(*this, parts.programMedium, "ProgramMediumBorders", "中边框",
+    parts.TBXToolPalette2 = patternSubmenu(owner, parts.programMedium, "ProgramMediumBorders", "中边框",
                                            "TBXToolPalette2", Family::Medium);
-    parts.TBXToolPalette1 = patternSubmenu(*this, parts.programLarge, "ProgramLargeBorders", "大边框",
+    parts.TBXToolPalette1 = patternSubmenu(owner, parts.programLarge, "ProgramLargeBorders", "大边框",
                                            "TBXToolPalette1", Family::Large);
-    parts.TBXToolPalette4 = patternSubmenu(*this, parts.areaSmall, "AreaSmallBorders", "小边框",
+    parts.TBXToolPalette4 = patternSubmenu(owner, parts.areaSmall, "AreaSmallBorders", "小边框",
                                            "TBXToolPalette4", Family::Small);
-    parts.TBXToolPalette5 = patternSubmenu(*this, parts.areaMedium, "AreaMediumBorders", "中边框",
+    parts.TBXToolPalette5 = patternSubmenu(owner, parts.areaMedium, "AreaMediumBorders", "中边框",
                                            "TBXToolPalette5", Family::Medium);
-    parts.TBXToolPalette6 = patternSubmenu(*this, parts.areaLarge, "AreaLargeBorders", "大边框",
+    parts.TBXToolPalette6 = patternSubmenu(owner, parts.areaLarge, "AreaLargeBorders", "大边框",
                                            "TBXToolPalette6", Family::Large);
     parts.areaLarge->setVisible(false);
-    const std::pair<qm::TToolPalette*, void (TMAINForm::*)(qm::Sender, int, int)> handlers[] = {
-        {parts.TBXToolPalette1, &TMAINForm::TBXToolPalette1CellClick},
-        {parts.TBXToolPalette2, &TMAINForm::TBXToolPalette2CellClick},
-        {parts.TBXToolPalette3, &TMAINForm::TBXToolPalette3CellClick},
-        {parts.TBXToolPalette4, &TMAINForm::TBXToolPalette4CellClick},
-        {parts.TBXToolPalette5, &TMAINForm::TBXToolPalette5CellClick},
-        {parts.TBXToolPalette6, &TMAINForm::TBXToolPalette6CellClick},
+    const std::pair<qm::TToolPalette*, void (BorderMenus::*)(qm::Sender, int, int)> handlers[] = {
+        {parts.TBXToolPalette1, &BorderMenus::TBXToolPalette1CellClick},
+        {parts.TBXToolPalette2, &BorderMenus::TBXToolPalette2CellClick},
+        {parts.TBXToolPalette3, &BorderMenus::TBXToolPalette3CellClick},
+        {parts.TBXToolPalette4, &BorderMenus::TBXToolPalette4CellClick},
+        {parts.TBXToolPalette5, &BorderMenus::TBXToolPalette5CellClick},
+        {parts.TBXToolPalette6, &BorderMenus::TBXToolPalette6CellClick},
     };
     // Named copies, not structured bindings: clang before 16 cannot capture those.
     for (const auto& entry : handlers) {

@@ -6,8 +6,10 @@
 // The drawing itself is border_records.h, which the windowless generation
 // runs from the record; these routines show what it draws.
 
-#include "window/mainform.h"
+#include "window/canvas/border_menus.h"
+#include "window/canvas/screen_panel.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/menu_parts.h"
 
 #include <array>
@@ -39,40 +41,40 @@ std::size_t slot(SpeedItem item) { return static_cast<std::size_t>(item); }
 std::size_t slot(ColorItem item) { return static_cast<std::size_t>(item); }
 
 // Item groups in the order of the enums of border_codes.h.
-std::array<qm::TTBXItem*, 6> programModeItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 6> programModeItems(MenuParts& m)
 {
-    return {f.menus->TBXItem102, f.menus->TBXItem101, f.menus->TBXItem156, f.menus->TBXItem100, f.menus->TBXItem95, f.menus->TBXItem151};
+    return {m.TBXItem102, m.TBXItem101, m.TBXItem156, m.TBXItem100, m.TBXItem95, m.TBXItem151};
 }
-std::array<qm::TTBXItem*, 6> areaModeItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 6> areaModeItems(MenuParts& m)
 {
-    return {f.menus->TBXItem197, f.menus->TBXItem198, f.menus->TBXItem201, f.menus->TBXItem202, f.menus->TBXItem204, f.menus->TBXItem209};
+    return {m.TBXItem197, m.TBXItem198, m.TBXItem201, m.TBXItem202, m.TBXItem204, m.TBXItem209};
 }
-std::array<qm::TTBXItem*, 3> programSpeedItems(TMAINForm& f) { return {f.menus->TBXItem109, f.menus->TBXItem108, f.menus->TBXItem107}; }
-std::array<qm::TTBXItem*, 3> areaSpeedItems(TMAINForm& f) { return {f.menus->TBXItem211, f.menus->TBXItem217, f.menus->TBXItem218}; }
-std::array<qm::TTBXItem*, 3> backgroundSpeedItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 3> programSpeedItems(MenuParts& m) { return {m.TBXItem109, m.TBXItem108, m.TBXItem107}; }
+std::array<qm::TTBXItem*, 3> areaSpeedItems(MenuParts& m) { return {m.TBXItem211, m.TBXItem217, m.TBXItem218}; }
+std::array<qm::TTBXItem*, 3> backgroundSpeedItems(MenuParts& m)
 {
-    return {f.menus->TBXItem231, f.menus->TBXItem232, f.menus->TBXItem233};
+    return {m.TBXItem231, m.TBXItem232, m.TBXItem233};
 }
-std::array<qm::TTBXItem*, 10> programColorItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 10> programColorItems(MenuParts& m)
 {
-    return {f.menus->TBXItem75,  f.menus->TBXItem76,  f.menus->TBXItem77,  f.menus->TBXItem78,  f.menus->TBXItem246,
-            f.menus->TBXItem245, f.menus->TBXItem244, f.menus->TBXItem248, f.menus->TBXItem247, f.menus->TBXSubmenuItem71};
+    return {m.TBXItem75,  m.TBXItem76,  m.TBXItem77,  m.TBXItem78,  m.TBXItem246,
+            m.TBXItem245, m.TBXItem244, m.TBXItem248, m.TBXItem247, m.TBXSubmenuItem71};
 }
-std::array<qm::TTBXItem*, 10> areaColorItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 10> areaColorItems(MenuParts& m)
 {
-    return {f.menus->TBXItem219, f.menus->TBXItem220, f.menus->TBXItem221, f.menus->TBXItem222, f.menus->TBXItem250,
-            f.menus->TBXItem251, f.menus->TBXItem252, f.menus->TBXItem253, f.menus->TBXItem254, f.menus->TBXSubmenuItem68};
+    return {m.TBXItem219, m.TBXItem220, m.TBXItem221, m.TBXItem222, m.TBXItem250,
+            m.TBXItem251, m.TBXItem252, m.TBXItem253, m.TBXItem254, m.TBXSubmenuItem68};
 }
-std::array<qm::TTBXItem*, 10> backgroundColorItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 10> backgroundColorItems(MenuParts& m)
 {
-    return {f.menus->TBXItem240, f.menus->TBXItem241, f.menus->TBXItem242, f.menus->TBXItem243, f.menus->TBXItem256,
-            f.menus->TBXItem257, f.menus->TBXItem258, f.menus->TBXItem259, f.menus->TBXItem260, f.menus->TBXSubmenuItem66};
+    return {m.TBXItem240, m.TBXItem241, m.TBXItem242, m.TBXItem243, m.TBXItem256,
+            m.TBXItem257, m.TBXItem258, m.TBXItem259, m.TBXItem260, m.TBXSubmenuItem66};
 }
 // BgModeCaptions entries 1..12.
-std::array<qm::TTBXItem*, 12> backgroundModeItems(TMAINForm& f)
+std::array<qm::TTBXItem*, 12> backgroundModeItems(MenuParts& m)
 {
-    return {f.menus->TBXItem238, f.menus->TBXItem225, f.menus->TBXItem226, f.menus->TBXItem227, f.menus->TBXItem228, f.menus->TBXItem229,
-            f.menus->TBXItem230, f.menus->TBXItem234, f.menus->TBXItem237, f.menus->TBXItem236, f.menus->TBXItem235, f.menus->TBXItem239};
+    return {m.TBXItem238, m.TBXItem225, m.TBXItem226, m.TBXItem227, m.TBXItem228, m.TBXItem229,
+            m.TBXItem230, m.TBXItem234, m.TBXItem237, m.TBXItem236, m.TBXItem235, m.TBXItem239};
 }
 
 // A group item's click: clears the group's marks and ticks the item. Returns
@@ -122,7 +124,7 @@ bool showPaletteChoice(const std::string& caption, const std::string& storedWord
 // ---------------------------------------------------------------------------
 // Program border.
 
-void TMAINForm::LSBK_LSBK(int thickness)
+void BorderMenus::LSBK_LSBK(int thickness)
 {
     screenPanel->TOPPanel->setHeight(std::max(0, thickness));
     screenPanel->BOTTOMPanel->setHeight(std::max(0, thickness));
@@ -134,17 +136,17 @@ void TMAINForm::LSBK_LSBK(int thickness)
     BorderMask2 = masks.mask2;
     TjiemuProp& program = currentProgram();
     program.BorderHeight = thickness;
-    tiaozhengxianshipingkongzhimianban();
+    panels.screen->tiaozhengxianshipingkongzhimianban();
     if (program.BorderHeight == 0)
         return;
     const QImage pattern = patternImageForName(program.BorderName);
     if (!pattern.isNull())
         screenPanel->lsbk_Image->setPicture(pattern);
     lsbk_yanse(program.BorderColor);
-    chongdei();
+    panels.screen->chongdei();
 }
 
-void TMAINForm::TBXItem75Click(qm::Sender sender)
+void BorderMenus::TBXItem75Click(qm::Sender sender)
 {
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
@@ -161,7 +163,7 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
     screenPanel->LEFTPanel->setWidth(std::max(0, thickness));
     screenPanel->RIGHTPanel->setWidth(std::max(0, thickness));
     ProgBorderWidth = thickness;
-    tiaozhengxianshipingkongzhimianban();
+    panels.screen->tiaozhengxianshipingkongzhimianban();
 
     menus->TBXSubmenuItem9->setImageIndex(item->ImageIndex());
     menus->TBXSubmenuItem9->setCaption(item->Caption());
@@ -196,7 +198,7 @@ void TMAINForm::TBXItem75Click(qm::Sender sender)
 // ---------------------------------------------------------------------------
 // Area border.
 
-void TMAINForm::fenqu_LSBK_LSBK(int thickness)
+void BorderMenus::fenqu_LSBK_LSBK(int thickness)
 {
     TjiemuProp& program = currentProgram();
     program.AreaBorderHeight[CurAreaNo] = thickness;
@@ -208,7 +210,7 @@ void TMAINForm::fenqu_LSBK_LSBK(int thickness)
     fenqu_lsbk_yanse(program.AreaBorderColor[CurAreaNo]);
 }
 
-void TMAINForm::TBXItem219Click(qm::Sender sender)
+void BorderMenus::TBXItem219Click(qm::Sender sender)
 {
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
@@ -221,10 +223,10 @@ void TMAINForm::TBXItem219Click(qm::Sender sender)
     fenqu_biankuan(menus->TBXSubmenuItem64->Caption());
 }
 
-void TMAINForm::fenqu_biankuan(const std::string& colorWord)
+void BorderMenus::fenqu_biankuan(const std::string& colorWord)
 {
     TCellBmp* cell = CurCell;
-    if (!cell || !hasCells() || cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) == 0)
+    if (!cell || !panels.screen->hasCells() || cell->objectName().compare(QStringLiteral("cellbmp1"), Qt::CaseInsensitive) == 0)
         return;
     TjiemuProp& program = currentProgram();
     const int a = CurAreaNo;
@@ -265,39 +267,39 @@ void TMAINForm::fenqu_biankuan(const std::string& colorWord)
 // ---------------------------------------------------------------------------
 // Item handlers of the border and background menus.
 
-void TMAINForm::TBXItem102Click(qm::Sender sender)
+void BorderMenus::TBXItem102Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(programModeItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(programModeItems(*menus), sender))
         currentProgram().BorderAction = item->Caption();
 }
 
-void TMAINForm::TBXItem197Click(qm::Sender sender)
+void BorderMenus::TBXItem197Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(areaModeItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(areaModeItems(*menus), sender))
         currentProgram().AreaBorderAction[CurAreaNo] = item->Caption();
 }
 
-void TMAINForm::TBXItem107Click(qm::Sender sender)
+void BorderMenus::TBXItem107Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(programSpeedItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(programSpeedItems(*menus), sender))
         currentProgram().BorderSpeed = item->Caption();
 }
 
-void TMAINForm::TBXItem211Click(qm::Sender sender)
+void BorderMenus::TBXItem211Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(areaSpeedItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(areaSpeedItems(*menus), sender))
         currentProgram().AreaBorderSpeed[CurAreaNo] = item->Caption();
 }
 
-void TMAINForm::TBXItem231Click(qm::Sender sender)
+void BorderMenus::TBXItem231Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(backgroundSpeedItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(backgroundSpeedItems(*menus), sender))
         currentProgram().BackgroundSpeed = item->Caption();
 }
 
-void TMAINForm::TBXItem238Click(qm::Sender sender)
+void BorderMenus::TBXItem238Click(qm::Sender sender)
 {
-    if (qm::TTBXItem* item = tickInGroup(backgroundModeItems(*this), sender))
+    if (qm::TTBXItem* item = tickInGroup(backgroundModeItems(*menus), sender))
         currentProgram().BackgroundMode = item->Caption();
 }
 
@@ -305,27 +307,26 @@ namespace {
 
 // The pattern jmbj_Image holds tiled with gaps over the screen picture and
 // down the strip the generators read; the tile count restarts for each.
-void drawBackgroundTiles(TMAINForm& f, const StripColor& color)
+void drawBackgroundTiles(ScreenPanelParts& screen, const StripColor& color)
 {
     namespace bg = qm::background;
-    const QImage pattern = f.screenPanel->jmbj_Image->Picture();
-    f.screenPanel->mainImage->setPicture(bg::tiledPicture(pattern, color, f.screenPanel->mainImage->size()));
+    const QImage pattern = screen.jmbj_Image->Picture();
+    screen.mainImage->setPicture(bg::tiledPicture(pattern, color, screen.mainImage->size()));
     const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
     // The pattern is left in the colour of the strip's last tile.
     if (color.kind != StripColor::Kind::Single)
         if (const auto last = bg::lastTileColor(pattern, color, bg::kStripSize))
-            f.screenPanel->jmbj_Image->setPicture(recolored(pattern, *last));
+            screen.jmbj_Image->setPicture(recolored(pattern, *last));
     const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
     std::string error;
+    // The preview's copy is the generation's to write, never the editor's.
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), strip, &error))
-        fail(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), strip, &error))
         fail(error);
 }
 
 } // namespace
 
-void TMAINForm::TBXItem240Click(qm::Sender sender)
+void BorderMenus::TBXItem240Click(qm::Sender sender)
 {
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
@@ -362,28 +363,28 @@ void TMAINForm::TBXItem240Click(qm::Sender sender)
                                                                    : fixedColor(ColorItem::Red)));
     if (choice.item != ColorItem::Advanced)
         program.BackgroundColor = caption;
-    drawBackgroundTiles(*this, color);
+    drawBackgroundTiles(*screenPanel, color);
 }
 
 // ---------------------------------------------------------------------------
 // Converters, editor flavour: the stored word's item is applied, so the menus
 // show the stored choice and a word that matches nothing becomes the default.
 
-int TMAINForm::lsbk_sudu(const std::string& word)
+int BorderMenus::lsbk_sudu(const std::string& word)
 {
     const SpeedChoice c = speedChoice(word);
-    TBXItem107Click(qm::Sender::of(programSpeedItems(*this)[slot(c.item)]));
+    TBXItem107Click(qm::Sender::of(programSpeedItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::lsbk_fanshi(const std::string& word)
+int BorderMenus::lsbk_fanshi(const std::string& word)
 {
     const ModeChoice c = borderModeChoice(word);
-    TBXItem102Click(qm::Sender::of(programModeItems(*this)[slot(c.item)]));
+    TBXItem102Click(qm::Sender::of(programModeItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::lsbk_hy(const std::string& name)
+int BorderMenus::lsbk_hy(const std::string& name)
 {
     const PatternKind k = patternKind(name);
     LSBK_LSBK(k.thickness);
@@ -391,17 +392,17 @@ int TMAINForm::lsbk_hy(const std::string& name)
     return k.kind;
 }
 
-int TMAINForm::lsbk_yanse(const std::string& word)
+int BorderMenus::lsbk_yanse(const std::string& word)
 {
     const ColorChoice c = borderColorChoice(word);
-    TBXItem75Click(qm::Sender::of(programColorItems(*this)[slot(c.item)]));
+    TBXItem75Click(qm::Sender::of(programColorItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::bj_fanshi(const std::string& word)
+int BorderMenus::bj_fanshi(const std::string& word)
 {
     const BgModeChoice c = backgroundModeChoice(word);
-    const auto items = backgroundModeItems(*this);
+    const auto items = backgroundModeItems(*menus);
     const std::size_t entry = c.entry >= 1 && c.entry <= static_cast<int>(items.size())
                                   ? static_cast<std::size_t>(c.entry - 1)
                                   : 0;
@@ -409,38 +410,38 @@ int TMAINForm::bj_fanshi(const std::string& word)
     return c.code;
 }
 
-int TMAINForm::bj_sudu(const std::string& word)
+int BorderMenus::bj_sudu(const std::string& word)
 {
     const SpeedChoice c = speedChoice(word);
-    const auto items = backgroundSpeedItems(*this);
+    const auto items = backgroundSpeedItems(*menus);
     for (qm::TTBXItem* item : items)
         item->setChecked(false);
     TBXItem231Click(qm::Sender::of(items[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::jmbj_yanse(const std::string& word)
+int BorderMenus::jmbj_yanse(const std::string& word)
 {
     const ColorChoice c = backgroundColorChoice(word);
-    TBXItem240Click(qm::Sender::of(backgroundColorItems(*this)[slot(c.item)]));
+    TBXItem240Click(qm::Sender::of(backgroundColorItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::fenqu_lsbk_sudu(const std::string& word)
+int BorderMenus::fenqu_lsbk_sudu(const std::string& word)
 {
     const SpeedChoice c = speedChoice(word);
-    TBXItem211Click(qm::Sender::of(areaSpeedItems(*this)[slot(c.item)]));
+    TBXItem211Click(qm::Sender::of(areaSpeedItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::fenqu_lsbk_fanshi(const std::string& word)
+int BorderMenus::fenqu_lsbk_fanshi(const std::string& word)
 {
     const ModeChoice c = borderModeChoice(word);
-    TBXItem197Click(qm::Sender::of(areaModeItems(*this)[slot(c.item)]));
+    TBXItem197Click(qm::Sender::of(areaModeItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-int TMAINForm::fenqu_lsbk_hy(const std::string& name)
+int BorderMenus::fenqu_lsbk_hy(const std::string& name)
 {
     const PatternKind k = patternKind(name);
     fenqu_LSBK_LSBK(k.thickness);
@@ -448,33 +449,39 @@ int TMAINForm::fenqu_lsbk_hy(const std::string& name)
     return k.kind;
 }
 
-int TMAINForm::fenqu_lsbk_yanse(const std::string& word)
+int BorderMenus::fenqu_lsbk_yanse(const std::string& word)
 {
     const ColorChoice c = borderColorChoice(word);
-    TBXItem219Click(qm::Sender::of(areaColorItems(*this)[slot(c.item)]));
+    TBXItem219Click(qm::Sender::of(areaColorItems(*menus)[slot(c.item)]));
     return c.code;
 }
 
-void TMAINForm::connectBorderHandlers()
+void BorderMenus::connect()
 {
-    for (qm::TTBXItem* item : programModeItems(*this))
+    connectBorderHandlers();
+    connectBorderMenus();
+}
+
+void BorderMenus::connectBorderHandlers()
+{
+    for (qm::TTBXItem* item : programModeItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem102Click(s); };
-    for (qm::TTBXItem* item : areaModeItems(*this))
+    for (qm::TTBXItem* item : areaModeItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem197Click(s); };
-    for (qm::TTBXItem* item : programSpeedItems(*this))
+    for (qm::TTBXItem* item : programSpeedItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem107Click(s); };
-    for (qm::TTBXItem* item : areaSpeedItems(*this))
+    for (qm::TTBXItem* item : areaSpeedItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem211Click(s); };
-    for (qm::TTBXItem* item : backgroundSpeedItems(*this))
+    for (qm::TTBXItem* item : backgroundSpeedItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem231Click(s); };
-    for (qm::TTBXItem* item : backgroundModeItems(*this))
+    for (qm::TTBXItem* item : backgroundModeItems(*menus))
         item->OnClick = [this](qm::Sender s) { TBXItem238Click(s); };
 
     // Colour items carry the icon of their colour; the palette submenus
     // ("高级") are run by the palette handlers, not by a click of their own.
-    const auto program = programColorItems(*this);
-    const auto area = areaColorItems(*this);
-    const auto background = backgroundColorItems(*this);
+    const auto program = programColorItems(*menus);
+    const auto area = areaColorItems(*menus);
+    const auto background = backgroundColorItems(*menus);
     for (std::size_t i = 0; i < program.size(); ++i) {
         const int icon = borderColorIcon(static_cast<ColorItem>(i));
         program[i]->setImageIndex(icon);
