@@ -294,6 +294,15 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     EXPECT_EQ(borders().jmbj_yanse("?"), 1);
     EXPECT_EQ(record().BackgroundColor, SRed);
     EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kRedRgb);
+
+    // The preview folder's copy is the generation's to write, whatever the
+    // preview flag says while the editor draws.
+    fs::create_directories(paths::browseDir());
+    BrowseMode = 1;
+    borders().jmbj_yanse(SGreen);
+    BrowseMode = 0;
+    EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kGreen);
+    EXPECT_FALSE(fs::exists(paths::browseDir() / "0-1-JMBJ.bmp"));
 }
 
 // The generation applies a program's border through the window's converters
