@@ -1,8 +1,11 @@
 #include "window/mainform.h"
 #include "platform/widgets/timers.h"
+#include "window/canvas/placement_panel.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/animation_position_edits.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
@@ -108,7 +111,13 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectHandlers();
     connectCanvasHandlers();
     connectGeometryHandlers();
-    connectPlacementHandlers();
+    panels.placement->connect();
+    // The other area panels hand their position and size edits to the placement panel.
+    qm::clockmedia::createAnimationPositionEdits(*mediaPanels, *placement);
+    panels.placement->addPositionEdits(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_W, mediaPanels->DH_SP_H);
+    panels.placement->addPositionEdits(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_W, clockPanels->MNSZ_SP_H);
+    panels.placement->addPositionEdits(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_W, clockPanels->SZSZ_SP_H);
+    panels.placement->addPositionEdits(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_W, clockPanels->DJS_SP_H);
     connectBorderHandlers();
     connectBorderMenus();
     connectTreeHandlers();
@@ -118,7 +127,9 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectGroupHandlers();
     connectDownloadHandlers();
     connectUsbExport();
-    connectPropertyHandlers();
+    panels.properties->setAreaEffectControls({textPanel->CB_Fanshi, textPanel->CB_Shudu, textPanel->SP_Tingliu, textPanel->CB_QCFanshi,
+                                              textPanel->CB_QCShudu, textPanel->WB_M_WB, textPanel->SpeedButton1});
+    panels.properties->connect();
     connectShellHandlers();
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18

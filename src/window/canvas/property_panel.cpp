@@ -4,12 +4,14 @@
 // operator's change into the current program or area. While code fills the
 // panels (EditMode "Programmode") the guarded ones store nothing. Also the
 // text memo's key and mouse handlers, the text panel's open button, the
-// program tree's key handler and the exit item of the file menu.
+// program tree's key handler and the exit item of the file menu; and the
+// filling of the program panel and the effect controls from the records.
 
-#include "window/mainform.h"
+#include "window/canvas/property_panel.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/dock_parts.h"
-#include "window/text/text_panel_parts.h"
+
+#include <QWidget>
 
 #include <array>
 #include <fstream>
@@ -18,14 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "canvas/canvas_rules.h"
 #include "canvas/property_rules.h"
+#include "window/canvas/panel_fill.h"
 #include "window/area_renderers.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
+#include "model/play_times.h"
 #include "model/vocabulary.h"
 #include "platform/locale_formats.h"
 #include "platform/memo_text.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
 
 namespace {
@@ -78,11 +84,22 @@ std::vector<std::string> loadTextLines(const std::string& path)
     return lines;
 }
 
+qm::TimeOfDay periodTime(const std::string& text)
+{
+    const qm::tree::PlayTime t = qm::tree::periodTime(text);
+    return {t.hour, t.minute, t.second};
+}
+
+void selectVolume(qm::TComboBox& box, int volume)
+{
+    box.setItemIndex(box.indexOf(std::to_string(volume)));
+}
+
 } // namespace
 
 // ---- program panel ----
 
-void TMAINForm::JM_BFFSClick(qm::Sender)
+void PropertyPanel::JM_BFFSClick(qm::Sender)
 {
     TjiemuProp* p = currentProgramOrNull();
     const int mode = programPanel->JM_BFFS->ItemIndex();
@@ -100,13 +117,13 @@ void TMAINForm::JM_BFFSClick(qm::Sender)
         p->PlaySeconds = props::playSecondsFor(mode, programPanel->JM_BF_DCBF->Value());
 }
 
-void TMAINForm::JM_BF_DCBFChange(qm::Sender)
+void PropertyPanel::JM_BF_DCBFChange(qm::Sender)
 {
     if (TjiemuProp* p = currentProgramOrNull())
         p->PlaySeconds = programPanel->JM_BF_DCBF->Value();
 }
 
-void TMAINForm::enableTimedPlayControls(bool on)
+void PropertyPanel::enableTimedPlayControls(bool on)
 {
     const std::vector<QWidget*> controls = {
         programPanel->disp_startdate, programPanel->disp_enddate, programPanel->CheckBox5, programPanel->CheckBox1, programPanel->CheckBox3, programPanel->CheckBox4, programPanel->CheckBox6, programPanel->CheckBox7, programPanel->CheckBox8,
@@ -118,7 +135,7 @@ void TMAINForm::enableTimedPlayControls(bool on)
         w->setEnabled(on);
 }
 
-void TMAINForm::JM_CK_DSBFClick(qm::Sender sender)
+void PropertyPanel::JM_CK_DSBFClick(qm::Sender sender)
 {
     if (filling())
         return;
@@ -142,7 +159,7 @@ void TMAINForm::JM_CK_DSBFClick(qm::Sender sender)
             p->TimedPlay = 1;
             datesToday();
         }
-        SpinEdit1Change(sender);
+        host.SpinEdit1Change(sender);
     } else {
         if (p)
             p->TimedPlay = 0;
@@ -150,7 +167,7 @@ void TMAINForm::JM_CK_DSBFClick(qm::Sender sender)
     }
 }
 
-void TMAINForm::storePeriodTimes()
+void PropertyPanel::storePeriodTimes()
 {
     TjiemuProp* p = currentProgramOrNull();
     if (filling() || !p)
@@ -166,17 +183,17 @@ void TMAINForm::storePeriodTimes()
     }
 }
 
-void TMAINForm::sj1ksChange(qm::Sender)
+void PropertyPanel::sj1ksChange(qm::Sender)
 {
     storePeriodTimes();
 }
 
-void TMAINForm::sj1jsChange(qm::Sender)
+void PropertyPanel::sj1jsChange(qm::Sender)
 {
     storePeriodTimes();
 }
 
-void TMAINForm::sound1Change(qm::Sender)
+void PropertyPanel::sound1Change(qm::Sender)
 {
     TjiemuProp* p = currentProgramOrNull();
     if (filling() || !p)
@@ -188,7 +205,7 @@ void TMAINForm::sound1Change(qm::Sender)
     }
 }
 
-void TMAINForm::disp_startdateChange(qm::Sender)
+void PropertyPanel::disp_startdateChange(qm::Sender)
 {
     TjiemuProp* p = currentProgramOrNull();
     if (filling() || !p)
@@ -199,7 +216,7 @@ void TMAINForm::disp_startdateChange(qm::Sender)
     setYmd(p->EndYMD, p->EndDate);
 }
 
-void TMAINForm::CheckBox5Click(qm::Sender sender)
+void PropertyPanel::CheckBox5Click(qm::Sender sender)
 {
     TjiemuProp* p = currentProgramOrNull();
     const auto* box = sender.as<qm::TCheckBox>();
@@ -212,19 +229,19 @@ void TMAINForm::CheckBox5Click(qm::Sender sender)
 
 // ---- area effect panel ----
 
-void TMAINForm::CB_FanshiChange(qm::Sender)
+void PropertyPanel::CB_FanshiChange(qm::Sender)
 {
     TjiemuProp* p = currentAreaProgramOrNull();
     if (!filling() && p) {
         const int a = CurAreaNo;
-        p->AreaEffect[a] = qiutejixuhao(textPanel->CB_Fanshi->Text());
+        p->AreaEffect[a] = qiutejixuhao(effects.CB_Fanshi->Text());
         if (props::rendersOnEffectChange(p->AreaType[a]))
-            renderers().text_bmp_out(*this, 2);
+            host.renderers().text_bmp_out(host, 2);
     }
     docks->RzCheckTree1->setFocus();
 }
 
-void TMAINForm::CB_ShuduChange(qm::Sender sender)
+void PropertyPanel::CB_ShuduChange(qm::Sender sender)
 {
     TjiemuProp* p = currentAreaProgramOrNull();
     const auto* list = sender.as<qm::TComboBox>();
@@ -233,43 +250,43 @@ void TMAINForm::CB_ShuduChange(qm::Sender sender)
     docks->RzCheckTree1->setFocus();
 }
 
-void TMAINForm::SP_TingliuChange(qm::Sender)
+void PropertyPanel::SP_TingliuChange(qm::Sender)
 {
     if (TjiemuProp* p = currentAreaProgramOrNull(); p && !filling())
-        p->AreaStay[CurAreaNo] = textPanel->SP_Tingliu->Value();
+        p->AreaStay[CurAreaNo] = effects.SP_Tingliu->Value();
 }
 
-void TMAINForm::CB_QCFanshiChange(qm::Sender)
+void PropertyPanel::CB_QCFanshiChange(qm::Sender)
 {
     TjiemuProp* p = currentAreaProgramOrNull();
     if (filling() || !p || !props::storesClearFields(p->AreaType[CurAreaNo]))
         return;
     const int a = CurAreaNo;
-    p->AreaClearMode[a] = props::listChoiceOr(textPanel->CB_QCFanshi->ItemIndex(), textPanel->CB_QCFanshi->itemCount(), p->AreaClearMode[a]);
+    p->AreaClearMode[a] = props::listChoiceOr(effects.CB_QCFanshi->ItemIndex(), effects.CB_QCFanshi->itemCount(), p->AreaClearMode[a]);
 }
 
-void TMAINForm::CB_QCShuduChange(qm::Sender)
+void PropertyPanel::CB_QCShuduChange(qm::Sender)
 {
     TjiemuProp* p = currentAreaProgramOrNull();
     if (filling() || !p || !props::storesClearFields(p->AreaType[CurAreaNo]))
         return;
     const int a = CurAreaNo;
-    p->AreaClearSpeed[a] = props::listChoiceOr(textPanel->CB_QCShudu->ItemIndex(), textPanel->CB_QCShudu->itemCount(), p->AreaClearSpeed[a]);
+    p->AreaClearSpeed[a] = props::listChoiceOr(effects.CB_QCShudu->ItemIndex(), effects.CB_QCShudu->itemCount(), p->AreaClearSpeed[a]);
 }
 
 // ---- text memo, open button, tree keys, exit ----
 
-void TMAINForm::WB_M_WBKeyDown(qm::Sender, int&, qm::ShiftState)
+void PropertyPanel::WB_M_WBKeyDown(qm::Sender, int&, qm::ShiftState)
 {
     EditMode = kKeymode;
 }
 
-void TMAINForm::WB_M_WBMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+void PropertyPanel::WB_M_WBMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
 {
     EditMode = kKeymode;
 }
 
-void TMAINForm::SpeedButton1Click(qm::Sender)
+void PropertyPanel::SpeedButton1Click(qm::Sender)
 {
     qm::FileDialogRequest open;
     open.kind = qm::FileDialogKind::Open;
@@ -281,21 +298,21 @@ void TMAINForm::SpeedButton1Click(qm::Sender)
     if (!chosen)
         return;
     // The memo's change handler renders the area (only while in keymode).
-    textPanel->WB_M_WB->setLines(loadTextLines(chosen->path));
+    effects.WB_M_WB->setLines(loadTextLines(chosen->path));
 }
 
-void TMAINForm::RzCheckTree1KeyUp(qm::Sender sender, int&, qm::ShiftState)
+void PropertyPanel::RzCheckTree1KeyUp(qm::Sender sender, int&, qm::ShiftState)
 {
     // Moving through the tree with the keys selects as a press does.
-    RzCheckTree1MouseDown(sender);
+    host.RzCheckTree1MouseDown(sender);
 }
 
-void TMAINForm::TBXItem8Click(qm::Sender)
+void PropertyPanel::TBXItem8Click(qm::Sender)
 {
-    close();
+    host.windowWidget()->close();
 }
 
-void TMAINForm::connectPropertyHandlers()
+void PropertyPanel::connect()
 {
     // Ranges and starting states, set before any handler is wired.
     programPanel->JM_BF_DCBF->setMinValue(props::kPlaySecondsMin);
@@ -306,8 +323,8 @@ void TMAINForm::connectPropertyHandlers()
     programPanel->JM_BF_DCBF->setEnabled(programPanel->JM_BFFS->ItemIndex() != 0);
     programPanel->SpinEdit1->setValue(5);
     enableTimedPlayControls(programPanel->JM_CK_DSBF->Checked());
-    textPanel->SP_Tingliu->setMinValue(0);
-    textPanel->SP_Tingliu->setMaxValue(255);
+    effects.SP_Tingliu->setMinValue(0);
+    effects.SP_Tingliu->setMaxValue(255);
 
     programPanel->JM_BFFS->OnClick = [this](qm::Sender s) { JM_BFFSClick(s); };
     programPanel->JM_BF_DCBF->OnChange = [this](qm::Sender s) { JM_BF_DCBFChange(s); };
@@ -323,16 +340,71 @@ void TMAINForm::connectPropertyHandlers()
     for (qm::TCheckBox* day : {programPanel->CheckBox5, programPanel->CheckBox1, programPanel->CheckBox3, programPanel->CheckBox4, programPanel->CheckBox6, programPanel->CheckBox7, programPanel->CheckBox8})
         day->OnClick = [this](qm::Sender s) { CheckBox5Click(s); };
 
-    textPanel->CB_Fanshi->OnChange = [this](qm::Sender s) { CB_FanshiChange(s); };
-    textPanel->CB_Shudu->OnChange = [this](qm::Sender s) { CB_ShuduChange(s); };
-    textPanel->SP_Tingliu->OnChange = [this](qm::Sender s) { SP_TingliuChange(s); };
-    textPanel->CB_QCFanshi->OnChange = [this](qm::Sender s) { CB_QCFanshiChange(s); };
-    textPanel->CB_QCShudu->OnChange = [this](qm::Sender s) { CB_QCShuduChange(s); };
+    effects.CB_Fanshi->OnChange = [this](qm::Sender s) { CB_FanshiChange(s); };
+    effects.CB_Shudu->OnChange = [this](qm::Sender s) { CB_ShuduChange(s); };
+    effects.SP_Tingliu->OnChange = [this](qm::Sender s) { SP_TingliuChange(s); };
+    effects.CB_QCFanshi->OnChange = [this](qm::Sender s) { CB_QCFanshiChange(s); };
+    effects.CB_QCShudu->OnChange = [this](qm::Sender s) { CB_QCShuduChange(s); };
 
-    textPanel->WB_M_WB->OnKeyDown = [this](qm::Sender s, int& key, qm::ShiftState shift) { WB_M_WBKeyDown(s, key, shift); };
-    textPanel->WB_M_WB->OnMouseDown = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState shift, int x, int y) {
+    effects.WB_M_WB->OnKeyDown = [this](qm::Sender s, int& key, qm::ShiftState shift) { WB_M_WBKeyDown(s, key, shift); };
+    effects.WB_M_WB->OnMouseDown = [this](qm::Sender s, qm::MouseButton b, qm::ShiftState shift, int x, int y) {
         WB_M_WBMouseDown(s, b, shift, x, y);
     };
-    textPanel->SpeedButton1->OnClick = [this](qm::Sender s) { SpeedButton1Click(s); };
+    effects.SpeedButton1->OnClick = [this](qm::Sender s) { SpeedButton1Click(s); };
     docks->RzCheckTree1->OnKeyUp = [this](qm::Sender s, int& key, qm::ShiftState shift) { RzCheckTree1KeyUp(s, key, shift); };
+}
+
+// ---- the panels filled from the records ----
+
+void PropertyPanel::fillProgramPanel(TjiemuProp& p, bool withPeriodCount)
+{
+    qm::TCheckBox* days[] = {programPanel->CheckBox5, programPanel->CheckBox1, programPanel->CheckBox3, programPanel->CheckBox4, programPanel->CheckBox6, programPanel->CheckBox7, programPanel->CheckBox8};
+    for (int d = 1; d <= 7; ++d)
+        days[d - 1]->setChecked(p.Weekdays[d] >= 1);
+
+    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    qm::tree::rewriteDateSeparators(p.StartDate, p.EndDate, qm::tree::dateSeparatorOf(locale.today()));
+    programPanel->disp_startdate->setDate(locale.toDate(p.StartDate));
+    programPanel->disp_enddate->setDate(locale.toDate(p.EndDate));
+
+    if (withPeriodCount) {
+        programPanel->SpinEdit1->setValue(p.PeriodCount);
+        host.SpinEdit1Change(qm::Sender::of(*programPanel->SpinEdit1));
+    }
+
+    // The timed-play box is set as the operator would: its handler runs in full.
+    EditMode = kKeymode;
+    programPanel->JM_CK_DSBF->setChecked(p.TimedPlay >= 1);
+    EditMode = kProgrammode;
+
+    if (p.PlaySeconds < 1) {
+        programPanel->JM_BFFS->setItemIndex(0);
+        programPanel->JM_BF_DCBF->setEnabled(false);
+    } else {
+        programPanel->JM_BFFS->setItemIndex(1);
+        programPanel->JM_BF_DCBF->setValue(p.PlaySeconds);
+        programPanel->JM_BF_DCBF->setEnabled(true);
+    }
+
+    qm::TDateTimePicker* starts[] = {programPanel->sj1ks, programPanel->sj2ks, programPanel->sj3ks, programPanel->sj4ks, programPanel->sj5ks};
+    qm::TDateTimePicker* ends[] = {programPanel->sj1js, programPanel->sj2js, programPanel->sj3js, programPanel->sj4js, programPanel->sj5js};
+    for (int k = 1; k <= 5; ++k)
+        starts[k - 1]->setTime(periodTime(p.PeriodStart[k]));
+    for (int k = 1; k <= 5; ++k)
+        ends[k - 1]->setTime(periodTime(p.PeriodEnd[k]));
+    qm::TComboBox* volumes[] = {programPanel->sound1, programPanel->sound2, programPanel->sound3, programPanel->sound4, programPanel->sound5};
+    for (int k = 1; k <= 5; ++k)
+        selectVolume(*volumes[k - 1], p.PeriodVolume[k]);
+}
+
+void PropertyPanel::fillEffectControls(const TjiemuProp& j, int a)
+{
+    if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
+        effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(*name));
+    else
+        effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(SEffectScrollLeft));
+    qm::canvas::fill::showIndex(effects.CB_Shudu, j.AreaSpeed[a], 2);
+    effects.SP_Tingliu->setValue(j.AreaStay[a]);
+    qm::canvas::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
+    qm::canvas::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
 }
