@@ -28,6 +28,8 @@ class PropertyPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates the program panel's controls on JM_Panel.
+    void build();
     void setAreaEffectControls(const AreaEffectControls& controls) { effects = controls; }
     // Sets the ranges and starting states and wires the handlers below.
     void connect();
