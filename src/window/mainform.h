@@ -123,9 +123,9 @@ public:
     void tiaozhengxianshipingkongzhimianban() override;
     void xianshifenqu(int renderFlag) override;
     void ClearXianshiping() override;
-    void chongdei();
-    bool hasCells() const;
-    std::vector<TCellBmp*> areaCells() const;
+    void chongdei() override;
+    bool hasCells() const override;
+    std::vector<TCellBmp*> areaCells() const override;
 
     // ---- geometry store and render dispatch (main/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode) override;
@@ -323,68 +323,6 @@ public:
     void gongneng_xiazai(int kind, int screenIndex, int sub);               // the group settings command
     int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
 
-    // ---- program and area property panels (canvas/mainform_properties.cpp) ----
-    // Program panel: play mode and length, timed play, periods, volumes,
-    // dates and weekdays (Sender: the control; one handler per group).
-    void JM_BFFSClick(qm::Sender sender);
-    void JM_BF_DCBFChange(qm::Sender sender);
-    void JM_CK_DSBFClick(qm::Sender sender);
-    void sound1Change(qm::Sender sender);
-    void sj1ksChange(qm::Sender sender);
-    void sj1jsChange(qm::Sender sender);
-    void disp_startdateChange(qm::Sender sender);
-    void CheckBox5Click(qm::Sender sender);
-    // Area effect panel: effect, speed, stay, clear mode and clear speed.
-    void CB_FanshiChange(qm::Sender sender);
-    void CB_ShuduChange(qm::Sender sender);
-    void SP_TingliuChange(qm::Sender sender);
-    void CB_QCFanshiChange(qm::Sender sender);
-    void CB_QCShuduChange(qm::Sender sender);
-    // The text memo's key and mouse, the text panel's "打开", the tree's keys, 文件/退出.
-    void WB_M_WBKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
-    void WB_M_WBMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-    void SpeedButton1Click(qm::Sender sender);
-    void RzCheckTree1KeyUp(qm::Sender sender, int& key, qm::ShiftState shift);
-    void TBXItem8Click(qm::Sender sender);
-    // Enables or disables the timed-play controls (dates, weekdays, periods, volumes, period count).
-    void enableTimedPlayControls(bool on);
-    // The five period starts and ends from their pickers (nothing while the panel is filled).
-    void storePeriodTimes();
-    void connectPropertyHandlers();
-
-    // ---- placement commands and geometry edits (canvas/mainform_placement.cpp) ----
-    // Each placement acts on CurCell when the panel holds cells, then stores
-    // it through fenquzuobiao and marks the overlaps.
-    void TBXItem32Click(qm::Sender sender);   // centre both ways
-    void TBXItem61Click(qm::Sender sender);   // centre across
-    void TBXItem58Click(qm::Sender sender);   // centre down
-    void TBXItem60Click(qm::Sender sender);   // move left against the neighbour
-    void TBXItem59Click(qm::Sender sender);   // move right against the neighbour
-    void TBXItem62Click(qm::Sender sender);   // move up against the neighbour
-    void TBXItem49Click(qm::Sender sender);   // move down against the neighbour
-    void TBXItem37Click(qm::Sender sender);   // the whole screen
-    void TBXItem38Click(qm::Sender sender);   // full width
-    void TBXItem40Click(qm::Sender sender);   // 1/2 width
-    void TBXItem41Click(qm::Sender sender);   // 1/3 width
-    void TBXItem42Click(qm::Sender sender);   // 1/4 width
-    void TBXItem43Click(qm::Sender sender);   // full height
-    void TBXItem44Click(qm::Sender sender);   // 1/2 height
-    void TBXItem46Click(qm::Sender sender);   // 1/3 height
-    void TBXItem47Click(qm::Sender sender);   // 1/4 height
-    void TBXItem79Click(qm::Sender sender);   // the free width
-    void TBXItem80Click(qm::Sender sender);   // the free height
-    void TBXItem63Click(qm::Sender sender);   // the free width, then the free height
-    void TBXItem69Click(qm::Sender sender);   // overlap check
-    void TBXItem81Click(qm::Sender sender);   // lock all areas
-    // The position and size spin edits of the area panels (Sender: the edit).
-    void SP_XChange(qm::Sender sender);
-    void SP_YChange(qm::Sender sender);
-    void SP_WChange(qm::Sender sender);
-    void SP_HChange(qm::Sender sender);
-    void SP_HMouseDown(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-    void SP_XKeyDown(qm::Sender sender, int& key, qm::ShiftState shift);
-    void SP_XMouseUp(qm::Sender sender, qm::MouseButton button, qm::ShiftState shift, int x, int y);
-
     // ---- frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
     // Two viewers share one decoder, PImage and the position fields; the
     // background viewer's routines are the twins of the animation viewer's.
@@ -549,7 +487,6 @@ private:
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
     void connectUsbExport();           // link/mainform_usb_export.cpp: the USB export command
     void connectGroupDownload();       // link/mainform_group_download.cpp: the group road
-    void connectPlacementHandlers();   // canvas/mainform_placement.cpp: placement items and spin edits
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;

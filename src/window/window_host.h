@@ -11,6 +11,7 @@
 // window's own code does.
 
 #include <string>
+#include <vector>
 
 #include "platform/widgets/sender.h"
 
@@ -65,6 +66,11 @@ public:
     virtual void tiaozhengxianshipingkongzhimianban() = 0;
     virtual void xianshifenqu(int renderFlag) = 0;
     virtual void ClearXianshiping() = 0;
+    virtual void chongdei() = 0;
+    // True when MainPanel holds area cells besides its background image.
+    virtual bool hasCells() const = 0;
+    // The area cells on MainPanel, in control order.
+    virtual std::vector<TCellBmp*> areaCells() const = 0;
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;

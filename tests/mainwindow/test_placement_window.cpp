@@ -8,6 +8,8 @@
 #include "model/copies.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 
@@ -86,6 +88,39 @@ TEST_F(Placement, AKeyOnASpinEditIsTheOperatorsEdit)
     QTest::keyClick(f().placement->SP_X, Qt::Key_Up);
     EXPECT_EQ(recorded(2), QRect(72, 0, 32, 16));
     EXPECT_EQ(cell(b)->x(), 72);
+}
+
+TEST_F(Placement, ThePositionEditsOfEveryAreaPanelPlaceTheCurrentArea)
+{
+    twoAreas();
+    struct Edits {
+        const char* panel;
+        qm::TSpinEdit *x, *y, *w, *h;
+    } const panels[] = {
+        {"动画", f().mediaPanels->DH_SP_X, f().mediaPanels->DH_SP_Y, f().mediaPanels->DH_SP_W, f().mediaPanels->DH_SP_H},
+        {"模拟时钟", f().clockPanels->MNSZ_SP_X, f().clockPanels->MNSZ_SP_Y, f().clockPanels->MNSZ_SP_W, f().clockPanels->MNSZ_SP_H},
+        {"数字时钟", f().clockPanels->SZSZ_SP_X, f().clockPanels->SZSZ_SP_Y, f().clockPanels->SZSZ_SP_W, f().clockPanels->SZSZ_SP_H},
+        {"倒计时", f().clockPanels->DJS_SP_X, f().clockPanels->DJS_SP_Y, f().clockPanels->DJS_SP_W, f().clockPanels->DJS_SP_H},
+    };
+    int i = 0;
+    for (const Edits& e : panels) {
+        ++i;
+        // X and width snap down to 8, Y and height are kept.
+        const std::pair<qm::TSpinEdit*, int> typed[] = {{e.x, 8 * i + 4}, {e.y, 2 + i}, {e.w, 16 + 8 * i + 4}, {e.h, 10 + i}};
+        for (const auto& [spin, value] : typed) {
+            EditMode = kKeyEdit;
+            spin->setValue(value);
+        }
+        const QRect expected(8 * i, 2 + i, 16 + 8 * i, 10 + i);
+        EXPECT_EQ(cell(b)->geometry(), expected) << e.panel;
+        EXPECT_EQ(recorded(2), expected) << e.panel;
+        // A key on any of the four makes the change the operator's.
+        for (qm::TSpinEdit* spin : {e.x, e.y, e.w, e.h}) {
+            EditMode = kProgrammode;
+            QTest::keyClick(spin, Qt::Key_Shift);
+            EXPECT_EQ(EditMode, kKeyEdit) << e.panel;
+        }
+    }
 }
 
 TEST_F(Placement, TypedPositionAndWidthSnapWhenTheEditIsFinished)

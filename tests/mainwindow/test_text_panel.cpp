@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "window/canvas/cellbmp.h"
-#include "window/canvas/panel_fill.h"
+#include "window/text/text_panel_fill.h"
 #include "canvas/strip_reset.h"
 #include "mainform_fixture.h"
 #include "window/main/editor_renderers.h"
@@ -485,7 +485,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             const TjiemuProp before = j;
 
             EditMode = kProgrammode;
-            qm::canvas::fill::fillTextPanel(f, j, 1);
+            qm::text::fill::fillTextPanel(f, j, 1);
             const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
             const textarea::TextAreaInput fromPanel =
                 textarea::textInputFromPanel(textarea::readTextPanel(f), j, 1, chain, TextOffsetY);

@@ -1,8 +1,9 @@
 #pragma once
 // Filling the area property panels from an area record: the colour display
-// rule, the font-word, format and list rules, the position boxes, and the
-// dial-clock and digital-clock panels. Shared by the editor's geometry store
-// and the PN_ generation chain (series 1 and 2).
+// rule, the font-word, format and list rules, the position boxes and the
+// effect controls. The text and clock panels are filled in their own
+// folders (text/text_panel_fill.h, clockmedia/clock_panel_fill.h) with
+// these rules.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 #include "platform/widgets/menus.h"
 
 class QWidget;
-class TMAINForm;
+class WindowHost;
 
 namespace qm::canvas::fill {
 
@@ -24,25 +25,8 @@ void showIndex(qm::TComboBox* list, std::int32_t value, int fallback);
 void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
 void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
 
-// The effect, speed, stay and clear-mode controls from area a of j.
-void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a);
-// The text panel from area a of j (colour items, alignment and style
-// buttons with the memo's font, couplet box, font and size lists, text)
-// and the effect controls.
-void fillTextPanel(TMAINForm& f, const TjiemuProp& j, int a);
-
-// The dial-clock panel from area a of j (colours, mark and hand sizes,
-// shapes, fonts, fixed text, time offset, formats).
-void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a);
-// The digital-clock panel from area a of j; the font size is also kept in
-// AreaKeepSize, as the store does.
-void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a);
-// The countdown panel from area a of j (font, layout, fixed text, target,
-// colours, units and their labels). The stored target date first takes the
-// separator of today's date; the pickers then show the target, and with
-// storeTarget (the older series' chain) the target is stored back as the
-// pickers hold it. A date or time that cannot be read throws
-// qm::ConvertError after the separator was stored.
-void fillCountdownPanel(TMAINForm& f, TjiemuProp& j, int a, bool storeTarget);
+// The effect, speed, stay and clear-mode controls from area a of j (the
+// property panel holds them).
+void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a);
 
 } // namespace qm::canvas::fill

@@ -1,8 +1,11 @@
 #include "window/mainform.h"
 #include "platform/widgets/timers.h"
+#include "window/canvas/placement_panel.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/animation_position_edits.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
@@ -110,7 +113,13 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectHandlers();
     panels.screen->connect();
     connectGeometryHandlers();
-    connectPlacementHandlers();
+    panels.placement->connect();
+    // The other area panels hand their position and size edits to the placement panel.
+    qm::clockmedia::createAnimationPositionEdits(*mediaPanels, *placement);
+    panels.placement->addPositionEdits(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_W, mediaPanels->DH_SP_H);
+    panels.placement->addPositionEdits(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_W, clockPanels->MNSZ_SP_H);
+    panels.placement->addPositionEdits(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_W, clockPanels->SZSZ_SP_H);
+    panels.placement->addPositionEdits(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_W, clockPanels->DJS_SP_H);
     panels.borders->connect();
     connectTreeHandlers();
     connectLinkHandlers();
@@ -119,7 +128,9 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectGroupHandlers();
     connectDownloadHandlers();
     connectUsbExport();
-    connectPropertyHandlers();
+    panels.properties->setAreaEffectControls({textPanel->CB_Fanshi, textPanel->CB_Shudu, textPanel->SP_Tingliu, textPanel->CB_QCFanshi,
+                                              textPanel->CB_QCShudu, textPanel->WB_M_WB, textPanel->SpeedButton1});
+    panels.properties->connect();
     connectShellHandlers();
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18
@@ -214,82 +225,7 @@ void TMAINForm::createControls()
     clockPanels->DJS_Panel = new qm::TPanel("DJS_Panel", docks->Panel1);
     mediaPanels->TP_Panel = new qm::TPanel("TP_Panel", docks->Panel1);
     textPanel->FENQU_Panel = new qm::TPanel("FENQU_Panel", docks->Panel1);
-    programPanel->CheckBox5 = new qm::TCheckBox("CheckBox5", programPanel->JM_Panel);
-    programPanel->CheckBox5->setCaption(G("星期一"));
-    programPanel->CheckBox1 = new qm::TCheckBox("CheckBox1", programPanel->JM_Panel);
-    programPanel->CheckBox1->setCaption(G("星期二"));
-    programPanel->CheckBox3 = new qm::TCheckBox("CheckBox3", programPanel->JM_Panel);
-    programPanel->CheckBox3->setCaption(G("星期三"));
-    programPanel->CheckBox4 = new qm::TCheckBox("CheckBox4", programPanel->JM_Panel);
-    programPanel->CheckBox4->setCaption(G("星期四"));
-    programPanel->CheckBox6 = new qm::TCheckBox("CheckBox6", programPanel->JM_Panel);
-    programPanel->CheckBox6->setCaption(G("星期五"));
-    programPanel->CheckBox7 = new qm::TCheckBox("CheckBox7", programPanel->JM_Panel);
-    programPanel->CheckBox7->setCaption(G("星期六"));
-    programPanel->CheckBox8 = new qm::TCheckBox("CheckBox8", programPanel->JM_Panel);
-    programPanel->CheckBox8->setCaption(G("星期日"));
-    programPanel->disp_startdate = new qm::TDateTimePicker("disp_startdate", programPanel->JM_Panel, qm::TDateTimePicker::Kind::Date);
-    programPanel->disp_enddate = new qm::TDateTimePicker("disp_enddate", programPanel->JM_Panel, qm::TDateTimePicker::Kind::Date);
-    programPanel->GroupBox2 = new qm::TGroupBox("GroupBox2", programPanel->JM_Panel);
-    programPanel->GroupBox2->setCaption(G("播放时间"));
-    programPanel->SpinEdit1 = new qm::TSpinEdit("SpinEdit1", programPanel->GroupBox2);
-    programPanel->JM_CK_DSBF = new qm::TCheckBox("JM_CK_DSBF", programPanel->GroupBox2);
-    programPanel->JM_CK_DSBF->setCaption(G("定时播放"));
-    programPanel->JM_BFFS = new qm::TRadioGroup("JM_BFFS", programPanel->JM_Panel);
-    programPanel->JM_BFFS->setCaption(G("播放方式"));
-    programPanel->JM_BF_DCBF = new qm::TSpinEdit("JM_BF_DCBF", programPanel->JM_Panel);
-    programPanel->sj1ks = new qm::TDateTimePicker("sj1ks", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj1js = new qm::TDateTimePicker("sj1js", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj2ks = new qm::TDateTimePicker("sj2ks", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj2js = new qm::TDateTimePicker("sj2js", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj3ks = new qm::TDateTimePicker("sj3ks", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj3js = new qm::TDateTimePicker("sj3js", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj4ks = new qm::TDateTimePicker("sj4ks", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj4js = new qm::TDateTimePicker("sj4js", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj5ks = new qm::TDateTimePicker("sj5ks", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sj5js = new qm::TDateTimePicker("sj5js", programPanel->GroupBox2, qm::TDateTimePicker::Kind::Time);
-    programPanel->sound1 = new qm::TComboBox("sound1", programPanel->GroupBox2);
-    programPanel->sound2 = new qm::TComboBox("sound2", programPanel->GroupBox2);
-    programPanel->sound3 = new qm::TComboBox("sound3", programPanel->GroupBox2);
-    programPanel->sound4 = new qm::TComboBox("sound4", programPanel->GroupBox2);
-    programPanel->sound5 = new qm::TComboBox("sound5", programPanel->GroupBox2);
-    programPanel->Label16 = new qm::TLabel("Label16", programPanel->GroupBox2);
-    programPanel->Label16->setCaption(G("起播时间2"));
-    programPanel->Label18 = new qm::TLabel("Label18", programPanel->GroupBox2);
-    programPanel->Label18->setCaption(G("起播时间3"));
-    programPanel->Label20 = new qm::TLabel("Label20", programPanel->GroupBox2);
-    programPanel->Label20->setCaption(G("起播时间4"));
-    programPanel->Label22 = new qm::TLabel("Label22", programPanel->GroupBox2);
-    programPanel->Label22->setCaption(G("起播时间5"));
-    programPanel->Label15 = new qm::TLabel("Label15", programPanel->GroupBox2);
-    programPanel->Label15->setCaption(G("停播时间"));
-    programPanel->Label17 = new qm::TLabel("Label17", programPanel->GroupBox2);
-    programPanel->Label17->setCaption(G("停播时间"));
-    programPanel->Label19 = new qm::TLabel("Label19", programPanel->GroupBox2);
-    programPanel->Label19->setCaption(G("停播时间"));
-    programPanel->Label21 = new qm::TLabel("Label21", programPanel->GroupBox2);
-    programPanel->Label21->setCaption(G("停播时间"));
-    programPanel->Label26 = new qm::TLabel("Label26", programPanel->GroupBox2);
-    programPanel->Label26->setCaption(G("音量"));
-    programPanel->Label27 = new qm::TLabel("Label27", programPanel->GroupBox2);
-    programPanel->Label27->setCaption(G("音量"));
-    programPanel->Label28 = new qm::TLabel("Label28", programPanel->GroupBox2);
-    programPanel->Label28->setCaption(G("音量"));
-    programPanel->Label29 = new qm::TLabel("Label29", programPanel->GroupBox2);
-    programPanel->Label29->setCaption(G("音量"));
-    programPanel->Label30 = new qm::TLabel("Label30", programPanel->GroupBox2);
-    programPanel->Label30->setCaption(G("音量"));
-    programPanel->GroupBox22 = new qm::TGroupBox("GroupBox22", programPanel->JM_Panel);
-    programPanel->GroupBox22->setCaption(G("节目背景"));
-    programPanel->Edit17 = new qm::TEdit("Edit17", programPanel->GroupBox22);
-    programPanel->BitBtn2 = new qm::TButton("BitBtn2", programPanel->GroupBox22);
-    programPanel->BitBtn2->setCaption(G("播放"));
-    programPanel->GroupBox24 = new qm::TGroupBox("GroupBox24", programPanel->JM_Panel);
-    programPanel->GroupBox24->setCaption(G("节目名称"));
-    programPanel->Edit10 = new qm::TEdit("Edit10", programPanel->GroupBox24);
-    programPanel->GroupBox23 = new qm::TGroupBox("GroupBox23", programPanel->JM_Panel);
-    programPanel->GroupBox23->setCaption(G("播放语音"));
-    programPanel->Edit9 = new qm::TEdit("Edit9", programPanel->GroupBox23);
+    panels.properties->build();
     textPanel->CB_Fanshi = new qm::TComboBox("CB_Fanshi", textPanel->FENQU_Panel);
     textPanel->CB_Shudu = new qm::TComboBox("CB_Shudu", textPanel->FENQU_Panel);
     textPanel->CB_QCFanshi = new qm::TComboBox("CB_QCFanshi", textPanel->FENQU_Panel);

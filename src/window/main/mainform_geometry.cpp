@@ -22,6 +22,7 @@
 #include "window/canvas/panel_fill.h"
 #include "window/canvas/cellbmp.h"
 #include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/clock_panel_fill.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/area_renderers.h"
 #include "model/copies.h"
@@ -30,10 +31,13 @@
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
 #include "window/text/text_area.h"
+#include "window/text/text_panel_fill.h"
 
 namespace {
 
 using namespace qm::canvas::fill;
+using namespace qm::clockmedia::fill;
+using namespace qm::text::fill;
 
 using qm::canvas::listIndexOr;
 

@@ -3,6 +3,7 @@
 #include "window/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
@@ -63,7 +64,7 @@ void TMAINForm::connectHandlers()
         item->OnClick = [this](qm::Sender s) { TBItem1Click(s); };
     for (qm::TTBXItem* item : {menus->TBXItem3, menus->TBXItem50})
         item->OnClick = [this](qm::Sender s) { TBXItem50Click(s); };
-    menus->MenuExit->OnClick = [this](qm::Sender s) { TBXItem8Click(s); };
+    menus->MenuExit->OnClick = [this](qm::Sender s) { panels.properties->TBXItem8Click(s); };
 
     menus->TBXItem87->OnClick = [this](qm::Sender s) { TBXItem87Click(s); };
     menus->TBXItem88->OnClick = [this](qm::Sender s) { TBXItem88Click(s); };

@@ -5,12 +5,12 @@
 #include "window/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
-#include "window/main/program_panel.h"
 
 #include <exception>
 #include <functional>
@@ -165,7 +165,7 @@ void clickProgramNode(TMAINForm& f, qm::TTreeNode& node)
     f.screenPanel->CellBmp1->RemoveAllFocus();
     f.applyProgramBorderPanels();
     f.tiaozhengxianshipingkongzhimianban();
-    fillProgramPanel(f, currentProgram(), true);
+    f.panels.properties->fillProgramPanel(currentProgram(), true);
     f.ClearXianshiping();
     f.xianshifenqu(1);
     f.showProgramBorderAndBackground();

@@ -5,18 +5,14 @@
 // arithmetic lives in canvas/placement.h; each command gathers the cells,
 // places CurCell, stores it through fenquzuobiao and marks the overlaps.
 
-#include "window/mainform.h"
+#include "window/canvas/placement_panel.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
-#include "window/clockmedia/clock_panel_parts.h"
-#include "window/clockmedia/media_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -58,10 +54,10 @@ TjiemuProp* currentAreaProgram()
 
 // The other cells of MainPanel in control order: every cell whose name
 // differs from the current cell's.
-std::vector<CellBounds> otherCells(const TMAINForm& f, const TCellBmp* current)
+std::vector<CellBounds> otherCells(WindowHost& host, const TCellBmp* current)
 {
     std::vector<CellBounds> others;
-    for (const TCellBmp* cell : f.areaCells()) {
+    for (const TCellBmp* cell : host.areaCells()) {
         if (cell->objectName() != current->objectName())
             others.push_back(boundsOf(cell));
     }
@@ -78,26 +74,27 @@ using Placement = std::function<CellBounds(const CellBounds& current, const std:
 
 // Gives CurCell the placement's rectangle; false (nothing done) without a
 // current cell or without cells on the panel.
-bool placeCurrent(TMAINForm& f, const Placement& placement)
+bool placeCurrent(WindowHost& host, const Placement& placement)
 {
     TCellBmp* cell = CurCell;
-    if (!cell || !f.hasCells())
+    if (!cell || !host.hasCells())
         return false;
-    const PanelSize panel{f.screenPanel->MainPanel->width(), f.screenPanel->MainPanel->height()};
-    const CellBounds placed = placement(boundsOf(cell), otherCells(f, cell), panel);
+    const QWidget* mainPanel = host.parts().screenPanel->MainPanel;
+    const PanelSize panel{mainPanel->width(), mainPanel->height()};
+    const CellBounds placed = placement(boundsOf(cell), otherCells(host, cell), panel);
     qm::canvas::setRecordedBounds(cell, placed);
     return true;
 }
 
 // A placement command: the step, then the store of the cell and the marks.
-void runPlacement(TMAINForm& f, const Placement& placement, const std::function<void(TCellBmp*)>& record = {})
+void runPlacement(WindowHost& host, const Placement& placement, const std::function<void(TCellBmp*)>& record = {})
 {
-    if (!placeCurrent(f, placement))
+    if (!placeCurrent(host, placement))
         return;
     if (record)
         record(CurCell);
-    f.fenquzuobiao(CurCell, 0);
-    f.chongdei();
+    host.fenquzuobiao(CurCell, 0);
+    host.chongdei();
 }
 
 // The record fields a command stores itself before the store.
@@ -112,26 +109,26 @@ void recordY(TCellBmp* cell)
         j->AreaY[CurAreaNo] = cell->y();
 }
 
-void moveCommand(TMAINForm& f, place::Side side, void (*record)(TCellBmp*))
+void moveCommand(WindowHost& host, place::Side side, void (*record)(TCellBmp*))
 {
     runPlacement(
-        f,
+        host,
         [side](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::moveAgainstNeighbour(c, others, side, p.pw, p.ph);
         },
         record);
 }
 
-void widthCommand(TMAINForm& f, int divisor)
+void widthCommand(WindowHost& host, int divisor)
 {
-    runPlacement(f, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::widthFraction(c, p.pw, divisor);
     });
 }
 
-void heightCommand(TMAINForm& f, int divisor)
+void heightCommand(WindowHost& host, int divisor)
 {
-    runPlacement(f, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::heightFraction(c, p.ph, divisor);
     });
 }
@@ -141,7 +138,8 @@ void heightCommand(TMAINForm& f, int divisor)
 // go on to the edit.
 class SpinEditPresses : public QObject {
 public:
-    SpinEditPresses(TMAINForm& f, qm::TSpinEdit* spin) : QObject(spin), f_(f), spin_(spin)
+    SpinEditPresses(PlacementPanel& panel, const qm::TSpinEdit* textPanelX, qm::TSpinEdit* spin)
+        : QObject(spin), panel_(panel), textPanelX_(textPanelX), spin_(spin)
     {
         spin->installEventFilter(this);
         for (QLineEdit* text : spin->findChildren<QLineEdit*>())
@@ -161,17 +159,17 @@ protected:
         case QEvent::MouseButtonPress: {
             const auto* m = static_cast<QMouseEvent*>(event);
             qm::guardedDispatch([&] {
-                f_.SP_HMouseDown(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
+                panel_.SP_HMouseDown(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
                                  m->position().toPoint().x(), m->position().toPoint().y());
             });
             break;
         }
         case QEvent::MouseButtonRelease: {
-            if (spin_ != f_.placement->SP_X)
+            if (spin_ != textPanelX_)
                 break;
             const auto* m = static_cast<QMouseEvent*>(event);
             qm::guardedDispatch([&] {
-                f_.SP_XMouseUp(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
+                panel_.SP_XMouseUp(sender, buttonOf(m->button()), qm::shiftStateOf(m->modifiers(), m->buttons()),
                                m->position().toPoint().x(), m->position().toPoint().y());
             });
             break;
@@ -179,7 +177,7 @@ protected:
         case QEvent::KeyPress: {
             const auto* k = static_cast<QKeyEvent*>(event);
             int key = k->key();
-            qm::guardedDispatch([&] { f_.SP_XKeyDown(sender, key, qm::shiftStateOf(k->modifiers(), {})); });
+            qm::guardedDispatch([&] { panel_.SP_XKeyDown(sender, key, qm::shiftStateOf(k->modifiers(), {})); });
             break;
         }
         default: break;
@@ -197,7 +195,8 @@ private:
         }
     }
 
-    TMAINForm& f_;
+    PlacementPanel& panel_;
+    const qm::TSpinEdit* textPanelX_;   // the only edit whose release reaches SP_XMouseUp
     qm::TSpinEdit* spin_;
 };
 
@@ -206,23 +205,23 @@ private:
 // ---------------------------------------------------------------------------
 // Centring.
 
-void TMAINForm::TBXItem32Click(qm::Sender)
+void PlacementPanel::TBXItem32Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreBoth(c, p.pw, p.ph);
     });
 }
 
-void TMAINForm::TBXItem61Click(qm::Sender)
+void PlacementPanel::TBXItem61Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreHorizontally(c, p.pw);
     });
 }
 
-void TMAINForm::TBXItem58Click(qm::Sender)
+void PlacementPanel::TBXItem58Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreVertically(c, p.ph);
     });
 }
@@ -230,65 +229,65 @@ void TMAINForm::TBXItem58Click(qm::Sender)
 // ---------------------------------------------------------------------------
 // Moving against the neighbour.
 
-void TMAINForm::TBXItem60Click(qm::Sender)
+void PlacementPanel::TBXItem60Click(qm::Sender)
 {
-    moveCommand(*this, place::Side::Left, recordX);
+    moveCommand(host, place::Side::Left, recordX);
 }
 
-void TMAINForm::TBXItem59Click(qm::Sender)
+void PlacementPanel::TBXItem59Click(qm::Sender)
 {
-    moveCommand(*this, place::Side::Right, recordX);
+    moveCommand(host, place::Side::Right, recordX);
 }
 
-void TMAINForm::TBXItem62Click(qm::Sender)
+void PlacementPanel::TBXItem62Click(qm::Sender)
 {
-    moveCommand(*this, place::Side::Up, recordY);
+    moveCommand(host, place::Side::Up, recordY);
 }
 
-void TMAINForm::TBXItem49Click(qm::Sender)
+void PlacementPanel::TBXItem49Click(qm::Sender)
 {
-    moveCommand(*this, place::Side::Down, recordY);
+    moveCommand(host, place::Side::Down, recordY);
 }
 
 // ---------------------------------------------------------------------------
 // Full and fractional sizes.
 
-void TMAINForm::TBXItem37Click(qm::Sender)
+void PlacementPanel::TBXItem37Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds&, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds&, const std::vector<CellBounds>&, PanelSize p) {
         return place::fullScreen(p.pw, p.ph);
     });
 }
 
-void TMAINForm::TBXItem38Click(qm::Sender)
+void PlacementPanel::TBXItem38Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::maxWidth(c, p.pw);
     });
 }
 
-void TMAINForm::TBXItem40Click(qm::Sender) { widthCommand(*this, 2); }
-void TMAINForm::TBXItem41Click(qm::Sender) { widthCommand(*this, 3); }
-void TMAINForm::TBXItem42Click(qm::Sender) { widthCommand(*this, 4); }
+void PlacementPanel::TBXItem40Click(qm::Sender) { widthCommand(host, 2); }
+void PlacementPanel::TBXItem41Click(qm::Sender) { widthCommand(host, 3); }
+void PlacementPanel::TBXItem42Click(qm::Sender) { widthCommand(host, 4); }
 
-void TMAINForm::TBXItem43Click(qm::Sender)
+void PlacementPanel::TBXItem43Click(qm::Sender)
 {
-    runPlacement(*this, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::maxHeight(c, p.ph);
     });
 }
 
-void TMAINForm::TBXItem44Click(qm::Sender) { heightCommand(*this, 2); }
-void TMAINForm::TBXItem46Click(qm::Sender) { heightCommand(*this, 3); }
-void TMAINForm::TBXItem47Click(qm::Sender) { heightCommand(*this, 4); }
+void PlacementPanel::TBXItem44Click(qm::Sender) { heightCommand(host, 2); }
+void PlacementPanel::TBXItem46Click(qm::Sender) { heightCommand(host, 3); }
+void PlacementPanel::TBXItem47Click(qm::Sender) { heightCommand(host, 4); }
 
 // ---------------------------------------------------------------------------
 // The free width and height.
 
-void TMAINForm::TBXItem79Click(qm::Sender)
+void PlacementPanel::TBXItem79Click(qm::Sender)
 {
     runPlacement(
-        *this,
+        host,
         [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::fillFreeWidth(c, others, p.pw);
         },
@@ -300,10 +299,10 @@ void TMAINForm::TBXItem79Click(qm::Sender)
         });
 }
 
-void TMAINForm::TBXItem80Click(qm::Sender)
+void PlacementPanel::TBXItem80Click(qm::Sender)
 {
     runPlacement(
-        *this,
+        host,
         [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::fillFreeHeight(c, others, p.ph);
         },
@@ -315,19 +314,19 @@ void TMAINForm::TBXItem80Click(qm::Sender)
         });
 }
 
-void TMAINForm::TBXItem63Click(qm::Sender sender)
+void PlacementPanel::TBXItem63Click(qm::Sender sender)
 {
     TBXItem79Click(sender);
     TBXItem80Click(sender);
-    chongdei();
+    host.chongdei();
 }
 
 // ---------------------------------------------------------------------------
 // Overlap check and lock.
 
-void TMAINForm::TBXItem69Click(qm::Sender)
+void PlacementPanel::TBXItem69Click(qm::Sender)
 {
-    const std::vector<TCellBmp*> cells = areaCells();
+    const std::vector<TCellBmp*> cells = host.areaCells();
     if (cells.empty())
         return;
     for (TCellBmp* cell : cells)
@@ -351,12 +350,12 @@ void TMAINForm::TBXItem69Click(qm::Sender)
         qm::confirmationBox(G("分区没有重叠。"), qm::BoxButtons::Yes);
 }
 
-void TMAINForm::TBXItem81Click(qm::Sender)
+void PlacementPanel::TBXItem81Click(qm::Sender)
 {
     menus->TBXItem81->setChecked(!menus->TBXItem81->Checked());
     menus->N10->setChecked(menus->TBXItem81->Checked());
     LockAreas = menus->TBXItem81->Checked() ? 1 : 0;
-    showToolbarState();
+    host.showToolbarState();
     docks->StatusBar1->setPanelText(7, LockAreas == 1 ? SLockMode : SFreeDragMode);
 }
 
@@ -365,105 +364,66 @@ void TMAINForm::TBXItem81Click(qm::Sender)
 // ("Programmode") they store nothing and only mark the overlaps again: the
 // geometry store fills them after it has stored the cell.
 
-void TMAINForm::SP_XChange(qm::Sender sender)
+void PlacementPanel::positionEditChange(qm::Sender sender, Edge edge)
 {
     auto* spin = sender.as<qm::TSpinEdit>();
     if (!spin)
         return;
     if (EditMode == kProgrammode) {
-        chongdei();
+        host.chongdei();
         return;
     }
-    if (!CurCell || !hasCells())
+    // The width and height edits size the area picture as they go, even
+    // without a cell to resize.
+    const auto sizePicture = [&](int value) {
+        if (edge == Edge::W)
+            screenPanel->Image1->setWidth(value);
+        else if (edge == Edge::H)
+            screenPanel->Image1->setHeight(value);
+    };
+    sizePicture(spin->Value());
+    if (!CurCell || !host.hasCells())
         return;
-    // A snapped value raises this handler again with it, which stores it.
-    spin->setValue(place::snapSpinValue(spin->Value()));
-    if (!CurCell)
-        return;
-    const int x = spin->Value();
-    CurCell->move(x, CurCell->y());
-    if (TjiemuProp* j = currentAreaProgram())
-        j->AreaX[CurAreaNo] = x;
-    fenquzuobiao(CurCell, 0);
-    chongdei();
-}
-
-void TMAINForm::SP_YChange(qm::Sender sender)
-{
-    auto* spin = sender.as<qm::TSpinEdit>();
-    if (!spin)
-        return;
-    if (EditMode == kProgrammode) {
-        chongdei();
-        return;
+    if (edge == Edge::X || edge == Edge::W) {
+        // A snapped value raises this handler again with it, which stores it.
+        spin->setValue(place::snapSpinValue(spin->Value()));
+        if (!CurCell)
+            return;
     }
-    if (!CurCell || !hasCells())
-        return;
-    const int y = spin->Value();
-    CurCell->move(CurCell->x(), y);
-    if (TjiemuProp* j = currentAreaProgram())
-        j->AreaY[CurAreaNo] = y;
-    fenquzuobiao(CurCell, 0);
-    chongdei();
-}
-
-void TMAINForm::SP_WChange(qm::Sender sender)
-{
-    auto* spin = sender.as<qm::TSpinEdit>();
-    if (!spin)
-        return;
-    if (EditMode == kProgrammode) {
-        chongdei();
-        return;
+    const int value = spin->Value();
+    sizePicture(value);
+    TCellBmp* cell = CurCell;
+    PerArea<std::int32_t> TjiemuProp::*field = &TjiemuProp::AreaX;
+    switch (edge) {
+    case Edge::X: cell->move(value, cell->y()); field = &TjiemuProp::AreaX; break;
+    case Edge::Y: cell->move(cell->x(), value); field = &TjiemuProp::AreaY; break;
+    case Edge::W: cell->resize(value, cell->height()); field = &TjiemuProp::AreaWidth; break;
+    case Edge::H: cell->resize(cell->width(), value); field = &TjiemuProp::AreaHeight; break;
     }
-    screenPanel->Image1->setWidth(spin->Value());
-    if (!CurCell || !hasCells())
-        return;
-    spin->setValue(place::snapSpinValue(spin->Value()));
-    if (!CurCell)
-        return;
-    const int w = spin->Value();
-    screenPanel->Image1->setWidth(w);
-    CurCell->resize(w, CurCell->height());
     if (TjiemuProp* j = currentAreaProgram())
-        j->AreaWidth[CurAreaNo] = w;
-    fenquzuobiao(CurCell, 0);
-    fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
-    chongdei();
+        (j->*field)[CurAreaNo] = value;
+    host.fenquzuobiao(CurCell, 0);
+    if (edge == Edge::W)
+        host.fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
+    host.chongdei();
 }
 
-void TMAINForm::SP_HChange(qm::Sender sender)
-{
-    auto* spin = sender.as<qm::TSpinEdit>();
-    if (!spin)
-        return;
-    if (EditMode == kProgrammode) {
-        chongdei();
-        return;
-    }
-    screenPanel->Image1->setHeight(spin->Value());
-    if (!CurCell || !hasCells())
-        return;
-    const int h = spin->Value();
-    screenPanel->Image1->setHeight(h);
-    CurCell->resize(CurCell->width(), h);
-    if (TjiemuProp* j = currentAreaProgram())
-        j->AreaHeight[CurAreaNo] = h;
-    fenquzuobiao(CurCell, 0);
-    chongdei();
-}
+void PlacementPanel::SP_XChange(qm::Sender sender) { positionEditChange(sender, Edge::X); }
+void PlacementPanel::SP_YChange(qm::Sender sender) { positionEditChange(sender, Edge::Y); }
+void PlacementPanel::SP_WChange(qm::Sender sender) { positionEditChange(sender, Edge::W); }
+void PlacementPanel::SP_HChange(qm::Sender sender) { positionEditChange(sender, Edge::H); }
 
-void TMAINForm::SP_HMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+void PlacementPanel::SP_HMouseDown(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
 {
     EditMode = kKeyEdit;
 }
 
-void TMAINForm::SP_XKeyDown(qm::Sender, int&, qm::ShiftState)
+void PlacementPanel::SP_XKeyDown(qm::Sender, int&, qm::ShiftState)
 {
     EditMode = kKeyEdit;
 }
 
-void TMAINForm::SP_XMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
+void PlacementPanel::SP_XMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, int)
 {
     EditMode = kKeyEdit;
 }
@@ -473,13 +433,14 @@ void TMAINForm::SP_XMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, int, in
 // own buttons, the cell pop-up menu's items, the animation panel's position
 // and size edits, and the handlers of all of them.
 
-void TMAINForm::connectPlacementHandlers()
+void PlacementPanel::connect()
 {
-    const auto item = [this](const char* name, const char* caption) {
-        return new qm::TTBXItem(name, G(caption), this);
+    QWidget* window = host.windowWidget();
+    const auto item = [window](const char* name, const char* caption) {
+        return new qm::TTBXItem(name, G(caption), window);
     };
-    placement->TBXSubmenuItem3 = new qm::TTBXSubmenuItem("TBXSubmenuItem3", G("分区位置"), this);
-    placement->AreaSizeMenu = new qm::TTBXSubmenuItem("AreaSizeMenu", G("分区大小"), this);
+    placement->TBXSubmenuItem3 = new qm::TTBXSubmenuItem("TBXSubmenuItem3", G("分区位置"), window);
+    placement->AreaSizeMenu = new qm::TTBXSubmenuItem("AreaSizeMenu", G("分区大小"), window);
     placement->TBXItem32 = item("TBXItem32", "全屏居中");
     placement->TBXItem61 = item("TBXItem61", "水平居中");
     placement->TBXItem58 = item("TBXItem58", "垂直居中");
@@ -546,71 +507,42 @@ void TMAINForm::connectPlacementHandlers()
     menus->PopupMenu1->insertSeparator(lock);
     menus->PopupMenu1->insertAction(lock, placement->N19);
 
-    const auto bind = [](std::initializer_list<qm::TTBXItem*> items, void (TMAINForm::*handler)(qm::Sender),
-                         TMAINForm* self) {
+    const auto bind = [](std::initializer_list<qm::TTBXItem*> items, void (PlacementPanel::*handler)(qm::Sender),
+                         PlacementPanel* self) {
         for (qm::TTBXItem* i : items)
             i->OnClick = [self, handler](qm::Sender s) { (self->*handler)(s); };
     };
-    bind({placement->TBXItem32}, &TMAINForm::TBXItem32Click, this);
-    bind({placement->TBXItem61}, &TMAINForm::TBXItem61Click, this);
-    bind({placement->TBXItem58}, &TMAINForm::TBXItem58Click, this);
-    bind({placement->TBXItem60, placement->TBXItem74, placement->N1}, &TMAINForm::TBXItem60Click, this);
-    bind({placement->TBXItem59, placement->TBXItem94, placement->N2}, &TMAINForm::TBXItem59Click, this);
-    bind({placement->TBXItem62, placement->TBXItem128, placement->N3}, &TMAINForm::TBXItem62Click, this);
-    bind({placement->TBXItem49, placement->TBXItem122, placement->N4}, &TMAINForm::TBXItem49Click, this);
-    bind({placement->TBXItem37}, &TMAINForm::TBXItem37Click, this);
-    bind({placement->TBXItem38}, &TMAINForm::TBXItem38Click, this);
-    bind({placement->TBXItem40}, &TMAINForm::TBXItem40Click, this);
-    bind({placement->TBXItem41}, &TMAINForm::TBXItem41Click, this);
-    bind({placement->TBXItem42}, &TMAINForm::TBXItem42Click, this);
-    bind({placement->TBXItem43}, &TMAINForm::TBXItem43Click, this);
-    bind({placement->TBXItem44}, &TMAINForm::TBXItem44Click, this);
-    bind({placement->TBXItem46}, &TMAINForm::TBXItem46Click, this);
-    bind({placement->TBXItem47}, &TMAINForm::TBXItem47Click, this);
-    bind({placement->TBXItem79, placement->TBXItem137, placement->N14}, &TMAINForm::TBXItem79Click, this);
-    bind({placement->TBXItem80, placement->TBXItem136, placement->N15}, &TMAINForm::TBXItem80Click, this);
-    bind({placement->TBXItem63, placement->N16, placement->TBXItem123}, &TMAINForm::TBXItem63Click, this);
-    bind({placement->TBXItem69, placement->N19}, &TMAINForm::TBXItem69Click, this);
-    bind({menus->TBXItem81, menus->N10}, &TMAINForm::TBXItem81Click, this);
+    bind({placement->TBXItem32}, &PlacementPanel::TBXItem32Click, this);
+    bind({placement->TBXItem61}, &PlacementPanel::TBXItem61Click, this);
+    bind({placement->TBXItem58}, &PlacementPanel::TBXItem58Click, this);
+    bind({placement->TBXItem60, placement->TBXItem74, placement->N1}, &PlacementPanel::TBXItem60Click, this);
+    bind({placement->TBXItem59, placement->TBXItem94, placement->N2}, &PlacementPanel::TBXItem59Click, this);
+    bind({placement->TBXItem62, placement->TBXItem128, placement->N3}, &PlacementPanel::TBXItem62Click, this);
+    bind({placement->TBXItem49, placement->TBXItem122, placement->N4}, &PlacementPanel::TBXItem49Click, this);
+    bind({placement->TBXItem37}, &PlacementPanel::TBXItem37Click, this);
+    bind({placement->TBXItem38}, &PlacementPanel::TBXItem38Click, this);
+    bind({placement->TBXItem40}, &PlacementPanel::TBXItem40Click, this);
+    bind({placement->TBXItem41}, &PlacementPanel::TBXItem41Click, this);
+    bind({placement->TBXItem42}, &PlacementPanel::TBXItem42Click, this);
+    bind({placement->TBXItem43}, &PlacementPanel::TBXItem43Click, this);
+    bind({placement->TBXItem44}, &PlacementPanel::TBXItem44Click, this);
+    bind({placement->TBXItem46}, &PlacementPanel::TBXItem46Click, this);
+    bind({placement->TBXItem47}, &PlacementPanel::TBXItem47Click, this);
+    bind({placement->TBXItem79, placement->TBXItem137, placement->N14}, &PlacementPanel::TBXItem79Click, this);
+    bind({placement->TBXItem80, placement->TBXItem136, placement->N15}, &PlacementPanel::TBXItem80Click, this);
+    bind({placement->TBXItem63, placement->N16, placement->TBXItem123}, &PlacementPanel::TBXItem63Click, this);
+    bind({placement->TBXItem69, placement->N19}, &PlacementPanel::TBXItem69Click, this);
+    bind({menus->TBXItem81, menus->N10}, &PlacementPanel::TBXItem81Click, this);
 
-    // The animation panel's position and size, with the text panel's ranges.
-    mediaPanels->DH_SP_X = new qm::TSpinEdit("DH_SP_X", mediaPanels->DH_Panel);
-    mediaPanels->DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", mediaPanels->DH_Panel);
-    mediaPanels->DH_SP_W = new qm::TSpinEdit("DH_SP_W", mediaPanels->DH_Panel);
-    mediaPanels->DH_SP_H = new qm::TSpinEdit("DH_SP_H", mediaPanels->DH_Panel);
-    const std::pair<qm::TSpinEdit*, qm::TSpinEdit*> likeText[] = {
-        {mediaPanels->DH_SP_X, placement->SP_X}, {mediaPanels->DH_SP_Y, placement->SP_Y}, {mediaPanels->DH_SP_W, placement->SP_W}, {mediaPanels->DH_SP_H, placement->SP_H}};
-    for (const auto& [spin, model] : likeText) {
-        spin->setMinValue(model->MinValue());
-        spin->setMaxValue(model->MaxValue());
-        spin->setSingleStep(model->singleStep());
-        spin->setKeyboardTracking(model->keyboardTracking());
-        spin->setMaximumWidth(90);
-    }
-    if (auto* grid = qobject_cast<QGridLayout*>(mediaPanels->DH_Panel->layout())) {
-        const int row = grid->rowCount();
-        const std::pair<const char*, std::pair<qm::TSpinEdit*, qm::TSpinEdit*>> rows[] = {
-            {"位置", {mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y}}, {"大小", {mediaPanels->DH_SP_W, mediaPanels->DH_SP_H}}};
-        for (int r = 0; r < 2; ++r) {
-            auto* line = new QHBoxLayout;
-            line->addWidget(rows[r].second.first);
-            line->addWidget(rows[r].second.second);
-            line->addStretch(1);
-            grid->addWidget(new QLabel(QString::fromUtf8(rows[r].first)), row + r, 0);
-            grid->addLayout(line, row + r, 1);
-        }
-    }
+    addPositionEdits(placement->SP_X, placement->SP_Y, placement->SP_W, placement->SP_H);
+}
 
-    for (qm::TSpinEdit* x : {placement->SP_X, mediaPanels->DH_SP_X, clockPanels->MNSZ_SP_X, clockPanels->SZSZ_SP_X, clockPanels->DJS_SP_X})
-        x->OnChange = [this](qm::Sender s) { SP_XChange(s); };
-    for (qm::TSpinEdit* y : {placement->SP_Y, mediaPanels->DH_SP_Y, clockPanels->MNSZ_SP_Y, clockPanels->SZSZ_SP_Y, clockPanels->DJS_SP_Y})
-        y->OnChange = [this](qm::Sender s) { SP_YChange(s); };
-    for (qm::TSpinEdit* w : {placement->SP_W, mediaPanels->DH_SP_W, clockPanels->MNSZ_SP_W, clockPanels->SZSZ_SP_W, clockPanels->DJS_SP_W})
-        w->OnChange = [this](qm::Sender s) { SP_WChange(s); };
-    for (qm::TSpinEdit* h : {placement->SP_H, mediaPanels->DH_SP_H, clockPanels->MNSZ_SP_H, clockPanels->SZSZ_SP_H, clockPanels->DJS_SP_H})
-        h->OnChange = [this](qm::Sender s) { SP_HChange(s); };
-    for (qm::TSpinEdit* spin : {placement->SP_X, placement->SP_Y, placement->SP_W, placement->SP_H, mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_W, mediaPanels->DH_SP_H, clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y,
-                                clockPanels->MNSZ_SP_W, clockPanels->MNSZ_SP_H, clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_W, clockPanels->SZSZ_SP_H, clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y,
-                                clockPanels->DJS_SP_W, clockPanels->DJS_SP_H})
-        new SpinEditPresses(*this, spin);
+void PlacementPanel::addPositionEdits(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* w, qm::TSpinEdit* h)
+{
+    x->OnChange = [this](qm::Sender s) { SP_XChange(s); };
+    y->OnChange = [this](qm::Sender s) { SP_YChange(s); };
+    w->OnChange = [this](qm::Sender s) { SP_WChange(s); };
+    h->OnChange = [this](qm::Sender s) { SP_HChange(s); };
+    for (qm::TSpinEdit* spin : {x, y, w, h})
+        new SpinEditPresses(*this, placement->SP_X, spin);
 }

@@ -1,103 +1,22 @@
-#include "window/canvas/panel_fill.h"
+// The clock panels filled from an area record (see clock_panel_fill.h).
 
-#include <QFont>
-#include <QWidget>
+#include "window/clockmedia/clock_panel_fill.h"
 
 #include "canvas/canvas_rules.h"
 #include "clockmedia/clock_inputs.h"
-#include "window/mainform.h"
-#include "window/clockmedia/clock_panel_parts.h"
-#include "window/menu_parts.h"
-#include "window/text/text_panel_parts.h"
-#include "model/vocabulary.h"
 #include "platform/locale_formats.h"
+#include "window/canvas/panel_fill.h"
+#include "window/clockmedia/clock_panel_parts.h"
+#include "window/form_parts.h"
+#include "window/window_host.h"
 
-namespace qm::canvas::fill {
+namespace qm::clockmedia::fill {
 
-using qm::canvas::listIndexOr;
+using namespace qm::canvas::fill;
 
-void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem)
+void fillDialClockPanel(WindowHost& host, const TjiemuProp& j, int a)
 {
-    const auto d = qm::canvas::colorDisplay(code, textColourItem);
-    item->setImageIndex(d.imageIndex);
-    if (d.advanced)
-        item->Tag = d.tag;
-    item->setFontColor(d.fontColor);
-    item->setCaption(d.caption);
-}
-
-void showFontWord(qm::TComboBox* list, const std::string& word)
-{
-    list->setItemIndex(listIndexOr(qm::canvas::fontWordIndex(word, list->Items()), list->itemCount(), -1));
-}
-
-void showFormat(qm::TCheckBox* box, qm::TComboBox* list, std::int32_t format)
-{
-    const auto f = qm::canvas::formatRule(format);
-    box->setChecked(f.checked);
-    if (f.listIndex)
-        list->setItemIndex(listIndexOr(*f.listIndex, list->itemCount(), 0));
-    list->setEnabled(box->Checked());
-}
-
-void showIndex(qm::TComboBox* list, std::int32_t value, int fallback)
-{
-    list->setItemIndex(listIndexOr(value, list->itemCount(), fallback));
-}
-
-void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback)
-{
-    group->setItemIndex(listIndexOr(value, static_cast<int>(group->Items().size()), fallback));
-}
-
-void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell)
-{
-    x->setValue(cell->x());
-    y->setValue(cell->y());
-    h->setValue(cell->height());
-    w->setValue(cell->width());
-}
-
-void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a)
-{
-    if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
-        f.textPanel->CB_Fanshi->setItemIndex(f.textPanel->CB_Fanshi->indexOf(*name));
-    else
-        f.textPanel->CB_Fanshi->setItemIndex(f.textPanel->CB_Fanshi->indexOf(SEffectScrollLeft));
-    showIndex(f.textPanel->CB_Shudu, j.AreaSpeed[a], 2);
-    f.textPanel->SP_Tingliu->setValue(j.AreaStay[a]);
-    showIndex(f.textPanel->CB_QCFanshi, j.AreaClearMode[a], 0);
-    showIndex(f.textPanel->CB_QCShudu, j.AreaClearSpeed[a], 1);
-}
-
-void fillTextPanel(TMAINForm& f, const TjiemuProp& j, int a)
-{
-    const auto colour = qm::canvas::colorDisplay(j.AreaColor[a], true);
-    showColor(f.textPanel->TBXSubmenuItem39, j.AreaColor[a], true);
-    f.textPanel->TBXSubmenuItem39->Tag = colour.advanced ? colour.tag : 0;
-    f.menus->TBXSubmenuItem70->Tag = colour.advanced ? colour.tag : 0;
-    f.textPanel->TBXSubmenuItem39->setFontColor(colour.fontColor);
-    f.menus->TBXSubmenuItem70->setFontColor(colour.fontColor);
-    for (qm::TButton* b : {f.textPanel->SpeedButton2, f.textPanel->SpeedButton3, f.textPanel->SpeedButton4})
-        b->setChecked(false);
-    (j.AreaAlign[a] == 2 ? f.textPanel->SpeedButton3 : j.AreaAlign[a] == 3 ? f.textPanel->SpeedButton4 : f.textPanel->SpeedButton2)->setChecked(true);
-    f.textPanel->WB_JC->setChecked(j.AreaBold[a] >= 1);
-    f.textPanel->WB_XT->setChecked(j.AreaItalic[a] >= 1);
-    f.textPanel->WB_XHX->setChecked(j.AreaUnderline[a] >= 1);
-    QFont memoFont = f.textPanel->WB_M_WB->font();
-    memoFont.setBold(f.textPanel->WB_JC->isChecked());
-    memoFont.setItalic(f.textPanel->WB_XT->isChecked());
-    memoFont.setUnderline(f.textPanel->WB_XHX->isChecked());
-    f.textPanel->WB_M_WB->setFont(memoFont);
-    f.textPanel->WB_CK_DL->setChecked(j.AreaKeepSize[a] >= 1);
-    showIndex(f.textPanel->WB_CB_ZTDX, j.AreaFontSize[a], 1);
-    f.textPanel->WB_CB_ZT->setItemIndex(f.textPanel->WB_CB_ZT->indexOf(j.AreaFontName[a]));
-    f.textPanel->WB_M_WB->setText(j.AreaText[a]);
-    fillEffectControls(f, j, a);
-}
-
-void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a)
-{
+    MainFormParts& f = host.parts();
     showColor(f.clockPanels->TBXSubmenuItem28, j.AreaMark369Color[a]);
     showColor(f.clockPanels->TBXSubmenuItem30, j.AreaHourMarkColor[a]);
     showColor(f.clockPanels->TBXSubmenuItem32, j.AreaMinuteMarkColor[a]);
@@ -130,8 +49,9 @@ void fillDialClockPanel(TMAINForm& f, const TjiemuProp& j, int a)
     showFormat(f.clockPanels->MNSZ_CK_SFM, f.clockPanels->MNSZ_CB_SFM, j.AreaTimeFormat[a]);
 }
 
-void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a)
+void fillDigitalClockPanel(WindowHost& host, TjiemuProp& j, int a)
 {
+    MainFormParts& f = host.parts();
     showIndex(f.clockPanels->SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
     showFontWord(f.clockPanels->SZSZ_CB_ZT, j.AreaFontName[a]);
     showIndex(f.clockPanels->SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
@@ -151,8 +71,9 @@ void fillDigitalClockPanel(TMAINForm& f, TjiemuProp& j, int a)
     showFormat(f.clockPanels->SZSZ_CK_SFM, f.clockPanels->SZSZ_CB_SFM, j.AreaTimeFormat[a]);
 }
 
-void fillCountdownPanel(TMAINForm& f, TjiemuProp& j, int a, bool storeTarget)
+void fillCountdownPanel(WindowHost& host, TjiemuProp& j, int a, bool storeTarget)
 {
+    MainFormParts& f = host.parts();
     showIndex(f.clockPanels->DJS_CB_ZT, 1, -1);
     showIndex(f.clockPanels->DJS_GP_HXZ, j.AreaMultiLine[a], 1);
     showFontWord(f.clockPanels->DJS_CB_ZT, j.AreaFontName[a]);
@@ -181,4 +102,4 @@ void fillCountdownPanel(TMAINForm& f, TjiemuProp& j, int a, bool storeTarget)
     f.clockPanels->DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
 }
 
-} // namespace qm::canvas::fill
+} // namespace qm::clockmedia::fill

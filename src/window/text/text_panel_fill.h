@@ -1,0 +1,15 @@
+#pragma once
+// The text panel filled from an area record, as the geometry store fills it.
+
+#include "model/records.h"
+
+class WindowHost;
+
+namespace qm::text::fill {
+
+// The text panel from area a of j (colour items, alignment and style
+// buttons with the memo's font, couplet box, font and size lists, text)
+// and the effect controls.
+void fillTextPanel(WindowHost& host, const TjiemuProp& j, int a);
+
+} // namespace qm::text::fill
