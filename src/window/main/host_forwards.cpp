@@ -3,12 +3,17 @@
 // forwarding to the panel that holds them. One section per window folder.
 
 #include "window/mainform.h"
+#include "window/text/word_panel.h"
 
 // ---- window/canvas ----
 
 
 // ---- window/text ----
 
+void TMAINForm::flushWordEdits()
+{
+    panels.word->flushWordEdits();
+}
 
 // ---- window/clockmedia ----
 

@@ -36,11 +36,11 @@
 #include "window/area_renderers.h"
 #include "window/clockmedia/clock_area.h"
 #include "window/main/editor_renderers.h"
-#include "window/text/text_area.h"
+#include "window/text/text_panel.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
-#include "window/text/text_area_state.h"
+#include "window/text/word_panel.h"
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);
@@ -125,8 +125,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
-    connectRichTextHandlers();
-    textarea::attachTextPanel(*this);
+    panels.word->connect();
+    panels.text->connect();
     clockarea::attachClockPanels(*this);
 }
 

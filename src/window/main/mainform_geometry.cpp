@@ -28,7 +28,6 @@
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
-#include "window/text/text_area.h"
 
 namespace {
 
