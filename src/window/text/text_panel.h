@@ -22,6 +22,9 @@ public:
     void text_bmp_out(int unused);
     // What the renderer reads from the text panel's controls; changes nothing.
     textarea::TextPanelValues readTextPanel() const;
+    // Creates the memo, the font and size combos, the style and alignment
+    // buttons, the couplet box and the colour toolbar on WB_Panel.
+    void build();
     // Builds the colour menu and wires the panel's handlers (once).
     void connect();
     // The last drawing and the areas told their text is too long (shared

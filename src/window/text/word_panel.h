@@ -18,9 +18,12 @@ struct TjiemuProp;
 
 class WordPanel : public PanelBase {
 public:
-    explicit WordPanel(WindowHost& windowHost);   // out of line: PendingWordEdit is the .cpp's
+    explicit WordPanel(WindowHost& windowHost);   // in word_panel.cpp, where PendingWordEdit is complete
     ~WordPanel() override;
 
+    // Creates the font list, the check boxes, Panel33, the editor buttons and
+    // the line spacing on TW_Panel.
+    void build();
     // Creates the subtitle editor's controls on Panel33 and wires the
     // panel's handlers.
     void connect();
