@@ -27,24 +27,19 @@ void TextPanel::build()
     textPanel->WB_M_WB = new qm::TMemo("WB_M_WB", textPanel->WB_Panel);
     textPanel->WB_CB_ZT = new qm::TComboBox("WB_CB_ZT", textPanel->WB_Panel);
     textPanel->WB_CB_ZTDX = new qm::TComboBox("WB_CB_ZTDX", textPanel->WB_Panel);
-    textPanel->SpeedButton2 = new qm::TButton("SpeedButton2", textPanel->WB_Panel);
-    textPanel->SpeedButton2->setCheckable(true);
-    textPanel->SpeedButton2->setCaption(G("左"));
-    textPanel->SpeedButton3 = new qm::TButton("SpeedButton3", textPanel->WB_Panel);
-    textPanel->SpeedButton3->setCheckable(true);
-    textPanel->SpeedButton3->setCaption(G("中"));
-    textPanel->SpeedButton4 = new qm::TButton("SpeedButton4", textPanel->WB_Panel);
-    textPanel->SpeedButton4->setCheckable(true);
-    textPanel->SpeedButton4->setCaption(G("右"));
-    textPanel->WB_JC = new qm::TButton("WB_JC", textPanel->WB_Panel);
-    textPanel->WB_JC->setCheckable(true);
-    textPanel->WB_JC->setCaption(G("B"));
-    textPanel->WB_XT = new qm::TButton("WB_XT", textPanel->WB_Panel);
-    textPanel->WB_XT->setCheckable(true);
-    textPanel->WB_XT->setCaption(G("I"));
-    textPanel->WB_XHX = new qm::TButton("WB_XHX", textPanel->WB_Panel);
-    textPanel->WB_XHX->setCheckable(true);
-    textPanel->WB_XHX->setCaption(G("U"));
+    // The alignment and style buttons stay down while on.
+    const auto toggle = [this](const char* name, const char* caption) {
+        auto* button = new qm::TButton(name, textPanel->WB_Panel);
+        button->setCheckable(true);
+        button->setCaption(G(caption));
+        return button;
+    };
+    textPanel->SpeedButton2 = toggle("SpeedButton2", "左");
+    textPanel->SpeedButton3 = toggle("SpeedButton3", "中");
+    textPanel->SpeedButton4 = toggle("SpeedButton4", "右");
+    textPanel->WB_JC = toggle("WB_JC", "B");
+    textPanel->WB_XT = toggle("WB_XT", "I");
+    textPanel->WB_XHX = toggle("WB_XHX", "U");
     textPanel->WB_CK_DL = new qm::TCheckBox("WB_CK_DL", textPanel->WB_Panel);
     textPanel->WB_CK_DL->setCaption(G("对联效果"));
     textPanel->WB_ZTYS = new qm::TTBXToolbar("WB_ZTYS", textPanel->WB_Panel);
