@@ -45,17 +45,12 @@ struct PreviewGeneration;
 
 class TCellBmp;
 class AreaRenderers;
-class TF_TABLE_SIZE;
-struct PendingWordEdit;   // window/text/mainform_rich_text.cpp
 struct TjiemuProp;
 namespace qm {
 class TImage;
 class TTBXSubmenuItem;
 class TTimer;
 class TTreeNode;
-}
-namespace textarea {
-struct TextPanelState;
 }
 
 class TMAINForm : public MainFormParts, public QMainWindow, public qm::Component, public WindowHost {
@@ -73,8 +68,6 @@ public:
     // others.
     AreaRenderers& renderers() override { return *renderers_; }
     void setRenderers(std::unique_ptr<AreaRenderers> renderers);
-    // What the text panel and the text renderer keep (text/text_area_state.h).
-    std::unique_ptr<textarea::TextPanelState> textPanelState;
 
     // ---- start-up and shut-down (main/mainform_startup.cpp) ----
     void FormCreate();
@@ -133,15 +126,16 @@ public:
     // ---- running borders, background and palettes (panels.borders, canvas/border_menus.h) ----
     // Forwards for the text and clock panels (main/host_forwards.cpp).
     int jmbj_yanse(const std::string& word);
-    int fenqu_lsbk_hy(const std::string& name);
+    int fenqu_lsbk_hy(const std::string& name) override;
     void TBXItem240Click(qm::Sender sender);
     void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                             qm::TNotifyEvent handler);
-    void TBXColorPaletteCellClick(int number, int column, int row);
-    void TBXColorPaletteChange(int number);
+                             qm::TNotifyEvent handler) override;
+    void TBXColorPaletteCellClick(int number, int column, int row) override;
+    void TBXColorPaletteChange(int number) override;
 
     // ---- state of the window ----
     std::string CurFileName;         // file being edited by the text editors
+    std::string& editedFileName() override { return CurFileName; }
     qm::TImageList ImageList1;       // images of the tree and menus
 
     // The controls are in the panel parts (MainFormParts, above).
@@ -419,56 +413,10 @@ public:
     // The built-in background patterns (16 x 16, lit pixels red).
     qm::TImageList ImageList7;
 
-    // ---- rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
-    // The word panel for a picture-text-table (0), image-text (1) or
-    // subtitle (2) area, then the area's document loaded and rendered.
-    void wordedit_toolbar(int mode);
-    void pn_wordedit_toolbar(int mode);
-    // Loads the current area's document: target 1 into the hidden
-    // RichViewEdit1 and painted page by page (yuelan); any other target into
-    // RichViewEdit2 and rendered in LED cells (word_bmp_out).
-    void ShowFilename(int target, int variant);
-    void pn_ShowFilename(int target, int variant);
-    void yuelan();
-    // The LED-cell rendering of RichViewEdit2's document for the current
-    // area; the work bitmap is written whatever NoSave says, so it never
-    // lags behind the document (for a keystroke, with the document's save).
-    void word_bmp_out(int NoSave);
-    void pn_word_bmp_out(int NoSave);
-    void len_word_bmp_out(int unused);
-    bool Save();
-    bool SaveIfNeeded();
-    void New();
-    void Open();
-    void ToolButton11Click(qm::Sender sender);   // new
-    void ToolButton1Click(qm::Sender sender);    // open
-    void ToolButton2Click(qm::Sender sender);    // save
-    void cmbFontClick(qm::Sender sender);
-    void cmbFontSizeClick(qm::Sender sender);
-    void SpinEdit5Change(qm::Sender sender);     // character spacing
-    void SpinEdit3Change(qm::Sender sender);     // line spacing
-    void TBXItem181Click(qm::Sender sender);     // the seven text colours (the Sender tells which)
-    void TBXColorPalette19CellClick(int column, int row);
-    void CheckBox2Click(qm::Sender sender);
-    void CheckBox9Click(qm::Sender sender);
-    void RichViewEdit2Change(qm::Sender sender);
-    void RichViewEdit2CurTextStyleChanged(qm::Sender sender);
-    void BitBtn1Click(qm::Sender sender);        // the basic image-text editor
-    void Button7Click(qm::Sender sender);        // the advanced image-text editor
-    void connectRichTextHandlers();
-    // A subtitle keystroke renders at once; the document and the work bitmap
-    // are written after a pause in the typing, and at once (flushWordEdits)
-    // before the operator leaves the area, switches program or screen, saves,
-    // downloads, previews or closes.
+    // ---- rich-text areas (text/word_panel.h) ----
+    // Writes a subtitle edit still waiting for a pause in the typing.
     void flushWordEdits() override;
     void clearTextEditor() override;   // text/text_editor_reset.cpp
-    bool saveWordDocument(TjiemuProp& j, int area);
-    PendingWordEdit& wordEdits();
-    std::shared_ptr<PendingWordEdit> pendingWordEdit_;
-    bool IgnoreFontChange = false;
-    // The insert-table dialog of the image-text editors, kept for the
-    // program's life so that it remembers its values.
-    std::unique_ptr<TF_TABLE_SIZE> F_TABLE_SIZE;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

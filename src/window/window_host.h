@@ -15,6 +15,10 @@
 
 #include "platform/widgets/sender.h"
 
+namespace qm {
+class TTBXSubmenuItem;
+}
+
 class QWidget;
 class TCellBmp;
 class AreaRenderers;
@@ -61,6 +65,8 @@ public:
     virtual bool saveProjectTo(const std::string& path, std::string* error = nullptr) = 0;
     virtual void TBXItem39Click(qm::Sender sender) = 0;   // New
     virtual void TBXItem48Click(qm::Sender sender) = 0;   // Open
+    // The file being edited by the text and media editors (CurFileName).
+    virtual std::string& editedFileName() = 0;
 
     // ---- the screen panel's cells (window/canvas) ----
     virtual void tiaozhengxianshipingkongzhimianban() = 0;
@@ -71,6 +77,14 @@ public:
     virtual bool hasCells() const = 0;
     // The area cells on MainPanel, in control order.
     virtual std::vector<TCellBmp*> areaCells() const = 0;
+    // The current area's running border drawn round its picture.
+    virtual int fenqu_lsbk_hy(const std::string& name) = 0;
+    // Colour palette `number` in the "高级" submenu of a colour button; its
+    // cell click and change.
+    virtual void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                                     qm::TNotifyEvent handler) = 0;
+    virtual void TBXColorPaletteCellClick(int number, int column, int row) = 0;
+    virtual void TBXColorPaletteChange(int number) = 0;
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;

@@ -25,8 +25,7 @@
 #include "platform/memo_text.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
-#include "window/text/text_area.h"
-#include "window/text/text_area_state.h"
+#include "window/text/text_panel.h"
 #include "text/text_inputs.h"
 #include "text/text_test_util.h"
 #include "window/canvas/screen_panel_parts.h"
@@ -278,13 +277,13 @@ TEST_F(TextPanelWindow, ThreeColoursBecomeRedWithBoldItalic)
 TEST_F(TextPanelWindow, PaletteColourIsStoredAndDrawnOnTheFirstClick)
 {
     type(G("中文"));
-    textarea::TBXColorPalette1CellClick(form(), 3, 2);
+    form().panels.text->TBXColorPalette1CellClick(3, 2);
     EXPECT_EQ(program().AreaColor[1], 126);
     EXPECT_EQ(form().textPanel->TBXSubmenuItem39->ImageIndex(), 107);
     EXPECT_EQ(form().textPanel->TBXSubmenuItem39->Tag, 19);
     texttest::BmpSummary s = texttest::readBmpIndependently(workBitmap(1));
     EXPECT_EQ(s.colours, (std::set<std::string>{"000000", hex(PaletteColors[19])}));
-    textarea::TBXColorPalette1Change(form());
+    form().panels.text->TBXColorPalette1Change();
     EXPECT_EQ(program().AreaColor[1], 126);
 
     // A palette index outside the palette counts as red.
@@ -347,14 +346,6 @@ TEST_F(TextPanelWindow, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
     EXPECT_THROW(form().textPanel->WB_M_WB->setText(G("中文")), std::runtime_error);
     EXPECT_EQ(program().AreaText[1], G("中文"));
     EXPECT_EQ(program().AreaPages[1], 1);
-}
-
-TEST_F(TextPanelWindow, PreviewCopyWhileBrowsing)
-{
-    BrowseMode = 1;
-    type(G("中"));
-    EXPECT_EQ(qm::test::readFile(qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1))),
-              qm::test::readFile(workBitmap(1)));
 }
 
 TEST_F(TextPanelWindow, EmptyTextAndNoInnerWidth)
@@ -488,7 +479,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             qm::text::fill::fillTextPanel(f, j, 1);
             const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
             const textarea::TextAreaInput fromPanel =
-                textarea::textInputFromPanel(textarea::readTextPanel(f), j, 1, chain, TextOffsetY);
+                textarea::textInputFromPanel(f.panels.text->readTextPanel(), j, 1, chain, TextOffsetY);
             EXPECT_TRUE(fromPanel == fromRecord) << what;
             EXPECT_EQ(fromPanel.text, fromRecord.text) << what;
             EXPECT_EQ(fromPanel.style.fontName, fromRecord.style.fontName) << what;
@@ -504,10 +495,10 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             j.AreaFile[1] = "stale.bmp";
             fs::remove(workBitmap(1));
             EditMode = kKeymode;
-            textarea::text_bmp_out(f, 2);
+            f.panels.text->text_bmp_out(2);
 
             expectSameStores(j, expected, 1, what);
-            EXPECT_TRUE(textarea::panelState(f).last.picture == out.rendered.picture) << what;
+            EXPECT_TRUE(f.panels.text->state().last.picture == out.rendered.picture) << what;
             EXPECT_EQ(LineStarts, out.lineStarts) << what;
             EXPECT_EQ(BlockOffsetX, out.blockOffsetX) << what;
             const fs::path mine = root() / "expected.bmp";

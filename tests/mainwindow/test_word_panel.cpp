@@ -27,6 +27,7 @@
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
 #include "window/text/image_text_editor.h"
+#include "window/text/word_panel.h"
 #include "text/rich_render.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -231,7 +232,7 @@ TEST_F(WordPanelWindow, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
         CurAreaName = G("字幕甲");
         CurAreaNo = 1;
         CurTreeNode = programNode(1)->Item(0);
-        f().ShowFilename(2, 0);
+        f().panels.word->ShowFilename(2, 0);
         EditMode = kKeymode;
         type("XY", false);
         c.moveOn();
@@ -281,7 +282,7 @@ TEST_F(WordPanelWindow, TypingNeverWritesADocumentOverAFileThatIsNone)
     program().AreaFile[1] = G(own.string());
     f().screenPanel->Memo1->setLines({});
     f().wordPanel->RichViewEdit2->setModified(true);
-    EXPECT_TRUE(f().Save());
+    EXPECT_TRUE(f().panels.word->Save());
     EXPECT_EQ(program().AreaFile[1], G(own.string()));
     EXPECT_TRUE(fs::is_regular_file(own));
     EXPECT_TRUE(f().screenPanel->Memo1->Lines().empty());
@@ -333,7 +334,7 @@ TEST_F(WordPanelWindow, AreaFlagsActOnlyOnTheOperatorsClick)
 {
     makeArea(kSubtitleType);
     program().AreaMultiLine[1] = 0;
-    f().wordedit_toolbar(2);
+    f().panels.word->wordedit_toolbar(2);
     EXPECT_TRUE(f().wordPanel->CheckBox2->Checked());
     EXPECT_EQ(program().AreaMultiLine[1], 0);
     f().wordPanel->CheckBox2->click();
@@ -354,7 +355,7 @@ TEST_F(WordPanelWindow, FailedSaveAndOpenLoseNothing)
     program().AreaFile[1] = qm::paths::toStored(blocker / "doc.vmf").value();
     f().wordPanel->RichViewEdit2->setModified(true);
     dialogs.clear();
-    EXPECT_FALSE(f().Save());
+    EXPECT_FALSE(f().panels.word->Save());
     EXPECT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_TRUE(f().wordPanel->RichViewEdit2->Modified());
 
@@ -364,7 +365,7 @@ TEST_F(WordPanelWindow, FailedSaveAndOpenLoseNothing)
     const fs::path bad = documents() / "bad.rtf";
     qm::test::writeFile(bad, "not a document");
     dialogs.answerFile(bad.string(), 2);
-    f().Open();
+    f().panels.word->Open();
     EXPECT_EQ(program().AreaFile[1], own);
     EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("AB"));
 }
@@ -399,7 +400,7 @@ TEST_F(WordPanelWindow, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndF
     f().wordPanel->RichViewEdit2->setModified(false);
     dialogs.clear();
     dialogs.answerFile(big.string(), 1);
-    f().Open();
+    f().panels.word->Open();
     saidOnce("超长字幕.vmf");
     EXPECT_EQ(program().AreaFile[1], own);
     EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("ABAB"));
@@ -408,7 +409,7 @@ TEST_F(WordPanelWindow, ADocumentLargerThanTheAreaCanShowIsRefusedNamingAreaAndF
     // editor does not keep another area's text.
     program().AreaFile[1] = *qm::paths::toStored(big);
     dialogs.clear();
-    f().ShowFilename(2, 0);
+    f().panels.word->ShowFilename(2, 0);
     saidOnce("超长字幕.vmf");
     EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QString());
     EXPECT_EQ(program().AreaFile[1], *qm::paths::toStored(big));

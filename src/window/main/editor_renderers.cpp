@@ -2,7 +2,8 @@
 
 #include "window/clockmedia/clock_area.h"
 #include "window/mainform.h"
-#include "window/text/text_area.h"
+#include "window/text/text_panel.h"
+#include "window/text/word_panel.h"
 
 namespace {
 // The editor's renderers serve the main window only.
@@ -14,12 +15,12 @@ TMAINForm& mainForm(WindowHost& host)
 
 void EditorRenderers::text_bmp_out(WindowHost& host, int unused)
 {
-    textarea::text_bmp_out(mainForm(host), unused);
+    host.parts().panels.text->text_bmp_out(unused);
 }
 
 void EditorRenderers::wordedit_toolbar(WindowHost& host, int kind)
 {
-    mainForm(host).wordedit_toolbar(kind);
+    host.parts().panels.word->wordedit_toolbar(kind);
 }
 
 void EditorRenderers::shizhonggonggongchuli(WindowHost& host)

@@ -5,6 +5,7 @@
 #include "window/mainform.h"
 #include "window/canvas/border_menus.h"
 #include "window/canvas/screen_panel.h"
+#include "window/text/word_panel.h"
 
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
@@ -30,6 +31,10 @@ void TMAINForm::TBXColorPaletteChange(int number) { panels.borders->TBXColorPale
 
 // ---- window/text ----
 
+void TMAINForm::flushWordEdits()
+{
+    panels.word->flushWordEdits();
+}
 
 // ---- window/clockmedia ----
 

@@ -41,11 +41,11 @@
 #include "window/area_renderers.h"
 #include "window/clockmedia/clock_area.h"
 #include "window/main/editor_renderers.h"
-#include "window/text/text_area.h"
+#include "window/text/text_panel.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
-#include "window/text/text_area_state.h"
+#include "window/text/word_panel.h"
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);
@@ -137,8 +137,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
-    connectRichTextHandlers();
-    textarea::attachTextPanel(*this);
+    panels.word->connect();
+    panels.text->connect();
     clockarea::attachClockPanels(*this);
 }
 
@@ -237,41 +237,8 @@ void TMAINForm::createControls()
     placement->SP_Y = new qm::TSpinEdit("SP_Y", textPanel->WB_Panel);
     placement->SP_W = new qm::TSpinEdit("SP_W", textPanel->WB_Panel);
     placement->SP_H = new qm::TSpinEdit("SP_H", textPanel->WB_Panel);
-    textPanel->WB_M_WB = new qm::TMemo("WB_M_WB", textPanel->WB_Panel);
-    textPanel->WB_CB_ZT = new qm::TComboBox("WB_CB_ZT", textPanel->WB_Panel);
-    textPanel->WB_CB_ZTDX = new qm::TComboBox("WB_CB_ZTDX", textPanel->WB_Panel);
-    textPanel->SpeedButton2 = new qm::TButton("SpeedButton2", textPanel->WB_Panel);
-    textPanel->SpeedButton2->setCheckable(true);
-    textPanel->SpeedButton2->setCaption(G("左"));
-    textPanel->SpeedButton3 = new qm::TButton("SpeedButton3", textPanel->WB_Panel);
-    textPanel->SpeedButton3->setCheckable(true);
-    textPanel->SpeedButton3->setCaption(G("中"));
-    textPanel->SpeedButton4 = new qm::TButton("SpeedButton4", textPanel->WB_Panel);
-    textPanel->SpeedButton4->setCheckable(true);
-    textPanel->SpeedButton4->setCaption(G("右"));
-    textPanel->WB_JC = new qm::TButton("WB_JC", textPanel->WB_Panel);
-    textPanel->WB_JC->setCheckable(true);
-    textPanel->WB_JC->setCaption(G("B"));
-    textPanel->WB_XT = new qm::TButton("WB_XT", textPanel->WB_Panel);
-    textPanel->WB_XT->setCheckable(true);
-    textPanel->WB_XT->setCaption(G("I"));
-    textPanel->WB_XHX = new qm::TButton("WB_XHX", textPanel->WB_Panel);
-    textPanel->WB_XHX->setCheckable(true);
-    textPanel->WB_XHX->setCaption(G("U"));
-    textPanel->WB_CK_DL = new qm::TCheckBox("WB_CK_DL", textPanel->WB_Panel);
-    textPanel->WB_CK_DL->setCaption(G("对联效果"));
-    textPanel->WB_ZTYS = new qm::TTBXToolbar("WB_ZTYS", textPanel->WB_Panel);
-    wordPanel->cmbFont = new qm::TComboBox("cmbFont", wordPanel->TW_Panel);
-    wordPanel->CheckBox2 = new qm::TCheckBox("CheckBox2", wordPanel->TW_Panel);
-    wordPanel->CheckBox2->setCaption(G("单行处理"));
-    wordPanel->CheckBox9 = new qm::TCheckBox("CheckBox9", wordPanel->TW_Panel);
-    wordPanel->CheckBox9->setCaption(G("对联效果"));
-    wordPanel->Panel33 = new qm::TPanel("Panel33", wordPanel->TW_Panel);
-    wordPanel->BitBtn1 = new qm::TButton("BitBtn1", wordPanel->TW_Panel);
-    wordPanel->BitBtn1->setCaption(G("编辑"));
-    wordPanel->Button7 = new qm::TButton("Button7", wordPanel->TW_Panel);
-    wordPanel->Button7->setCaption(G("高级"));
-    wordPanel->SpinEdit3 = new qm::TSpinEdit("SpinEdit3", wordPanel->TW_Panel);
+    panels.text->build();
+    panels.word->build();
     mediaPanels->DH_E_WJM = new qm::TEdit("DH_E_WJM", mediaPanels->DH_Panel);
     mediaPanels->Edit7 = new qm::TEdit("Edit7", mediaPanels->DH_Panel);
     mediaPanels->DH_CB_DHSD = new qm::TComboBox("DH_CB_DHSD", mediaPanels->DH_Panel);

@@ -30,7 +30,6 @@
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
-#include "window/text/text_area.h"
 #include "window/text/text_panel_fill.h"
 
 namespace {

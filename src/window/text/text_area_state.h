@@ -9,8 +9,6 @@
 
 #include <QImage>
 
-class TMAINForm;
-
 namespace qm {
 class TTBXItem;
 } // namespace qm
@@ -26,6 +24,7 @@ struct LastDrawing {
     std::int64_t imageWidth = 0;  // also for a picture without pixels
 };
 
+// Held by the text panel (TextPanel::state()).
 struct TextPanelState {
     LastDrawing last;
     // Areas (screen, program, area) whose text was refused as too long and
@@ -44,9 +43,5 @@ struct TextPanelState {
     qm::TTBXItem* TBXItem265 = nullptr;
     qm::TTBXItem* TBXItem266 = nullptr;
 };
-
-// The state of this window (TMAINForm::textPanelState, created on first
-// use, dropped with the window).
-TextPanelState& panelState(TMAINForm& form);
 
 } // namespace textarea

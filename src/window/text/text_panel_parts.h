@@ -1,8 +1,8 @@
 #pragma once
 // The text panel WB_Panel (memo, font, size, colour, styles) and the
 // effect panel FENQU_Panel (effect, speed, stay, clear mode and speed).
-// Created by TMAINForm::createControls and createMenus; the window holds
-// them (TMAINForm::textPanel) and the widgets belong to the window.
+// Created by the main window's createControls and createMenus; the window
+// holds them (MainFormParts::textPanel) and the widgets belong to it.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/menus.h"

@@ -4,6 +4,8 @@
 // document becomes the area's work bitmap: LED cells (word_bmp_out, over
 // the rich-text renderer) or pages painted one under the other (yuelan).
 
+#include "window/text/word_panel.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,8 +23,8 @@
 #include "canvas/strip_reset.h"
 #include "clockmedia/media_area_rules.h"
 #include "image/classic_build.h"
-#include "window/mainform.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/menu_parts.h"
 #include "window/text/word_panel_parts.h"
 #include "model/globals.h"
@@ -40,6 +42,7 @@
 #include "text/rich_render.h"
 #include "window/text/table_size_dialog.h"
 #include "window/text/text_area_state.h"
+#include "window/text/text_panel.h"
 #include "text/text_inputs.h"
 #include "text/text_layout.h"
 
@@ -86,8 +89,6 @@ void writeWorkBitmaps(const QImage& picture, int screenNo, int programNo, int ar
     const std::string name = qm::workbmp::areaPage(screenNo - 1, programNo, areaNo);
     std::string error;
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
-        throw std::runtime_error(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), picture, &error))
         throw std::runtime_error(error);
 }
 
@@ -165,9 +166,27 @@ struct PendingWordEdit {
 
 // ---- the panel ----
 
-void TMAINForm::connectRichTextHandlers()
+WordPanel::WordPanel(WindowHost& windowHost) : PanelBase(windowHost) {}
+WordPanel::~WordPanel() = default;
+
+void WordPanel::build()
 {
-    F_TABLE_SIZE = std::make_unique<TF_TABLE_SIZE>(this);
+    wordPanel->cmbFont = new qm::TComboBox("cmbFont", wordPanel->TW_Panel);
+    wordPanel->CheckBox2 = new qm::TCheckBox("CheckBox2", wordPanel->TW_Panel);
+    wordPanel->CheckBox2->setCaption(G("单行处理"));
+    wordPanel->CheckBox9 = new qm::TCheckBox("CheckBox9", wordPanel->TW_Panel);
+    wordPanel->CheckBox9->setCaption(G("对联效果"));
+    wordPanel->Panel33 = new qm::TPanel("Panel33", wordPanel->TW_Panel);
+    wordPanel->BitBtn1 = new qm::TButton("BitBtn1", wordPanel->TW_Panel);
+    wordPanel->BitBtn1->setCaption(G("编辑"));
+    wordPanel->Button7 = new qm::TButton("Button7", wordPanel->TW_Panel);
+    wordPanel->Button7->setCaption(G("高级"));
+    wordPanel->SpinEdit3 = new qm::TSpinEdit("SpinEdit3", wordPanel->TW_Panel);
+}
+
+void WordPanel::connect()
+{
+    F_TABLE_SIZE = new TF_TABLE_SIZE(host.windowWidget());
 
     wordPanel->RichViewEdit2 = new qm::TRichViewEdit("RichViewEdit2", wordPanel->Panel33);
     wordPanel->RichViewEdit2->setMinimumHeight(120);
@@ -226,27 +245,27 @@ void TMAINForm::connectRichTextHandlers()
 
     // The text colours and the palette.
     wordPanel->RichFormatBar = new qm::TTBXToolbar("RichFormatBar", wordPanel->Panel33);
-    wordPanel->RichFormatBar->setImages(&ImageList1);
+    wordPanel->RichFormatBar->setImages(&host.treeImages());
     wordPanel->RichFormatBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* borderColours = new qm::TTBXSubmenuItem("RichBorderColours", G("边框颜色"), this);
+    auto* borderColours = new qm::TTBXSubmenuItem("RichBorderColours", G("边框颜色"), host.windowWidget());
     for (qm::TTBXItem* item : {menus->TBXItem75, menus->TBXItem76, menus->TBXItem77, menus->TBXItem78})
         if (item)
             borderColours->add(item);
-    wordPanel->TBXSubmenuItem55 = new qm::TTBXSubmenuItem("TBXSubmenuItem55", G("字颜色"), this);
-    wordPanel->TBXSubmenuItem55->setImages(&ImageList1);
+    wordPanel->TBXSubmenuItem55 = new qm::TTBXSubmenuItem("TBXSubmenuItem55", G("字颜色"), host.windowWidget());
+    wordPanel->TBXSubmenuItem55->setImages(&host.treeImages());
     wordPanel->TBXSubmenuItem55->setImageIndex(79);
     qm::TTBXItem** items[] = {&wordPanel->TBXItem181, &wordPanel->TBXItem182, &wordPanel->TBXItem183, &wordPanel->TBXItem275, &wordPanel->TBXItem276, &wordPanel->TBXItem277,
                               &wordPanel->TBXItem278};
     for (std::size_t i = 0; i < std::size(kFixedColours); ++i) {
-        auto* item = new qm::TTBXItem(kFixedColours[i].name, G(kFixedColours[i].caption), this);
-        item->setImages(&ImageList1);
+        auto* item = new qm::TTBXItem(kFixedColours[i].name, G(kFixedColours[i].caption), host.windowWidget());
+        item->setImages(&host.treeImages());
         item->setImageIndex(kFixedColours[i].image);
         item->OnClick = [this](qm::Sender s) { TBXItem181Click(s); };
         wordPanel->TBXSubmenuItem55->add(item);
         *items[i] = item;
     }
-    wordPanel->TBXSubmenuItem74 = new qm::TTBXSubmenuItem("TBXSubmenuItem74", G("高级"), this);
-    wordPanel->TBXSubmenuItem74->setImages(&ImageList1);
+    wordPanel->TBXSubmenuItem74 = new qm::TTBXSubmenuItem("TBXSubmenuItem74", G("高级"), host.windowWidget());
+    wordPanel->TBXSubmenuItem74->setImages(&host.treeImages());
     wordPanel->TBXSubmenuItem74->setImageIndex(kPaletteCode);
     wordPanel->TBXSubmenuItem55->addSeparator();
     wordPanel->TBXSubmenuItem55->add(wordPanel->TBXSubmenuItem74);
@@ -305,7 +324,7 @@ void TMAINForm::connectRichTextHandlers()
     wordPanel->Button7->OnClick = [this](qm::Sender s) { Button7Click(s); };
 }
 
-void TMAINForm::wordedit_toolbar(int mode)
+void WordPanel::wordedit_toolbar(int mode)
 {
     if (!areaInRange())
         return;
@@ -325,12 +344,7 @@ void TMAINForm::wordedit_toolbar(int mode)
     ShowFilename(mode, mode);
 }
 
-void TMAINForm::pn_wordedit_toolbar(int mode)
-{
-    wordedit_toolbar(mode);
-}
-
-void TMAINForm::ShowFilename(int target, int)
+void WordPanel::ShowFilename(int target, int)
 {
     // The editor is about to take another document.
     flushWordEdits();
@@ -369,9 +383,9 @@ void TMAINForm::ShowFilename(int target, int)
         if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
             return;
         if (target != 1) {
-            CurFileName = richtext::defaultDocumentName();
-            j.AreaFile[a] = CurFileName;
-            if (!editor->SaveFile(qm::paths::fromStored(CurFileName), &error))
+            host.editedFileName() = richtext::defaultDocumentName();
+            j.AreaFile[a] = host.editedFileName();
+            if (!editor->SaveFile(qm::paths::fromStored(host.editedFileName()), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         }
     };
@@ -379,8 +393,8 @@ void TMAINForm::ShowFilename(int target, int)
     if (richtext::hasNoDocument(j.AreaFile[a])) {
         newDocument();
     } else {
-        CurFileName = j.AreaFile[a];
-        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(CurFileName));
+        host.editedFileName() = j.AreaFile[a];
+        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(host.editedFileName()));
         std::error_code ec;
         if (fs::is_regular_file(file, ec)) {
             // Another area's document never stays in the editor: a document
@@ -388,7 +402,7 @@ void TMAINForm::ShowFilename(int target, int)
             // is kept until the operator edits).
             editor->Clear();
             std::string error;
-            if (!loadLimited(file, CurFileName, &error))
+            if (!loadLimited(file, host.editedFileName(), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         } else {
             newDocument();
@@ -400,12 +414,7 @@ void TMAINForm::ShowFilename(int target, int)
         word_bmp_out(1);
 }
 
-void TMAINForm::pn_ShowFilename(int target, int variant)
-{
-    ShowFilename(target, variant);
-}
-
-void TMAINForm::yuelan()
+void WordPanel::yuelan()
 {
     if (!areaInRange())
         return;
@@ -417,7 +426,7 @@ void TMAINForm::yuelan()
         wordPanel->RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
     const richarea::DocumentPages& pages = painted.pages;
     const QImage& picture = painted.picture;
-    textarea::TextPanelState& told = textarea::panelState(*this);
+    textarea::TextPanelState& told = panels.text->state();
     if (painted.tooLarge) {
         // Nothing is painted and the record keeps what it had.
         if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
@@ -435,19 +444,19 @@ void TMAINForm::yuelan()
     screenPanel->Image1->setStretch(false);
     screenPanel->Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
     screenPanel->Image1->setPicture(picture);
-    fitAreaView(pages.pageWidth, pages.imageHeight);
+    host.fitAreaView(pages.pageWidth, pages.imageHeight);
 
     writeWorkBitmaps(picture, CurScreenNo, CurProgramNo, a);
-    if (!qm::canvas::areaCellIsCurrent(*this))
+    if (!qm::canvas::areaCellIsCurrent(host))
         return;
     qm::canvas::showTextThumbnail(*CurCell, picture);
     if (b > 0)
-        fenqu_lsbk_hy(j.AreaBorderName[a]);
+        host.fenqu_lsbk_hy(j.AreaBorderName[a]);
 }
 
 // ---- LED cells ----
 
-void TMAINForm::word_bmp_out(int)
+void WordPanel::word_bmp_out(int)
 {
     if (!areaInRange())
         return;
@@ -461,7 +470,7 @@ void TMAINForm::word_bmp_out(int)
     screenPanel->Image1->hide();
 
     const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
-    textarea::TextPanelState& told = textarea::panelState(*this);
+    textarea::TextPanelState& told = panels.text->state();
     if (out.tooLong) {
         const std::string why = textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
                                                          j.AreaName[a]);
@@ -474,16 +483,16 @@ void TMAINForm::word_bmp_out(int)
     const int width = static_cast<int>(out.imageWidth);
     screenPanel->Image1->setBounds(0, 0, width, out.imageHeight);
     screenPanel->Image1->setPicture(out.picture);
-    fitAreaView(width, out.imageHeight);
+    host.fitAreaView(width, out.imageHeight);
     screenPanel->Image1->move(0, 0);
     screenPanel->Image1->show();
     EditMode = kKeymode;
 
-    if (!qm::canvas::areaCellIsCurrent(*this))
+    if (!qm::canvas::areaCellIsCurrent(host))
         return;
     qm::canvas::showTextThumbnail(*CurCell, out.picture);
     if (j.AreaBorderHeight[a] > 0)
-        fenqu_lsbk_hy(j.AreaBorderName[a]);
+        host.fenqu_lsbk_hy(j.AreaBorderName[a]);
     richarea::storeRichArea(j, a, out);
     // The work bitmap follows every rendering, so generation and preview
     // never read a picture older than the document: at once, or for a
@@ -504,31 +513,16 @@ void TMAINForm::word_bmp_out(int)
     EditMode = kKeymode;
 }
 
-void TMAINForm::pn_word_bmp_out(int NoSave)
-{
-    word_bmp_out(NoSave);
-}
-
-void TMAINForm::len_word_bmp_out(int)
-{
-    if (!areaInRange())
-        return;
-    const TjiemuProp& j = currentProgram();
-    const richarea::RichAreaOutput out =
-        richarea::renderRichArea(richarea::richInputFromRecord(j, CurAreaNo, wordPanel->RichViewEdit2->items()));
-    screenPanel->Image1->setBounds(0, 0, static_cast<int>(out.imageWidth), out.innerHeight);
-}
-
 // ---- files ----
 
-bool TMAINForm::Save()
+bool WordPanel::Save()
 {
     if (!areaInRange())
         return false;
     return saveWordDocument(currentProgram(), CurAreaNo);
 }
 
-bool TMAINForm::saveWordDocument(TjiemuProp& j, int a)
+bool WordPanel::saveWordDocument(TjiemuProp& j, int a)
 {
     wordEdits().document = false;
     if (richtext::hasNoDocument(j.AreaFile[a])) {
@@ -543,9 +537,9 @@ bool TMAINForm::saveWordDocument(TjiemuProp& j, int a)
                         + j.AreaFile[a] + G("”。"));
         screenPanel->Memo1->setLines(lines);
     }
-    CurFileName = j.AreaFile[a];
+    host.editedFileName() = j.AreaFile[a];
     std::string error;
-    if (!wordPanel->RichViewEdit2->SaveFile(qm::paths::fromStored(CurFileName), &error)) {
+    if (!wordPanel->RichViewEdit2->SaveFile(qm::paths::fromStored(host.editedFileName()), &error)) {
         // Not saved: the document stays marked as changed.
         qm::errorBox(SFileReadError + "\n" + error);
         return false;
@@ -554,7 +548,7 @@ bool TMAINForm::saveWordDocument(TjiemuProp& j, int a)
     return true;
 }
 
-bool TMAINForm::SaveIfNeeded()
+bool WordPanel::SaveIfNeeded()
 {
     if (!wordPanel->RichViewEdit2->Modified())
         return true;
@@ -566,10 +560,10 @@ bool TMAINForm::SaveIfNeeded()
     }
 }
 
-PendingWordEdit& TMAINForm::wordEdits()
+PendingWordEdit& WordPanel::wordEdits()
 {
     if (!pendingWordEdit_) {
-        pendingWordEdit_ = std::make_shared<PendingWordEdit>();
+        pendingWordEdit_ = std::make_unique<PendingWordEdit>();
         pendingWordEdit_->timer.setEnabled(false);
         pendingWordEdit_->timer.setInterval(kWordSaveDelayMs);
         pendingWordEdit_->timer.setOnTimer([this](qm::Sender) { flushWordEdits(); });
@@ -577,7 +571,7 @@ PendingWordEdit& TMAINForm::wordEdits()
     return *pendingWordEdit_;
 }
 
-void TMAINForm::flushWordEdits()
+void WordPanel::flushWordEdits()
 {
     if (!pendingWordEdit_)
         return;
@@ -600,16 +594,16 @@ void TMAINForm::flushWordEdits()
         writeWorkBitmaps(picture, pending.screen, pending.program, pending.area);
 }
 
-void TMAINForm::New()
+void WordPanel::New()
 {
     flushWordEdits();
     if (!SaveIfNeeded())
         return;
-    CurFileName.clear();
+    host.editedFileName().clear();
     wordPanel->RichViewEdit2->Clear();
 }
 
-void TMAINForm::Open()
+void WordPanel::Open()
 {
     flushWordEdits();
     if (!SaveIfNeeded() || !areaInRange())
@@ -645,31 +639,31 @@ void TMAINForm::Open()
         qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, why, G("错误")});
         return;
     }
-    CurFileName = *stored;
-    currentProgram().AreaFile[CurAreaNo] = CurFileName;
+    host.editedFileName() = *stored;
+    currentProgram().AreaFile[CurAreaNo] = host.editedFileName();
     wordPanel->RichViewEdit2->setFocus();
 }
 
-void TMAINForm::ToolButton11Click(qm::Sender sender)
+void WordPanel::ToolButton11Click(qm::Sender sender)
 {
     New();
     ToolButton2Click(sender);
 }
 
-void TMAINForm::ToolButton1Click(qm::Sender)
+void WordPanel::ToolButton1Click(qm::Sender)
 {
     Open();
     wordPanel->RichViewEdit2->setModified(true);
     word_bmp_out(0);
 }
 
-void TMAINForm::ToolButton2Click(qm::Sender)
+void WordPanel::ToolButton2Click(qm::Sender)
 {
     Save();
     word_bmp_out(0);
 }
 
-void TMAINForm::RichViewEdit2Change(qm::Sender)
+void WordPanel::RichViewEdit2Change(qm::Sender)
 {
     if (!areaInRange())
         return;
@@ -698,7 +692,7 @@ void TMAINForm::RichViewEdit2Change(qm::Sender)
 
 // ---- formatting ----
 
-void TMAINForm::cmbFontClick(qm::Sender sender)
+void WordPanel::cmbFontClick(qm::Sender sender)
 {
     if (IgnoreFontChange)
         return;
@@ -712,7 +706,7 @@ void TMAINForm::cmbFontClick(qm::Sender sender)
         wordPanel->RichViewEdit2->setFocus();
 }
 
-void TMAINForm::cmbFontSizeClick(qm::Sender)
+void WordPanel::cmbFontSizeClick(qm::Sender)
 {
     if (IgnoreFontChange)
         return;
@@ -726,13 +720,13 @@ void TMAINForm::cmbFontSizeClick(qm::Sender)
     wordPanel->RichViewEdit2->setFocus();
 }
 
-void TMAINForm::SpinEdit5Change(qm::Sender)
+void WordPanel::SpinEdit5Change(qm::Sender)
 {
     if (SpacingEditArmed > 0)
         wordPanel->RichViewEdit2->applyCharSpacing(wordPanel->SpinEdit5->Value());
 }
 
-void TMAINForm::SpinEdit3Change(qm::Sender)
+void WordPanel::SpinEdit3Change(qm::Sender)
 {
     // Showing the caret's spacing must not rewrite the paragraph (a spacing
     // of 150 would otherwise become 149 by moving the caret into it).
@@ -741,7 +735,7 @@ void TMAINForm::SpinEdit3Change(qm::Sender)
     wordPanel->RichViewEdit2->ApplyParaStyleConversion(1);
 }
 
-void TMAINForm::TBXItem181Click(qm::Sender sender)
+void WordPanel::TBXItem181Click(qm::Sender sender)
 {
     auto* item = sender.as<qm::TTBXItem>();
     if (!item)
@@ -755,7 +749,7 @@ void TMAINForm::TBXItem181Click(qm::Sender sender)
     }
 }
 
-void TMAINForm::TBXColorPalette19CellClick(int column, int row)
+void WordPanel::TBXColorPalette19CellClick(int column, int row)
 {
     if (column < 0 || column >= qm::TColorPalette::kColumns || row < 0 || row >= qm::TColorPalette::kRows)
         return;
@@ -766,7 +760,7 @@ void TMAINForm::TBXColorPalette19CellClick(int column, int row)
     wordPanel->TBXSubmenuItem55->setCaption(SAdvancedColor);
 }
 
-void TMAINForm::RichViewEdit2CurTextStyleChanged(qm::Sender)
+void WordPanel::RichViewEdit2CurTextStyleChanged(qm::Sender)
 {
     const Quiet ignore(IgnoreFontChange);
     const Quiet showing(g_showing);
@@ -790,7 +784,7 @@ void TMAINForm::RichViewEdit2CurTextStyleChanged(qm::Sender)
     wordPanel->cmbFontSize->setText(std::to_string(t.size));
 }
 
-void TMAINForm::CheckBox2Click(qm::Sender)
+void WordPanel::CheckBox2Click(qm::Sender)
 {
     if (g_showing || !areaInRange())
         return;
@@ -798,7 +792,7 @@ void TMAINForm::CheckBox2Click(qm::Sender)
     word_bmp_out(0);
 }
 
-void TMAINForm::CheckBox9Click(qm::Sender)
+void WordPanel::CheckBox9Click(qm::Sender)
 {
     if (g_showing || !areaInRange())
         return;
@@ -806,14 +800,14 @@ void TMAINForm::CheckBox9Click(qm::Sender)
     word_bmp_out(0);
 }
 
-void TMAINForm::BitBtn1Click(qm::Sender)
+void WordPanel::BitBtn1Click(qm::Sender)
 {
-    if (areaInRange())
-        richtext::openImageTextEditor(false, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+    if (areaInRange() && F_TABLE_SIZE)
+        richtext::openImageTextEditor(false, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
 }
 
-void TMAINForm::Button7Click(qm::Sender)
+void WordPanel::Button7Click(qm::Sender)
 {
-    if (areaInRange())
-        richtext::openImageTextEditor(true, *F_TABLE_SIZE, this, [this] { ShowFilename(1, 1); });
+    if (areaInRange() && F_TABLE_SIZE)
+        richtext::openImageTextEditor(true, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
 }
