@@ -152,10 +152,10 @@ public:
     int lsbk_yanse(const std::string& word);
     int bj_fanshi(const std::string& word);
     int bj_sudu(const std::string& word);
-    int jmbj_yanse(const std::string& word);
+    int jmbj_yanse(const std::string& word) override;
     int fenqu_lsbk_sudu(const std::string& word);
     int fenqu_lsbk_fanshi(const std::string& word);
-    int fenqu_lsbk_hy(const std::string& name);
+    int fenqu_lsbk_hy(const std::string& name) override;
     int fenqu_lsbk_yanse(const std::string& word);
 
     // ---- state of the window ----
@@ -183,8 +183,9 @@ public:
         std::function<void()> startLanSearch;     // the LAN dialog's search
     };
     LinkHooks linkHooks;
-    // Filters of the two media open dialogs, as yanse_chushihua sets them.
-    std::string OpenDialogFilter, OpenDialog4Filter;
+    // The animation open dialog's filter, as yanse_chushihua sets it (the
+    // background's is the background panel's).
+    std::string OpenDialogFilter;
     // Writes the project, with the tree as shown, to path (SaveProjectfile);
     // false with the reason in *error when the file could not be written.
     bool saveProjectTo(const std::string& path, std::string* error = nullptr) override;
@@ -263,7 +264,7 @@ public:
     void TBXItem211Click(qm::Sender sender);   // area border speed items
     void TBXItem231Click(qm::Sender sender);   // background speed items
     void TBXItem238Click(qm::Sender sender);   // background mode items
-    void TBXItem240Click(qm::Sender sender);   // background colour items
+    void TBXItem240Click(qm::Sender sender) override;   // background colour items
 
     // ---- border pattern and colour menus, palettes ----
     // The colour palettes of the colour menus (1 text colour, 2 program
@@ -274,9 +275,9 @@ public:
     // Puts colour palette `number` into the "高级" submenu `advanced` of the
     // colour button `button`; a pick runs `handler` with `advanced` as Sender.
     void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                             qm::TNotifyEvent handler);
+                             qm::TNotifyEvent handler) override;
     // Cell click (column, row from 0) and change of colour palette `number`.
-    void TBXColorPaletteCellClick(int number, int column, int row);
+    void TBXColorPaletteCellClick(int number, int column, int row) override;
     void TBXColorPaletteChange(int number);
     void TBXColorPalette21CellClick(qm::Sender sender, int column, int row);
     void TBXColorPalette21Change(qm::Sender sender);
@@ -354,7 +355,6 @@ public:
     void TBXItem54Click(qm::Sender sender);   // brightness dialog
     void TBXItem55Click(qm::Sender sender);   // timed-power dialog
     void connectDeviceDialogs();
-    void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
 
     // ---- generation and download ----
     // What one generation for a download leaves.
@@ -529,24 +529,16 @@ public:
     std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
     void connectMediaAreaHandlers();
 
-    // ---- program background and sound (clockmedia/mainform_background.cpp) ----
-    // Refreshes the current program's background (pattern or file) on the
-    // screen picture and its work files.
+    // ---- program background (clockmedia/background_panel.h) ----
+    // Forwards (main/host_forwards.cpp).
     void jmbj_jmbj() override;
-    // Renders the background file of the current program (picture, GIF or video).
-    void jmbj_wenjian();
-    void SpeedButton6Click(qm::Sender sender);                         // choose a background file
-    void TBXItem224Click(qm::Sender sender);                           // "背景文件"
-    void TBXItem223Click(qm::Sender sender);                           // "无背景"
-    void TBXToolPalette7CellClick(qm::Sender sender, int column, int row);   // a built-in pattern
-    void TBXColorPalette20CellClick(qm::Sender sender, int column, int row); // "高级" colour
-    void ComboBox2Change(qm::Sender sender);                           // speed list
-    void mainImageClick(qm::Sender sender);                            // the screen picture
-    void SpeedButton7Click(qm::Sender sender);                         // sound file
-    void Edit10Change(qm::Sender sender);                              // display name
-    void connectBackgroundHandlers();
-    // The built-in background patterns (16 x 16, lit pixels red).
-    qm::TImageList ImageList7;
+    std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                       qm::media::SplitMode mode) override;
+    bool openBackgroundMovie(const std::string& file) override;
+    void fitBackgroundTrack(std::int32_t frames) override;
+    void stopAnimationPlayer() override;
+    void stopBackgroundPlayer() override;
+    void setCurFileName(const std::string& file) override;
 
     // ---- rich-text areas in the word panel (text/mainform_rich_text.cpp) ----
     // The word panel for a picture-text-table (0), image-text (1) or

@@ -10,6 +10,7 @@
 // The names are the window's routine names; a panel calls them as the main
 // window's own code does.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/widgets/sender.h"
@@ -20,7 +21,12 @@ class AreaRenderers;
 struct MainFormParts;
 namespace qm {
 class TImageList;
+class TTBXSubmenuItem;
 class TTreeNode;
+}
+namespace qm::media {
+struct FrameFileRule;
+enum class SplitMode;
 }
 
 class WindowHost {
@@ -65,12 +71,32 @@ public:
     virtual void tiaozhengxianshipingkongzhimianban() = 0;
     virtual void xianshifenqu(int renderFlag) = 0;
     virtual void ClearXianshiping() = 0;
+    // The colour palettes of the colour menus, the background's colour step
+    // and the area's running border.
+    virtual void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
+                                     qm::TNotifyEvent handler) = 0;
+    virtual void TBXColorPaletteCellClick(int number, int column, int row) = 0;
+    virtual int jmbj_yanse(const std::string& word) = 0;
+    virtual void TBXItem240Click(qm::Sender sender) = 0;
+    virtual int fenqu_lsbk_hy(const std::string& name) = 0;
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;
 
     // ---- clocks and media (window/clockmedia) ----
     virtual void jmbj_jmbj() = 0;
+    // What the background panel asks of the frame viewers: a picture or GIF
+    // split into frame files (their count), a video opened in the background
+    // viewer (false when it cannot be), the background viewer's track bar
+    // fitted to `frames`, and the animation and background players stopped.
+    virtual std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                               qm::media::SplitMode mode) = 0;
+    virtual bool openBackgroundMovie(const std::string& file) = 0;
+    virtual void fitBackgroundTrack(std::int32_t frames) = 0;
+    virtual void stopAnimationPlayer() = 0;
+    virtual void stopBackgroundPlayer() = 0;
+    // The file the window's editors last opened (CurFileName).
+    virtual void setCurFileName(const std::string& file) = 0;
 
     // ---- preview (window/preview) ----
 

@@ -1,7 +1,7 @@
 // The clock property panels: every control that shapes a clock stores its
 // value into the current area's record and redraws the area at once. While
 // code fills the panels (EditMode "Programmode") the handlers store nothing.
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/clock_panel.h"
 
 #include <array>
 #include <functional>
@@ -10,7 +10,6 @@
 #include "clockmedia/clock_colors.h"
 #include "clockmedia/clock_formats.h"
 #include "clockmedia/clock_inputs.h"
-#include "window/mainform.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
 #include "model/globals.h"
@@ -34,14 +33,14 @@ TjiemuProp& program()
     return currentProgram();
 }
 
-void redraw(TMAINForm& form)
+void redraw(ClockPanel& panel)
 {
-    shizhonggonggongchuli(form);
+    panel.shizhonggonggongchuli();
 }
 
-void focusTree(TMAINForm& form)
+void focusTree(ClockPanel& panel)
 {
-    form.docks->RzCheckTree1->setFocus();
+    panel.focusTree();
 }
 
 // ---- colour menus ---------------------------------------------------------
@@ -87,21 +86,21 @@ const std::array<ColourMenu, 16>& colourMenus()
 }
 
 // The drop-down a menu's items show their choice on.
-qm::TTBXSubmenuItem* ownDropDown(TMAINForm& form, const ColourMenu& m)
+qm::TTBXSubmenuItem* ownDropDown(ClockPanel& panel, const ColourMenu& m)
 {
     const bool dial = std::string_view(m.prefix).starts_with("MN");
-    return form.clockPanels.get()->*(m.dialDropDown && dial ? m.dialDropDown : m.dropDown);
+    return panel.controls().*(m.dialDropDown && dial ? m.dialDropDown : m.dropDown);
 }
 
 // A click on a colour item (or a palette's call with the "高级" submenu).
-void colourItemClick(TMAINForm& form, const ColourMenu& m, Sender sender)
+void colourItemClick(ClockPanel& panel, const ColourMenu& m, Sender sender)
 {
     if (filling())
         return;
-    qm::TTBXSubmenuItem* dropDown = form.clockPanels.get()->*m.dropDown;
+    qm::TTBXSubmenuItem* dropDown = panel.controls().*m.dropDown;
     if (m.dialDropDown) {
         // Shared by the digital and dial panels: the Sender's name says which.
-        qm::TTBXSubmenuItem* dial = form.clockPanels.get()->*m.dialDropDown;
+        qm::TTBXSubmenuItem* dial = panel.controls().*m.dialDropDown;
         dropDown->setFontColor(0);
         dial->setFontColor(0);
         if (sender.object && sender.object->Name.starts_with("MN"))
@@ -123,7 +122,7 @@ void colourItemClick(TMAINForm& form, const ColourMenu& m, Sender sender)
     if (m.fixedText)
         j.AreaBackground[CurAreaNo] = 0;
     (j.*m.field)[CurAreaNo] = code;
-    redraw(form);
+    redraw(panel);
 }
 
 struct StandardColour {
@@ -144,10 +143,10 @@ constexpr std::array<StandardColour, 7> kStandardColours = {{
 
 // Puts the drop-down on its toolbar and fills it once: the seven colours and
 // the "高级" submenu holding the palette.
-void buildColourMenu(TMAINForm& form, const ColourMenu& m, int paletteNo)
+void buildColourMenu(ClockPanel& panel, const ColourMenu& m, int paletteNo)
 {
-    qm::TTBXToolbar* toolbar = form.clockPanels.get()->*m.toolbar;
-    qm::TTBXSubmenuItem* dropDown = ownDropDown(form, m);
+    qm::TTBXToolbar* toolbar = panel.controls().*m.toolbar;
+    qm::TTBXSubmenuItem* dropDown = ownDropDown(panel, m);
     if (!toolbar->actions().contains(dropDown))
         toolbar->add(dropDown);
     if (dropDown->ImageIndex() < 0) {
@@ -157,133 +156,133 @@ void buildColourMenu(TMAINForm& form, const ColourMenu& m, int paletteNo)
     if (!dropDown->items().empty())
         return;
     for (const StandardColour& c : kStandardColours) {
-        auto* item = new qm::TTBXItem(std::string(m.prefix) + c.suffix, G(c.captionUtf8), &form);
+        auto* item = new qm::TTBXItem(std::string(m.prefix) + c.suffix, G(c.captionUtf8), panel.window().windowWidget());
         item->setImageIndex(c.code);
-        item->OnClick = [&form, &m](Sender s) { colourItemClick(form, m, s); };
+        item->OnClick = [&panel, &m](Sender s) { colourItemClick(panel, m, s); };
         dropDown->add(item);
     }
     dropDown->addSeparator();
-    auto* advanced = new qm::TTBXSubmenuItem(m.advanced, SAdvancedColor.empty() ? G("高级") : SAdvancedColor, &form);
+    auto* advanced = new qm::TTBXSubmenuItem(m.advanced, SAdvancedColor.empty() ? G("高级") : SAdvancedColor, panel.window().windowWidget());
     advanced->setImageIndex(kCodeCustom);
     dropDown->add(advanced);
-    form.attachColourPalette(paletteNo, dropDown, advanced, [&form, &m](Sender s) { colourItemClick(form, m, s); });
+    panel.window().attachColourPalette(paletteNo, dropDown, advanced, [&panel, &m](Sender s) { colourItemClick(panel, m, s); });
 }
 
 // ---- panel values ---------------------------------------------------------
 
 // Stores v into the current area's field and redraws, unless code is filling.
-void store(TMAINForm& form, AreaField field, int v)
+void store(ClockPanel& panel, AreaField field, int v)
 {
     if (filling())
         return;
     (program().*field)[CurAreaNo] = v;
-    redraw(form);
+    redraw(panel);
 }
 
-void storeText(TMAINForm& form, PerArea<std::string> TjiemuProp::*field, const std::string& v)
+void storeText(ClockPanel& panel, PerArea<std::string> TjiemuProp::*field, const std::string& v)
 {
     if (filling())
         return;
     (program().*field)[CurAreaNo] = v;
-    redraw(form);
+    redraw(panel);
 }
 
 // A "show" check box with its format combo: format = index + 1 while ticked,
 // else 0; the combo is usable exactly while the box is ticked.
-void bindShowBox(TMAINForm& form, qm::TCheckBox* box, qm::TComboBox* combo, AreaField field)
+void bindShowBox(ClockPanel& panel, qm::TCheckBox* box, qm::TComboBox* combo, AreaField field)
 {
-    box->OnClick = [&form, box, combo, field](Sender) {
+    box->OnClick = [&panel, box, combo, field](Sender) {
         if (filling())
             return;
         combo->setEnabled(box->Checked());
         (program().*field)[CurAreaNo] = box->Checked() ? combo->ItemIndex() + 1 : 0;
-        redraw(form);
+        redraw(panel);
     };
 }
 
 // A format combo: format = index + 1; the focus goes back to the tree.
-void bindFormatCombo(TMAINForm& form, qm::TComboBox* combo, AreaField field)
+void bindFormatCombo(ClockPanel& panel, qm::TComboBox* combo, AreaField field)
 {
-    combo->OnChange = [&form, combo, field](Sender) {
-        store(form, field, combo->ItemIndex() + 1);
-        focusTree(form);
+    combo->OnChange = [&panel, combo, field](Sender) {
+        store(panel, field, combo->ItemIndex() + 1);
+        focusTree(panel);
     };
 }
 
-void bindComboIndex(TMAINForm& form, qm::TComboBox* combo, AreaField field, bool focus)
+void bindComboIndex(ClockPanel& panel, qm::TComboBox* combo, AreaField field, bool focus)
 {
-    combo->OnChange = [&form, combo, field, focus](Sender) {
-        store(form, field, combo->ItemIndex());
+    combo->OnChange = [&panel, combo, field, focus](Sender) {
+        store(panel, field, combo->ItemIndex());
         if (focus)
-            focusTree(form);
+            focusTree(panel);
     };
 }
 
-void bindSpin(TMAINForm& form, qm::TSpinEdit* spin, AreaField field)
+void bindSpin(ClockPanel& panel, qm::TSpinEdit* spin, AreaField field)
 {
-    spin->OnChange = [&form, spin, field](Sender) { store(form, field, spin->Value()); };
+    spin->OnChange = [&panel, spin, field](Sender) { store(panel, field, spin->Value()); };
 }
 
 // A countdown unit box: its label edit follows it even while code fills.
-void bindUnitBox(TMAINForm& form, qm::TCheckBox* box, qm::TEdit* label, AreaField field)
+void bindUnitBox(ClockPanel& panel, qm::TCheckBox* box, qm::TEdit* label, AreaField field)
 {
-    box->OnClick = [&form, box, label, field](Sender) {
+    box->OnClick = [&panel, box, label, field](Sender) {
         label->setEnabled(box->Checked());
-        store(form, field, box->Checked() ? 1 : 0);
+        store(panel, field, box->Checked() ? 1 : 0);
     };
 }
 
 // SZSZ_CB_ZTChange: the font word of the fixed text (and of the digital
 // clock's lines).
-void fontWordChange(TMAINForm& form, qm::TComboBox* combo)
+void fontWordChange(ClockPanel& panel, qm::TComboBox* combo)
 {
     if (!filling()) {
         TjiemuProp& j = program();
         j.AreaFontName[CurAreaNo] = combo->Text();
-        if (combo == form.clockPanels->SZSZ_CB_ZT)
+        if (combo == panel.controls().SZSZ_CB_ZT)
             j.AreaDateFont[CurAreaNo] = combo->Text();
-        redraw(form);
+        redraw(panel);
     }
-    focusTree(form);
+    focusTree(panel);
 }
 
 // SZSZ_CB_ZTDXChange: the size of the fixed text; on the digital clock and
 // the countdown also the size their lines are measured with.
-void fontSizeChange(TMAINForm& form, qm::TComboBox* combo)
+void fontSizeChange(ClockPanel& panel, qm::TComboBox* combo)
 {
     if (!filling()) {
         TjiemuProp& j = program();
         j.AreaFontSize[CurAreaNo] = combo->ItemIndex();
-        if (combo != form.clockPanels->MNSZ_CB_ZTDX)
+        if (combo != panel.controls().MNSZ_CB_ZTDX)
             j.AreaKeepSize[CurAreaNo] = combo->ItemIndex();
-        redraw(form);
+        redraw(panel);
     }
-    focusTree(form);
+    focusTree(panel);
 }
 
 // DDJS_DP_RQChange: the countdown's target date and time.
-void targetChange(TMAINForm& form)
+void targetChange(ClockPanel& panel)
 {
     if (filling())
         return;
-    moveTimePickerToTargetDay(form);
-    const qm::TimeOfDay time = form.clockPanels->DDJS_DP_SJ->Time();
-    storeCountdownTarget(program(), CurAreaNo, form.clockPanels->DDJS_DP_RQ->Date(), ClockTime{time.hour, time.minute, time.second},
+    panel.moveTimePickerToTargetDay();
+    const qm::TimeOfDay time = panel.controls().DDJS_DP_SJ->Time();
+    storeCountdownTarget(program(), CurAreaNo, panel.controls().DDJS_DP_RQ->Date(), ClockTime{time.hour, time.minute, time.second},
                          qm::LocaleFormats::instance());
-    redraw(form);
+    redraw(panel);
 }
 
 // E_TSChange: the countdown's unit labels (drawn from the edits, stored after).
-void unitLabelChange(TMAINForm& form)
+void unitLabelChange(ClockPanel& panel)
 {
     if (filling())
         return;
-    redraw(form);
+    redraw(panel);
     TjiemuProp& j = program();
-    j.AreaDayLabel[CurAreaNo] = form.clockPanels->E_TS->Text();
-    j.AreaHourLabel[CurAreaNo] = form.clockPanels->E_XS->Text();
-    j.AreaMinuteLabel[CurAreaNo] = form.clockPanels->E_FZ->Text();
-    j.AreaSecondLabel[CurAreaNo] = form.clockPanels->E_MZ->Text();
+    j.AreaDayLabel[CurAreaNo] = panel.controls().E_TS->Text();
+    j.AreaHourLabel[CurAreaNo] = panel.controls().E_XS->Text();
+    j.AreaMinuteLabel[CurAreaNo] = panel.controls().E_FZ->Text();
+    j.AreaSecondLabel[CurAreaNo] = panel.controls().E_MZ->Text();
 }
 
 // ---- the form's own values ------------------------------------------------
@@ -312,137 +311,143 @@ void setRange(qm::TSpinEdit* spin, int lo, int hi)
 
 // The panels' lists, ranges and initial values, unless they already hold
 // them (they are filled once, before any handler is bound).
-void formDefaults(TMAINForm& f)
+void formDefaults(ClockPanelParts& p)
 {
-    const bool fresh = f.clockPanels->SZSZ_CB_SFM->itemCount() == 0;
-    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_ZT, f.clockPanels->MNSZ_CB_ZT, f.clockPanels->MNSZ_RQ_ZT, f.clockPanels->DJS_CB_ZT})
+    const bool fresh = p.SZSZ_CB_SFM->itemCount() == 0;
+    for (qm::TComboBox* c : {p.SZSZ_CB_ZT, p.MNSZ_CB_ZT, p.MNSZ_RQ_ZT, p.DJS_CB_ZT})
         fillIfEmpty(c, clockFontItems(), 0);
-    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_ZTDX, f.clockPanels->MNSZ_CB_ZTDX, f.clockPanels->MNSZ_RQ_ZTDX, f.clockPanels->DJS_CB_ZTDX})
+    for (qm::TComboBox* c : {p.SZSZ_CB_ZTDX, p.MNSZ_CB_ZTDX, p.MNSZ_RQ_ZTDX, p.DJS_CB_ZTDX})
         fillIfEmpty(c, clockFontSizeItems(), 0);
-    fillIfEmpty(f.clockPanels->SZSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
-    fillIfEmpty(f.clockPanels->SZSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
-    fillIfEmpty(f.clockPanels->SZSZ_CB_SFM, timeFormatItems(), kFreshDigitalTimeIndex);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_SFM, timeFormatItems(), kFreshDialTimeIndex);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_SC, offsetSignItems(), 0);
-    fillIfEmpty(f.clockPanels->SZSZ_CB_SC, offsetSignItems(), 0);
-    fillIfEmpty(f.clockPanels->SZSZ_CB_FZ, numberItems(59), 0);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_369XZ, MNSZ_CB_369XZ_items(), 1);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_ZDXZ, MNSZ_CB_ZDXZ_items(), 1);
-    fillIfEmpty(f.clockPanels->MNSZ_CB_FDXZ, MNSZ_CB_FDXZ_items(), 0);
-    if (f.clockPanels->SZSZ_GP_HXZ->Items().empty())
-        f.clockPanels->SZSZ_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
-    if (f.clockPanels->DJS_GP_HXZ->Items().empty())
-        f.clockPanels->DJS_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
-    for (qm::TSpinEdit* s : {f.clockPanels->MNSZ_SP_369DX, f.clockPanels->MNSZ_SP_ZDDX, f.clockPanels->MNSZ_SP_FDDX, f.clockPanels->MNSZ_SP_SZDX, f.clockPanels->MNSZ_SP_FZDX,
-                             f.clockPanels->MNSZ_SP_MZDX})
+    fillIfEmpty(p.SZSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(p.MNSZ_CB_NYR, dateFormatItems(), kFreshDateIndex);
+    fillIfEmpty(p.SZSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(p.MNSZ_CB_XQ, weekFormatItems(), kFreshWeekIndex);
+    fillIfEmpty(p.SZSZ_CB_SFM, timeFormatItems(), kFreshDigitalTimeIndex);
+    fillIfEmpty(p.MNSZ_CB_SFM, timeFormatItems(), kFreshDialTimeIndex);
+    fillIfEmpty(p.MNSZ_CB_SC, offsetSignItems(), 0);
+    fillIfEmpty(p.SZSZ_CB_SC, offsetSignItems(), 0);
+    fillIfEmpty(p.SZSZ_CB_FZ, numberItems(59), 0);
+    fillIfEmpty(p.MNSZ_CB_369XZ, MNSZ_CB_369XZ_items(), 1);
+    fillIfEmpty(p.MNSZ_CB_ZDXZ, MNSZ_CB_ZDXZ_items(), 1);
+    fillIfEmpty(p.MNSZ_CB_FDXZ, MNSZ_CB_FDXZ_items(), 0);
+    if (p.SZSZ_GP_HXZ->Items().empty())
+        p.SZSZ_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
+    if (p.DJS_GP_HXZ->Items().empty())
+        p.DJS_GP_HXZ->setItems(SZSZ_GP_HXZ_items());
+    for (qm::TSpinEdit* s : {p.MNSZ_SP_369DX, p.MNSZ_SP_ZDDX, p.MNSZ_SP_FDDX, p.MNSZ_SP_SZDX, p.MNSZ_SP_FZDX,
+                             p.MNSZ_SP_MZDX})
         setRange(s, kDialSizeMin, kDialSizeMax);
-    setRange(f.clockPanels->MNSZ_SP_XS, 0, kOffsetHoursMax);
-    setRange(f.clockPanels->SZSZ_SP_XS, 0, kOffsetHoursMax);
-    setRange(f.clockPanels->MNSZ_SP_FZ, 0, kOffsetMinutesMax);
+    setRange(p.MNSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(p.SZSZ_SP_XS, 0, kOffsetHoursMax);
+    setRange(p.MNSZ_SP_FZ, 0, kOffsetMinutesMax);
     // The digital clock shows no time offset; only the dial has its own.
-    f.clockPanels->SZSZ_SP_XS->hide();
-    f.clockPanels->SZSZ_CB_FZ->hide();
-    f.clockPanels->SZSZ_CB_SC->hide();
+    p.SZSZ_SP_XS->hide();
+    p.SZSZ_CB_FZ->hide();
+    p.SZSZ_CB_SC->hide();
     if (!fresh)
         return;
-    f.clockPanels->SZSZ_GP_HXZ->setItemIndex(0);
-    f.clockPanels->DJS_GP_HXZ->setItemIndex(0);
-    f.clockPanels->SZSZ_CK_SFM->setChecked(true);
-    f.clockPanels->DJS_CK_DW->setChecked(true);
-    f.clockPanels->DJS_CK_T->setChecked(true);
-    f.clockPanels->DJS_CK_X->setChecked(true);
-    f.clockPanels->MNSZ_SP_369DX->setValue(2);
-    f.clockPanels->MNSZ_SP_ZDDX->setValue(1);
-    f.clockPanels->MNSZ_SP_FDDX->setValue(0);
-    f.clockPanels->MNSZ_SP_SZDX->setValue(3);
-    f.clockPanels->MNSZ_SP_FZDX->setValue(2);
-    f.clockPanels->MNSZ_SP_MZDX->setValue(1);
+    p.SZSZ_GP_HXZ->setItemIndex(0);
+    p.DJS_GP_HXZ->setItemIndex(0);
+    p.SZSZ_CK_SFM->setChecked(true);
+    p.DJS_CK_DW->setChecked(true);
+    p.DJS_CK_T->setChecked(true);
+    p.DJS_CK_X->setChecked(true);
+    p.MNSZ_SP_369DX->setValue(2);
+    p.MNSZ_SP_ZDDX->setValue(1);
+    p.MNSZ_SP_FDDX->setValue(0);
+    p.MNSZ_SP_SZDX->setValue(3);
+    p.MNSZ_SP_FZDX->setValue(2);
+    p.MNSZ_SP_MZDX->setValue(1);
     const std::array<std::pair<qm::TEdit*, const char*>, 4> labels = {
-        {{f.clockPanels->E_TS, "天"}, {f.clockPanels->E_XS, "小时"}, {f.clockPanels->E_FZ, "分"}, {f.clockPanels->E_MZ, "秒"}}};
+        {{p.E_TS, "天"}, {p.E_XS, "小时"}, {p.E_FZ, "分"}, {p.E_MZ, "秒"}}};
     for (const auto& [edit, text] : labels)
         if (edit->Text().empty())
             edit->setText(G(text));
 }
 
 } // namespace
-
-void TBXColorPaletteCellClick(TMAINForm& form, int palette, int row, int column)
-{
-    if (palette >= 3 && palette <= 18)
-        form.TBXColorPaletteCellClick(palette, column, row);
-}
-
-void attachClockPanels(TMAINForm& form)
-{
-    TMAINForm& f = form;
-    formDefaults(f);
-    const auto& menus = colourMenus();
-    for (std::size_t i = 0; i < menus.size(); ++i)
-        buildColourMenu(f, menus[i], static_cast<int>(i) + 3);
-
-    using J = TjiemuProp;
-    f.clockPanels->SZSZ_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.clockPanels->SZSZ_GP_HXZ->ItemIndex()); };
-    f.clockPanels->DJS_GP_HXZ->OnClick = [&f](Sender) { store(f, &J::AreaMultiLine, f.clockPanels->DJS_GP_HXZ->ItemIndex()); };
-
-    bindShowBox(f, f.clockPanels->SZSZ_CK_NYR, f.clockPanels->SZSZ_CB_NYR, &J::AreaDateFormat);
-    bindShowBox(f, f.clockPanels->SZSZ_CK_XQ, f.clockPanels->SZSZ_CB_XQ, &J::AreaWeekFormat);
-    bindShowBox(f, f.clockPanels->SZSZ_CK_SFM, f.clockPanels->SZSZ_CB_SFM, &J::AreaTimeFormat);
-    bindShowBox(f, f.clockPanels->MNSZ_CK_NYR, f.clockPanels->MNSZ_CB_NYR, &J::AreaDateFormat);
-    bindShowBox(f, f.clockPanels->MNSZ_CK_XQ, f.clockPanels->MNSZ_CB_XQ, &J::AreaWeekFormat);
-    bindShowBox(f, f.clockPanels->MNSZ_CK_SFM, f.clockPanels->MNSZ_CB_SFM, &J::AreaTimeFormat);
-
-    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_NYR, f.clockPanels->MNSZ_CB_NYR})
-        bindFormatCombo(f, c, &J::AreaDateFormat);
-    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_XQ, f.clockPanels->MNSZ_CB_XQ})
-        bindFormatCombo(f, c, &J::AreaWeekFormat);
-    for (qm::TComboBox* c : {f.clockPanels->SZSZ_CB_SFM, f.clockPanels->MNSZ_CB_SFM})
-        bindFormatCombo(f, c, &J::AreaTimeFormat);
-    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_SC, f.clockPanels->SZSZ_CB_SC})
-        bindComboIndex(f, c, &J::AreaHalfWidth, true);
-
-    for (qm::TSpinEdit* s : {f.clockPanels->MNSZ_SP_XS, f.clockPanels->SZSZ_SP_XS})
-        bindSpin(f, s, &J::AreaOffsetHours);
-    bindSpin(f, f.clockPanels->MNSZ_SP_FZ, &J::AreaOffsetMinutes);
-    bindComboIndex(f, f.clockPanels->SZSZ_CB_FZ, &J::AreaOffsetMinutes, false);
-
-    for (qm::TEdit* e : {f.clockPanels->MNSZ_E_GDWB, f.clockPanels->SZSZ_E_GDWB, f.clockPanels->DJS_E_GDWB})
-        e->OnChange = [&f, e](Sender) { storeText(f, &J::AreaText, e->Text()); };
-    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_ZT, f.clockPanels->SZSZ_CB_ZT, f.clockPanels->DJS_CB_ZT})
-        c->OnChange = [&f, c](Sender) { fontWordChange(f, c); };
-    for (qm::TComboBox* c : {f.clockPanels->MNSZ_CB_ZTDX, f.clockPanels->SZSZ_CB_ZTDX, f.clockPanels->DJS_CB_ZTDX})
-        c->OnChange = [&f, c](Sender) { fontSizeChange(f, c); };
-    f.clockPanels->MNSZ_RQ_ZT->OnChange = [&f](Sender) {
-        storeText(f, &J::AreaDateFont, f.clockPanels->MNSZ_RQ_ZT->Text());
-        focusTree(f);
-    };
-    bindComboIndex(f, f.clockPanels->MNSZ_RQ_ZTDX, &J::AreaKeepSize, true);
-
-    bindComboIndex(f, f.clockPanels->MNSZ_CB_369XZ, &J::AreaMark369Shape, false);
-    bindComboIndex(f, f.clockPanels->MNSZ_CB_ZDXZ, &J::AreaHourMarkShape, false);
-    bindComboIndex(f, f.clockPanels->MNSZ_CB_FDXZ, &J::AreaMinuteMarkShape, false);
-    bindSpin(f, f.clockPanels->MNSZ_SP_369DX, &J::AreaMark369Size);
-    bindSpin(f, f.clockPanels->MNSZ_SP_ZDDX, &J::AreaHourMarkSize);
-    bindSpin(f, f.clockPanels->MNSZ_SP_FDDX, &J::AreaMinuteMarkSize);
-    bindSpin(f, f.clockPanels->MNSZ_SP_SZDX, &J::AreaClearMode);
-    bindSpin(f, f.clockPanels->MNSZ_SP_FZDX, &J::AreaClearSpeed);
-    bindSpin(f, f.clockPanels->MNSZ_SP_MZDX, &J::AreaSecondHandWidth);
-
-    f.clockPanels->DJS_CK_DW->OnClick = [&f](Sender) { store(f, &J::AreaShowUnits, f.clockPanels->DJS_CK_DW->Checked() ? 1 : 0); };
-    bindUnitBox(f, f.clockPanels->DJS_CK_T, f.clockPanels->E_TS, &J::AreaShowDays);
-    bindUnitBox(f, f.clockPanels->DJS_CK_X, f.clockPanels->E_XS, &J::AreaShowHours);
-    bindUnitBox(f, f.clockPanels->DSJ_CK_F, f.clockPanels->E_FZ, &J::AreaShowMinutes);
-    bindUnitBox(f, f.clockPanels->DJS_CK_M, f.clockPanels->E_MZ, &J::AreaShowSeconds);
-    for (qm::TDateTimePicker* p : {f.clockPanels->DDJS_DP_RQ, f.clockPanels->DDJS_DP_SJ})
-        p->OnChange = [&f](Sender) { targetChange(f); };
-    for (qm::TEdit* e : {f.clockPanels->E_TS, f.clockPanels->E_XS, f.clockPanels->E_FZ, f.clockPanels->E_MZ})
-        e->OnChange = [&f](Sender s) { f.E_TSChange(s); };
-}
-
 } // namespace clockarea
 
-void TMAINForm::E_TSChange(qm::Sender)
+using namespace clockarea;
+
+void ClockPanel::focusTree()
 {
-    clockarea::unitLabelChange(*this);
+    docks->RzCheckTree1->setFocus();
+}
+
+void ClockPanel::TBXColorPaletteCellClick(int palette, int row, int column)
+{
+    if (palette >= 3 && palette <= 18)
+        host.TBXColorPaletteCellClick(palette, column, row);
+}
+
+void ClockPanel::E_TSChange(qm::Sender)
+{
+    unitLabelChange(*this);
+}
+
+void ClockPanel::connect()
+{
+    ClockPanelParts* p = clockPanels.get();
+    formDefaults(*p);
+    const auto& menus = colourMenus();
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        buildColourMenu(*this, menus[i], static_cast<int>(i) + 3);
+
+    using J = TjiemuProp;
+    p->SZSZ_GP_HXZ->OnClick = [this, p](Sender) { store(*this, &J::AreaMultiLine, p->SZSZ_GP_HXZ->ItemIndex()); };
+    p->DJS_GP_HXZ->OnClick = [this, p](Sender) { store(*this, &J::AreaMultiLine, p->DJS_GP_HXZ->ItemIndex()); };
+
+    bindShowBox(*this, p->SZSZ_CK_NYR, p->SZSZ_CB_NYR, &J::AreaDateFormat);
+    bindShowBox(*this, p->SZSZ_CK_XQ, p->SZSZ_CB_XQ, &J::AreaWeekFormat);
+    bindShowBox(*this, p->SZSZ_CK_SFM, p->SZSZ_CB_SFM, &J::AreaTimeFormat);
+    bindShowBox(*this, p->MNSZ_CK_NYR, p->MNSZ_CB_NYR, &J::AreaDateFormat);
+    bindShowBox(*this, p->MNSZ_CK_XQ, p->MNSZ_CB_XQ, &J::AreaWeekFormat);
+    bindShowBox(*this, p->MNSZ_CK_SFM, p->MNSZ_CB_SFM, &J::AreaTimeFormat);
+
+    for (qm::TComboBox* c : {p->SZSZ_CB_NYR, p->MNSZ_CB_NYR})
+        bindFormatCombo(*this, c, &J::AreaDateFormat);
+    for (qm::TComboBox* c : {p->SZSZ_CB_XQ, p->MNSZ_CB_XQ})
+        bindFormatCombo(*this, c, &J::AreaWeekFormat);
+    for (qm::TComboBox* c : {p->SZSZ_CB_SFM, p->MNSZ_CB_SFM})
+        bindFormatCombo(*this, c, &J::AreaTimeFormat);
+    for (qm::TComboBox* c : {p->MNSZ_CB_SC, p->SZSZ_CB_SC})
+        bindComboIndex(*this, c, &J::AreaHalfWidth, true);
+
+    for (qm::TSpinEdit* s : {p->MNSZ_SP_XS, p->SZSZ_SP_XS})
+        bindSpin(*this, s, &J::AreaOffsetHours);
+    bindSpin(*this, p->MNSZ_SP_FZ, &J::AreaOffsetMinutes);
+    bindComboIndex(*this, p->SZSZ_CB_FZ, &J::AreaOffsetMinutes, false);
+
+    for (qm::TEdit* e : {p->MNSZ_E_GDWB, p->SZSZ_E_GDWB, p->DJS_E_GDWB})
+        e->OnChange = [this, e](Sender) { storeText(*this, &J::AreaText, e->Text()); };
+    for (qm::TComboBox* c : {p->MNSZ_CB_ZT, p->SZSZ_CB_ZT, p->DJS_CB_ZT})
+        c->OnChange = [this, c](Sender) { fontWordChange(*this, c); };
+    for (qm::TComboBox* c : {p->MNSZ_CB_ZTDX, p->SZSZ_CB_ZTDX, p->DJS_CB_ZTDX})
+        c->OnChange = [this, c](Sender) { fontSizeChange(*this, c); };
+    p->MNSZ_RQ_ZT->OnChange = [this, p](Sender) {
+        storeText(*this, &J::AreaDateFont, p->MNSZ_RQ_ZT->Text());
+        focusTree();
+    };
+    bindComboIndex(*this, p->MNSZ_RQ_ZTDX, &J::AreaKeepSize, true);
+
+    bindComboIndex(*this, p->MNSZ_CB_369XZ, &J::AreaMark369Shape, false);
+    bindComboIndex(*this, p->MNSZ_CB_ZDXZ, &J::AreaHourMarkShape, false);
+    bindComboIndex(*this, p->MNSZ_CB_FDXZ, &J::AreaMinuteMarkShape, false);
+    bindSpin(*this, p->MNSZ_SP_369DX, &J::AreaMark369Size);
+    bindSpin(*this, p->MNSZ_SP_ZDDX, &J::AreaHourMarkSize);
+    bindSpin(*this, p->MNSZ_SP_FDDX, &J::AreaMinuteMarkSize);
+    bindSpin(*this, p->MNSZ_SP_SZDX, &J::AreaClearMode);
+    bindSpin(*this, p->MNSZ_SP_FZDX, &J::AreaClearSpeed);
+    bindSpin(*this, p->MNSZ_SP_MZDX, &J::AreaSecondHandWidth);
+
+    p->DJS_CK_DW->OnClick = [this, p](Sender) { store(*this, &J::AreaShowUnits, p->DJS_CK_DW->Checked() ? 1 : 0); };
+    bindUnitBox(*this, p->DJS_CK_T, p->E_TS, &J::AreaShowDays);
+    bindUnitBox(*this, p->DJS_CK_X, p->E_XS, &J::AreaShowHours);
+    bindUnitBox(*this, p->DSJ_CK_F, p->E_FZ, &J::AreaShowMinutes);
+    bindUnitBox(*this, p->DJS_CK_M, p->E_MZ, &J::AreaShowSeconds);
+    for (qm::TDateTimePicker* picker : {p->DDJS_DP_RQ, p->DDJS_DP_SJ})
+        picker->OnChange = [this](Sender) { targetChange(*this); };
+    for (qm::TEdit* e : {p->E_TS, p->E_XS, p->E_FZ, p->E_MZ})
+        e->OnChange = [this](Sender s) { E_TSChange(s); };
 }

@@ -1,9 +1,9 @@
-// The clock renderers bound to the main window: they read the clock panel of
-// the area's kind, draw through the clock library, show the face in Image1,
-// save the work bitmap and put the thumbnail into the area's cell. The record
+// The clock panel's render of the current clock area: it reads the panel of
+// the area's kind, draws through the clock library, shows the face in
+// Image1, saves the work bitmap and puts the thumbnail into the area's cell. The record
 // steps around the drawing are the ones the record road (clock_inputs.h)
 // takes too.
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/clock_panel.h"
 
 #include <QWidget>
 
@@ -17,10 +17,10 @@
 #include "clockmedia/clock_colors.h"
 #include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_render.h"
-#include "window/mainform.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
+#include "window/current_selection.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/jpeg.h"
@@ -32,9 +32,9 @@ namespace clockarea {
 namespace {
 
 // A real area cell is current (qm::canvas::areaCellIsCurrent).
-bool guardPasses(TMAINForm& form)
+bool guardPasses(WindowHost& host)
 {
-    return qm::canvas::areaCellIsCurrent(form);
+    return qm::canvas::areaCellIsCurrent(host);
 }
 
 // The colour a drop-down stands for. (A custom colour's caption colour is
@@ -53,124 +53,128 @@ RenderEnv renderEnv()
 
 } // namespace
 
-PictureSize readPictureSize(TMAINForm& form, int inset)
+} // namespace clockarea
+
+using namespace clockarea;
+
+PictureSize ClockPanel::readPictureSize(int inset)
 {
-    int h = form.placement->SP_H->Value();
-    int w = form.placement->SP_W->Value();
+    int h = placement->SP_H->Value();
+    int w = placement->SP_W->Value();
     switch (CurClockKind) {
-    case 1: h = form.clockPanels->MNSZ_SP_H->Value(); w = form.clockPanels->MNSZ_SP_W->Value(); break;
-    case 2: h = form.clockPanels->SZSZ_SP_H->Value(); w = form.clockPanels->SZSZ_SP_W->Value(); break;
-    case 3: h = form.clockPanels->DJS_SP_H->Value(); w = form.clockPanels->DJS_SP_W->Value(); break;
+    case 1: h = clockPanels->MNSZ_SP_H->Value(); w = clockPanels->MNSZ_SP_W->Value(); break;
+    case 2: h = clockPanels->SZSZ_SP_H->Value(); w = clockPanels->SZSZ_SP_W->Value(); break;
+    case 3: h = clockPanels->DJS_SP_H->Value(); w = clockPanels->DJS_SP_W->Value(); break;
     default: break;
     }
     return pictureSizeOf(w, h, inset);
 }
 
-DigitalInput readDigitalPanel(TMAINForm& f, PictureSize size)
+DigitalInput ClockPanel::readDigitalPanel(PictureSize size)
 {
     const TjiemuProp& program = currentProgram();
     DigitalInput in;
     in.width = size.width;
     in.height = size.height;
-    in.multiLine = f.clockPanels->SZSZ_GP_HXZ->ItemIndex() == 1;
-    in.fontIndex = f.clockPanels->SZSZ_CB_ZT->ItemIndex();
-    in.sizeIndex = f.clockPanels->SZSZ_CB_ZTDX->ItemIndex();
-    in.fixedText = f.clockPanels->SZSZ_E_GDWB->Text();
-    in.showDate = f.clockPanels->SZSZ_CK_NYR->Checked();
-    in.dateText = f.clockPanels->SZSZ_CB_NYR->Text();
-    in.showWeek = f.clockPanels->SZSZ_CK_XQ->Checked();
-    in.weekText = f.clockPanels->SZSZ_CB_XQ->Text();
-    in.weekIndex = f.clockPanels->SZSZ_CB_XQ->ItemIndex();
-    in.showTime = f.clockPanels->SZSZ_CK_SFM->Checked();
-    in.timeText = f.clockPanels->SZSZ_CB_SFM->Text();
+    in.multiLine = clockPanels->SZSZ_GP_HXZ->ItemIndex() == 1;
+    in.fontIndex = clockPanels->SZSZ_CB_ZT->ItemIndex();
+    in.sizeIndex = clockPanels->SZSZ_CB_ZTDX->ItemIndex();
+    in.fixedText = clockPanels->SZSZ_E_GDWB->Text();
+    in.showDate = clockPanels->SZSZ_CK_NYR->Checked();
+    in.dateText = clockPanels->SZSZ_CB_NYR->Text();
+    in.showWeek = clockPanels->SZSZ_CK_XQ->Checked();
+    in.weekText = clockPanels->SZSZ_CB_XQ->Text();
+    in.weekIndex = clockPanels->SZSZ_CB_XQ->ItemIndex();
+    in.showTime = clockPanels->SZSZ_CK_SFM->Checked();
+    in.timeText = clockPanels->SZSZ_CB_SFM->Text();
     in.dateFormat = program.AreaDateFormat[CurAreaNo];
     in.weekFormat = program.AreaWeekFormat[CurAreaNo];
     in.timeFormat = program.AreaTimeFormat[CurAreaNo];
-    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem15);
-    in.dateColor = dropDownColour(f.clockPanels->TBXSubmenuItem11);
-    in.weekColor = dropDownColour(f.clockPanels->TBXSubmenuItem16);
-    in.timeColor = dropDownColour(f.clockPanels->TBXSubmenuItem18);
+    in.fixedColor = dropDownColour(clockPanels->TBXSubmenuItem15);
+    in.dateColor = dropDownColour(clockPanels->TBXSubmenuItem11);
+    in.weekColor = dropDownColour(clockPanels->TBXSubmenuItem16);
+    in.timeColor = dropDownColour(clockPanels->TBXSubmenuItem18);
     return in;
 }
 
-DialInput readDialPanel(TMAINForm& f, PictureSize size)
+DialInput ClockPanel::readDialPanel(PictureSize size)
 {
     const TjiemuProp& program = currentProgram();
     DialInput in;
     in.width = size.width;
     in.height = size.height;
-    in.fixedText = f.clockPanels->MNSZ_E_GDWB->Text();
-    in.fixedFontIndex = f.clockPanels->MNSZ_CB_ZT->ItemIndex();
-    in.fixedSizeIndex = f.clockPanels->MNSZ_CB_ZTDX->ItemIndex();
-    in.linesFontIndex = f.clockPanels->MNSZ_RQ_ZT->ItemIndex();
-    in.linesSizeIndex = f.clockPanels->MNSZ_RQ_ZTDX->ItemIndex();
-    in.showDate = f.clockPanels->MNSZ_CK_NYR->Checked();
-    in.dateText = f.clockPanels->MNSZ_CB_NYR->Text();
-    in.showWeek = f.clockPanels->MNSZ_CK_XQ->Checked();
-    in.weekText = f.clockPanels->MNSZ_CB_XQ->Text();
-    in.weekIndex = f.clockPanels->MNSZ_CB_XQ->ItemIndex();
-    in.showTime = f.clockPanels->MNSZ_CK_SFM->Checked();
-    in.timeText = f.clockPanels->MNSZ_CB_SFM->Text();
+    in.fixedText = clockPanels->MNSZ_E_GDWB->Text();
+    in.fixedFontIndex = clockPanels->MNSZ_CB_ZT->ItemIndex();
+    in.fixedSizeIndex = clockPanels->MNSZ_CB_ZTDX->ItemIndex();
+    in.linesFontIndex = clockPanels->MNSZ_RQ_ZT->ItemIndex();
+    in.linesSizeIndex = clockPanels->MNSZ_RQ_ZTDX->ItemIndex();
+    in.showDate = clockPanels->MNSZ_CK_NYR->Checked();
+    in.dateText = clockPanels->MNSZ_CB_NYR->Text();
+    in.showWeek = clockPanels->MNSZ_CK_XQ->Checked();
+    in.weekText = clockPanels->MNSZ_CB_XQ->Text();
+    in.weekIndex = clockPanels->MNSZ_CB_XQ->ItemIndex();
+    in.showTime = clockPanels->MNSZ_CK_SFM->Checked();
+    in.timeText = clockPanels->MNSZ_CB_SFM->Text();
     in.dateFormat = program.AreaDateFormat[CurAreaNo];
     in.weekFormat = program.AreaWeekFormat[CurAreaNo];
     in.timeFormat = program.AreaTimeFormat[CurAreaNo];
-    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem26);
-    in.dateColor = dropDownColour(f.clockPanels->TBXSubmenuItem20);
-    in.weekColor = dropDownColour(f.clockPanels->TBXSubmenuItem22);
-    in.timeColor = dropDownColour(f.clockPanels->TBXSubmenuItem24);
-    in.mark369Shape = f.clockPanels->MNSZ_CB_369XZ->ItemIndex();
-    in.mark369Size = f.clockPanels->MNSZ_SP_369DX->Value();
-    in.mark369Color = dropDownColour(f.clockPanels->TBXSubmenuItem28);
-    in.hourMarkShape = f.clockPanels->MNSZ_CB_ZDXZ->ItemIndex();
-    in.hourMarkSize = f.clockPanels->MNSZ_SP_ZDDX->Value();
-    in.hourMarkColor = dropDownColour(f.clockPanels->TBXSubmenuItem30);
-    in.minuteMarkShape = f.clockPanels->MNSZ_CB_FDXZ->ItemIndex();
-    in.minuteMarkSize = f.clockPanels->MNSZ_SP_FDDX->Value();
-    in.minuteMarkColor = dropDownColour(f.clockPanels->TBXSubmenuItem32);
-    in.hourHandWidth = f.clockPanels->MNSZ_SP_SZDX->Value();
-    in.hourHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem34);
-    in.minuteHandWidth = f.clockPanels->MNSZ_SP_FZDX->Value();
-    in.minuteHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem36);
-    in.secondHandWidth = f.clockPanels->MNSZ_SP_MZDX->Value();
-    in.secondHandColor = dropDownColour(f.clockPanels->TBXSubmenuItem38);
-    in.subtractOffset = f.clockPanels->MNSZ_CB_SC->ItemIndex() != 0;
-    in.offsetHours = f.clockPanels->MNSZ_SP_XS->Value();
-    in.offsetMinutes = f.clockPanels->MNSZ_SP_FZ->Value();
+    in.fixedColor = dropDownColour(clockPanels->TBXSubmenuItem26);
+    in.dateColor = dropDownColour(clockPanels->TBXSubmenuItem20);
+    in.weekColor = dropDownColour(clockPanels->TBXSubmenuItem22);
+    in.timeColor = dropDownColour(clockPanels->TBXSubmenuItem24);
+    in.mark369Shape = clockPanels->MNSZ_CB_369XZ->ItemIndex();
+    in.mark369Size = clockPanels->MNSZ_SP_369DX->Value();
+    in.mark369Color = dropDownColour(clockPanels->TBXSubmenuItem28);
+    in.hourMarkShape = clockPanels->MNSZ_CB_ZDXZ->ItemIndex();
+    in.hourMarkSize = clockPanels->MNSZ_SP_ZDDX->Value();
+    in.hourMarkColor = dropDownColour(clockPanels->TBXSubmenuItem30);
+    in.minuteMarkShape = clockPanels->MNSZ_CB_FDXZ->ItemIndex();
+    in.minuteMarkSize = clockPanels->MNSZ_SP_FDDX->Value();
+    in.minuteMarkColor = dropDownColour(clockPanels->TBXSubmenuItem32);
+    in.hourHandWidth = clockPanels->MNSZ_SP_SZDX->Value();
+    in.hourHandColor = dropDownColour(clockPanels->TBXSubmenuItem34);
+    in.minuteHandWidth = clockPanels->MNSZ_SP_FZDX->Value();
+    in.minuteHandColor = dropDownColour(clockPanels->TBXSubmenuItem36);
+    in.secondHandWidth = clockPanels->MNSZ_SP_MZDX->Value();
+    in.secondHandColor = dropDownColour(clockPanels->TBXSubmenuItem38);
+    in.subtractOffset = clockPanels->MNSZ_CB_SC->ItemIndex() != 0;
+    in.offsetHours = clockPanels->MNSZ_SP_XS->Value();
+    in.offsetMinutes = clockPanels->MNSZ_SP_FZ->Value();
     return in;
 }
 
-CountdownInput readCountdownPanel(TMAINForm& f, PictureSize size)
+CountdownInput ClockPanel::readCountdownPanel(PictureSize size)
 {
     CountdownInput in;
     in.width = size.width;
     in.height = size.height;
-    in.twoLines = f.clockPanels->DJS_GP_HXZ->ItemIndex() == 1;
-    in.fontIndex = f.clockPanels->DJS_CB_ZT->ItemIndex();
-    in.sizeIndex = f.clockPanels->DJS_CB_ZTDX->ItemIndex();
-    in.fixedText = f.clockPanels->DJS_E_GDWB->Text();
+    in.twoLines = clockPanels->DJS_GP_HXZ->ItemIndex() == 1;
+    in.fontIndex = clockPanels->DJS_CB_ZT->ItemIndex();
+    in.sizeIndex = clockPanels->DJS_CB_ZTDX->ItemIndex();
+    in.fixedText = clockPanels->DJS_E_GDWB->Text();
     // The target day of the date picker at the time of day of the time picker.
-    const qm::TimeOfDay t = f.clockPanels->DDJS_DP_SJ->Time();
-    in.target = qm::CivilDateTime{f.clockPanels->DDJS_DP_RQ->Date(), t.hour, t.minute, t.second};
-    in.shown = {f.clockPanels->DJS_CK_T->Checked(), f.clockPanels->DJS_CK_X->Checked(), f.clockPanels->DSJ_CK_F->Checked(), f.clockPanels->DJS_CK_M->Checked()};
-    in.withLabels = f.clockPanels->DJS_CK_DW->Checked();
-    in.labels = {f.clockPanels->E_TS->Text(), f.clockPanels->E_XS->Text(), f.clockPanels->E_FZ->Text(), f.clockPanels->E_MZ->Text()};
-    in.fixedColor = dropDownColour(f.clockPanels->TBXSubmenuItem47);
-    in.digitColor = dropDownColour(f.clockPanels->TBXSubmenuItem49);
+    const qm::TimeOfDay t = clockPanels->DDJS_DP_SJ->Time();
+    in.target = qm::CivilDateTime{clockPanels->DDJS_DP_RQ->Date(), t.hour, t.minute, t.second};
+    in.shown = {clockPanels->DJS_CK_T->Checked(), clockPanels->DJS_CK_X->Checked(), clockPanels->DSJ_CK_F->Checked(), clockPanels->DJS_CK_M->Checked()};
+    in.withLabels = clockPanels->DJS_CK_DW->Checked();
+    in.labels = {clockPanels->E_TS->Text(), clockPanels->E_XS->Text(), clockPanels->E_FZ->Text(), clockPanels->E_MZ->Text()};
+    in.fixedColor = dropDownColour(clockPanels->TBXSubmenuItem47);
+    in.digitColor = dropDownColour(clockPanels->TBXSubmenuItem49);
     return in;
 }
 
-DialSettings readDialSettings(TMAINForm& f)
+DialSettings ClockPanel::readDialSettings()
 {
     DialSettings s;
-    s.hourHandWidth = f.clockPanels->MNSZ_SP_SZDX->Value();
-    s.minuteHandWidth = f.clockPanels->MNSZ_SP_FZDX->Value();
-    s.secondHandWidth = f.clockPanels->MNSZ_SP_MZDX->Value();
-    s.hourHandCode = f.clockPanels->TBXSubmenuItem34->ImageIndex();
-    s.minuteHandCode = f.clockPanels->TBXSubmenuItem36->ImageIndex();
-    s.secondHandCode = f.clockPanels->TBXSubmenuItem38->ImageIndex();
-    s.offsetSign = f.clockPanels->MNSZ_CB_SC->ItemIndex();
-    s.offsetHours = f.clockPanels->MNSZ_SP_XS->Value();
-    s.offsetMinutes = f.clockPanels->MNSZ_SP_FZ->Value();
+    s.hourHandWidth = clockPanels->MNSZ_SP_SZDX->Value();
+    s.minuteHandWidth = clockPanels->MNSZ_SP_FZDX->Value();
+    s.secondHandWidth = clockPanels->MNSZ_SP_MZDX->Value();
+    s.hourHandCode = clockPanels->TBXSubmenuItem34->ImageIndex();
+    s.minuteHandCode = clockPanels->TBXSubmenuItem36->ImageIndex();
+    s.secondHandCode = clockPanels->TBXSubmenuItem38->ImageIndex();
+    s.offsetSign = clockPanels->MNSZ_CB_SC->ItemIndex();
+    s.offsetHours = clockPanels->MNSZ_SP_XS->Value();
+    s.offsetMinutes = clockPanels->MNSZ_SP_FZ->Value();
     return s;
 }
 
@@ -185,100 +189,92 @@ void writeBitmap(const std::filesystem::path& path, const QImage& image)
         throw std::runtime_error("Cannot create file \"" + path.string() + "\". " + error);
 }
 
-// The work bitmap, and its copy for the preview while one is generated.
+// The work bitmap. The preview's copies come from the preview generation,
+// which renders from the records: the editor writes none.
 void saveWorkBitmap(const RenderResult& r)
 {
     const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, CurAreaNo);
     writeBitmap(qm::workbmp::inWorkDir(name), r.saved);
-    if (BrowseMode > 0)
-        writeBitmap(qm::workbmp::inBrowseDir(name), r.browseCopy.isNull() ? r.saved : r.browseCopy);
 }
 
 // Closing steps: the face as the cell's JPEG thumbnail, then the area's
 // running border once more.
-void finishCell(TMAINForm& form)
+void finishCell(WindowHost& host)
 {
-    if (!guardPasses(form))
+    if (!guardPasses(host))
         return;
     TCellBmp* cell = CurCell.data();
     cell->setStretch(false);
-    if (std::string error; !qm::canvas::setCellThumbnail(*cell, form.screenPanel->Image1->Picture(), &error))
+    if (std::string error; !qm::canvas::setCellThumbnail(*cell, host.parts().screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
-        form.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
+        host.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
 }
 
 // Frame steps shared by both chains up to the kind's drawing.
-void startFrame(TMAINForm& form, PictureSize size)
+void startFrame(WindowHost& host, PictureSize size)
 {
     AboutClickCount = 0;
-    form.sizeWorkImage(size.width, size.height);
+    host.sizeWorkImage(size.width, size.height);
     const QImage black = [&] {
         QImage image(size.width, size.height, QImage::Format_RGB32);
         image.fill(qRgb(0, 0, 0));
         return image;
     }();
-    form.screenPanel->Image1->setPicture(black);
+    host.parts().screenPanel->Image1->setPicture(black);
     CurCell->Picture().setBitmap(black);
 }
 
 // The face into Image1 and the line fields into the record; the dial's hand
 // centre waits until its picture is saved.
-void showResult(TMAINForm& form, const RenderResult& r)
+void showResult(WindowHost& host, const RenderResult& r)
 {
     storeLineFields(currentProgram(), CurAreaNo, r.fields);
-    form.screenPanel->Image1->setPicture(r.face);
-}
-
-// The dial's hand centre and hand settings, stored after its picture.
-void storeHandData(TMAINForm& form, const RenderResult& r)
-{
-    storeHandCentre(currentProgram(), CurAreaNo, r.fields);
-    storeDialSettings(currentProgram(), CurAreaNo, readDialSettings(form));
+    host.parts().screenPanel->Image1->setPicture(r.face);
 }
 
 } // namespace
 
-void moveTimePickerToTargetDay(TMAINForm& form)
+void ClockPanel::moveTimePickerToTargetDay()
 {
     // Setting a picker's date clears its time of day; put it back.
-    const qm::TimeOfDay time = form.clockPanels->DDJS_DP_SJ->Time();
-    form.clockPanels->DDJS_DP_SJ->setDate(form.clockPanels->DDJS_DP_RQ->Date());
-    form.clockPanels->DDJS_DP_SJ->setTime(time);
+    const qm::TimeOfDay time = clockPanels->DDJS_DP_SJ->Time();
+    clockPanels->DDJS_DP_SJ->setDate(clockPanels->DDJS_DP_RQ->Date());
+    clockPanels->DDJS_DP_SJ->setTime(time);
 }
 
-void shizhonggonggongchuli(TMAINForm& form)
+void ClockPanel::shizhonggonggongchuli()
 {
-    if (!guardPasses(form))
+    if (!guardPasses(host))
         return;
-    const PictureSize size = readPictureSize(form, clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Editor));
-    startFrame(form, size);
+    const PictureSize size = readPictureSize(clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Editor));
+    startFrame(host, size);
     const RenderEnv env = renderEnv();
     switch (CurClockKind) {
     case 1: {
-        const RenderResult r = renderDial(readDialPanel(form, size), env);
-        showResult(form, r);
+        const RenderResult r = renderDial(readDialPanel(size), env);
+        showResult(host, r);
         saveWorkBitmap(r);
-        storeHandData(form, r);
+        // The dial's hand centre and hand settings, stored after its picture.
+        storeHandCentre(currentProgram(), CurAreaNo, r.fields);
+        storeDialSettings(currentProgram(), CurAreaNo, readDialSettings());
         break;
     }
     case 2: {
-        const RenderResult r = renderDigital(readDigitalPanel(form, size), env);
-        showResult(form, r);
+        const RenderResult r = renderDigital(readDigitalPanel(size), env);
+        showResult(host, r);
         saveWorkBitmap(r);
         break;
     }
     case 3: {
-        const RenderResult r = renderCountdown(readCountdownPanel(form, size), env);
-        showResult(form, r);
+        const RenderResult r = renderCountdown(readCountdownPanel(size), env);
+        showResult(host, r);
         saveWorkBitmap(r);
         break;
     }
     default:
         break;
     }
-    finishCell(form);
+    finishCell(host);
 }
-
-} // namespace clockarea

@@ -34,7 +34,8 @@
 #include "canvas/border_strips.h"
 #include "window/canvas/cellbmp.h"
 #include "window/area_renderers.h"
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/clock_panel.h"
 #include "window/main/editor_renderers.h"
 #include "window/text/text_area.h"
 #include "model/project_file.h"
@@ -123,11 +124,11 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
-    connectBackgroundHandlers();
+    panels.background->connect();
     connectMediaAreaHandlers();
     connectRichTextHandlers();
     textarea::attachTextPanel(*this);
-    clockarea::attachClockPanels(*this);
+    panels.clock->connect();
 }
 
 TMAINForm::~TMAINForm()
