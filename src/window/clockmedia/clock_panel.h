@@ -12,6 +12,11 @@ class ClockPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates the controls on the dial-clock, digital-clock and countdown
+    // panels (MNSZ_Panel, SZSZ_Panel, DJS_Panel), and the drop-downs of
+    // their colour toolbars.
+    void build();
+    void buildColourDropDowns();
     // Wires the dial-clock, digital-clock and countdown panels' handlers
     // (after filling their lists and ranges once).
     void connect();
