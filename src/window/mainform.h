@@ -125,9 +125,9 @@ public:
 
     // ---- running borders, background and palettes (panels.borders, canvas/border_menus.h) ----
     // Forwards for the text and clock panels (main/host_forwards.cpp).
-    int jmbj_yanse(const std::string& word);
+    int jmbj_yanse(const std::string& word) override;
     int fenqu_lsbk_hy(const std::string& name) override;
-    void TBXItem240Click(qm::Sender sender);
+    void TBXItem240Click(qm::Sender sender) override;
     void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
                              qm::TNotifyEvent handler) override;
     void TBXColorPaletteCellClick(int number, int column, int row) override;
@@ -158,8 +158,9 @@ public:
         std::function<void()> startLanSearch;     // the LAN dialog's search
     };
     LinkHooks linkHooks;
-    // Filters of the two media open dialogs, as yanse_chushihua sets them.
-    std::string OpenDialogFilter, OpenDialog4Filter;
+    // The animation open dialog's filter, as yanse_chushihua sets it (the
+    // background's is the background panel's).
+    std::string OpenDialogFilter;
     // Writes the project, with the tree as shown, to path (SaveProjectfile);
     // false with the reason in *error when the file could not be written.
     bool saveProjectTo(const std::string& path, std::string* error = nullptr) override;
@@ -278,7 +279,6 @@ public:
     void TBXItem54Click(qm::Sender sender);   // brightness dialog
     void TBXItem55Click(qm::Sender sender);   // timed-power dialog
     void connectDeviceDialogs();
-    void E_TSChange(qm::Sender sender);       // countdown unit labels (clockmedia)
 
     // ---- generation and download ----
     // What one generation for a download leaves.
@@ -391,27 +391,19 @@ public:
     std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
     void connectMediaAreaHandlers();
 
-    // ---- program background and sound (clockmedia/mainform_background.cpp) ----
-    // Refreshes the current program's background (pattern or file) on the
-    // screen picture and its work files.
+    // ---- program background (clockmedia/background_panel.h) ----
+    // Forwards (main/host_forwards.cpp).
     void jmbj_jmbj() override;
     // The players and buttons an area cell's press or release sets (clockmedia/cell_press_players.cpp).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;
-    // Renders the background file of the current program (picture, GIF or video).
-    void jmbj_wenjian();
-    void SpeedButton6Click(qm::Sender sender);                         // choose a background file
-    void TBXItem224Click(qm::Sender sender);                           // "背景文件"
-    void TBXItem223Click(qm::Sender sender);                           // "无背景"
-    void TBXToolPalette7CellClick(qm::Sender sender, int column, int row);   // a built-in pattern
-    void TBXColorPalette20CellClick(qm::Sender sender, int column, int row); // "高级" colour
-    void ComboBox2Change(qm::Sender sender);                           // speed list
-    void mainImageClick(qm::Sender sender);                            // the screen picture
-    void SpeedButton7Click(qm::Sender sender);                         // sound file
-    void Edit10Change(qm::Sender sender);                              // display name
-    void connectBackgroundHandlers();
-    // The built-in background patterns (16 x 16, lit pixels red).
-    qm::TImageList ImageList7;
+    std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                       qm::media::SplitMode mode) override;
+    bool openBackgroundMovie(const std::string& file) override;
+    void fitBackgroundTrack(std::int32_t frames) override;
+    void stopAnimationPlayer() override;
+    void stopBackgroundPlayer() override;
+    void setCurFileName(const std::string& file) override;
 
     // ---- rich-text areas (text/word_panel.h) ----
     // Writes a subtitle edit still waiting for a pause in the typing.

@@ -10,6 +10,7 @@
 // The names are the window's routine names; a panel calls them as the main
 // window's own code does.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,12 @@ class AreaRenderers;
 struct MainFormParts;
 namespace qm {
 class TImageList;
+class TTBXSubmenuItem;
 class TTreeNode;
+}
+namespace qm::media {
+struct FrameFileRule;
+enum class SplitMode;
 }
 
 class WindowHost {
@@ -85,6 +91,9 @@ public:
                                      qm::TNotifyEvent handler) = 0;
     virtual void TBXColorPaletteCellClick(int number, int column, int row) = 0;
     virtual void TBXColorPaletteChange(int number) = 0;
+    // The background's colour step and its "高级" colour item.
+    virtual int jmbj_yanse(const std::string& word) = 0;
+    virtual void TBXItem240Click(qm::Sender sender) = 0;
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;
@@ -98,6 +107,18 @@ public:
     virtual void stopPlayers(bool animationToo) = 0;
     // The media panel's buttons for a picture area or an animation area.
     virtual void showMediaButtons(bool animation) = 0;
+    // What the background panel asks of the frame viewers: a picture or GIF
+    // split into frame files (their count), a video opened in the background
+    // viewer (false when it cannot be), the background viewer's track bar
+    // fitted to `frames`, and the animation and background players stopped.
+    virtual std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+                                               qm::media::SplitMode mode) = 0;
+    virtual bool openBackgroundMovie(const std::string& file) = 0;
+    virtual void fitBackgroundTrack(std::int32_t frames) = 0;
+    virtual void stopAnimationPlayer() = 0;
+    virtual void stopBackgroundPlayer() = 0;
+    // The file the window's editors last opened (CurFileName).
+    virtual void setCurFileName(const std::string& file) = 0;
 
     // ---- preview (window/preview) ----
 

@@ -14,6 +14,7 @@
 #include "canvas_window.h"
 #include "clockmedia/background_rules.h"
 #include "window/canvas/colour_palettes.h"
+#include "window/clockmedia/background_panel.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/gif.h"
 #include "platform/widgets/colour_palette.h"
@@ -104,7 +105,7 @@ protected:
         return image;
     }
     QImage screen() { return f().screenPanel->mainImage->Picture(); }
-    void choosePattern(int row) { palettePartsOf(f()).TBXToolPalette7->clickCell(0, row); }
+    void choosePattern(int row) { f().panels.background->TBXToolPalette7->clickCell(0, row); }
     // The operator picks an item (code never fires a combo's change event).
     void pick(TComboBox* combo, int index)
     {
@@ -189,7 +190,7 @@ TEST_F(Background, PaletteCellStoresAdvancedAndItsIndex)
     EXPECT_EQ(rgb(screen(), 0, 0), expected);
     EXPECT_EQ(rgb(strip(), 0, 20), expected);
     // Shown again, the stored word draws the same colour.
-    f().jmbj_jmbj();
+    f().panels.background->jmbj_jmbj();
     EXPECT_EQ(record().BackgroundColor, SAdvancedColor + "17");
     EXPECT_EQ(rgb(screen(), 24, 0), expected);
 }
@@ -202,14 +203,14 @@ TEST_F(Background, StylesAndColoursThatNameNothing)
         choosePattern(0);
         ASSERT_FALSE(allBlack(screen()));
         record().BackgroundStyle = style;
-        f().jmbj_jmbj();
+        f().panels.background->jmbj_jmbj();
         EXPECT_TRUE(allBlack(screen())) << style;
         EXPECT_TRUE(allBlack(strip())) << style;
     }
     record().BackgroundStyle = "1";
     for (const std::string& word : {SAdvancedColor + "77", SAdvancedColor + "x", std::string("?")}) {
         record().BackgroundColor = word;
-        f().jmbj_jmbj();
+        f().panels.background->jmbj_jmbj();
         EXPECT_EQ(record().BackgroundColor, SRed) << u8(word);
         EXPECT_EQ(rgb(screen(), 0, 0), kRed) << u8(word);
     }
@@ -225,7 +226,7 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     record().BackgroundFile = stored(jpg);
     record().BackgroundStyle = "0";
     InteractiveView = 0;
-    f().jmbj_jmbj();
+    f().panels.background->jmbj_jmbj();
     EXPECT_EQ(record().BackgroundStyle, "41");
     EXPECT_EQ(InteractiveView, 1);
     EXPECT_EQ(record().BackgroundFrames, 1);
@@ -239,7 +240,7 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     // A GIF of one frame: no track bar, no frame group, no play button.
     const fs::path gif = writeGif(media("单帧.gif"), {qRgb(255, 255, 0)});
     record().BackgroundFile = stored(gif);
-    f().jmbj_jmbj();
+    f().panels.background->jmbj_jmbj();
     EXPECT_EQ(record().BackgroundStyle, "42");
     EXPECT_FALSE(f().programPanel->TrackBar2->Visible());
     EXPECT_FALSE(f().programPanel->GroupBox21->Visible());
@@ -300,6 +301,23 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
     f().programPanel->SpeedButton6->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, gif.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
+    EXPECT_EQ(record().BackgroundStyle, "42");
+}
+
+TEST_F(Background, AVideoThatCannotBeOpenedLeavesFileAndTypeCodeAsTheyWere)
+{
+    const fs::path gif = writeGif(media("渐变.gif"), {qRgb(255, 0, 0), qRgb(0, 255, 0)});
+    dialogs.answerFile(gif.string());
+    f().programPanel->SpeedButton6->click();
+    ASSERT_EQ(record().BackgroundStyle, "42");
+
+    const fs::path broken = media("坏了.avi");
+    std::ofstream(broken) << "not a video";
+    dialogs.answerBox(ModalResult::Ok);
+    dialogs.answerFile(broken.string());
+    f().programPanel->SpeedButton6->click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(record().BackgroundFile, stored(gif));
     EXPECT_EQ(record().BackgroundStyle, "42");
 }
 

@@ -24,7 +24,7 @@
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/clock_panel.h"
 #include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
 #include "window/canvas/colour_palettes.h"
@@ -149,14 +149,14 @@ TEST_F(ClockPanels, NothingHappensWithoutARealAreaCell)
 {
     TMAINForm& f = form();
     CurCell = f.screenPanel->CellBmp1;
-    clockarea::shizhonggonggongchuli(f);
+    f.panels.clock->shizhonggonggongchuli();
     CurCell = nullptr;
-    clockarea::shizhonggonggongchuli(f);
+    f.panels.clock->shizhonggonggongchuli();
     // A cell while the screen panel holds no area cell.
     delete cell_;
     auto* loose = new TCellBmp(&f, f.screenPanel->central);
     CurCell = loose;
-    clockarea::shizhonggonggongchuli(f);
+    f.panels.clock->shizhonggonggongchuli();
     EXPECT_FALSE(fs::exists(workBitmap()));
     EXPECT_EQ(loose->dataflag(), 0);
     delete loose;
@@ -178,13 +178,10 @@ TEST_F(ClockPanels, DigitalClockWritesItsBitmapThumbnailAndFields)
     f.clockPanels->SZSZ_CK_SFM->setChecked(true);
     f.clockPanels->SZSZ_CB_SFM->setItemIndex(1);
     f.clockPanels->TBXSubmenuItem18->setImageIndex(81);
-    BrowseMode = 1;
-    clockarea::shizhonggonggongchuli(f);
-    BrowseMode = 0;
+    f.panels.clock->shizhonggonggongchuli();
 
     const fs::path file = qm::workbmp::inWorkDir("0-2-3.bmp");
     ASSERT_TRUE(fs::exists(file));
-    ASSERT_TRUE(fs::exists(qm::workbmp::inBrowseDir("0-2-3.bmp")));
     const Probe p = probe(file);
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 32);
@@ -211,7 +208,7 @@ TEST_F(ClockPanels, DigitalClockWritesItsBitmapThumbnailAndFields)
     EXPECT_EQ(header[1], "64 32");
 }
 
-TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
+TEST_F(ClockPanels, DialWorkBitmapLeavesTheHandsOut)
 {
     TMAINForm& f = form();
     CurClockKind = 1;
@@ -223,12 +220,8 @@ TEST_F(ClockPanels, DialPreviewCopyShowsTheHandsTheWorkBitmapDoesNot)
     f.clockPanels->MNSZ_SP_FDDX->setValue(0);
     for (qm::TTBXSubmenuItem* hand : {f.clockPanels->TBXSubmenuItem34, f.clockPanels->TBXSubmenuItem36, f.clockPanels->TBXSubmenuItem38})
         hand->setImageIndex(98);
-    BrowseMode = 1;
-    clockarea::shizhonggonggongchuli(f);
-    BrowseMode = 0;
+    f.panels.clock->shizhonggonggongchuli();
     EXPECT_EQ(probe(workBitmap()).colours, (Colours{"000000"}));
-    EXPECT_EQ(probe(qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1))).colours,
-              (Colours{"000000", "ffffff"}));
     const TjiemuProp& j = program();
     EXPECT_EQ(j.AreaHandX[1], 31);
     EXPECT_EQ(j.AreaStripLength[1], 98);   // the hour hand's colour code
@@ -240,7 +233,7 @@ TEST_F(ClockPanels, AFileThatCannotBeWrittenIsAnErrorAndNoThumbnail)
     const fs::path dir = qm::paths::bmpWorkDir();
     fs::remove_all(dir);
     std::ofstream(dir.string()) << "in the way";
-    EXPECT_THROW(clockarea::shizhonggonggongchuli(form()), std::runtime_error);
+    EXPECT_THROW(form().panels.clock->shizhonggonggongchuli(), std::runtime_error);
     EXPECT_EQ(cell_->dataflag(), 0);
     fs::remove(dir);
     fs::create_directories(dir);
@@ -363,7 +356,7 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
     EXPECT_EQ(f.clockPanels->TBXSubmenuItem18->FontColor(), 0u);
 
     // Palette cell row 2, column 3 of the countdown's digit menu: 107 + 19.
-    clockarea::TBXColorPaletteCellClick(f, 18, 2, 3);
+    f.panels.clock->TBXColorPaletteCellClick(18, 2, 3);
     EXPECT_EQ(program().AreaDateColor[1], 126);
     EXPECT_EQ(f.clockPanels->TBXSubmenuItem49->Tag, 19);
     EXPECT_EQ(f.clockPanels->TBXSubmenuItem49->FontColor(), PaletteColors[19]);
@@ -377,9 +370,9 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
     EXPECT_EQ(program().AreaBackground[1], 0);
 
     // A dial palette reaches the dial's drop-down and field.
-    clockarea::TBXColorPaletteCellClick(f, 14, 0, 1);   // hour hand
+    f.panels.clock->TBXColorPaletteCellClick(14, 0, 1);   // hour hand
     EXPECT_EQ(program().AreaStripLength[1], 108);
-    clockarea::TBXColorPaletteCellClick(f, 8, 4, 7);    // dial date
+    f.panels.clock->TBXColorPaletteCellClick(8, 4, 7);    // dial date
     EXPECT_EQ(program().AreaDateColor[1], 146);
     EXPECT_EQ(f.clockPanels->TBXSubmenuItem20->ImageIndex(), 107);
     EXPECT_NE(f.clockPanels->TBXSubmenuItem11->ImageIndex(), 107);
@@ -804,27 +797,26 @@ protected:
             return;
 
         // The panel as filled reads back as the record builders give it.
-        const PictureSize size = readPictureSize(f(), clockInset(before->AreaBorderHeight[1], road.chain()));
+        const PictureSize size = f().panels.clock->readPictureSize(clockInset(before->AreaBorderHeight[1], road.chain()));
         EXPECT_EQ(size, pictureSizeFromRecord(*before, 1, road.chain()));
         switch (kind) {
         case 1:
-            EXPECT_TRUE(readDialPanel(f(), size) == dialInputFromRecord(*before, 1, size));
-            EXPECT_TRUE(readDialSettings(f()) == dialSettingsFromRecord(*before, 1));
+            EXPECT_TRUE(f().panels.clock->readDialPanel(size) == dialInputFromRecord(*before, 1, size));
+            EXPECT_TRUE(f().panels.clock->readDialSettings() == dialSettingsFromRecord(*before, 1));
             break;
         case 2:
-            EXPECT_TRUE(readDigitalPanel(f(), size) == digitalInputFromRecord(*before, 1, size));
+            EXPECT_TRUE(f().panels.clock->readDigitalPanel(size) == digitalInputFromRecord(*before, 1, size));
             break;
         default:
-            EXPECT_TRUE(readCountdownPanel(f(), size) == countdownInputFromRecord(*before, 1, size, locale));
+            EXPECT_TRUE(f().panels.clock->readCountdownPanel(size) == countdownInputFromRecord(*before, 1, size, locale));
             break;
         }
 
         // The same pictures.
         std::string error;
         EXPECT_TRUE(samePixels(qm::bmp::read(saved, &error), want->saved)) << error;
-        if (BrowseMode > 0) {
-            EXPECT_TRUE(samePixels(qm::bmp::read(browse, &error), want->browseCopy)) << error;
-        }
+        // The preview's copies come from the preview generation alone.
+        EXPECT_FALSE(fs::exists(browse));
         EXPECT_TRUE(samePixels(f().screenPanel->Image1->Picture(), want->face));
         EXPECT_EQ(PnWeekdayNames, names);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The clock panels: the dial clock MNSZ_Panel, the digital clock
 // SZSZ_Panel and the countdown DJS_Panel.
-// Created by TMAINForm::createControls and createMenus; the window holds
-// them (TMAINForm::clockPanels) and the widgets belong to the window.
+// The three panels are created with the window's other property panels;
+// their controls by ClockPanel::build and buildColourDropDowns. The window
+// holds the parts (MainFormParts::clockPanels) and the widgets belong to it.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/menus.h"

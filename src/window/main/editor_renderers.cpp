@@ -1,6 +1,7 @@
 #include "window/main/editor_renderers.h"
 
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/clock_panel.h"
 #include "window/mainform.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
@@ -25,12 +26,12 @@ void EditorRenderers::wordedit_toolbar(WindowHost& host, int kind)
 
 void EditorRenderers::shizhonggonggongchuli(WindowHost& host)
 {
-    clockarea::shizhonggonggongchuli(mainForm(host));
+    host.parts().panels.clock->shizhonggonggongchuli();
 }
 
 void EditorRenderers::jmbj_jmbj(WindowHost& host, int)
 {
-    mainForm(host).jmbj_jmbj();
+    host.parts().panels.background->jmbj_jmbj();
 }
 
 bool EditorRenderers::mediaSteps(WindowHost& host, TCellBmp* cell)

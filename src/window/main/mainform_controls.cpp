@@ -39,7 +39,8 @@
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/screen_panel.h"
 #include "window/area_renderers.h"
-#include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/clock_panel.h"
 #include "window/main/editor_renderers.h"
 #include "window/text/text_panel.h"
 #include "model/project_file.h"
@@ -135,11 +136,11 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
-    connectBackgroundHandlers();
+    panels.background->connect();
     connectMediaAreaHandlers();
     panels.word->connect();
     panels.text->connect();
-    clockarea::attachClockPanels(*this);
+    panels.clock->connect();
 }
 
 TMAINForm::~TMAINForm()
@@ -248,101 +249,7 @@ void TMAINForm::createControls()
     mediaPanels->DH_CK_BCYT->setCaption(G("保持原图尺寸"));
     mediaPanels->BitBtn3 = new qm::TButton("BitBtn3", mediaPanels->DH_Panel);
     mediaPanels->BitBtn3->setCaption(G("播放"));
-    clockPanels->MNSZ_SP_X = new qm::TSpinEdit("MNSZ_SP_X", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_Y = new qm::TSpinEdit("MNSZ_SP_Y", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_W = new qm::TSpinEdit("MNSZ_SP_W", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_H = new qm::TSpinEdit("MNSZ_SP_H", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_FDDX = new qm::TSpinEdit("MNSZ_SP_FDDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_ZDDX = new qm::TSpinEdit("MNSZ_SP_ZDDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_369DX = new qm::TSpinEdit("MNSZ_SP_369DX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_MZDX = new qm::TSpinEdit("MNSZ_SP_MZDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_FZDX = new qm::TSpinEdit("MNSZ_SP_FZDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_SZDX = new qm::TSpinEdit("MNSZ_SP_SZDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_XS = new qm::TSpinEdit("MNSZ_SP_XS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SP_FZ = new qm::TSpinEdit("MNSZ_SP_FZ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_369XZ = new qm::TComboBox("MNSZ_CB_369XZ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_ZDXZ = new qm::TComboBox("MNSZ_CB_ZDXZ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_FDXZ = new qm::TComboBox("MNSZ_CB_FDXZ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_RQ_ZT = new qm::TComboBox("MNSZ_RQ_ZT", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_ZT = new qm::TComboBox("MNSZ_CB_ZT", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_ZTDX = new qm::TComboBox("MNSZ_CB_ZTDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_RQ_ZTDX = new qm::TComboBox("MNSZ_RQ_ZTDX", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_SC = new qm::TComboBox("MNSZ_CB_SC", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_NYR = new qm::TComboBox("MNSZ_CB_NYR", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_XQ = new qm::TComboBox("MNSZ_CB_XQ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CB_SFM = new qm::TComboBox("MNSZ_CB_SFM", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_E_GDWB = new qm::TEdit("MNSZ_E_GDWB", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CK_NYR = new qm::TCheckBox("MNSZ_CK_NYR", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CK_NYR->setCaption(G("年月日"));
-    clockPanels->MNSZ_CK_XQ = new qm::TCheckBox("MNSZ_CK_XQ", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CK_XQ->setCaption(G("星期"));
-    clockPanels->MNSZ_CK_SFM = new qm::TCheckBox("MNSZ_CK_SFM", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_CK_SFM->setCaption(G("时分秒"));
-    clockPanels->Label54 = new qm::TLabel("Label54", clockPanels->MNSZ_Panel);
-    clockPanels->Label54->setCaption(G("分点属性"));
-    clockPanels->MNSZ_GDWB_YS = new qm::TTBXToolbar("MNSZ_GDWB_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_NYR_YS = new qm::TTBXToolbar("MNSZ_NYR_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_XQ_YS = new qm::TTBXToolbar("MNSZ_XQ_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SFM_YS = new qm::TTBXToolbar("MNSZ_SFM_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_369_YS = new qm::TTBXToolbar("MNSZ_369_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_ZD_YS = new qm::TTBXToolbar("MNSZ_ZD_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_FD_YS = new qm::TTBXToolbar("MNSZ_FD_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_SZ_YS = new qm::TTBXToolbar("MNSZ_SZ_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_FZ_YS = new qm::TTBXToolbar("MNSZ_FZ_YS", clockPanels->MNSZ_Panel);
-    clockPanels->MNSZ_MZ_YS = new qm::TTBXToolbar("MNSZ_MZ_YS", clockPanels->MNSZ_Panel);
-    clockPanels->SZSZ_SP_X = new qm::TSpinEdit("SZSZ_SP_X", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_SP_Y = new qm::TSpinEdit("SZSZ_SP_Y", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_SP_W = new qm::TSpinEdit("SZSZ_SP_W", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_SP_H = new qm::TSpinEdit("SZSZ_SP_H", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_SP_XS = new qm::TSpinEdit("SZSZ_SP_XS", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_GP_HXZ = new qm::TRadioGroup("SZSZ_GP_HXZ", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_GP_HXZ->setCaption(G("显示方式"));
-    clockPanels->SZSZ_CB_ZT = new qm::TComboBox("SZSZ_CB_ZT", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CB_ZTDX = new qm::TComboBox("SZSZ_CB_ZTDX", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CB_SC = new qm::TComboBox("SZSZ_CB_SC", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CB_FZ = new qm::TComboBox("SZSZ_CB_FZ", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CB_NYR = new qm::TComboBox("SZSZ_CB_NYR", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CB_SFM = new qm::TComboBox("SZSZ_CB_SFM", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_E_GDWB = new qm::TEdit("SZSZ_E_GDWB", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CK_NYR = new qm::TCheckBox("SZSZ_CK_NYR", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CK_NYR->setCaption(G("年月日"));
-    clockPanels->SZSZ_CK_SFM = new qm::TCheckBox("SZSZ_CK_SFM", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CK_SFM->setCaption(G("时分秒"));
-    clockPanels->Panel16 = new qm::TPanel("Panel16", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_CK_XQ = new qm::TCheckBox("SZSZ_CK_XQ", clockPanels->Panel16);
-    clockPanels->SZSZ_CK_XQ->setCaption(G("星期"));
-    clockPanels->SZSZ_CB_XQ = new qm::TComboBox("SZSZ_CB_XQ", clockPanels->Panel16);
-    clockPanels->SZSZ_GDWB_YS = new qm::TTBXToolbar("SZSZ_GDWB_YS", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_NYR_YS = new qm::TTBXToolbar("SZSZ_NYR_YS", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_XQ_YS = new qm::TTBXToolbar("SZSZ_XQ_YS", clockPanels->SZSZ_Panel);
-    clockPanels->SZSZ_SFM_YS = new qm::TTBXToolbar("SZSZ_SFM_YS", clockPanels->SZSZ_Panel);
-    clockPanels->DJS_SP_X = new qm::TSpinEdit("DJS_SP_X", clockPanels->DJS_Panel);
-    clockPanels->DJS_SP_Y = new qm::TSpinEdit("DJS_SP_Y", clockPanels->DJS_Panel);
-    clockPanels->DJS_SP_W = new qm::TSpinEdit("DJS_SP_W", clockPanels->DJS_Panel);
-    clockPanels->DJS_SP_H = new qm::TSpinEdit("DJS_SP_H", clockPanels->DJS_Panel);
-    clockPanels->DJS_CB_ZT = new qm::TComboBox("DJS_CB_ZT", clockPanels->DJS_Panel);
-    clockPanels->DJS_CB_ZTDX = new qm::TComboBox("DJS_CB_ZTDX", clockPanels->DJS_Panel);
-    clockPanels->DJS_GP_HXZ = new qm::TRadioGroup("DJS_GP_HXZ", clockPanels->DJS_Panel);
-    clockPanels->DJS_GP_HXZ->setCaption(G("显示方式"));
-    clockPanels->DJS_E_GDWB = new qm::TEdit("DJS_E_GDWB", clockPanels->DJS_Panel);
-    clockPanels->E_TS = new qm::TEdit("E_TS", clockPanels->DJS_Panel);
-    clockPanels->E_XS = new qm::TEdit("E_XS", clockPanels->DJS_Panel);
-    clockPanels->E_FZ = new qm::TEdit("E_FZ", clockPanels->DJS_Panel);
-    clockPanels->E_MZ = new qm::TEdit("E_MZ", clockPanels->DJS_Panel);
-    clockPanels->DDJS_DP_RQ = new qm::TDateTimePicker("DDJS_DP_RQ", clockPanels->DJS_Panel, qm::TDateTimePicker::Kind::Date);
-    clockPanels->DDJS_DP_SJ = new qm::TDateTimePicker("DDJS_DP_SJ", clockPanels->DJS_Panel, qm::TDateTimePicker::Kind::Time);
-    clockPanels->DJS_CK_DW = new qm::TCheckBox("DJS_CK_DW", clockPanels->DJS_Panel);
-    clockPanels->DJS_CK_DW->setCaption(G("显示计时单位"));
-    clockPanels->DJS_CK_T = new qm::TCheckBox("DJS_CK_T", clockPanels->DJS_Panel);
-    clockPanels->DJS_CK_T->setCaption(G("天"));
-    clockPanels->DJS_CK_X = new qm::TCheckBox("DJS_CK_X", clockPanels->DJS_Panel);
-    clockPanels->DJS_CK_X->setCaption(G("时"));
-    clockPanels->DSJ_CK_F = new qm::TCheckBox("DSJ_CK_F", clockPanels->DJS_Panel);
-    clockPanels->DSJ_CK_F->setCaption(G("分"));
-    clockPanels->DJS_CK_M = new qm::TCheckBox("DJS_CK_M", clockPanels->DJS_Panel);
-    clockPanels->DJS_CK_M->setCaption(G("秒"));
-    clockPanels->DJS_M_GD_YS = new qm::TTBXToolbar("DJS_M_GD_YS", clockPanels->DJS_Panel);
-    clockPanels->DJS_M_JS_YS = new qm::TTBXToolbar("DJS_M_JS_YS", clockPanels->DJS_Panel);
+    panels.clock->build();
     screenPanel->CellBmp1 = new TCellBmp(this, screenPanel->ScrollBox3);
     screenPanel->CellBmp1->setObjectName("CellBmp1");
     screenPanel->CellBmp1->hide();
@@ -594,22 +501,7 @@ void TMAINForm::createMenus()
     menus->TBXItem260 = new qm::TTBXItem("TBXItem260", G("彩虹色"), this);
     menus->TBXSubmenuItem66 = new qm::TTBXSubmenuItem("TBXSubmenuItem66", G("高级"), this);
     textPanel->TBXSubmenuItem39 = new qm::TTBXSubmenuItem("TBXSubmenuItem39", G("颜色"), this);
-    clockPanels->TBXSubmenuItem15 = new qm::TTBXSubmenuItem("TBXSubmenuItem15", G("颜色"), this);
-    clockPanels->TBXSubmenuItem11 = new qm::TTBXSubmenuItem("TBXSubmenuItem11", G("颜色"), this);
-    clockPanels->TBXSubmenuItem16 = new qm::TTBXSubmenuItem("TBXSubmenuItem16", G("颜色"), this);
-    clockPanels->TBXSubmenuItem18 = new qm::TTBXSubmenuItem("TBXSubmenuItem18", G("颜色"), this);
-    clockPanels->TBXSubmenuItem26 = new qm::TTBXSubmenuItem("TBXSubmenuItem26", G("颜色"), this);
-    clockPanels->TBXSubmenuItem20 = new qm::TTBXSubmenuItem("TBXSubmenuItem20", G("颜色"), this);
-    clockPanels->TBXSubmenuItem22 = new qm::TTBXSubmenuItem("TBXSubmenuItem22", G("颜色"), this);
-    clockPanels->TBXSubmenuItem24 = new qm::TTBXSubmenuItem("TBXSubmenuItem24", G("颜色"), this);
-    clockPanels->TBXSubmenuItem28 = new qm::TTBXSubmenuItem("TBXSubmenuItem28", G("颜色"), this);
-    clockPanels->TBXSubmenuItem30 = new qm::TTBXSubmenuItem("TBXSubmenuItem30", G("颜色"), this);
-    clockPanels->TBXSubmenuItem32 = new qm::TTBXSubmenuItem("TBXSubmenuItem32", G("颜色"), this);
-    clockPanels->TBXSubmenuItem34 = new qm::TTBXSubmenuItem("TBXSubmenuItem34", G("颜色"), this);
-    clockPanels->TBXSubmenuItem36 = new qm::TTBXSubmenuItem("TBXSubmenuItem36", G("颜色"), this);
-    clockPanels->TBXSubmenuItem38 = new qm::TTBXSubmenuItem("TBXSubmenuItem38", G("颜色"), this);
-    clockPanels->TBXSubmenuItem47 = new qm::TTBXSubmenuItem("TBXSubmenuItem47", G("颜色"), this);
-    clockPanels->TBXSubmenuItem49 = new qm::TTBXSubmenuItem("TBXSubmenuItem49", G("颜色"), this);
+    panels.clock->buildColourDropDowns();
     menus->TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
     Timer1 = new qm::TTimer("Timer1");
     Timer2 = new qm::TTimer("Timer2");

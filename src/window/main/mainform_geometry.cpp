@@ -21,7 +21,7 @@
 #include "canvas/canvas_rules.h"
 #include "window/canvas/panel_fill.h"
 #include "window/canvas/cellbmp.h"
-#include "window/clockmedia/clock_area.h"
+#include "clockmedia/clock_inputs.h"
 #include "window/clockmedia/clock_panel_fill.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/area_renderers.h"

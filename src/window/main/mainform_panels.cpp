@@ -2,6 +2,7 @@
 // adaptation of the menus to the current screen's series and colour type.
 #include "window/mainform.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
@@ -168,7 +169,7 @@ int TMAINForm::yanse_chushihua()
     const std::string videoFilter = kVideoFilter;
     if (fullColour) {
         OpenDialogFilter = videoFilter;
-        OpenDialog4Filter = videoFilter + kPictureFilter;
+        panels.background->OpenDialog4Filter = videoFilter + kPictureFilter;
     }
     static const std::set<std::string> borderColours = {G("蓝色边框"), G("紫红色边框"), G("水绿色边框"),
                                                         G("白色边框"), G("彩虹色边框"), G("高级")};
@@ -194,7 +195,7 @@ int TMAINForm::yanse_chushihua()
     programPanel->GroupBox23->show();
     if (CardSeries >= 2) {
         OpenDialogFilter = videoFilter;
-        OpenDialog4Filter = videoFilter + kPictureFilter;
+        panels.background->OpenDialog4Filter = videoFilter + kPictureFilter;
     } else {
         menus->TBXSubmenuItem65->setVisible(false);
         if (CardSeries < 1)

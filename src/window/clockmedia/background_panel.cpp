@@ -6,8 +6,7 @@
 // the strip the generators read) or a file whose frames go to the work
 // folder and whose last (or first video) frame the screen picture shows.
 
-#include "window/mainform.h"
-#include "platform/widgets/timers.h"
+#include "window/clockmedia/background_panel.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -20,11 +19,11 @@
 
 #include <QMenu>
 #include <QSlider>
+#include <QWidgetAction>
 
 #include "canvas/strip_reset.h"
 #include "clockmedia/background_rules.h"
 #include "clockmedia/media_frames.h"
-#include "window/canvas/colour_palettes.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -68,7 +67,7 @@ qm::media::FrameFileRule frameRule()
 }
 
 // The first steps of a background file's render and of its choice.
-void startFileView(TMAINForm& f)
+void startFileView(MainFormParts& f)
 {
     InteractiveView = 1;
     f.programPanel->TrackBar2->setVisible(false);
@@ -79,7 +78,7 @@ void startFileView(TMAINForm& f)
 }
 
 // Image1 as large as the screen picture, stretching, and the area view with it.
-void fitWorkImage(TMAINForm& f)
+void fitWorkImage(MainFormParts& f)
 {
     f.screenPanel->Image1->setAutoSize(false);
     f.screenPanel->Image1->setWidth(f.screenPanel->mainImage->Width());
@@ -88,7 +87,7 @@ void fitWorkImage(TMAINForm& f)
 }
 
 // Image1 takes the frame file, stretched to the screen picture's size.
-void loadFrameIntoWorkImage(TMAINForm& f, const fs::path& frame)
+void loadFrameIntoWorkImage(MainFormParts& f, const fs::path& frame)
 {
     std::string error;
     const QImage picture = qm::bmp::read(qm::paths::findCaseInsensitive(frame), &error);
@@ -100,7 +99,7 @@ void loadFrameIntoWorkImage(TMAINForm& f, const fs::path& frame)
 // The screen picture shows a JPEG copy (quality 100) of Image1's picture.
 // Without one (a file that gave no frame) it is black rather than whatever
 // the work image last held for another area.
-void showWorkImageOnScreen(TMAINForm& f)
+void showWorkImageOnScreen(MainFormParts& f)
 {
     const QImage& picture = f.screenPanel->Image1->Picture();
     if (picture.isNull()) {
@@ -128,14 +127,15 @@ void setTrackBarSteps(qm::TTrackBar* bar, int max)
 
 // The picture road: frame files of a picture or GIF. chosen: the file was
 // picked in the dialog just now (the speed follows the speed list).
-void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+void renderPictureFile(WindowHost& host, TjiemuProp& program, const std::string& stored, bool chosen)
 {
+    MainFormParts& f = host.parts();
     f.programPanel->GroupBox21->setVisible(true);
     f.programPanel->TrackBar2->setVisible(true);
     f.mediaPanels->Panel2->setVisible(true);
     f.mediaPanels->AviView->setVisible(false);
 
-    const std::int32_t frames = f.splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
+    const std::int32_t frames = host.splitBackgroundFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
     f.programPanel->Edit16->setText(std::to_string(frames));
     f.programPanel->Edit71->setText("8");
     if (frames < 2) {
@@ -145,7 +145,7 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
     }
 
     fitWorkImage(f);
-    f.fitAreaView(f.screenPanel->Image1->Width(), f.screenPanel->Image1->Height());
+    host.fitAreaView(f.screenPanel->Image1->Width(), f.screenPanel->Image1->Height());
     if (frames > 0) {
         const fs::path last = qm::workbmp::inWorkDir(frameRule().name(frames - 1));
         std::string error;
@@ -156,8 +156,7 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
         f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, f.screenPanel->mainImage->size()));
         f.programPanel->SpinEdit2->setMaxValue(frames);
         setTrackBarSteps(f.programPanel->TrackBar2, frames);
-        f.VideoFrameCount = frames;
-        f.UpdateBackMovieTrackBar();
+        host.fitBackgroundTrack(frames);
         program.BackgroundFrames = frames;
         if (chosen)
             program.BackgroundSpeed = bg::pictureSpeedText(f.programPanel->ComboBox2->ItemIndex());
@@ -170,11 +169,12 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
 
 // The video road: the background viewer opens the file; its first frame
 // becomes the frame file numbered after the last. False when it cannot open.
-bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+bool renderVideoFile(WindowHost& host, TjiemuProp& program, const std::string& stored, bool chosen)
 {
+    MainFormParts& f = host.parts();
     f.programPanel->TrackBar2->setVisible(true);
     f.programPanel->GroupBox20->setVisible(true);
-    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, stored))
+    if (!host.openBackgroundMovie(stored))
         return false;
     const int max = f.programPanel->TrackBar2->Max();
     program.BackgroundFrames = max;
@@ -192,8 +192,6 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
         const std::string name = frameRule().name(max - 1);
         if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), f.mediaPanels->PImage->Picture(), &error))
             throw std::runtime_error(error);
-        if (!chosen && BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), f.mediaPanels->PImage->Picture(), &error))
-            throw std::runtime_error(error);
         loadFrameIntoWorkImage(f, qm::workbmp::inWorkDir(name));
     }
     program.BackgroundFile = stored;
@@ -201,32 +199,47 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
     return true;
 }
 
-// The two roads of a background file; the play button shows with the track bar.
-void renderBackgroundFile(TMAINForm& f, TjiemuProp& program, const std::string& stored, bool chosen)
+// The two roads of a background file; the play button shows with the track
+// bar. False when the video road could not open the file (the record then
+// keeps its file).
+bool renderBackgroundFile(WindowHost& host, TjiemuProp& program, const std::string& stored, bool chosen)
 {
-    f.CurFileName = stored;
+    MainFormParts& f = host.parts();
+    host.setCurFileName(stored);
     f.programPanel->Edit17->setText(stored);
-    const bool rendered = bg::isPictureFile(stored) ? (renderPictureFile(f, program, stored, chosen), true)
-                                                    : renderVideoFile(f, program, stored, chosen);
+    const bool rendered = bg::isPictureFile(stored) ? (renderPictureFile(host, program, stored, chosen), true)
+                                                    : renderVideoFile(host, program, stored, chosen);
     if (rendered)
         f.programPanel->BitBtn2->setVisible(f.programPanel->TrackBar2->Visible());
+    return rendered;
 }
 
-// "无背景" and the patterns: no file, the style, and the refresh.
-void choosePattern(TMAINForm& f, int style)
+// "无背景" and the patterns: no file and the style; false without a
+// current program.
+bool choosePattern(MainFormParts& f, int style)
 {
     TjiemuProp* program = programOrNull();
     if (!program)
-        return;
+        return false;
     f.programPanel->Edit17->setText({});
     program->BackgroundFile = placeholderFileName();
     program->BackgroundStyle = std::to_string(style);
-    f.jmbj_jmbj();
+    return true;
+}
+
+// The colour palette the "高级" submenu holds.
+qm::TColorPalette* paletteOf(qm::TTBXSubmenuItem* advanced)
+{
+    for (QAction* action : advanced->menu()->actions())
+        if (auto* holder = qobject_cast<QWidgetAction*>(action))
+            if (auto* palette = dynamic_cast<qm::TColorPalette*>(holder->defaultWidget()))
+                return palette;
+    return nullptr;
 }
 
 } // namespace
 
-void TMAINForm::jmbj_jmbj()
+void BackgroundPanel::jmbj_jmbj()
 {
     TjiemuProp* program = programOrNull();
     if (!program)
@@ -244,7 +257,7 @@ void TMAINForm::jmbj_jmbj()
             screenPanel->jmbj_Image->newBitmap(bg::kPatternSide, bg::kPatternSide, 0);
         // A copy: the colour step stores its word into the same field.
         const std::string colour = program->BackgroundColor;
-        jmbj_yanse(colour);
+        host.jmbj_yanse(colour);
         return;
     }
     for (QWidget* w : {static_cast<QWidget*>(programPanel->GroupBox20), static_cast<QWidget*>(programPanel->GroupBox21),
@@ -255,19 +268,19 @@ void TMAINForm::jmbj_jmbj()
     jmbj_wenjian();
 }
 
-void TMAINForm::jmbj_wenjian()
+void BackgroundPanel::jmbj_wenjian()
 {
-    startFileView(*this);
+    startFileView(host.parts());
     TjiemuProp* program = programOrNull();
     if (!program || program->BackgroundFile.empty())
         return;
     const std::string stored = program->BackgroundFile;
-    renderBackgroundFile(*this, *program, stored, false);
+    renderBackgroundFile(host, *program, stored, false);
 }
 
-void TMAINForm::SpeedButton6Click(qm::Sender)
+void BackgroundPanel::SpeedButton6Click(qm::Sender)
 {
-    startFileView(*this);
+    startFileView(host.parts());
     TjiemuProp* program = programOrNull();
     if (!program)
         return;
@@ -277,9 +290,9 @@ void TMAINForm::SpeedButton6Click(qm::Sender)
     open.filter = OpenDialog4Filter.empty() ? std::string(kBackgroundFilter) : OpenDialog4Filter;
     open.fileMustExist = true;
     if (!programPanel->Edit17->Text().empty() && !noFile(program->BackgroundFile)) {
-        CurFileName = program->BackgroundFile;
-        open.fileName = qm::paths::fromStored(CurFileName).string();
-        open.filterIndex = bg::backgroundFilterIndex(CurFileName);
+        host.setCurFileName(program->BackgroundFile);
+        open.fileName = qm::paths::fromStored(program->BackgroundFile).string();
+        open.filterIndex = bg::backgroundFilterIndex(program->BackgroundFile);
     }
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
     if (!chosen)
@@ -290,39 +303,44 @@ void TMAINForm::SpeedButton6Click(qm::Sender)
         return;
     }
     const std::string& stored = *name;
-    // The type code follows the file chosen, so the record never pairs a
-    // file with another kind's code.
+    // The type code follows the file the record keeps, so the record never
+    // pairs a file with another kind's code: a video that cannot be opened
+    // leaves both as they were.
+    const std::string keptStyle = program->BackgroundStyle;
     program->BackgroundStyle = bg::fileTypeCode(stored);
     programPanel->TrackBar2->setVisible(true);
-    renderBackgroundFile(*this, *program, stored, true);
+    if (!renderBackgroundFile(host, *program, stored, true))
+        program->BackgroundStyle = keptStyle;
 }
 
-void TMAINForm::TBXItem224Click(qm::Sender sender)
+void BackgroundPanel::TBXItem224Click(qm::Sender sender)
 {
-    Timer2->setEnabled(false);
-    Timer3->setEnabled(false);
-    ShowPanel(0);
+    host.stopAnimationPlayer();
+    host.stopBackgroundPlayer();
+    host.ShowPanel(0);
     SpeedButton6Click(sender);
 }
 
-void TMAINForm::TBXItem223Click(qm::Sender)
+void BackgroundPanel::TBXItem223Click(qm::Sender)
 {
-    choosePattern(*this, 0);
+    if (choosePattern(host.parts(), 0))
+        jmbj_jmbj();
 }
 
-void TMAINForm::TBXToolPalette7CellClick(qm::Sender, int, int row)
+void BackgroundPanel::TBXToolPalette7CellClick(qm::Sender, int, int row)
 {
     if (row < 0 || row >= bg::kPatternCount)
         return;
-    choosePattern(*this, row + 1);
+    if (choosePattern(host.parts(), row + 1))
+        jmbj_jmbj();
 }
 
-void TMAINForm::TBXColorPalette20CellClick(qm::Sender, int column, int row)
+void BackgroundPanel::TBXColorPalette20CellClick(qm::Sender, int column, int row)
 {
-    TBXColorPaletteCellClick(kBackgroundPalette, column, row);
+    host.TBXColorPaletteCellClick(kBackgroundPalette, column, row);
 }
 
-void TMAINForm::ComboBox2Change(qm::Sender)
+void BackgroundPanel::ComboBox2Change(qm::Sender)
 {
     if (EditMode != kProgrammode)
         if (TjiemuProp* program = programOrNull())
@@ -331,19 +349,19 @@ void TMAINForm::ComboBox2Change(qm::Sender)
     docks->RzCheckTree1->setFocus();
 }
 
-void TMAINForm::mainImageClick(qm::Sender)
+void BackgroundPanel::mainImageClick(qm::Sender)
 {
-    ShowPanel(0);
+    host.ShowPanel(0);
     jmbj_jmbj();
     mediaPanels->BitBtn3->setCaption(G("播放"));
-    Timer2->setEnabled(false);
+    host.stopAnimationPlayer();
     screenPanel->Image1->setWidth(screenPanel->mainImage->Width());
     screenPanel->Image1->setHeight(screenPanel->mainImage->Height());
     screenPanel->Panel7->setWidth(screenPanel->Image1->Width());
     screenPanel->Panel7->setHeight(screenPanel->Image1->Height());
 }
 
-void TMAINForm::SpeedButton7Click(qm::Sender)
+void BackgroundPanel::SpeedButton7Click(qm::Sender)
 {
     TjiemuProp* program = programOrNull();
     if (!program)
@@ -369,45 +387,45 @@ void TMAINForm::SpeedButton7Click(qm::Sender)
     program->SoundFile = *stored;
 }
 
-void TMAINForm::Edit10Change(qm::Sender)
+void BackgroundPanel::Edit10Change(qm::Sender)
 {
     if (TjiemuProp* program = programOrNull())
         program->DisplayName = programPanel->Edit10->Text();
 }
 
-void TMAINForm::connectBackgroundHandlers()
+void BackgroundPanel::connect()
 {
     // The pattern list and its palette, in front of "背景文件".
     for (const QImage& pattern : bg::patternPictures())
         ImageList7.add(pattern);
     screenPanel->jmbj_Image->resize(bg::kPatternSide, bg::kPatternSide);
-    PaletteParts& parts = palettePartsOf(*this);
     std::vector<QImage> cells;
     for (int i = 0; i < ImageList7.Count(); ++i)
         cells.push_back(ImageList7.image(i));
-    parts.TBXToolPalette7 = new qm::TToolPalette("TBXToolPalette7", cells, QSize(16, 16));
+    TBXToolPalette7 = new qm::TToolPalette("TBXToolPalette7", cells, QSize(16, 16));
     QMenu* menu = menus->TBXSubmenuItem67->menu();
     QAction* fileItem = menu->actions().isEmpty() ? nullptr : menu->actions().front();
-    qm::addToMenu(menu, parts.TBXToolPalette7);
+    qm::addToMenu(menu, TBXToolPalette7);
     if (fileItem) {
         QAction* holder = menu->actions().back();
         menu->removeAction(holder);
         menu->insertAction(fileItem, holder);
     }
-    qm::TToolPalette* patterns = parts.TBXToolPalette7;
+    qm::TToolPalette* patterns = TBXToolPalette7;
     patterns->OnCellClick = [this, patterns](int column, int row) {
         TBXToolPalette7CellClick(qm::Sender::of(static_cast<qm::Component&>(*patterns)), column, row);
     };
 
     // The "高级" palette of the colour submenu: a cell click runs the colour
     // step once through TBXSubmenuItem66.
-    attachColourPalette(kBackgroundPalette, menus->TBXSubmenuItem69, menus->TBXSubmenuItem66,
-                        [this](qm::Sender s) { TBXItem240Click(s); });
-    PaletteParts::Colour& colour = parts.colour[kBackgroundPalette];
-    colour.palette->OnCellClick = [this, palette = colour.palette](int column, int row) {
-        TBXColorPalette20CellClick(qm::Sender::of(static_cast<qm::Component&>(*palette)), column, row);
-    };
-    colour.palette->OnChange = nullptr;
+    host.attachColourPalette(kBackgroundPalette, menus->TBXSubmenuItem69, menus->TBXSubmenuItem66,
+                             [this](qm::Sender s) { host.TBXItem240Click(s); });
+    if (qm::TColorPalette* palette = paletteOf(menus->TBXSubmenuItem66)) {
+        palette->OnCellClick = [this, palette](int column, int row) {
+            TBXColorPalette20CellClick(qm::Sender::of(static_cast<qm::Component&>(*palette)), column, row);
+        };
+        palette->OnChange = nullptr;
+    }
 
     // The speed list of the background group, on its third item.
     programPanel->ComboBox2->setItems(CB_Shudu_items());
