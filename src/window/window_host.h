@@ -20,6 +20,7 @@ class AreaRenderers;
 struct MainFormParts;
 namespace qm {
 class TImageList;
+class TTimer;
 class TTreeNode;
 }
 
@@ -65,12 +66,21 @@ public:
     virtual void tiaozhengxianshipingkongzhimianban() = 0;
     virtual void xianshifenqu(int renderFlag) = 0;
     virtual void ClearXianshiping() = 0;
+    // The running border of an area redrawn (canvas/mainform_borders.cpp).
+    virtual int fenqu_lsbk_hy(const std::string& name) = 0;
 
     // ---- text (window/text) ----
     virtual void flushWordEdits() = 0;
 
     // ---- clocks and media (window/clockmedia) ----
     virtual void jmbj_jmbj() = 0;
+    // What the media panel shares with the window: the file being edited
+    // (CurFileName), the players of the animation viewer (Timer2) and of the
+    // background viewer (Timer3), and the animation dialog's filter as
+    // yanse_chushihua sets it (OpenDialogFilter).
+    virtual std::string& curFileName() = 0;
+    virtual qm::TTimer* viewerPlayer(bool background) = 0;
+    virtual const std::string& animationDialogFilter() const = 0;
 
     // ---- preview (window/preview) ----
 

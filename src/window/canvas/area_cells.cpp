@@ -16,14 +16,15 @@ constexpr TColor kRed = 0x0000FF;
 
 } // namespace
 
-bool areaCellIsCurrent(TMAINForm& f)
+bool areaCellIsCurrent(WindowHost& host)
 {
+    const ScreenPanelParts& screen = *host.parts().screenPanel;
     TCellBmp* cell = CurCell.data();
-    if (!cell || !f.screenPanel->MainPanel)
+    if (!cell || !screen.MainPanel)
         return false;
-    if (cell == f.screenPanel->CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+    if (cell == screen.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
         return false;
-    return f.screenPanel->MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    return screen.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
 }
 
 bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)

@@ -58,16 +58,17 @@ void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpi
     w->setValue(cell->width());
 }
 
-void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a)
+void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a)
 {
+    TextPanelParts& text = *host.parts().textPanel;
     if (const auto name = qm::canvas::effectNameOf(j.AreaEffect[a]))
-        f.textPanel->CB_Fanshi->setItemIndex(f.textPanel->CB_Fanshi->indexOf(*name));
+        text.CB_Fanshi->setItemIndex(text.CB_Fanshi->indexOf(*name));
     else
-        f.textPanel->CB_Fanshi->setItemIndex(f.textPanel->CB_Fanshi->indexOf(SEffectScrollLeft));
-    showIndex(f.textPanel->CB_Shudu, j.AreaSpeed[a], 2);
-    f.textPanel->SP_Tingliu->setValue(j.AreaStay[a]);
-    showIndex(f.textPanel->CB_QCFanshi, j.AreaClearMode[a], 0);
-    showIndex(f.textPanel->CB_QCShudu, j.AreaClearSpeed[a], 1);
+        text.CB_Fanshi->setItemIndex(text.CB_Fanshi->indexOf(SEffectScrollLeft));
+    showIndex(text.CB_Shudu, j.AreaSpeed[a], 2);
+    text.SP_Tingliu->setValue(j.AreaStay[a]);
+    showIndex(text.CB_QCFanshi, j.AreaClearMode[a], 0);
+    showIndex(text.CB_QCShudu, j.AreaClearSpeed[a], 1);
 }
 
 void fillTextPanel(TMAINForm& f, const TjiemuProp& j, int a)

@@ -13,6 +13,7 @@
 
 class QWidget;
 class TMAINForm;
+class WindowHost;
 
 namespace qm::canvas::fill {
 
@@ -25,7 +26,7 @@ void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
 void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
 
 // The effect, speed, stay and clear-mode controls from area a of j.
-void fillEffectControls(TMAINForm& f, const TjiemuProp& j, int a);
+void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a);
 // The text panel from area a of j (colour items, alignment and style
 // buttons with the memo's font, couplet box, font and size lists, text)
 // and the effect controls.

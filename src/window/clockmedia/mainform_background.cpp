@@ -10,6 +10,7 @@
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
@@ -135,7 +136,7 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
     f.mediaPanels->Panel2->setVisible(true);
     f.mediaPanels->AviView->setVisible(false);
 
-    const std::int32_t frames = f.splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
+    const std::int32_t frames = f.panels.media->splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
     f.programPanel->Edit16->setText(std::to_string(frames));
     f.programPanel->Edit71->setText("8");
     if (frames < 2) {
@@ -156,8 +157,8 @@ void renderPictureFile(TMAINForm& f, TjiemuProp& program, const std::string& sto
         f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, f.screenPanel->mainImage->size()));
         f.programPanel->SpinEdit2->setMaxValue(frames);
         setTrackBarSteps(f.programPanel->TrackBar2, frames);
-        f.VideoFrameCount = frames;
-        f.UpdateBackMovieTrackBar();
+        f.panels.media->VideoFrameCount = frames;
+        f.panels.media->UpdateMovieTrackBar(MediaPanel::Viewer::Background);
         program.BackgroundFrames = frames;
         if (chosen)
             program.BackgroundSpeed = bg::pictureSpeedText(f.programPanel->ComboBox2->ItemIndex());
@@ -174,7 +175,7 @@ bool renderVideoFile(TMAINForm& f, TjiemuProp& program, const std::string& store
 {
     f.programPanel->TrackBar2->setVisible(true);
     f.programPanel->GroupBox20->setVisible(true);
-    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Background, stored))
+    if (!f.panels.media->OpenMovieInViewer(MediaPanel::Viewer::Background, stored))
         return false;
     const int max = f.programPanel->TrackBar2->Max();
     program.BackgroundFrames = max;

@@ -1,6 +1,7 @@
 #include "window/main/editor_renderers.h"
 
 #include "window/clockmedia/clock_area.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/mainform.h"
 #include "window/text/text_area.h"
 
@@ -34,5 +35,5 @@ void EditorRenderers::jmbj_jmbj(WindowHost& host, int)
 
 bool EditorRenderers::mediaSteps(WindowHost& host, TCellBmp* cell)
 {
-    return mainForm(host).mediaAreaSteps(cell);
+    return host.parts().panels.media->mediaAreaSteps(cell);
 }

@@ -12,6 +12,10 @@
 
 // ---- window/clockmedia ----
 
+std::string& TMAINForm::curFileName() { return CurFileName; }
+qm::TTimer* TMAINForm::viewerPlayer(bool background) { return background ? Timer3 : Timer2; }
+const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogFilter; }
+
 
 // ---- window/preview ----
 

@@ -4,6 +4,7 @@
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
@@ -122,9 +123,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectShellHandlers();
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18
-    connectMovieViewerHandlers();
+    panels.media->connect();
     connectBackgroundHandlers();
-    connectMediaAreaHandlers();
     connectRichTextHandlers();
     textarea::attachTextPanel(*this);
     clockarea::attachClockPanels(*this);
