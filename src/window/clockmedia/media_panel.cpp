@@ -201,6 +201,17 @@ bool MediaPanel::showVideoFile(const std::string& name)
     return true;
 }
 
+// The picture panel's preview of the first frame, its holder sized to it.
+void MediaPanel::showPicturePreview(const QImage& preview)
+{
+    mediaPanels->Image5->move(0, 0);
+    mediaPanels->Image5->setPicture(preview);
+    if (!preview.isNull())
+        mediaPanels->Image5->resize(preview.size());
+    mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
+    mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
+}
+
 bool MediaPanel::programNodeSelected()
 {
     const qm::TTreeNode* node = host.liveTreeNode();
@@ -244,13 +255,7 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     }
     j.AreaPages[a] = n;
 
-    const QImage preview = readPicture(frameFile(0));
-    mediaPanels->Image5->move(0, 0);
-    mediaPanels->Image5->setPicture(preview);
-    if (!preview.isNull())
-        mediaPanels->Image5->resize(preview.size());
-    mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
-    mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
+    showPicturePreview(readPicture(frameFile(0)));
 
     if (!PutCellThumbnail(screenPanel->Image1))
         return false;
@@ -442,13 +447,7 @@ void MediaPanel::SpeedButton5Click(qm::Sender)
         const std::int32_t n = splitPictureFrames(curFileName, areaRule(), SplitMode::AllFrames);
         if (const int shown = qm::media::shownPictureFrame(n); shown >= 0)
             screenPanel->Image1->setPicture(readPicture(frameFile(shown)));
-        const QImage preview = n > 0 ? readPicture(frameFile(0)) : QImage();
-        mediaPanels->Image5->move(0, 0);
-        mediaPanels->Image5->setPicture(preview);
-        if (!preview.isNull())
-            mediaPanels->Image5->resize(preview.size());
-        mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
-        mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
+        showPicturePreview(n > 0 ? readPicture(frameFile(0)) : QImage());
         j.AreaPages[a] = n;
     }
 

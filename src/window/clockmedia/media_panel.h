@@ -151,6 +151,7 @@ private:
     // The video `name` opened in the animation viewer and its name shown;
     // false when the viewer could not open it.
     bool showVideoFile(const std::string& name);
+    void showPicturePreview(const QImage& preview);
     bool programNodeSelected();
     bool animationThumbnail(TCellBmp* cell, TjiemuProp& j, int a);
     bool pictureSteps(TCellBmp* cell);
