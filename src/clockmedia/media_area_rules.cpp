@@ -1,6 +1,9 @@
 #include "clockmedia/media_area_rules.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "canvas/canvas_rules.h"
 
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -32,7 +35,8 @@ int shownPictureFrame(std::int32_t frameCount)
 
 std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int32_t pages)
 {
-    return (areaHeight - 2 * border) * pages;
+    const std::int64_t strip = std::int64_t{qm::canvas::innerSide(areaHeight, border)} * pages;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(strip, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 bool framesFit(const FrameCapacity& c, std::int64_t frames)

@@ -23,7 +23,9 @@ bool isAviName(const std::string& name);
 // when the file gave no frame.
 int shownPictureFrame(std::int32_t frameCount);
 
-// The length of an area's frame strip: its inner height times its pages.
+// The length of an area's frame strip: its inner height (never below 1)
+// times its pages, held within 0 .. INT32_MAX. The editor and the
+// generation both store it in AreaStripLength.
 std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int32_t pages);
 
 // What a card holds of one picture, animation or colourful-text area,

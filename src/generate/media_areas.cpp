@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <system_error>
 
 #include <QImage>
 #include <QSize>
 
-#include "canvas/canvas_rules.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/media_area_rules.h"
 #include "clockmedia/media_frames.h"
@@ -69,10 +67,7 @@ public:
             return {refusal, true};
         }
         j_.AreaPages[a_] = pages;
-        const std::int64_t strip =
-            std::int64_t{qm::canvas::innerSide(j_.AreaHeight[a_], j_.AreaBorderHeight[a_])} * pages;
-        j_.AreaStripLength[a_] = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(strip, 0, std::numeric_limits<std::int32_t>::max()));
+        j_.AreaStripLength[a_] = qm::media::stripLength(j_.AreaHeight[a_], j_.AreaBorderHeight[a_], pages);
         if (road == MediaRoad::Video)
             j_.AreaKeepSize[a_] = j_.AreaKeepSize[a_] != 0 ? 1 : 0;
         return {};

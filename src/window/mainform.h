@@ -317,79 +317,10 @@ public:
     void gongneng_xiazai(int kind, int screenIndex, int sub);               // the group settings command
     int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
 
-    // ---- frame viewers (clockmedia/mainform_movie_viewer.cpp) ----
-    // Two viewers share one decoder, PImage and the position fields; the
-    // background viewer's routines are the twins of the animation viewer's.
-    // The decoder, the GIF being viewed and the enlarged-frame window live
-    // in MediaParts (clockmedia/media_parts.h).
-    struct MediaParts;
-    std::shared_ptr<MediaParts> mediaParts;
-    QImage FrameBitmap;                 // last frame copied out of the decoder; 0 x 0 after a reset
-    std::int64_t VideoDuration = 0;     // microseconds
-    std::int32_t VideoFrameCount = 0;
-    bool SeekBusy = false;
-    std::int64_t VideoPosition = 0;     // microseconds
-    std::int32_t LastTrackPos = 0;
-    enum class Viewer { Animation, Background };
-    bool OpenMovieInViewer(Viewer viewer, const std::string& file);
-    void ResetMovieView();
-    void UpdateMovieTrackBar();
-    void ShowMovieFrame();
-    void SeekMovieFrame(std::int64_t targetUs);
-    void NextMovieFrame();
-    void PrevMovieFrame();
-    void ResetBackMovieView();
-    void UpdateBackMovieTrackBar();
-    void ShowBackMovieFrame();
-    void SeekBackMovieFrame(std::int64_t targetUs);
-    void NextBackMovieFrame();
-    void PrevBackMovieFrame();
-    void TrackBar1Change(qm::Sender sender);
-    void TrackBar2Change(qm::Sender sender);
-    void BitBtn3Click(qm::Sender sender);
-    void BitBtn2Click(qm::Sender sender);
-    void Timer2Timer(qm::Sender sender);
-    void Timer3Timer(qm::Sender sender);
-    void PImageClick(qm::Sender sender);
-    void CloseZoomForm(qm::Sender sender);
-    // The JPEG thumbnail of source into CurCell (when CurCell is an area
-    // cell on a panel holding more than the background); true when it ran.
-    bool PutCellThumbnail(const qm::TImage* source);
-    // The current area's running border redrawn when it has one.
-    void mediaBorderStep();
-    // Splits a picture or GIF into frame files of the work folder by the
-    // rule and mode (deleting the rule's old frames first), sets and returns
-    // GifFrameCount and remembers the file for gifFrame. A file that gives no
-    // frame shows the file-error box once and returns 0.
-    std::int32_t splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
-                                    qm::media::SplitMode mode);
-    // GIF frame `index` of the file last split (what GpImage held), composed
-    // as shown; a null image when there is none.
-    QImage gifFrame(std::int32_t index);
-    void Button1Click(qm::Sender sender);   // "AVI2GIF"
-    void connectMovieViewerHandlers();
-
-    // ---- picture, animation and colourful-text panels (clockmedia/mainform_media_areas.cpp) ----
-    // The media steps of the geometry store for a picture, animation or
-    // colourful-text area: what the editor shows; true when the cell got its
-    // thumbnail.
-    bool mediaAreaSteps(TCellBmp* cell);
-    // The panels' handlers: animation or video file, picture file,
-    // colourful text, keep size (also CheckBox12), keep size of the video
-    // box, speed, and the frame to view.
-    void SpeedButton14Click(qm::Sender sender);
-    void SpeedButton5Click(qm::Sender sender);
-    void Button6Click(qm::Sender sender);
-    void DH_CK_BCYTClick(qm::Sender sender);
-    void CheckBox10Click(qm::Sender sender);
-    void DH_CB_DHSDChange(qm::Sender sender);
-    void SH_SP_TQZSChange(qm::Sender sender);
-    // The colourful-text editor, shown modally by Button6Click with the
-    // template GIF it starts from; it stores the GIF it writes in the
-    // current area's AreaFile. Empty until the editor window exists: the
-    // area then keeps its file.
-    std::function<void(const std::filesystem::path& templateGif)> showColourTextEditor;
-    void connectMediaAreaHandlers();
+    // ---- what the media panel shares with the window (main/host_forwards.cpp) ----
+    std::string& curFileName() override;
+    qm::TTimer* viewerPlayer(bool background) override;
+    const std::string& animationDialogFilter() const override;
 
     // ---- program background (clockmedia/background_panel.h) ----
     // Forwards (main/host_forwards.cpp).
@@ -397,10 +328,6 @@ public:
     // The players and buttons an area cell's press or release sets (clockmedia/cell_press_players.cpp).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;
-    std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
-                                       qm::media::SplitMode mode) override;
-    bool openBackgroundMovie(const std::string& file) override;
-    void fitBackgroundTrack(std::int32_t frames) override;
     void stopAnimationPlayer() override;
     void stopBackgroundPlayer() override;
     void setCurFileName(const std::string& file) override;

@@ -27,6 +27,7 @@ struct MainFormParts;
 namespace qm {
 class TImageList;
 class TTBXSubmenuItem;
+class TTimer;
 class TTreeNode;
 }
 namespace qm::media {
@@ -107,18 +108,18 @@ public:
     virtual void stopPlayers(bool animationToo) = 0;
     // The media panel's buttons for a picture area or an animation area.
     virtual void showMediaButtons(bool animation) = 0;
-    // What the background panel asks of the frame viewers: a picture or GIF
-    // split into frame files (their count), a video opened in the background
-    // viewer (false when it cannot be), the background viewer's track bar
-    // fitted to `frames`, and the animation and background players stopped.
-    virtual std::int32_t splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
-                                               qm::media::SplitMode mode) = 0;
-    virtual bool openBackgroundMovie(const std::string& file) = 0;
-    virtual void fitBackgroundTrack(std::int32_t frames) = 0;
+    // The animation and background players stopped.
     virtual void stopAnimationPlayer() = 0;
     virtual void stopBackgroundPlayer() = 0;
     // The file the window's editors last opened (CurFileName).
     virtual void setCurFileName(const std::string& file) = 0;
+    // What the media panel shares with the window: the file being edited
+    // (CurFileName), the players of the animation viewer (Timer2) and of the
+    // background viewer (Timer3), and the animation dialog's filter as
+    // yanse_chushihua sets it (OpenDialogFilter).
+    virtual std::string& curFileName() = 0;
+    virtual qm::TTimer* viewerPlayer(bool background) = 0;
+    virtual const std::string& animationDialogFilter() const = 0;
 
     // ---- preview (window/preview) ----
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ TEST(MediaAreaRules, StripLengthIsInnerHeightTimesPages)
     EXPECT_EQ(qm::media::stripLength(32, 1, 3), 90);
     EXPECT_EQ(qm::media::stripLength(32, 4, 12), 288);
     EXPECT_EQ(qm::media::stripLength(32, 2, 0), 0);
+    // A border eating the whole height leaves a strip of one row a page, and
+    // a strip longer than 32 bits holds is held at the largest: the
+    // generation stores the same figures.
+    EXPECT_EQ(qm::media::stripLength(2, 1, 3), 3);
+    EXPECT_EQ(qm::media::stripLength(8, 6, 5), 5);
+    EXPECT_EQ(qm::media::stripLength(40000, 0, 65535), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(MediaAreaRules, FramesFitWhatEachSeriesHolds)

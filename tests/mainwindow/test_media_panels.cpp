@@ -31,6 +31,7 @@
 #include "text/color_text_backgrounds.h"
 #include "window/text/color_text_editor.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 
 namespace fs = std::filesystem;
@@ -156,7 +157,7 @@ TEST_F(MediaPanels, GifImportWritesTheLastFrame)
         TCellBmp* c = makeArea(kAnimationType);
         InteractiveView = view;
         chooseFile(gif);
-        f().SpeedButton14Click(qm::Sender{});
+        f().panels.media->SpeedButton14Click(qm::Sender{});
         EXPECT_EQ(frames(), std::set<int>{11});
         EXPECT_EQ(program().AreaPages[1], 12);
         EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(gif).value());
@@ -173,7 +174,7 @@ TEST_F(MediaPanels, ViewFrameOneShowsTheFirstGifFrame)
 {
     makeArea(kAnimationType);
     chooseFile(makeGif(mediaDir(), 4));
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     f().mediaPanels->SH_SP_TQZS->setValue(3);
     EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(2));
     f().mediaPanels->SH_SP_TQZS->setValue(1);
@@ -193,7 +194,7 @@ TEST_F(MediaPanels, PictureImportShowsTheSecondOfSeveralFrames)
         makeArea(kPictureType);
         program().AreaKeepSize[1] = 1;
         chooseFile(makeGif(mediaDir(), c.frames));
-        f().SpeedButton5Click(qm::Sender{});
+        f().panels.media->SpeedButton5Click(qm::Sender{});
         EXPECT_EQ(frames(), range(0, c.frames - 1));
         EXPECT_EQ(program().AreaPages[1], c.frames);
         EXPECT_EQ(program().AreaKeepSize[1], 0);
@@ -214,7 +215,7 @@ TEST_F(MediaPanels, CancelledPictureDialogStillLaysThePictureOverTheArea)
     f().screenPanel->Image1->setStretch(false);
     f().screenPanel->Image1->resize(8, 8);
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton5Click(qm::Sender{});
+    f().panels.media->SpeedButton5Click(qm::Sender{});
     EXPECT_EQ(program().AreaKeepSize[1], 0);
     EXPECT_EQ(f().screenPanel->Image1->size(), QSize(64, 32));
     EXPECT_TRUE(f().screenPanel->Image1->Stretch());
@@ -227,7 +228,7 @@ TEST_F(MediaPanels, ThePictureDialogOffersEveryFormatTheAreaReads)
 {
     makeArea(kPictureType);
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton5Click(qm::Sender{});
+    f().panels.media->SpeedButton5Click(qm::Sender{});
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     const std::string filter = dialogs.fileDialogs()[0].filter;
     // The patterns of the first entry, "All".
@@ -246,7 +247,7 @@ TEST_F(MediaPanels, ThePictureDialogOffersEveryFormatTheAreaReads)
     const fs::path file = mediaDir() / "绿色图片.png";
     ASSERT_TRUE(png.save(QString::fromStdString(file.string()), "PNG"));
     chooseFile(file);
-    f().SpeedButton5Click(qm::Sender{});
+    f().panels.media->SpeedButton5Click(qm::Sender{});
     EXPECT_EQ(program().AreaPages[1], 1);
     EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), qRgb(0, 200, 0));
 }
@@ -257,7 +258,7 @@ TEST_F(MediaPanels, CancelledAnimationDialogLeavesTheArea)
     const std::string before = program().AreaFile[1];
     program().AreaPages[1] = 7;
     dialogs.answerFile(std::nullopt);
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].title, "Open GIF file");
     EXPECT_EQ(program().AreaFile[1], before);
@@ -279,9 +280,9 @@ TEST_F(MediaPanels, AFileWhoseNameGbkCannotCarryIsRefusedAtChoice)
         dialogs.clear();
         chooseFile(odd);
         if (picture)
-            f().SpeedButton5Click(qm::Sender{});
+            f().panels.media->SpeedButton5Click(qm::Sender{});
         else
-            f().SpeedButton14Click(qm::Sender{});
+            f().panels.media->SpeedButton14Click(qm::Sender{});
         ASSERT_EQ(dialogs.boxes().size(), 1u);
         EXPECT_NE(dialogs.boxes()[0].request.text.find(G(mediaDir().string())), std::string::npos);
         EXPECT_EQ(program().AreaFile[1], before);
@@ -301,7 +302,7 @@ TEST_F(MediaPanels, UnreadableGifGivesNoFrameAndNoStaleContent)
     std::ofstream(bad, std::ios::binary) << "GIF89a not really";
     f().screenPanel->Image1->newBitmap(5, 5, 0);
     chooseFile(bad);
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     EXPECT_EQ(program().AreaPages[1], 0);
     EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(bad).value());
     EXPECT_TRUE(frames().empty());
@@ -335,7 +336,7 @@ TEST_F(MediaPanels, KeepSizeToggleWritesItsScratchFilesToTheWorkFolder)
 {
     TCellBmp* c = makeArea(kAnimationType);
     chooseFile(makeGif(mediaDir(), 2));
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     ASSERT_TRUE(f().mediaPanels->DH_CK_BCYT->Checked());
 
     // While code fills the panel, nothing changes.
@@ -374,12 +375,12 @@ TEST_F(MediaPanels, HandlersWithoutACurrentAreaDoNothing)
     CurAreaNo = 0;
     dialogs.answerFile(std::nullopt);
     EXPECT_NO_THROW({
-        f().SpeedButton14Click(qm::Sender{});
-        f().SpeedButton5Click(qm::Sender{});
-        f().Button6Click(qm::Sender{});
-        f().DH_CK_BCYTClick(qm::Sender{});
-        f().DH_CB_DHSDChange(qm::Sender{});
-        f().SH_SP_TQZSChange(qm::Sender{});
+        f().panels.media->SpeedButton14Click(qm::Sender{});
+        f().panels.media->SpeedButton5Click(qm::Sender{});
+        f().panels.media->Button6Click(qm::Sender{});
+        f().panels.media->DH_CK_BCYTClick(qm::Sender{});
+        f().panels.media->DH_CB_DHSDChange(qm::Sender{});
+        f().panels.media->SH_SP_TQZSChange(qm::Sender{});
     });
     EXPECT_TRUE(dialogs.fileDialogs().empty());
 }
@@ -390,7 +391,7 @@ TEST_F(MediaPanels, ColourTextWithoutAnEditorKeepsThePlaceholder)
     const std::string before = program().AreaFile[1];
     ASSERT_TRUE(qm::paths::isPlaceholder(before));
     f().mediaPanels->PImage->newBitmap(3, 3, 0);
-    EXPECT_NO_THROW(f().Button6Click(qm::Sender{}));
+    EXPECT_NO_THROW(f().panels.media->Button6Click(qm::Sender{}));
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_TRUE(f().mediaPanels->PImage->Picture().isNull());   // no "nofile.bmp": nothing shown
     EXPECT_TRUE(frames().empty());
@@ -401,11 +402,11 @@ TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
     TCellBmp* c = makeArea(kColourTextType);
     const fs::path gif = makeGif(mediaDir(), 5);
     fs::path offered;
-    f().showColourTextEditor = [&](const fs::path& templateGif) {
+    f().panels.media->showColourTextEditor = [&](const fs::path& templateGif) {
         offered = templateGif;
         program().AreaFile[1] = qm::paths::toStored(gif).value();
     };
-    f().Button6Click(qm::Sender{});
+    f().panels.media->Button6Click(qm::Sender{});
     EXPECT_EQ(offered.filename(), "WORDEDIT.GIF");
     EXPECT_EQ(program().AreaPages[1], 5);
     EXPECT_EQ(frames(), std::set<int>{4});
@@ -426,7 +427,7 @@ TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
         editor.done(1);
         return qm::ModalResult::Ok;
     });
-    f().Button6Click(qm::Sender{});
+    f().panels.media->Button6Click(qm::Sender{});
     EXPECT_EQ(made, 13);
     EXPECT_FALSE(qm::paths::isPlaceholder(program().AreaFile[1]));
     EXPECT_TRUE(fs::exists(qm::paths::fromStored(program().AreaFile[1])));
@@ -555,15 +556,15 @@ TEST_F(MediaVideo, AviChosenForAnAnimationGoesToTheVideoDecoder)
     const fs::path avi = clip();
     ASSERT_FALSE(avi.empty());
     TCellBmp* c = makeArea(kAnimationType);
-    BrowseMode = 1;   // a preview is being generated: frames also go to its folder
     chooseFile(avi);
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     EXPECT_TRUE(dialogs.boxes().empty());
-    EXPECT_EQ(program().AreaPages[1], f().VideoFrameCount);
+    EXPECT_EQ(program().AreaPages[1], f().panels.media->VideoFrameCount);
     EXPECT_EQ(program().AreaPages[1], qmtest::probeFrameCount(avi));
     EXPECT_EQ(program().AreaFile[1], qm::paths::toStored(avi).value());
     EXPECT_EQ(frames(), std::set<int>{program().AreaPages[1] - 1});
-    EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{program().AreaPages[1] - 1});
+    // The preview's folder is the preview generation's own.
+    EXPECT_EQ(frames(qm::paths::browseDir()), std::set<int>{});
     EXPECT_TRUE(f().mediaPanels->GroupBox19->isVisibleTo(f().mediaPanels->DH_Panel));
     EXPECT_FALSE(f().mediaPanels->AviView->isVisibleTo(f().mediaPanels->DH_Panel));
     EXPECT_EQ(f().screenPanel->Image1->Picture().size(), QSize(64, 32));
@@ -578,7 +579,7 @@ TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
     const fs::path bad = mediaDir() / "坏视频.avi";
     std::ofstream(bad, std::ios::binary) << "RIFF but nothing else";
     chooseFile(bad);
-    f().SpeedButton14Click(qm::Sender{});
+    f().panels.media->SpeedButton14Click(qm::Sender{});
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。"));
     EXPECT_EQ(f().mediaPanels->DH_E_WJM->Text(), qm::paths::toStored(bad).value());
@@ -606,6 +607,34 @@ TEST_F(MediaVideo, StoredVideoShowsAFrameAndWritesNone)
         EXPECT_FALSE(c->Picture().empty());
     }
     CardSeries = 0;
+}
+
+// The pages of a video are the frames the generation takes from it: a clip
+// that states no duration gives none, also after a clip that gave some,
+// whether chosen with the file button or stored in the record.
+TEST_F(MediaVideo, AClipWithoutADurationGivesNoPagesAfterOneWithSome)
+{
+    const fs::path avi = clip();
+    ASSERT_FALSE(avi.empty());
+    const fs::path made = qmtest::makeClip({"no-duration.h263", 1, 10, "176x144", "h263"});
+    ASSERT_FALSE(made.empty());
+    const fs::path raw = mediaDir() / "无时长.h263";
+    fs::copy_file(made, raw, fs::copy_options::overwrite_existing);
+    TCellBmp* c = makeArea(kAnimationType);
+
+    chooseFile(avi);
+    f().panels.media->SpeedButton14Click(qm::Sender{});
+    ASSERT_GT(program().AreaPages[1], 0);
+    chooseFile(raw);
+    f().panels.media->SpeedButton14Click(qm::Sender{});
+    EXPECT_EQ(program().AreaPages[1], 0);
+
+    program().AreaFile[1] = qm::paths::toStored(avi).value();
+    store(c);
+    ASSERT_GT(program().AreaPages[1], 0);
+    program().AreaFile[1] = qm::paths::toStored(raw).value();
+    store(c);
+    EXPECT_EQ(program().AreaPages[1], 0);
 }
 
 } // namespace

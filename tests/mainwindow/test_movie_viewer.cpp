@@ -31,6 +31,7 @@
 #include "support/media_clips.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 
@@ -87,7 +88,7 @@ protected:
 
     static TjiemuProp& program() { return ScreenProps[0].Programs[1]; }
     TMAINForm& f() { return form(); }
-    const qm::video::Counters& counters() { return f().mediaParts->decoder.counters(); }
+    const qm::video::Counters& counters() { return f().panels.media->mediaParts->decoder.counters(); }
 
     fs::path clip(const qmtest::ClipRecipe& recipe)
     {
@@ -102,7 +103,7 @@ protected:
 
 // The controls of one viewer, as the tests read them.
 struct Controls {
-    TMAINForm::Viewer viewer;
+    MediaPanel::Viewer viewer;
     qm::TTrackBar* track;
     qm::TEdit *name, *duration, *frames, *size, *position, *current, *fps, *picture;
     qm::TButton* play;
@@ -111,9 +112,9 @@ struct Controls {
 
 std::vector<Controls> bothViewers(TMAINForm& f)
 {
-    return {{TMAINForm::Viewer::Animation, f.mediaPanels->TrackBar1, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3,
+    return {{MediaPanel::Viewer::Animation, f.mediaPanels->TrackBar1, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3,
              f.mediaPanels->Edit7, f.mediaPanels->Edit8, f.mediaPanels->BitBtn3, f.Timer2},
-            {TMAINForm::Viewer::Background, f.programPanel->TrackBar2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31,
+            {MediaPanel::Viewer::Background, f.programPanel->TrackBar2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31,
              f.programPanel->Edit71, f.programPanel->Edit81, f.programPanel->BitBtn2, f.Timer3}};
 }
 
@@ -124,8 +125,8 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
     const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
     ASSERT_FALSE(path.empty());
     for (const Controls& c : bothViewers(f())) {
-        SCOPED_TRACE(c.viewer == TMAINForm::Viewer::Animation ? "animation" : "background");
-        ASSERT_TRUE(f().OpenMovieInViewer(c.viewer, path.string()));
+        SCOPED_TRACE(c.viewer == MediaPanel::Viewer::Animation ? "animation" : "background");
+        ASSERT_TRUE(f().panels.media->OpenMovieInViewer(c.viewer, path.string()));
         EXPECT_EQ(c.name->Text(), path.string());
         EXPECT_EQ(c.duration->Text(), "00:00:02.000");
         EXPECT_EQ(c.fps->Text(), "25.00");
@@ -135,36 +136,36 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
         EXPECT_TRUE(c.track->isEnabled());
         EXPECT_EQ(c.track->Max(), 50);
         EXPECT_EQ(c.track->Position(), 0);
-        EXPECT_EQ(f().VideoDuration, 2000000);
-        EXPECT_EQ(f().VideoFrameCount, 50);
-        EXPECT_EQ(f().FrameBitmap.size(), QSize(320, 240));
+        EXPECT_EQ(f().panels.media->VideoDuration, 2000000);
+        EXPECT_EQ(f().panels.media->VideoFrameCount, 50);
+        EXPECT_EQ(f().panels.media->FrameBitmap.size(), QSize(320, 240));
         EXPECT_EQ(f().mediaPanels->PImage->Picture().size(), QSize(320, 240));
         EXPECT_EQ(counters().nextDecodes, 1);
     }
     // A second file replaces the first; one that cannot be opened leaves the
     // viewer empty and says so once.
-    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    ASSERT_TRUE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, path.string()));
     const fs::path bogus = root() / "not-a-video.avi";
     std::ofstream(bogus) << "not a video";
-    EXPECT_FALSE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, bogus.string()));
+    EXPECT_FALSE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, bogus.string()));
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
     EXPECT_EQ(dialogs.lastBox()->request.kind, qm::BoxKind::Confirmation);
     EXPECT_EQ(dialogs.lastBox()->request.buttons, qm::BoxButtons::Ok);
     EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
-    EXPECT_EQ(f().VideoDuration, 0);
-    EXPECT_TRUE(f().FrameBitmap.isNull());
+    EXPECT_EQ(f().panels.media->VideoDuration, 0);
+    EXPECT_TRUE(f().panels.media->FrameBitmap.isNull());
 }
 
 TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
 {
     const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
     ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    ASSERT_TRUE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, path.string()));
     f().mediaPanels->TrackBar1->setPosition(5);
-    EXPECT_EQ(f().LastTrackPos, 5);
+    EXPECT_EQ(f().panels.media->LastTrackPos, 5);
     EXPECT_EQ(f().mediaPanels->Edit3->Text(), "5");
-    EXPECT_EQ(f().mediaPanels->Edit5->Text(), qm::MediaTimeToStr(f().VideoPosition));
-    EXPECT_EQ(f().VideoPosition, 200000);
+    EXPECT_EQ(f().mediaPanels->Edit5->Text(), qm::MediaTimeToStr(f().panels.media->VideoPosition));
+    EXPECT_EQ(f().panels.media->VideoPosition, 200000);
 
     struct Move {
         int to;
@@ -180,7 +181,7 @@ TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
             EXPECT_EQ(counters().nextDecodes - before.nextDecodes, m.next);
         }
         EXPECT_EQ(counters().prevDecodes - before.prevDecodes, m.prev);
-        EXPECT_EQ(f().VideoPosition, m.to * 40000);
+        EXPECT_EQ(f().panels.media->VideoPosition, m.to * 40000);
         EXPECT_EQ(f().mediaPanels->Edit3->Text(), std::to_string(m.to));
         EXPECT_EQ(f().mediaPanels->TrackBar1->Position(), m.to);
     }
@@ -188,18 +189,18 @@ TEST_F(FrameViewers, NeighbouringPositionsDecodeInSequenceOthersSeek)
     EXPECT_EQ(f().screenPanel->Image2->Picture().size(), QSize(64, 32));
     EXPECT_EQ(cell_->dataflag(), 1);
     EXPECT_EQ(cell_->Picture().kind(), TCellPicture::Kind::Jpeg);
-    EXPECT_FALSE(f().SeekBusy);
+    EXPECT_FALSE(f().panels.media->SeekBusy);
 }
 
 TEST_F(FrameViewers, AVideoWithoutADurationKeepsTheTrackBarDisabled)
 {
     const fs::path path = clip({"no-duration.h263", 1, 10, "176x144", "h263"});
     ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    ASSERT_TRUE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, path.string()));
     EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
-    EXPECT_EQ(f().VideoDuration, 0);
+    EXPECT_EQ(f().panels.media->VideoDuration, 0);
     EXPECT_EQ(f().mediaPanels->Edit4->Text(), "");
-    EXPECT_EQ(f().FrameBitmap.size(), QSize(176, 144));
+    EXPECT_EQ(f().panels.media->FrameBitmap.size(), QSize(176, 144));
     // Moves of a disabled track bar decode nothing.
     const qm::video::Counters before = counters();
     f().mediaPanels->TrackBar1->setPosition(3);
@@ -212,8 +213,8 @@ TEST_F(FrameViewers, PlayingRunsToTheEndAndStopsAtZero)
     const fs::path path = clip({"one-second.avi", 1, 10, "64x48", "mpeg4"});
     ASSERT_FALSE(path.empty());
     for (const Controls& c : bothViewers(f())) {
-        SCOPED_TRACE(c.viewer == TMAINForm::Viewer::Animation ? "animation" : "background");
-        ASSERT_TRUE(f().OpenMovieInViewer(c.viewer, path.string()));
+        SCOPED_TRACE(c.viewer == MediaPanel::Viewer::Animation ? "animation" : "background");
+        ASSERT_TRUE(f().panels.media->OpenMovieInViewer(c.viewer, path.string()));
         ASSERT_EQ(c.track->Max(), 10);
         c.play->setCaption(G("播放"));
         c.track->setPosition(4);
@@ -247,7 +248,7 @@ TEST_F(FrameViewers, ThePlayingFramesShowAtTheirSize)
     f().resize(1200, 900);
     f().show();
     f().ShowPanel(3);   // the animation panel
-    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    ASSERT_TRUE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, path.string()));
     f().mediaPanels->BitBtn3->setCaption(G("播放"));
     f().mediaPanels->BitBtn3->Click();
     clock.advance(300);
@@ -279,31 +280,31 @@ TEST_F(FrameViewers, PlayingWithoutAUsableRateRunsAtEightFramesASecond)
 TEST_F(FrameViewers, TheTrackBarIsCappedAndItsLabelFollows)
 {
     f().mediaPanels->TrackBar1->setEnabled(true);
-    f().VideoFrameCount = 40000;
-    f().UpdateMovieTrackBar();
+    f().panels.media->VideoFrameCount = 40000;
+    f().panels.media->UpdateMovieTrackBar(MediaPanel::Viewer::Animation);
     EXPECT_EQ(f().mediaPanels->TrackBar1->Max(), 32767);
     EXPECT_EQ(f().mediaPanels->Edit2->Text(), "32767");
     EXPECT_TRUE(f().mediaPanels->TrackBar1->isEnabled());
     // A reset leaves the track bar disabled at 0, the frame empty, and
     // divides by nothing.
     f().mediaPanels->TrackBar1->setPosition(100);
-    f().ResetMovieView();
+    f().panels.media->ResetMovieView(MediaPanel::Viewer::Animation);
     EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
     EXPECT_EQ(f().mediaPanels->TrackBar1->Position(), 0);
-    EXPECT_EQ(f().VideoFrameCount, 0);
-    EXPECT_TRUE(f().FrameBitmap.isNull());
+    EXPECT_EQ(f().panels.media->VideoFrameCount, 0);
+    EXPECT_TRUE(f().panels.media->FrameBitmap.isNull());
     EXPECT_EQ(pixel(f().mediaPanels->PImage->Picture(), 0, 0), 0xA6CAF0u);
 }
 
 TEST_F(FrameViewers, TheEnlargedFrameShowsTheFrameAndClosesOnClickEnterOrEscape)
 {
     // Nothing decoded: nothing opens.
-    f().PImageClick(qm::Sender{});
+    f().panels.media->PImageClick(qm::Sender{});
     EXPECT_TRUE(dialogs.forms().empty());
 
     const fs::path path = clip({"two-seconds.mp4", 2, 25, "320x240", "mpeg4"});
     ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(f().OpenMovieInViewer(TMAINForm::Viewer::Animation, path.string()));
+    ASSERT_TRUE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, path.string()));
     f().mediaPanels->TrackBar1->setPosition(25);
 
     enum class Close { Click, Enter, Escape };
@@ -325,11 +326,11 @@ TEST_F(FrameViewers, TheEnlargedFrameShowsTheFrameAndClosesOnClickEnterOrEscape)
             EXPECT_FALSE(form.isVisible());
             return result;
         });
-        f().PImageClick(qm::Sender{});
+        f().panels.media->PImageClick(qm::Sender{});
         ASSERT_EQ(dialogs.forms().size(), static_cast<std::size_t>(static_cast<int>(how) + 1));
         EXPECT_EQ(dialogs.forms().back().result, qm::ModalResult::Cancel) << static_cast<int>(how);
         EXPECT_EQ(caption, "320x240 -- 00:00:01.000");
-        EXPECT_EQ(shown, f().FrameBitmap);
+        EXPECT_EQ(shown, f().panels.media->FrameBitmap);
     }
 }
 
@@ -338,7 +339,7 @@ TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCel
     const std::vector<QRgb> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
     const fs::path gif = writeGif(root() / "four.gif", colours);
     const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
-    ASSERT_EQ(f().splitPictureFrames(gif.string(), rule, qm::media::SplitMode::LastOnly), 4);
+    ASSERT_EQ(f().panels.media->splitPictureFrames(gif.string(), rule, qm::media::SplitMode::LastOnly), 4);
     EXPECT_EQ(GifFrameCount, 4);
     f().mediaPanels->DH_E_WJM->setText("four.GIF");
     f().mediaPanels->TrackBar1->setMax(3);
@@ -386,19 +387,19 @@ TEST_F(FrameViewers, SplittingThroughTheWindow)
     const fs::path png = root() / "red.png";
     ASSERT_TRUE(red.save(QString::fromStdString(png.string())));
     const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
-    EXPECT_EQ(f().splitPictureFrames(png.string(), rule, qm::media::SplitMode::AllFrames), 1);
-    EXPECT_EQ(pixel(f().gifFrame(0), 0, 0), 0xFF0000u);
-    EXPECT_TRUE(f().gifFrame(1).isNull());
+    EXPECT_EQ(f().panels.media->splitPictureFrames(png.string(), rule, qm::media::SplitMode::AllFrames), 1);
+    EXPECT_EQ(pixel(f().panels.media->gifFrame(0), 0, 0), 0xFF0000u);
+    EXPECT_TRUE(f().panels.media->gifFrame(1).isNull());
     EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
     EXPECT_TRUE(dialogs.boxes().empty());
 
     // A file without a frame: one box, count 0, nothing to show.
     const fs::path text = root() / "words.gif";
     std::ofstream(text) << "no picture here";
-    EXPECT_EQ(f().splitPictureFrames(text.string(), rule, qm::media::SplitMode::AllFrames), 0);
+    EXPECT_EQ(f().panels.media->splitPictureFrames(text.string(), rule, qm::media::SplitMode::AllFrames), 0);
     EXPECT_EQ(GifFrameCount, 0);
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
-    EXPECT_TRUE(f().gifFrame(0).isNull());
+    EXPECT_TRUE(f().panels.media->gifFrame(0).isNull());
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
 }
 
@@ -437,10 +438,10 @@ TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
     EXPECT_EQ(f().mediaPanels->DH_E_ZZS->Text(), "5");
     EXPECT_TRUE(f().mediaPanels->ButtonSave->isEnabled());
     EXPECT_TRUE(f().mediaPanels->Button1->isEnabled());
-    EXPECT_TRUE(f().mediaParts->aviGif.startsWith("GIF89a"));
+    EXPECT_TRUE(f().panels.media->mediaParts->aviGif.startsWith("GIF89a"));
     qm::gif::Animation animation;
     std::string error;
-    const QByteArray& bytes = f().mediaParts->aviGif;
+    const QByteArray& bytes = f().panels.media->mediaParts->aviGif;
     ASSERT_TRUE(qm::gif::decode(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), &animation,
         &error))

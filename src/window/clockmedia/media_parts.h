@@ -1,5 +1,5 @@
 #pragma once
-// What the frame viewers keep besides the window's fields: the one video
+// What the frame viewers keep besides the panel's fields: the one video
 // decoder both viewers share, the picture or GIF last split (the frames a
 // GIF viewer shows come from it), and the GIF the AVI conversion built.
 
@@ -10,13 +10,13 @@
 
 #include <QByteArray>
 
-#include "window/mainform.h"
+#include "window/clockmedia/media_panel.h"
 #include "platform/gui/video_decoder.h"
 
 class QBuffer;
 class QMovie;
 
-struct TMAINForm::MediaParts {
+struct MediaPanel::MediaParts {
     qm::video::Decoder decoder;
 
     // The file last split into frame files and its bytes, read once when it

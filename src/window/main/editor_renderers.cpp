@@ -2,6 +2,7 @@
 
 #include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/mainform.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
@@ -36,5 +37,5 @@ void EditorRenderers::jmbj_jmbj(WindowHost& host, int)
 
 bool EditorRenderers::mediaSteps(WindowHost& host, TCellBmp* cell)
 {
-    return mainForm(host).mediaAreaSteps(cell);
+    return host.parts().panels.media->mediaAreaSteps(cell);
 }

@@ -42,20 +42,13 @@ void TMAINForm::flushWordEdits()
 #include "window/clockmedia/background_panel.h"
 
 void TMAINForm::jmbj_jmbj() { panels.background->jmbj_jmbj(); }
-std::int32_t TMAINForm::splitBackgroundFrames(const std::string& file, const qm::media::FrameFileRule& rule,
-                                              qm::media::SplitMode mode)
-{
-    return splitPictureFrames(file, rule, mode);
-}
-bool TMAINForm::openBackgroundMovie(const std::string& file) { return OpenMovieInViewer(Viewer::Background, file); }
-void TMAINForm::fitBackgroundTrack(std::int32_t frames)
-{
-    VideoFrameCount = frames;
-    UpdateBackMovieTrackBar();
-}
 void TMAINForm::stopAnimationPlayer() { Timer2->setEnabled(false); }
 void TMAINForm::stopBackgroundPlayer() { Timer3->setEnabled(false); }
 void TMAINForm::setCurFileName(const std::string& file) { CurFileName = file; }
+std::string& TMAINForm::curFileName() { return CurFileName; }
+qm::TTimer* TMAINForm::viewerPlayer(bool background) { return background ? Timer3 : Timer2; }
+const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogFilter; }
+
 
 // ---- window/preview ----
 

@@ -7,6 +7,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/animation_position_edits.h"
 #include "window/clockmedia/clock_panel_parts.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
@@ -135,9 +136,8 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectShellHandlers();
     connectPreviewHandlers();
     connectGroupDownload();   // after the shell made Form18
-    connectMovieViewerHandlers();
+    panels.media->connect();
     panels.background->connect();
-    connectMediaAreaHandlers();
     panels.word->connect();
     panels.text->connect();
     panels.clock->connect();

@@ -3,7 +3,8 @@
 // files, the editor picture and the cell's thumbnail, and what the area's
 // record keeps (file, frame count, keep size, speed).
 
-#include "window/mainform.h"
+#include "window/clockmedia/media_panel.h"
+
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
@@ -21,10 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "window/canvas/cellbmp.h"
-#include "window/canvas/panel_fill.h"
 #include "clockmedia/media_area_rules.h"
-#include "window/text/color_text_editor.h"
+#include "generate/media_areas.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -32,6 +31,10 @@
 #include "platform/gui/bmp.h"
 #include "platform/gui/jpeg.h"
 #include "platform/work_bitmaps.h"
+#include "window/canvas/cellbmp.h"
+#include "window/canvas/panel_fill.h"
+#include "window/current_selection.h"
+#include "window/text/color_text_editor.h"
 
 namespace fs = std::filesystem;
 using qm::media::FrameFileRule;
@@ -98,14 +101,6 @@ void writePicture(const fs::path& path, const QImage& picture)
         throw std::runtime_error(error);
 }
 
-// A frame file of the work folder, and its copy in the preview folder
-// while a preview is generated (when asked).
-void writeFrame(const std::string& name, const QImage& picture, bool browseCopy)
-{
-    writePicture(qm::workbmp::inWorkDir(name), picture);
-    if (browseCopy && BrowseMode > 0)
-        writePicture(qm::workbmp::inBrowseDir(name), picture);
-}
 
 // The area's old frame files, so none of them passes for a frame of the
 // file now written.
@@ -116,35 +111,11 @@ void removeOldFrames()
         throw std::runtime_error(error);
 }
 
-void fitPanel7(TMAINForm& f)
+// An animation's or colourful-text area's file takes the GIF road exactly
+// when the generation reads it as a GIF.
+bool isGifFile(const std::string& stored)
 {
-    f.fitAreaView(f.screenPanel->Image1->width(), f.screenPanel->Image1->height());
-}
-
-// The editor picture at the area's inner size, stretching what it shows.
-void sizeToInner(TMAINForm& f, const TjiemuProp& j, int a)
-{
-    const QSize inner = innerSize(j, a);
-    f.screenPanel->Image1->setAutoSize(false);
-    f.screenPanel->Image1->setWidth(viewSide(inner.width()));
-    f.screenPanel->Image1->setHeight(viewSide(inner.height()));
-    f.screenPanel->Image1->setStretch(true);
-}
-
-// The editor picture's layout by the keep-size choice: its picture's own
-// size, or the area's size with the picture stretched over it.
-void layAreaPicture(TMAINForm& f, bool keepSize, const TjiemuProp& j, int a)
-{
-    if (keepSize) {
-        f.screenPanel->Image1->setAutoSize(true);
-        f.screenPanel->Image1->setStretch(false);
-        return;
-    }
-    f.screenPanel->Image1->setAutoSize(false);
-    f.screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
-    f.screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
-    fitPanel7(f);
-    f.screenPanel->Image1->setStretch(true);
+    return qm::generate::mediaRoadFor(false, qm::paths::fromStored(stored)) == qm::generate::MediaRoad::Gif;
 }
 
 void setPictureSize(qm::TImage* image, QSize size)
@@ -153,186 +124,233 @@ void setPictureSize(qm::TImage* image, QSize size)
     image->setHeight(viewSide(size.height()));
 }
 
+} // namespace
+
+void MediaPanel::fitPanel7() { host.fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height()); }
+
+// The editor picture at the area's inner size, stretching what it shows.
+void MediaPanel::sizeToInner(const TjiemuProp& j, int a)
+{
+    const QSize inner = innerSize(j, a);
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setWidth(viewSide(inner.width()));
+    screenPanel->Image1->setHeight(viewSide(inner.height()));
+    screenPanel->Image1->setStretch(true);
+}
+
+// The editor picture's layout by the keep-size choice: its picture's own
+// size, or the area's size with the picture stretched over it.
+void MediaPanel::layAreaPicture(bool keepSize, const TjiemuProp& j, int a)
+{
+    if (keepSize) {
+        screenPanel->Image1->setAutoSize(true);
+        screenPanel->Image1->setStretch(false);
+        return;
+    }
+    screenPanel->Image1->setAutoSize(false);
+    screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
+    screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
+    fitPanel7();
+    screenPanel->Image1->setStretch(true);
+}
+
 // The GIF's frames on the animation viewer's track bar and frame spin.
-void showGifFrameCount(TMAINForm& f, std::int32_t n)
+void MediaPanel::showGifFrameCount(std::int32_t n)
 {
     // A new maximum is no choice of a frame: the spin's change event (which
     // Qt's clamping of the value would raise) stays quiet.
-    const qm::TNotifyEvent viewFrame = std::exchange(f.mediaPanels->SH_SP_TQZS->OnChange, nullptr);
-    f.mediaPanels->SH_SP_TQZS->setMaxValue(std::max(n, 1));
-    f.mediaPanels->SH_SP_TQZS->OnChange = viewFrame;
-    f.mediaPanels->TrackBar1->setMax(n);
-    f.mediaPanels->TrackBar1->setTickInterval(1);
-    f.mediaPanels->TrackBar1->setPageStep(2);
-    f.mediaPanels->TrackBar1->setPosition(0);
-    f.VideoFrameCount = n;
-    f.mediaPanels->TrackBar1->setEnabled(true);
-    f.UpdateMovieTrackBar();
+    const qm::TNotifyEvent viewFrame = std::exchange(mediaPanels->SH_SP_TQZS->OnChange, nullptr);
+    mediaPanels->SH_SP_TQZS->setMaxValue(std::max(n, 1));
+    mediaPanels->SH_SP_TQZS->OnChange = viewFrame;
+    mediaPanels->TrackBar1->setMax(n);
+    mediaPanels->TrackBar1->setTickInterval(1);
+    mediaPanels->TrackBar1->setPageStep(2);
+    mediaPanels->TrackBar1->setPosition(0);
+    VideoFrameCount = n;
+    mediaPanels->TrackBar1->setEnabled(true);
+    UpdateMovieTrackBar(Viewer::Animation);
 }
 
-bool programNodeSelected(TMAINForm& f)
+std::int32_t MediaPanel::splitGif()
 {
-    const qm::TTreeNode* node = f.liveTreeNode();
+    mediaPanels->GroupBox16->setVisible(true);
+    mediaPanels->Panel2->setVisible(true);
+    mediaPanels->AviView->setVisible(false);
+    const std::int32_t n = splitPictureFrames(host.curFileName(), areaRule(), SplitMode::LastOnly);
+    mediaPanels->DH_E_ZZS->setText(std::to_string(n));
+    return n;
+}
+
+void MediaPanel::showGifFrames(TjiemuProp& j, int a, std::int32_t n, std::optional<QSize> stretch)
+{
+    if (n > 0) {
+        const QImage picture = readPicture(frameFile(n - 1));
+        mediaPanels->PImage->setPicture(picture);
+        screenPanel->Image1->setPicture(stretch ? qm::media::stretchTo(picture, *stretch) : picture);
+    }
+    showGifFrameCount(n);
+    j.AreaPages[a] = n;
+}
+
+bool MediaPanel::showVideoFile(const std::string& name)
+{
+    mediaPanels->GroupBox19->setVisible(true);
+    if (!OpenMovieInViewer(Viewer::Animation, name))
+        return false;
+    mediaPanels->DH_E_WJM->setText(name);
+    return true;
+}
+
+// The picture panel's preview of the first frame, its holder sized to it.
+void MediaPanel::showPicturePreview(const QImage& preview)
+{
+    mediaPanels->Image5->move(0, 0);
+    mediaPanels->Image5->setPicture(preview);
+    if (!preview.isNull())
+        mediaPanels->Image5->resize(preview.size());
+    mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
+    mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
+}
+
+bool MediaPanel::programNodeSelected()
+{
+    const qm::TTreeNode* node = host.liveTreeNode();
     return node && !SProgram.empty() && node->Text().find(SProgram) != std::string::npos;
 }
 
 // The animation thumbnail: the cell's JPEG, also in the static view.
-bool animationThumbnail(TMAINForm& f, TCellBmp* cell, TjiemuProp& j, int a)
+bool MediaPanel::animationThumbnail(TCellBmp* cell, TjiemuProp& j, int a)
 {
-    if (!f.PutCellThumbnail(f.screenPanel->Image1))
+    if (!PutCellThumbnail(screenPanel->Image1))
         return false;
-    f.screenPanel->Image3->setPicture(cell->Picture().image());
+    screenPanel->Image3->setPicture(cell->Picture().image());
     cell->setStretch(false);
-    if (programNodeSelected(f))
-        f.ShowPanel(0);
+    if (programNodeSelected())
+        host.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
     return true;
 }
 
-bool pictureSteps(TMAINForm& f, TCellBmp* cell)
+bool MediaPanel::pictureSteps(TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    qm::canvas::fill::showPosition(f.placement->SP_X, f.placement->SP_Y, f.placement->SP_H, f.placement->SP_W, cell);
+    std::string& curFileName = host.curFileName();
+    qm::canvas::fill::showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
-    f.mediaPanels->Edit1->setText(j.AreaFile[a]);
-    f.CurFileName = f.mediaPanels->Edit1->Text();
-    f.mediaPanels->Panel35->setVisible(true);
+    mediaPanels->Edit1->setText(j.AreaFile[a]);
+    curFileName = mediaPanels->Edit1->Text();
+    mediaPanels->Panel35->setVisible(true);
 
     // Every frame is written; the second of several is shown.
-    const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::AllFrames);
-    sizeToInner(f, j, a);
-    setPictureSize(f.mediaPanels->PImage, f.screenPanel->Image1->size());
-    fitPanel7(f);
+    const std::int32_t n = splitPictureFrames(curFileName, areaRule(), SplitMode::AllFrames);
+    sizeToInner(j, a);
+    setPictureSize(mediaPanels->PImage, screenPanel->Image1->size());
+    fitPanel7();
     if (n > 0) {
         const QImage picture = readPicture(frameFile(qm::media::shownPictureFrame(n)));
-        f.mediaPanels->PImage->setPicture(picture);
-        f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
+        mediaPanels->PImage->setPicture(picture);
+        screenPanel->Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
     }
     j.AreaPages[a] = n;
 
-    const QImage preview = readPicture(frameFile(0));
-    f.mediaPanels->Image5->move(0, 0);
-    f.mediaPanels->Image5->setPicture(preview);
-    if (!preview.isNull())
-        f.mediaPanels->Image5->resize(preview.size());
-    f.mediaPanels->Panel35->setWidth(f.mediaPanels->Image5->width());
-    f.mediaPanels->Panel35->setHeight(f.mediaPanels->Image5->height());
+    showPicturePreview(readPicture(frameFile(0)));
 
-    if (!f.PutCellThumbnail(f.screenPanel->Image1))
+    if (!PutCellThumbnail(screenPanel->Image1))
         return false;
-    if (programNodeSelected(f))
-        f.ShowPanel(0);
+    if (programNodeSelected())
+        host.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
-    qm::canvas::fill::fillEffectControls(f, j, a);
+    qm::canvas::fill::fillEffectControls(host, j, a);
     return true;
 }
 
-bool gifSteps(TMAINForm& f, TCellBmp* cell)
+bool MediaPanel::gifSteps(TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    const QSize inner = innerSize(j, a);
-    f.mediaPanels->GroupBox16->setVisible(true);
-    f.mediaPanels->Panel2->setVisible(true);
-    f.mediaPanels->AviView->setVisible(false);
-
     // The editor shows the last frame; the card's frames come from the
     // generation, which renders from the records.
-    const std::int32_t n = f.splitPictureFrames(f.CurFileName, areaRule(), SplitMode::LastOnly);
-    f.mediaPanels->DH_E_ZZS->setText(std::to_string(n));
+    const std::int32_t n = splitGif();
 
-    f.mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
-    f.mediaPanels->Edit7->setText(std::to_string(f.mediaPanels->DH_CB_DHSD->ItemIndex() + 1));
-    if (f.mediaPanels->DH_CK_BCYT->Checked()) {
-        f.screenPanel->Image1->setAutoSize(false);
-        f.screenPanel->Image1->resize(8, 8);
-        f.screenPanel->Image1->setAutoSize(true);
-        f.screenPanel->Image1->setStretch(false);
+    mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
+    mediaPanels->Edit7->setText(std::to_string(mediaPanels->DH_CB_DHSD->ItemIndex() + 1));
+    if (mediaPanels->DH_CK_BCYT->Checked()) {
+        screenPanel->Image1->setAutoSize(false);
+        screenPanel->Image1->resize(8, 8);
+        screenPanel->Image1->setAutoSize(true);
+        screenPanel->Image1->setStretch(false);
     } else {
-        sizeToInner(f, j, a);
+        sizeToInner(j, a);
     }
-    if (n > 0) {
-        const QImage picture = readPicture(frameFile(n - 1));
-        f.mediaPanels->PImage->setPicture(picture);
-        f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, inner));
-    }
-    showGifFrameCount(f, n);
-    j.AreaPages[a] = n;
-    fitPanel7(f);
-    return animationThumbnail(f, cell, j, a);
+    showGifFrames(j, a, n, innerSize(j, a));
+    fitPanel7();
+    return animationThumbnail(cell, j, a);
 }
 
-bool videoSteps(TMAINForm& f, TCellBmp* cell)
+bool MediaPanel::videoSteps(TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    const QSize inner = innerSize(j, a);
-    f.mediaPanels->GroupBox19->setVisible(true);
-    const std::string name = f.mediaPanels->DH_E_WJM->Text();
-    if (!f.OpenMovieInViewer(TMAINForm::Viewer::Animation, name))
+    if (!showVideoFile(mediaPanels->DH_E_WJM->Text()))
         return false;
-    f.mediaPanels->DH_E_WJM->setText(name);
 
-    if (f.mediaPanels->CheckBox10->Checked()) {
-        f.screenPanel->Image1->setAutoSize(true);
+    if (mediaPanels->CheckBox10->Checked()) {
+        screenPanel->Image1->setAutoSize(true);
         j.AreaKeepSize[a] = 1;
-        f.screenPanel->Image1->setStretch(false);
+        screenPanel->Image1->setStretch(false);
     } else {
-        sizeToInner(f, j, a);
-        fitPanel7(f);
+        sizeToInner(j, a);
+        fitPanel7();
         j.AreaKeepSize[a] = 0;
     }
 
     // The viewer shows the clip's frame; the card's frames come from the
     // generation, which decodes the clip from the record.
-    const int max = f.mediaPanels->TrackBar1->Max();
-    if (max > 0)
-        f.screenPanel->Image1->setPicture(qm::media::stretchTo(f.mediaPanels->PImage->Picture(), inner));
-    j.AreaPages[a] = max;
-    return animationThumbnail(f, cell, j, a);
+    if (mediaPanels->TrackBar1->Max() > 0)
+        screenPanel->Image1->setPicture(qm::media::stretchTo(mediaPanels->PImage->Picture(), innerSize(j, a)));
+    j.AreaPages[a] = viewerVideoPages();
+    return animationThumbnail(cell, j, a);
 }
 
-bool animationSteps(TMAINForm& f, TCellBmp* cell)
+bool MediaPanel::animationSteps(TCellBmp* cell)
 {
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     const auto sizeFrameView = [&] {
-        f.mediaPanels->PPanel->setWidth(viewSide(f.mediaPanels->DH_SP_W->value()));
-        f.mediaPanels->PPanel->setHeight(viewSide(f.mediaPanels->DH_SP_H->value()));
-        f.mediaPanels->PImage->resize(f.mediaPanels->PPanel->size());
+        mediaPanels->PPanel->setWidth(viewSide(mediaPanels->DH_SP_W->value()));
+        mediaPanels->PPanel->setHeight(viewSide(mediaPanels->DH_SP_H->value()));
+        mediaPanels->PImage->resize(mediaPanels->PPanel->size());
     };
-    f.mediaPanels->PImage->setAutoSize(false);
-    f.mediaPanels->PImage->setStretch(false);
-    f.mediaPanels->GroupBox16->setVisible(false);
-    f.mediaPanels->GroupBox19->setVisible(false);
-    qm::canvas::fill::showPosition(f.mediaPanels->DH_SP_X, f.mediaPanels->DH_SP_Y, f.mediaPanels->DH_SP_H, f.mediaPanels->DH_SP_W, cell);
+    mediaPanels->PImage->setAutoSize(false);
+    mediaPanels->PImage->setStretch(false);
+    mediaPanels->GroupBox16->setVisible(false);
+    mediaPanels->GroupBox19->setVisible(false);
+    qm::canvas::fill::showPosition(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_H, mediaPanels->DH_SP_W, cell);
     sizeFrameView();
     if (qm::paths::isPlaceholder(j.AreaFile[a])) {
         sizeFrameView();
         return false;
     }
-    f.mediaPanels->DH_CK_BCYT->setChecked(j.AreaKeepSize[a] != 0);
-    f.mediaPanels->CheckBox10->setChecked(j.AreaKeepSize[a] != 0);
-    f.mediaPanels->DH_E_WJM->setText(j.AreaFile[a]);
-    f.CurFileName = f.mediaPanels->DH_E_WJM->Text();
-    return qm::media::isGifName(f.mediaPanels->DH_E_WJM->Text()) ? gifSteps(f, cell) : videoSteps(f, cell);
+    mediaPanels->DH_CK_BCYT->setChecked(j.AreaKeepSize[a] != 0);
+    mediaPanels->CheckBox10->setChecked(j.AreaKeepSize[a] != 0);
+    mediaPanels->DH_E_WJM->setText(j.AreaFile[a]);
+    host.curFileName() = mediaPanels->DH_E_WJM->Text();
+    return isGifFile(mediaPanels->DH_E_WJM->Text()) ? gifSteps(cell) : videoSteps(cell);
 }
 
-} // namespace
-
-bool TMAINForm::mediaAreaSteps(TCellBmp* cell)
+bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
 {
     if (!cell || !currentArea())
         return false;
     const std::string type = cell->fenquleixing();
     if (!STypePicture.empty() && type == STypePicture)
-        return pictureSteps(*this, cell);
-    return animationSteps(*this, cell);
+        return pictureSteps(cell);
+    return animationSteps(cell);
 }
 
-void TMAINForm::SpeedButton14Click(qm::Sender)
+void MediaPanel::SpeedButton14Click(qm::Sender)
 {
     TjiemuProp* record = currentArea();
     if (!record)
@@ -349,11 +367,12 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
     qm::FileDialogRequest open;
     open.kind = qm::FileDialogKind::Open;
     open.title = kAnimationDialogTitle;
-    open.filter = OpenDialogFilter;
+    open.filter = host.animationDialogFilter();
     open.fileMustExist = true;
+    std::string& curFileName = host.curFileName();
     if (!mediaPanels->DH_E_WJM->Text().empty()) {
         open.fileName = qm::paths::fromStored(mediaPanels->DH_E_WJM->Text()).string();
-        open.filterIndex = qm::media::animationFilterIndex(CurFileName);
+        open.filterIndex = qm::media::animationFilterIndex(curFileName);
     }
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
     if (!chosen) {
@@ -366,25 +385,15 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         mediaBorderStep();
         return;
     }
-    CurFileName = *stored;
-    mediaPanels->DH_E_WJM->setText(CurFileName);
+    curFileName = *stored;
+    mediaPanels->DH_E_WJM->setText(curFileName);
     const QSize area(j.AreaWidth[a], j.AreaHeight[a]);
 
-    if (qm::media::isGifName(CurFileName)) {
-        mediaPanels->GroupBox16->setVisible(true);
-        mediaPanels->Panel2->setVisible(true);
-        mediaPanels->AviView->setVisible(false);
-        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
-        mediaPanels->DH_E_ZZS->setText(std::to_string(n));
-        layAreaPicture(*this, mediaPanels->DH_CK_BCYT->Checked(), j, a);
+    if (isGifFile(curFileName)) {
+        const std::int32_t n = splitGif();
+        layAreaPicture(mediaPanels->DH_CK_BCYT->Checked(), j, a);
         j.AreaKeepSize[a] = mediaPanels->DH_CK_BCYT->Checked() ? 1 : 0;
-        if (n > 0) {
-            const QImage picture = readPicture(frameFile(n - 1));
-            mediaPanels->PImage->setPicture(picture);
-            screenPanel->Image1->setPicture(qm::media::stretchTo(picture, area));
-        }
-        showGifFrameCount(*this, n);
-        j.AreaPages[a] = n;
+        showGifFrames(j, a, n, area);
         j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
         if (PutCellThumbnail(screenPanel->Image1)) {
             mediaPanels->DH_CB_DHSD->setFocus();
@@ -394,17 +403,15 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
     }
 
     // Every other file, ".AVI" included, is a video.
-    mediaPanels->GroupBox19->setVisible(true);
-    if (!OpenMovieInViewer(Viewer::Animation, CurFileName))
+    if (!showVideoFile(curFileName))
         return;
-    mediaPanels->DH_E_WJM->setText(CurFileName);
     const int max = mediaPanels->TrackBar1->Max();
-    j.AreaPages[a] = max;
-    layAreaPicture(*this, mediaPanels->CheckBox10->Checked(), j, a);
+    j.AreaPages[a] = viewerVideoPages();
+    layAreaPicture(mediaPanels->CheckBox10->Checked(), j, a);
     j.AreaKeepSize[a] = mediaPanels->CheckBox10->Checked() ? 1 : 0;
     if (max > 0) {
         removeOldFrames();
-        writeFrame(areaRule().name(max - 1), mediaPanels->PImage->Picture(), true);
+        writePicture(qm::workbmp::inWorkDir(areaRule().name(max - 1)), mediaPanels->PImage->Picture());
         screenPanel->Image1->setPicture(qm::media::stretchTo(readPicture(frameFile(max - 1)), area));
     }
     j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
@@ -412,7 +419,7 @@ void TMAINForm::SpeedButton14Click(qm::Sender)
         mediaBorderStep();
 }
 
-void TMAINForm::SpeedButton5Click(qm::Sender)
+void MediaPanel::SpeedButton5Click(qm::Sender)
 {
     TjiemuProp* record = currentArea();
     if (!record)
@@ -433,24 +440,19 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
     if (chosen && !(stored = qm::paths::toStored(chosen->path)))
         qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));   // as if cancelled
     if (stored) {
-        CurFileName = *stored;
-        mediaPanels->Edit1->setText(CurFileName);
+        std::string& curFileName = host.curFileName();
+        curFileName = *stored;
+        mediaPanels->Edit1->setText(curFileName);
         mediaPanels->Panel35->setVisible(true);
-        const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::AllFrames);
+        const std::int32_t n = splitPictureFrames(curFileName, areaRule(), SplitMode::AllFrames);
         if (const int shown = qm::media::shownPictureFrame(n); shown >= 0)
             screenPanel->Image1->setPicture(readPicture(frameFile(shown)));
-        const QImage preview = n > 0 ? readPicture(frameFile(0)) : QImage();
-        mediaPanels->Image5->move(0, 0);
-        mediaPanels->Image5->setPicture(preview);
-        if (!preview.isNull())
-            mediaPanels->Image5->resize(preview.size());
-        mediaPanels->Panel35->setWidth(mediaPanels->Image5->width());
-        mediaPanels->Panel35->setHeight(mediaPanels->Image5->height());
+        showPicturePreview(n > 0 ? readPicture(frameFile(0)) : QImage());
         j.AreaPages[a] = n;
     }
 
     // Chosen or not: the picture stretched over the area.
-    layAreaPicture(*this, false, j, a);
+    layAreaPicture(false, j, a);
     j.AreaKeepSize[a] = 0;
     // A cancelled dialog with no file shown keeps the area's file.
     if (!mediaPanels->Edit1->Text().empty())
@@ -463,7 +465,7 @@ void TMAINForm::SpeedButton5Click(qm::Sender)
     }
 }
 
-void TMAINForm::Button6Click(qm::Sender)
+void MediaPanel::Button6Click(qm::Sender)
 {
     TjiemuProp* record = currentArea();
     if (!record)
@@ -485,22 +487,12 @@ void TMAINForm::Button6Click(qm::Sender)
         return;
     }
 
-    CurFileName = j.AreaFile[a];
-    mediaPanels->Panel2->setVisible(true);
-    mediaPanels->AviView->setVisible(false);
-    const std::int32_t n = splitPictureFrames(CurFileName, areaRule(), SplitMode::LastOnly);
-    mediaPanels->DH_E_ZZS->setText(std::to_string(n));
-    if (n > 0) {
-        const QImage picture = readPicture(frameFile(n - 1));
-        screenPanel->Image1->setPicture(picture);
-        mediaPanels->PImage->setPicture(picture);
-    }
-    showGifFrameCount(*this, n);
-    j.AreaPages[a] = n;
+    host.curFileName() = j.AreaFile[a];
+    showGifFrames(j, a, splitGif(), std::nullopt);
     PutCellThumbnail(screenPanel->Image1);
 }
 
-void TMAINForm::DH_CK_BCYTClick(qm::Sender)
+void MediaPanel::DH_CK_BCYTClick(qm::Sender)
 {
     TjiemuProp* record = currentArea();
     if (!record)
@@ -540,7 +532,7 @@ void TMAINForm::DH_CK_BCYTClick(qm::Sender)
     mediaBorderStep();
 }
 
-void TMAINForm::CheckBox10Click(qm::Sender sender)
+void MediaPanel::CheckBox10Click(qm::Sender sender)
 {
     // A change of the box runs its own click; an equal state runs it here.
     if (mediaPanels->DH_CK_BCYT->Checked() != mediaPanels->CheckBox10->Checked())
@@ -549,7 +541,7 @@ void TMAINForm::CheckBox10Click(qm::Sender sender)
         DH_CK_BCYTClick(sender);
 }
 
-void TMAINForm::DH_CB_DHSDChange(qm::Sender)
+void MediaPanel::DH_CB_DHSDChange(qm::Sender)
 {
     if (EditMode != kProgrammode) {
         if (TjiemuProp* j = currentArea())
@@ -559,7 +551,7 @@ void TMAINForm::DH_CB_DHSDChange(qm::Sender)
     docks->RzCheckTree1->setFocus();
 }
 
-void TMAINForm::SH_SP_TQZSChange(qm::Sender)
+void MediaPanel::SH_SP_TQZSChange(qm::Sender)
 {
     if (!currentArea())
         return;
@@ -579,10 +571,16 @@ void TMAINForm::SH_SP_TQZSChange(qm::Sender)
         mediaBorderStep();
 }
 
-void TMAINForm::connectMediaAreaHandlers()
+void MediaPanel::connect()
+{
+    connectViewers();
+    connectAreas();
+}
+
+void MediaPanel::connectAreas()
 {
     showColourTextEditor = [this](const fs::path& templateGif) {
-        colortext::showColourTextEditor(&ImageList1, this, templateGif);
+        colortext::showColourTextEditor(&host.treeImages(), host.windowWidget(), templateGif);
     };
     mediaPanels->DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
     mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);

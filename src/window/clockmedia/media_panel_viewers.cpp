@@ -2,10 +2,11 @@
 // frame splitting the media panels share, the cell thumbnail and border
 // steps of media areas, and the AVI conversion button.
 //
-// Both viewers run the same code over their own controls (ViewerUi); the
-// background viewer's routines are thin entries over it.
+// Both viewers run the same routines over their own controls (ViewerUi),
+// chosen by the Viewer argument.
 
 #include "window/clockmedia/media_parts.h"
+#include "window/clockmedia/media_panel.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,12 +23,11 @@
 #include <string>
 #include <utility>
 
-#include "window/canvas/area_cells.h"
-#include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/avi_conversion.h"
 #include "clockmedia/media_frames.h"
 #include "clockmedia/movie_view.h"
+#include "generate/media_areas.h"
 #include "model/globals.h"
 #include "model/records.h"
 #include "platform/data_root.h"
@@ -42,13 +42,19 @@
 #include "platform/widgets/status_bar.h"
 #include "platform/widgets/timers.h"
 #include "platform/work_bitmaps.h"
+#include "window/canvas/area_cells.h"
+#include "window/canvas/cellbmp.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/dock_parts.h"
 
-TMAINForm::MediaParts::MediaParts() = default;
-TMAINForm::MediaParts::~MediaParts() = default;
+MediaPanel::MediaParts::MediaParts() = default;
+MediaPanel::MediaParts::~MediaParts() = default;
+
+MediaPanel::MediaPanel(WindowHost& windowHost) : PanelBase(windowHost), mediaParts(std::make_unique<MediaParts>()) {}
+MediaPanel::~MediaPanel() = default;
 
 namespace {
 
@@ -57,29 +63,6 @@ constexpr qm::TColor kSkyBlue = 0x00F0CAA6;
 
 const char kPlay[] = "播放";
 const char kStop[] = "停止";
-
-// The controls one viewer drives.
-struct ViewerUi {
-    qm::TTrackBar* track;
-    qm::TTimer* timer;
-    qm::TButton* play;
-    qm::TEdit* fileName;
-    qm::TEdit* duration;
-    qm::TEdit* frames;
-    qm::TEdit* fileSize;
-    qm::TEdit* positionTime;
-    qm::TEdit* currentFrame;
-    qm::TEdit* fps;
-    qm::TEdit* pictureSize;
-};
-
-ViewerUi viewerUi(TMAINForm& f, TMAINForm::Viewer viewer)
-{
-    if (viewer == TMAINForm::Viewer::Animation)
-        return {f.mediaPanels->TrackBar1, f.Timer2, f.mediaPanels->BitBtn3, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3, f.mediaPanels->Edit7, f.mediaPanels->Edit8};
-    return {f.programPanel->TrackBar2, f.Timer3, f.programPanel->BitBtn2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31, f.programPanel->Edit71,
-            f.programPanel->Edit81};
-}
 
 // Sets a flag for the life of the object and clears it at the end, also
 // when an exception leaves the scope.
@@ -132,18 +115,6 @@ QImage jpegCopy(const QImage& picture)
     return decoded.isNull() ? picture : decoded;
 }
 
-// The program picture shows the frame stretched over it (background viewer).
-void showOnScreenPicture(TMAINForm& f, const QImage& frame)
-{
-    f.screenPanel->Image1->setPicture(frame);
-    const QSize screen(std::max(1, f.screenPanel->mainImage->Picture().width() > 0 ? f.screenPanel->mainImage->Picture().width()
-                                                                        : f.screenPanel->mainImage->Width()),
-                       std::max(1, f.screenPanel->mainImage->Picture().height() > 0 ? f.screenPanel->mainImage->Picture().height()
-                                                                         : f.screenPanel->mainImage->Height()));
-    f.screenPanel->Image2->setPicture(qm::media::stretchTo(f.screenPanel->Image1->Picture(), screen));
-    f.screenPanel->mainImage->setPicture(jpegCopy(f.screenPanel->Image2->Picture()));
-}
-
 // The enlarged-frame window: Escape closes it with the result Cancel, as its
 // cancel button would.
 class ZoomForm : public qm::TForm {
@@ -164,85 +135,94 @@ void fillSkyBlue(qm::TImage& image)
 
 } // namespace
 
-// ---- the shared viewer machinery ----
+// ---- the viewers' routines ----
 
-namespace {
-
-void resetViewer(TMAINForm& f, const ViewerUi& ui);
-void fitTrack(TMAINForm& f, const ViewerUi& ui);
-
-void showFrame(TMAINForm& f, const ViewerUi& ui)
+MediaPanel::ViewerUi MediaPanel::viewerUi(Viewer viewer)
 {
-    const std::int64_t t = f.mediaParts->decoder.lastTimestampUs();
-    f.VideoPosition = t == qm::video::kNoValue ? 0 : t;
-    if (!f.SeekBusy && f.VideoDuration > 0) {
-        FlagScope busy(f.SeekBusy);
-        ui.track->setPosition(qm::movie::trackPosition(ui.track->Max(), f.VideoPosition, f.VideoDuration));
+    if (viewer == Viewer::Animation)
+        return {mediaPanels->TrackBar1, host.viewerPlayer(false), mediaPanels->BitBtn3, mediaPanels->DH_E_WJM,
+                mediaPanels->Edit4, mediaPanels->Edit2, mediaPanels->Edit6, mediaPanels->Edit5, mediaPanels->Edit3,
+                mediaPanels->Edit7, mediaPanels->Edit8};
+    return {programPanel->TrackBar2, host.viewerPlayer(true), programPanel->BitBtn2, programPanel->Edit17,
+            programPanel->Edit41, programPanel->Edit21, programPanel->Edit61, programPanel->Edit51,
+            programPanel->Edit31, programPanel->Edit71, programPanel->Edit81};
+}
+
+void MediaPanel::ShowMovieFrame(Viewer viewer)
+{
+    const ViewerUi ui = viewerUi(viewer);
+    const std::int64_t t = mediaParts->decoder.lastTimestampUs();
+    VideoPosition = t == qm::video::kNoValue ? 0 : t;
+    if (!SeekBusy && VideoDuration > 0) {
+        FlagScope busy(SeekBusy);
+        ui.track->setPosition(qm::movie::trackPosition(ui.track->Max(), VideoPosition, VideoDuration));
     }
     QImage frame;
-    if (f.mediaParts->decoder.copyFrame(&frame)) {
-        f.FrameBitmap = std::move(frame);
+    if (mediaParts->decoder.copyFrame(&frame)) {
+        FrameBitmap = std::move(frame);
         // A view never sized by an opening takes the frame's size.
-        if (f.mediaPanels->PImage->Picture().isNull())
-            f.mediaPanels->PImage->newBitmap(f.FrameBitmap.width(), f.FrameBitmap.height(), kSkyBlue);
-        qm::Canvas canvas(&f.mediaPanels->PImage->Picture());
-        qm::DrawBitmapFit(canvas, f.FrameBitmap);
-        f.mediaPanels->PImage->changed();
+        if (mediaPanels->PImage->Picture().isNull())
+            mediaPanels->PImage->newBitmap(FrameBitmap.width(), FrameBitmap.height(), kSkyBlue);
+        qm::Canvas canvas(&mediaPanels->PImage->Picture());
+        qm::DrawBitmapFit(canvas, FrameBitmap);
+        mediaPanels->PImage->changed();
     }
 }
 
-void seekFrame(TMAINForm& f, const ViewerUi& ui, std::int64_t targetUs)
+void MediaPanel::SeekMovieFrame(Viewer viewer, std::int64_t targetUs)
 {
-    if (qm::movie::seekFrame(f.mediaParts->decoder, targetUs))
-        showFrame(f, ui);
+    if (qm::movie::seekFrame(mediaParts->decoder, targetUs))
+        ShowMovieFrame(viewer);
 }
 
-void nextFrame(TMAINForm& f, const ViewerUi& ui)
+void MediaPanel::NextMovieFrame(Viewer viewer)
 {
-    if (f.mediaParts->decoder.decodeNext())
-        showFrame(f, ui);
+    if (mediaParts->decoder.decodeNext())
+        ShowMovieFrame(viewer);
 }
 
-void prevFrame(TMAINForm& f, const ViewerUi& ui)
+void MediaPanel::PrevMovieFrame(Viewer viewer)
 {
-    if (f.mediaParts->decoder.decodePrev())
-        showFrame(f, ui);
+    if (mediaParts->decoder.decodePrev())
+        ShowMovieFrame(viewer);
 }
 
-void fitTrack(TMAINForm& f, const ViewerUi& ui)
+void MediaPanel::UpdateMovieTrackBar(Viewer viewer)
 {
+    const ViewerUi ui = viewerUi(viewer);
     qm::TTrackBar& track = *ui.track;
     const bool wasEnabled = track.Enabled();
     track.setEnabled(false);
-    const qm::movie::TrackFit fit = qm::movie::fitTrackBar(track.Position(), track.Max(), f.VideoFrameCount);
+    const qm::movie::TrackFit fit = qm::movie::fitTrackBar(track.Position(), track.Max(), VideoFrameCount);
     track.setMax(fit.max);
     track.setTickInterval(fit.frequency);
     track.setPageStep(fit.pageSize);
     track.setPosition(fit.position);
-    f.LastTrackPos = fit.position;
+    LastTrackPos = fit.position;
     track.setEnabled(wasEnabled);
     // The thumb is shown exactly while the track bar can be moved.
     track.setProperty("SliderVisible", wasEnabled);
     ui.frames->setText(std::to_string(fit.max));
 }
 
-void resetViewer(TMAINForm& f, const ViewerUi& ui)
+void MediaPanel::ResetMovieView(Viewer viewer)
 {
-    f.VideoDuration = 0;
-    f.VideoFrameCount = 0;
-    f.VideoPosition = 0;
-    f.FrameBitmap = QImage();
-    fillSkyBlue(*f.mediaPanels->PImage);
+    const ViewerUi ui = viewerUi(viewer);
+    VideoDuration = 0;
+    VideoFrameCount = 0;
+    VideoPosition = 0;
+    FrameBitmap = QImage();
+    fillSkyBlue(*mediaPanels->PImage);
     ui.track->setEnabled(false);
     ui.track->setPosition(0);
-    fitTrack(f, ui);
+    UpdateMovieTrackBar(viewer);
 }
 
-// file: the stored name (GBK), shown as it is and opened at its host path.
-bool openInViewer(TMAINForm& f, const ViewerUi& ui, const std::string& file)
+bool MediaPanel::OpenMovieInViewer(Viewer viewer, const std::string& file)
 {
-    resetViewer(f, ui);
-    qm::video::Decoder& decoder = f.mediaParts->decoder;
+    const ViewerUi ui = viewerUi(viewer);
+    ResetMovieView(viewer);
+    qm::video::Decoder& decoder = mediaParts->decoder;
     std::string why;
     if (!decoder.open(qm::paths::fromStored(file), &why)) {
         qm::confirmationBox(G("File error 01。"), qm::BoxButtons::Ok);
@@ -263,68 +243,90 @@ bool openInViewer(TMAINForm& f, const ViewerUi& ui, const std::string& file)
         ui.pictureSize->setText(qm::movie::pictureSizeText(s.width, s.height));
         const int w = std::max(1, s.width);
         const int h = std::max(1, s.height);
-        f.mediaPanels->PImage->setBounds(f.mediaPanels->PImage->Left(), f.mediaPanels->PImage->Top(), w, h);
-        f.mediaPanels->PPanel->setBounds(f.mediaPanels->PPanel->Left(), f.mediaPanels->PPanel->Top(), w, h);
-        fitTrack(f, ui);
-        f.mediaPanels->PImage->newBitmap(w, h, kSkyBlue);
-        if (f.FrameBitmap.width() > 0) {
-            qm::Canvas canvas(&f.mediaPanels->PImage->Picture());
-            qm::DrawBitmapFit(canvas, f.FrameBitmap);
-            f.mediaPanels->PImage->changed();
+        mediaPanels->PImage->setBounds(mediaPanels->PImage->Left(), mediaPanels->PImage->Top(), w, h);
+        mediaPanels->PPanel->setBounds(mediaPanels->PPanel->Left(), mediaPanels->PPanel->Top(), w, h);
+        UpdateMovieTrackBar(viewer);
+        mediaPanels->PImage->newBitmap(w, h, kSkyBlue);
+        if (FrameBitmap.width() > 0) {
+            qm::Canvas canvas(&mediaPanels->PImage->Picture());
+            qm::DrawBitmapFit(canvas, FrameBitmap);
+            mediaPanels->PImage->changed();
         } else {
-            resetViewer(f, ui);
+            ResetMovieView(viewer);
         }
     }
 
     ui.track->setEnabled(durationKnown && decoder.formatName() != "image2" && decoder.hasVideo());
     if (durationKnown)
-        f.VideoDuration = fileDuration;
+        VideoDuration = fileDuration;
     if (decoder.hasVideo()) {
         const qm::video::StreamInfo first = decoder.firstVideo();
         if (first.rateDen > 0)
-            f.VideoFrameCount = qm::movie::frameCount(first.durationUs, fileDuration, first.rateNum, first.rateDen);
-        nextFrame(f, ui);
+            VideoFrameCount = qm::movie::frameCount(first.durationUs, fileDuration, first.rateNum, first.rateDen);
+        NextMovieFrame(viewer);
     }
-    fitTrack(f, ui);
+    UpdateMovieTrackBar(viewer);
     return true;
+}
+
+std::int32_t MediaPanel::viewerVideoPages() const
+{
+    const qm::video::Decoder& decoder = mediaParts->decoder;
+    if (!decoder.hasVideo())
+        return 0;
+    const qm::video::StreamInfo v = decoder.firstVideo();
+    return qm::generate::videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
 }
 
 // The video part of a track-bar move: the frame of the new position is
 // decoded and shown. True when it ran (the move was the operator's or the
 // generation's, not the viewer's own).
-bool trackMoved(TMAINForm& f, const ViewerUi& ui)
+bool MediaPanel::trackMoved(Viewer viewer)
 {
+    const ViewerUi ui = viewerUi(viewer);
     qm::TTrackBar& track = *ui.track;
     const int position = track.Position();
-    if (f.SeekBusy || !track.Enabled() || !f.mediaParts->decoder.hasVideo() || position == f.LastTrackPos)
+    if (SeekBusy || !track.Enabled() || !mediaParts->decoder.hasVideo() || position == LastTrackPos)
         return false;
     // Whatever the decoding does, the position counts as reached and the
     // labels follow; a failure goes on to the caller afterwards.
     std::exception_ptr failure;
     {
-        FlagScope busy(f.SeekBusy);
+        FlagScope busy(SeekBusy);
         try {
-            switch (qm::movie::stepFor(position, f.LastTrackPos)) {
-            case qm::movie::Step::Next: nextFrame(f, ui); break;
-            case qm::movie::Step::Prev: prevFrame(f, ui); break;
+            switch (qm::movie::stepFor(position, LastTrackPos)) {
+            case qm::movie::Step::Next: NextMovieFrame(viewer); break;
+            case qm::movie::Step::Prev: PrevMovieFrame(viewer); break;
             case qm::movie::Step::Seek:
-                seekFrame(f, ui, qm::movie::seekTarget(position, track.Max(), f.VideoDuration));
+                SeekMovieFrame(viewer, qm::movie::seekTarget(position, track.Max(), VideoDuration));
                 break;
             }
         } catch (...) {
             failure = std::current_exception();
         }
-        f.LastTrackPos = position;
+        LastTrackPos = position;
     }
-    ui.positionTime->setText(qm::MediaTimeToStr(f.VideoPosition));
+    ui.positionTime->setText(qm::MediaTimeToStr(VideoPosition));
     ui.currentFrame->setText(std::to_string(position));
     if (failure)
         std::rethrow_exception(failure);
     return true;
 }
 
-void playClicked(const ViewerUi& ui)
+// The program picture shows the frame stretched over it (background viewer).
+void MediaPanel::showOnScreenPicture(const QImage& frame)
 {
+    qm::TImage& mainImage = *screenPanel->mainImage;
+    screenPanel->Image1->setPicture(frame);
+    const QSize screen(std::max(1, mainImage.Picture().width() > 0 ? mainImage.Picture().width() : mainImage.Width()),
+                       std::max(1, mainImage.Picture().height() > 0 ? mainImage.Picture().height() : mainImage.Height()));
+    screenPanel->Image2->setPicture(qm::media::stretchTo(screenPanel->Image1->Picture(), screen));
+    mainImage.setPicture(jpegCopy(screenPanel->Image2->Picture()));
+}
+
+void MediaPanel::playClicked(Viewer viewer)
+{
+    const ViewerUi ui = viewerUi(viewer);
     if (ui.fileName->Text().empty())
         return;
     InteractiveView = 1;
@@ -334,8 +336,9 @@ void playClicked(const ViewerUi& ui)
     ui.play->setCaption(ui.play->Caption() == G(kPlay) ? G(kStop) : G(kPlay));
 }
 
-void playTick(const ViewerUi& ui)
+void MediaPanel::playTick(Viewer viewer)
 {
+    const ViewerUi ui = viewerUi(viewer);
     if (ui.track->Position() < ui.track->Max()) {
         ui.track->setPosition(ui.track->Position() + 1);
         ui.play->setCaption(G(kStop));
@@ -345,35 +348,10 @@ void playTick(const ViewerUi& ui)
         ui.play->setCaption(G(kPlay));
     }
 }
-
-} // namespace
-
-bool TMAINForm::OpenMovieInViewer(Viewer viewer, const std::string& file)
-{
-    return openInViewer(*this, viewerUi(*this, viewer), file);
-}
-
-void TMAINForm::ResetMovieView() { resetViewer(*this, viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::UpdateMovieTrackBar() { fitTrack(*this, viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::ShowMovieFrame() { showFrame(*this, viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::SeekMovieFrame(std::int64_t targetUs) { seekFrame(*this, viewerUi(*this, Viewer::Animation), targetUs); }
-void TMAINForm::NextMovieFrame() { nextFrame(*this, viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::PrevMovieFrame() { prevFrame(*this, viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::ResetBackMovieView() { resetViewer(*this, viewerUi(*this, Viewer::Background)); }
-void TMAINForm::UpdateBackMovieTrackBar() { fitTrack(*this, viewerUi(*this, Viewer::Background)); }
-void TMAINForm::ShowBackMovieFrame() { showFrame(*this, viewerUi(*this, Viewer::Background)); }
-void TMAINForm::SeekBackMovieFrame(std::int64_t targetUs)
-{
-    seekFrame(*this, viewerUi(*this, Viewer::Background), targetUs);
-}
-void TMAINForm::NextBackMovieFrame() { nextFrame(*this, viewerUi(*this, Viewer::Background)); }
-void TMAINForm::PrevBackMovieFrame() { prevFrame(*this, viewerUi(*this, Viewer::Background)); }
-
-void TMAINForm::TrackBar1Change(qm::Sender)
+void MediaPanel::TrackBar1Change(qm::Sender)
 {
     if (TCellBmp* cell = CurCell.data())
         cell->setTransparent(true);
-    const ViewerUi ui = viewerUi(*this, Viewer::Animation);
     if (qm::movie::namesGif(mediaPanels->DH_E_WJM->Text())) {
         GifFrameIndex = mediaPanels->TrackBar1->Position();
         const QImage frame = gifFrame(GifFrameIndex);
@@ -386,7 +364,7 @@ void TMAINForm::TrackBar1Change(qm::Sender)
             mediaBorderStep();
         return;
     }
-    if (!trackMoved(*this, ui))
+    if (!trackMoved(Viewer::Animation))
         return;
     if (InteractiveView > 0 && mediaPanels->TrackBar1->Max() > 0) {
         screenPanel->Image1->setPicture(mediaPanels->PImage->Picture());
@@ -398,34 +376,33 @@ void TMAINForm::TrackBar1Change(qm::Sender)
     }
 }
 
-void TMAINForm::TrackBar2Change(qm::Sender)
+void MediaPanel::TrackBar2Change(qm::Sender)
 {
-    const ViewerUi ui = viewerUi(*this, Viewer::Background);
     if (qm::movie::namesGif(programPanel->Edit17->Text())) {
         GifFrameIndex = programPanel->TrackBar2->Position();
         const QImage frame = gifFrame(GifFrameIndex);
         if (frame.isNull())
             return;
         saveScratch(qm::workbmp::viewerFrame(1), frame);
-        showOnScreenPicture(*this, frame);
+        showOnScreenPicture(frame);
         return;
     }
-    if (!trackMoved(*this, ui))
+    if (!trackMoved(Viewer::Background))
         return;
     if (InteractiveView > 0 && programPanel->TrackBar2->Max() > 0)
-        showOnScreenPicture(*this, mediaPanels->PImage->Picture());
+        showOnScreenPicture(mediaPanels->PImage->Picture());
 }
 
-void TMAINForm::BitBtn3Click(qm::Sender) { playClicked(viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::BitBtn2Click(qm::Sender) { playClicked(viewerUi(*this, Viewer::Background)); }
-void TMAINForm::Timer2Timer(qm::Sender) { playTick(viewerUi(*this, Viewer::Animation)); }
-void TMAINForm::Timer3Timer(qm::Sender) { playTick(viewerUi(*this, Viewer::Background)); }
+void MediaPanel::BitBtn3Click(qm::Sender) { playClicked(Viewer::Animation); }
+void MediaPanel::BitBtn2Click(qm::Sender) { playClicked(Viewer::Background); }
+void MediaPanel::Timer2Timer(qm::Sender) { playTick(Viewer::Animation); }
+void MediaPanel::Timer3Timer(qm::Sender) { playTick(Viewer::Background); }
 
-void TMAINForm::PImageClick(qm::Sender)
+void MediaPanel::PImageClick(qm::Sender)
 {
     if (FrameBitmap.width() <= 0 || FrameBitmap.height() <= 0)
         return;
-    ZoomForm zoom(this);
+    ZoomForm zoom(host.windowWidget());
     zoom.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     char caption[96];
     std::snprintf(caption, sizeof caption, "%dx%d -- %s", FrameBitmap.width(), FrameBitmap.height(),
@@ -450,7 +427,7 @@ void TMAINForm::PImageClick(qm::Sender)
     zoom.showModal();
 }
 
-void TMAINForm::CloseZoomForm(qm::Sender sender)
+void MediaPanel::CloseZoomForm(qm::Sender sender)
 {
     auto* widget = dynamic_cast<QWidget*>(sender.object);
     if (!widget)
@@ -461,25 +438,25 @@ void TMAINForm::CloseZoomForm(qm::Sender sender)
         widget->window()->close();
 }
 
-bool TMAINForm::PutCellThumbnail(const qm::TImage* source)
+bool MediaPanel::PutCellThumbnail(const qm::TImage* source)
 {
-    if (!source || source->Picture().isNull() || !qm::canvas::areaCellIsCurrent(*this))
+    if (!source || source->Picture().isNull() || !qm::canvas::areaCellIsCurrent(host))
         return false;
     if (std::string error; !qm::canvas::setCellThumbnail(*CurCell, source->Picture(), &error))
         throw std::runtime_error(error);
     return true;
 }
 
-void TMAINForm::mediaBorderStep()
+void MediaPanel::mediaBorderStep()
 {
     if (CurAreaNo < 1 || CurAreaNo > kAreaSlots)
         return;
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
-        fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
+        host.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
 }
 
-std::int32_t TMAINForm::splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
+std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
                                            qm::media::SplitMode mode)
 {
     // file is a stored name (GBK), as records and edits hold it.
@@ -499,7 +476,7 @@ std::int32_t TMAINForm::splitPictureFrames(const std::string& file, const qm::me
     return count;
 }
 
-QImage TMAINForm::gifFrame(std::int32_t index)
+QImage MediaPanel::gifFrame(std::int32_t index)
 {
     if (index < 0 || index >= GifFrameCount || mediaParts->splitBytes.empty())
         return {};
@@ -507,7 +484,7 @@ QImage TMAINForm::gifFrame(std::int32_t index)
     return qm::media::pictureFrame(mediaParts->splitBytes, index, &error);
 }
 
-void TMAINForm::Button1Click(qm::Sender)
+void MediaPanel::Button1Click(qm::Sender)
 {
     if (mediaParts->aviConverting)
         return;
@@ -516,8 +493,6 @@ void TMAINForm::Button1Click(qm::Sender)
     // the conversion runs.
     qm::avi::Target target;
     target.workDir = qm::paths::bmpWorkDir();
-    if (BrowseMode > 0)
-        target.browseDir = qm::paths::browseDir();
     target.screenIndex = CurScreenNo - 1;
     target.program = CurProgramNo;
     target.area = CurAreaNo;
@@ -529,16 +504,18 @@ void TMAINForm::Button1Click(qm::Sender)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string statusBefore = docks->StatusBar1->panelText(0);
     struct Restore {
-        TMAINForm& f;
+        qm::TImage* editorPicture;
+        qm::TButton* button;
+        qm::TStatusBar* statusBar;
         std::string status;
         ~Restore()
         {
             QApplication::restoreOverrideCursor();
-            f.screenPanel->Image1->setVisible(true);
-            f.mediaPanels->Button1->setEnabled(true);
-            f.docks->StatusBar1->setPanelText(0, status);
+            editorPicture->setVisible(true);
+            button->setEnabled(true);
+            statusBar->setPanelText(0, status);
         }
-    } restore{*this, statusBefore};
+    } restore{screenPanel->Image1, mediaPanels->Button1, docks->StatusBar1, statusBefore};
 
     std::int64_t length = 0;
     bool begun = false;
@@ -554,7 +531,7 @@ void TMAINForm::Button1Click(qm::Sender)
         mediaPanels->TrackBar1->setTickInterval(1);
         mediaPanels->TrackBar1->setPageStep(2);
         mediaPanels->TrackBar1->setPosition(0);
-        UpdateMovieTrackBar();
+        UpdateMovieTrackBar(Viewer::Animation);
         if (program)
             program->AreaPages[target.area] = 0;
     };
@@ -567,7 +544,7 @@ void TMAINForm::Button1Click(qm::Sender)
         QApplication::processEvents();
     };
     const qm::avi::Result result
-        = qm::avi::convert(qm::paths::fromStored(CurFileName), target, progress, started);
+        = qm::avi::convert(qm::paths::fromStored(host.curFileName()), target, progress, started);
     // The area has the frames written, also when a frame failed part way.
     if (program && begun)
         program->AreaPages[target.area] = result.framesWritten;
@@ -578,7 +555,7 @@ void TMAINForm::Button1Click(qm::Sender)
     VideoFrameCount = result.framesWritten;
     mediaPanels->DH_E_ZZS->setText(std::to_string(result.framesWritten));
     mediaPanels->SH_SP_TQZS->setMaxValue(std::max(1, result.framesWritten));
-    UpdateMovieTrackBar();
+    UpdateMovieTrackBar(Viewer::Animation);
 
     MediaParts& parts = *mediaParts;
     parts.aviGifMovie.reset();
@@ -594,24 +571,25 @@ void TMAINForm::Button1Click(qm::Sender)
 
     mediaPanels->ButtonSave->setEnabled(true);
     mediaPanels->ButtonSave->setFocus();
-    if (qm::canvas::areaCellIsCurrent(*this)) {
+    if (qm::canvas::areaCellIsCurrent(host)) {
         TCellPicture picture;
         picture.setBitmap(screenPanel->Image1->Picture());
         CurCell->setPicture(picture);
     }
 }
 
-void TMAINForm::connectMovieViewerHandlers()
+void MediaPanel::connectViewers()
 {
-    mediaParts = std::make_shared<MediaParts>();
+    qm::TTimer* animationPlayer = host.viewerPlayer(false);
+    qm::TTimer* backgroundPlayer = host.viewerPlayer(true);
     mediaPanels->TrackBar1->OnChange = [this](qm::Sender s) { TrackBar1Change(s); };
     programPanel->TrackBar2->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
     mediaPanels->BitBtn3->OnClick = [this](qm::Sender s) { BitBtn3Click(s); };
     programPanel->BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
-    Timer2->setEnabled(false);
-    Timer3->setEnabled(false);
-    Timer2->setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
-    Timer3->setOnTimer([this](qm::Sender s) { Timer3Timer(s); });
+    animationPlayer->setEnabled(false);
+    backgroundPlayer->setEnabled(false);
+    animationPlayer->setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
+    backgroundPlayer->setOnTimer([this](qm::Sender s) { Timer3Timer(s); });
     mediaPanels->PImage->OnMouseUp = [this](qm::Sender s, qm::MouseButton button, qm::ShiftState, int, int) {
         if (button == qm::MouseButton::Left)
             PImageClick(s);
