@@ -4,6 +4,8 @@
 
 #include "window/mainform.h"
 
+#include "window/groups/group_panel.h"
+
 // ---- window/canvas ----
 
 
@@ -20,4 +22,6 @@
 
 
 // ---- window/groups ----
+
+void TMAINForm::showGroupScreenLabels() { panels.groups->showGroupScreenLabels(); }
 

@@ -41,6 +41,9 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "window/text/text_area_state.h"
+#include "window/groups/group_panel.h"
+#include "window/link/window_link.h"
+#include "window/preview/preview_commands.h"
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);
@@ -115,12 +118,12 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectLinkHandlers();
     connectDeviceDialogs();
     connectHardwareHandlers();
-    connectGroupHandlers();
+    panels.groups->connect(linkParts->search, *linkParts->wanForm, *linkParts->wanForm1);
     connectDownloadHandlers();
     connectUsbExport();
     connectPropertyHandlers();
     connectShellHandlers();
-    connectPreviewHandlers();
+    panels.preview->connect();
     connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
