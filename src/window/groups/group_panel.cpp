@@ -46,17 +46,6 @@ const std::string& noGroupMessage()
     return text;
 }
 
-// Writes a project path as the group's "GroupFile" (GBK, as the file keeps paths).
-void writeGroupFile(const std::string& groupName, const fs::path& file)
-{
-    const std::optional<std::string> stored = qm::paths::toStored(file);
-    if (!stored) {
-        qm::errorBox(qm::paths::unstorableNameMessage(file));
-        return;
-    }
-    qm::IniFile(qm::link::groupIniPath()).writeString(qm::groups::storedName(groupName), "GroupFile", *stored);
-}
-
 fs::path editPath(const GroupPanelParts& p) { return fs::path(qm::gbk::toUtf8(p.Edit11->Text())); }
 
 bool isFile(const fs::path& p)
@@ -126,6 +115,22 @@ void GroupPanel::connect(qm::link::LanSearch& search, TWan_Form& wan, TWan_Form1
         wizardChooser->FormCreate();
         wizardChooser->show();
     };
+}
+
+void GroupPanel::writeGroupFile(const std::string& groupName, const fs::path& file)
+{
+    const std::optional<std::string> stored = qm::paths::toStored(file);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(file));
+        return;
+    }
+    qm::IniFile(qm::link::groupIniPath()).writeString(qm::groups::storedName(groupName), "GroupFile", *stored);
+}
+
+void GroupPanel::showGroupCaptions(const std::string& group)
+{
+    groupPanel->Label14->setCaption(G("群<") + group + G(">对应的工程文件"));
+    groupPanel->Label93->setCaption(G("群<") + group + G(">内显示屏属性"));
 }
 
 void GroupPanel::showGroupFileControls(bool visible)
@@ -287,8 +292,7 @@ void GroupPanel::RzCheckTreeMouseUp(qm::Sender sender)
         first->setText(group->Text());
     if (node != group)
         tree.select(group);
-    groupPanel->Label14->setCaption(G("群<") + group->Text() + G(">对应的工程文件"));
-    groupPanel->Label93->setCaption(G("群<") + group->Text() + G(">内显示屏属性"));
+    showGroupCaptions(group->Text());
     showGroupFileControls(false);
     if (isLanWord(currentScreen().CommMode) && MultiScreenMode > 0 && tree.count() > 0)
         showGroupFileControls(true);

@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "window/panel_base.h"
 
@@ -43,6 +45,13 @@ public:
     void TBXItem149Click(qm::Sender sender);  // the group chooser
     int chooseGroup();                        // the chooser, modal; the chosen group's number or 0
     void showGroupScreenLabels();             // xspdx, xspys, dyblx
+    // Label14, Edit11, "打开" and "新建": the group's project file.
+    void showGroupFileControls(bool visible);
+    // Label14 and Label93 name the group.
+    void showGroupCaptions(const std::string& group);
+    // The project `file` as the group's "GroupFile" in the group file (a
+    // path the file cannot keep is refused with a box).
+    static void writeGroupFile(const std::string& groupName, const std::filesystem::path& file);
 
     // On Panel37: the screen's size, colour and unit board; the screens of
     // the group and those checked.
@@ -56,7 +65,6 @@ public:
     QPointer<TForm14> wizardChooser;       // the chooser "上一步" opened, not modal
 
 private:
-    void showGroupFileControls(bool visible);
     // An open hardware settings dialog takes the project the binding opened.
     void followInSettingsDialog();
     TWan_Form* wanForm_ = nullptr;   // the Ethernet dialog whose card list a search end fills
