@@ -16,6 +16,7 @@
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
 #include "window/preview/browse_form.h"
+#include "window/preview/preview_commands.h"
 #include "window/preview/transition_effects.h"
 #include "model/folders.h"
 #include "model/startup_model.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
                     if (auto* browse = dynamic_cast<TF_BROWSE*>(w); browse && browse->isVisible())
                         browse->BitBtn1Click(f->self());
             });
-            f->TBXItem15Click(f->self());
+            f->panels.preview->TBXItem15Click(f->self());
         });
     return app.exec();
 }

@@ -39,9 +39,6 @@ struct GroupPlan;
 struct GroupTarget;
 struct PackContents;
 } // namespace qm::link
-namespace qm::generate {
-struct PreviewGeneration;
-}
 
 class TCellBmp;
 class AreaRenderers;
@@ -207,19 +204,6 @@ public:
     class TForm18* Form18 = nullptr;
     void connectShellHandlers();
 
-    // ---- preview (preview/mainform_preview.cpp) ----
-    // "分区静态预览": the area view's picture in the static preview TForm9.
-    void TBXItem130Click(qm::Sender sender);
-    // "节目动态预览": the dynamic preview window TF_BROWSE for the current
-    // program, modal. Its generation carries its own flags; the editor's
-    // mode flags are not touched.
-    void TBXItem15Click(qm::Sender sender);
-    // Program n of the current screen generated for the dynamic preview:
-    // the preview copies of its pictures and the preview file. The editor's
-    // records, flags, controller series and view stay as they are; raises
-    // with the reason when the generation is refused.
-    qm::generate::PreviewGeneration Tbrowse(int n);
-    void connectPreviewHandlers();
 
     // ---- link ----
     // The link objects the window owns (transports, session, LAN search, the
@@ -238,7 +222,7 @@ public:
     // dialog; from anything else it only refreshes the window from the
     // records. TreeStream is the program tree kept while the dialog runs: the
     // dialog starts from it and leaves its own tree in it when it closes.
-    void TBXItem53Click(qm::Sender sender);
+    void TBXItem53Click(qm::Sender sender) override;
     void connectHardwareHandlers();   // link/mainform_hardware.cpp
     qm::ProgramTree TreeStream;
     void Combo1Change(qm::Sender sender);
@@ -253,24 +237,8 @@ public:
     bool SendControl(int sub);
     bool SendTimer();
     bool SendDispScreenSet(int screenIndex, int sub);
-    // ---- screen groups (groups/mainform_groups.cpp) ----
-    // The group tree, the group panel's "打开" and "新建", the end of a LAN
-    // search in multi-screen mode; the labels and dialogs are GroupParts.
-    struct GroupParts;
-    GroupParts* groupParts = nullptr;
-    void connectGroupHandlers();
-    void Timer4Timer(qm::Sender sender);      // the search is over: the group tree rebuilt
-    void refreshGroupStates();                // group nodes checked, unchecked or partly
-    void bindGroupProject();                  // CurGroupName's project becomes the open one
-    void newGroupProject();                   // New, keeping the cards just found
-    void showGroupCounts();                   // screens of the current group and those checked
-    void RzCheckTreeMouseUp(qm::Sender sender);
-    void RzCheckTreeStateChange(qm::Sender sender, qm::TTreeNode* node, int newState);
-    void Button222Click(qm::Sender sender);   // "打开"
-    void Button8Click(qm::Sender sender);     // "新建"
-    void TBXItem149Click(qm::Sender sender);  // the group chooser
-    int chooseGroup();                        // the chooser, modal; the chosen group's number or 0
-    void showGroupScreenLabels() override;             // xspdx, xspys, dyblx
+    // ---- screen groups (groups/group_panel.cpp: GroupPanel) ----
+    void showGroupScreenLabels() override;   // forwards to the group panel
 
     // ---- brightness, power and family dialogs ----
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness

@@ -125,6 +125,7 @@ public:
 
     // ---- link (window/link) ----
     virtual void ComboBox1Change(qm::Sender sender) = 0;
+    virtual void TBXItem53Click(qm::Sender sender) = 0;   // hardware settings, or the refresh alone
 
     // ---- groups (window/groups) ----
     virtual void showGroupScreenLabels() = 0;

@@ -13,6 +13,8 @@
 #include "generate/generation.h"
 #include "groups/group_file.h"
 #include "groups/screen_list_file.h"
+#include "window/link/manager_form.h"
+#include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
@@ -27,8 +29,9 @@
 #include "window/groups/group_list_form.h"
 #include "window/groups/group_screens_form.h"
 #include "window/groups/screen_list_form.h"
-#include "window/groups/window_groups.h"
+#include "window/groups/group_panel.h"
 #include "window/dock_parts.h"
+#include "window/menu_parts.h"
 #include "window/groups/group_panel_parts.h"
 
 namespace {
@@ -78,6 +81,63 @@ protected:
 
     void searchEnds() { emit form().linkParts->search.searchEnded(); }
 
+
+    // The operator's project: one program with six text areas, saved and opened.
+    void openSixAreaProject()
+    {
+        TxianshipingProp& screen = currentScreen();
+        screen.WidthDots = 128;
+        screen.HeightDots = 32;
+        TjiemuProp& j = screen.Programs[1];
+        qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
+        qm::TTreeNode* programNode = items.firstNode()->getFirstChild();
+        for (int a = 1; a <= 6; ++a) {
+            j.AreaCount = a;
+            ASSERT_TRUE(initAreaForType(1, 1, a, SSingleLineWord));
+            j.AreaType[a] = SSingleLineWord;
+            j.AreaName[a] = G("文字") + std::to_string(a);
+            j.AreaX[a] = 20 * (a - 1);
+            j.AreaWidth[a] = 20;
+            j.AreaHeight[a] = 16;
+            j.AreaText[a] = G("第") + std::to_string(a) + G("区");
+            items.addChild(programNode, j.AreaName[a]);
+        }
+        const fs::path opened = root() / "ProjectFiles" / "六区节目.VMP";
+        std::string error;
+        ASSERT_TRUE(form().saveProjectTo(opened.string(), &error)) << error;
+        form().Loadfile(opened.string());
+        ASSERT_EQ(form().docks->RzCheckTree1->Items().count(), 8);
+        ASSERT_EQ(form().areaCells().size(), 6u);
+    }
+
+    // The group's new project, with no area, is the open project; the
+    // tree, the canvas and the status bar show it, and the download
+    // generates the records the tree shows: a program without areas.
+    void expectEmptyGroupProjectShown(const std::string& group, const std::string& fileName)
+    {
+        const fs::path project = root() / "ProjectFiles" / fs::path(fileName);
+        EXPECT_EQ(fs::path(ProjectFileName), project);
+        ASSERT_TRUE(fs::exists(project));
+        ASSERT_EQ(ScreenProps.size(), 1u);
+        EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
+        std::vector<std::string> shown;
+        for (qm::TTreeNode* n = form().docks->RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
+            shown.push_back(n->Text());
+        EXPECT_EQ(shown, (std::vector<std::string>{group, SDefaultProgramName}));
+        EXPECT_TRUE(form().areaCells().empty());
+        EXPECT_EQ(form().docks->StatusBar1->panelText(6), qm::gbk::fromUtf8(project.string()));
+
+        ASSERT_TRUE(form().generateDownload(0)) << qm::gbk::toUtf8(form().generated.refusal);
+        const std::vector<TxianshipingProp> saved = ScreenProps;
+        ASSERT_TRUE(LoadProjectfile(project.string()).ok());
+        EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
+        const qm::link::GeneratedDownload fromFile = qm::generate::generateClassicDownload(
+            ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
+        ScreenProps = saved;
+        EXPECT_EQ(form().generated.image, fromFile.image);
+        EXPECT_EQ(form().generated.table, fromFile.table);
+        EXPECT_TRUE(dialogs.boxTexts().empty());
+    }
 
     // The operator's click on a node's check box, as the tree view runs it.
     void clickCheck(qm::TTreeNode* node)
@@ -135,60 +195,52 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
 // generates what the tree shows, not the six areas of before.
 TEST_F(GroupWindow, BindingANewGroupShowsTheEmptyProjectTheDownloadSends)
 {
-    // The operator's project: one program with six text areas, saved and opened.
-    TxianshipingProp& screen = currentScreen();
-    screen.WidthDots = 128;
-    screen.HeightDots = 32;
-    TjiemuProp& j = screen.Programs[1];
-    qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
-    qm::TTreeNode* programNode = items.firstNode()->getFirstChild();
-    for (int a = 1; a <= 6; ++a) {
-        j.AreaCount = a;
-        ASSERT_TRUE(initAreaForType(1, 1, a, SSingleLineWord));
-        j.AreaType[a] = SSingleLineWord;
-        j.AreaName[a] = G("文字") + std::to_string(a);
-        j.AreaX[a] = 20 * (a - 1);
-        j.AreaWidth[a] = 20;
-        j.AreaHeight[a] = 16;
-        j.AreaText[a] = G("第") + std::to_string(a) + G("区");
-        items.addChild(programNode, j.AreaName[a]);
-    }
-    const fs::path opened = root() / "ProjectFiles" / "六区节目.VMP";
-    std::string error;
-    ASSERT_TRUE(form().saveProjectTo(opened.string(), &error)) << error;
-    form().Loadfile(opened.string());
-    ASSERT_EQ(form().docks->RzCheckTree1->Items().count(), 8);
-    ASSERT_EQ(form().areaCells().size(), 6u);
-
+    openSixAreaProject();
     writeGroups({{G("A组"), true}});
     found({{G("A组"), G("东屏")}, {G("A组"), G("西屏")}, {G("A组"), G("南屏")}});
     searchEnds();
+    expectEmptyGroupProjectShown(G("A组"), "A组.VMP");
+}
 
-    // The group's new project, with no area, is the open project.
-    const fs::path project = root() / "ProjectFiles" / "A组.VMP";
-    EXPECT_EQ(fs::path(ProjectFileName), project);
-    ASSERT_TRUE(fs::exists(project));
-    ASSERT_EQ(ScreenProps.size(), 1u);
-    EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
-    // The window shows it: the tree, the canvas and the status bar.
-    std::vector<std::string> shown;
-    for (qm::TTreeNode* n = form().docks->RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
-        shown.push_back(n->Text());
-    EXPECT_EQ(shown, (std::vector<std::string>{G("A组"), SDefaultProgramName}));
-    EXPECT_TRUE(form().areaCells().empty());
-    EXPECT_EQ(form().docks->StatusBar1->panelText(6), qm::gbk::fromUtf8(project.string()));
-
-    // The download generates the records the tree shows: a program without areas.
-    ASSERT_TRUE(form().generateDownload(0)) << qm::gbk::toUtf8(form().generated.refusal);
-    const std::vector<TxianshipingProp> saved = ScreenProps;
-    ASSERT_TRUE(LoadProjectfile(project.string()).ok());
-    EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
-    const qm::link::GeneratedDownload fromFile =
-        qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
-    ScreenProps = saved;
-    EXPECT_EQ(form().generated.image, fromFile.image);
-    EXPECT_EQ(form().generated.table, fromFile.table);
-    EXPECT_TRUE(dialogs.boxTexts().empty());
+// The operator searches from the hardware settings (menu "硬件配置", the
+// password, the settings dialog, its LAN dialog): the search ends and binds
+// the group while the dialog is open over the window. When the dialog
+// closes, the window shows the group's project, not the tree the dialog
+// was opened on; the same when the dialog's "保存屛参" runs after the binding.
+TEST_F(GroupWindow, BindingWhileTheHardwareSettingsAreOpenShowsTheGroupsProject)
+{
+    struct Row {
+        const char* group;
+        bool saveInDialog;
+    };
+    for (const Row row : {Row{"A组", false}, Row{"B组", true}}) {
+        SCOPED_TRACE(row.group);
+        openSixAreaProject();
+        writeGroups({{G(row.group), true}});
+        found({{G(row.group), G("东屏")}, {G(row.group), G("西屏")}, {G(row.group), G("南屏")}});
+        std::vector<std::string> dialogTree;
+        dialogs.clear();
+        dialogs.answerForm([](QDialog& d) {
+            auto& prompt = static_cast<TFMANA&>(d);
+            prompt.Edit1->setText(ScreenProps.front().Password);
+            prompt.Button1->Click();
+            return prompt.modalResult();
+        });
+        dialogs.answerForm([&](QDialog& d) {
+            auto& settings = static_cast<TF_SET1&>(d);
+            searchEnds();
+            for (qm::TTreeNode* n = settings.RzCheckTree1->Items().firstNode(); n; n = n->GetNext())
+                dialogTree.push_back(n->Text());
+            if (row.saveInDialog)
+                settings.BitBtn4->Click();
+            return ModalResult::Cancel;
+        });
+        form().menus->TBXItem53->click();
+        ASSERT_EQ(dialogs.pendingAnswers(), 0u);
+        // The dialog follows the project the binding opened.
+        EXPECT_EQ(dialogTree, (std::vector<std::string>{G(row.group), SDefaultProgramName}));
+        expectEmptyGroupProjectShown(G(row.group), std::string(row.group) + ".VMP");
+    }
 }
 
 TEST_F(GroupWindow, CardsWithoutAGroupInUseAreCountedInAMessage)
@@ -212,14 +264,14 @@ TEST_F(GroupWindow, CheckBoxesKeepTheGroupCountsAndTheLabels)
 
     clickCheck(hall->Item(0));
     EXPECT_EQ(hall->StateIndex(), 3);
-    EXPECT_EQ(form().groupParts->qnxspsl->Caption(), G("2台"));
-    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("1台"));
-    EXPECT_EQ(form().groupParts->GroupSendMode, 1);
+    EXPECT_EQ(form().panels.groups->qnxspsl->Caption(), G("2台"));
+    EXPECT_EQ(form().panels.groups->fsxspsl->Caption(), G("1台"));
+    EXPECT_EQ(form().panels.groups->GroupSendMode, 1);
     clickCheck(hall->Item(1));
-    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("0台"));
+    EXPECT_EQ(form().panels.groups->fsxspsl->Caption(), G("0台"));
     clickCheck(hall);   // the group node checks both screens
-    EXPECT_EQ(form().groupParts->fsxspsl->Caption(), G("2台"));
-    EXPECT_EQ(form().groupParts->GroupSendMode, 2);
+    EXPECT_EQ(form().panels.groups->fsxspsl->Caption(), G("2台"));
+    EXPECT_EQ(form().panels.groups->GroupSendMode, 2);
     const qm::IniFile ini(groupIni());
     EXPECT_EQ(ini.readInteger(G("东屏"), "checkbox", 0), 2);
     EXPECT_EQ(ini.readInteger(G("一楼大厅"), "duojijieshou", 0), 2);
@@ -238,20 +290,20 @@ TEST_F(GroupWindow, TreeClickBindsTheGroupOfAScreenAndShowsItsCounts)
     searchEnds();
     qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
     tree.select(tree.root(1)->Item(0));
-    form().RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
+    form().panels.groups->RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
 
     EXPECT_EQ(CurGroupName, G("二楼走廊"));
     EXPECT_EQ(tree.selected(), tree.root(1));
     EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "二楼走廊.VMP");
     EXPECT_EQ(form().groupPanel->Label14->Caption(), G("群<二楼走廊>对应的工程文件"));
     EXPECT_EQ(form().groupPanel->Label93->Caption(), G("群<二楼走廊>内显示屏属性"));
-    EXPECT_EQ(form().groupParts->qnxspsl->Caption(), G("1台"));
+    EXPECT_EQ(form().panels.groups->qnxspsl->Caption(), G("1台"));
     EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("二楼走廊"));
-    EXPECT_FALSE(form().groupParts->xspdx->Caption().empty());
+    EXPECT_FALSE(form().panels.groups->xspdx->Caption().empty());
 
     // Back to the first group: its project file is found again and opened.
     tree.select(tree.root(0));
-    form().RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
+    form().panels.groups->RzCheckTreeMouseUp(qm::Sender::of(*form().docks->RzCheckTree));
     EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "一楼大厅.VMP");
     EXPECT_TRUE(dialogs.boxTexts().empty());
 }

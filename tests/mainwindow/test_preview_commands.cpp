@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "preview/preview_file.h"
 #include "window/preview/browse_form.h"
+#include "window/preview/preview_commands.h"
 #include "window/preview/static_preview_form.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/menu_parts.h"
@@ -126,9 +127,9 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas
         const EditorState before = editorState(f());
 
         if (c.refused) {
-            EXPECT_THROW(f().Tbrowse(1), std::runtime_error);
+            EXPECT_THROW(f().panels.preview->Tbrowse(1), std::runtime_error);
         } else {
-            const qm::generate::PreviewGeneration g = f().Tbrowse(1);
+            const qm::generate::PreviewGeneration g = f().panels.preview->Tbrowse(1);
             EXPECT_EQ(g.file.empty(), c.noPrograms);
         }
         EXPECT_EQ(fs::exists(qm::preview::previewFilePath(1)), !c.refused && !c.noPrograms);
@@ -169,7 +170,7 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewWindowSizesItselfAndPlacesTheProg
         j.AreaHeight[1] = 16;
 
         TF_BROWSE window(&f());
-        window.generate = [this](int n) { return f().Tbrowse(n); };
+        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
         window.openFor(screen, 1);
         EXPECT_EQ(window.width(), c.openWidth);
         EXPECT_EQ(window.height(), c.height + 49);

@@ -31,6 +31,7 @@
 #include "text/rich_render.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/text/word_panel_parts.h"
+#include "window/preview/preview_commands.h"
 
 namespace fs = std::filesystem;
 
@@ -215,7 +216,7 @@ TEST_F(WordPanelWindow, WhatWasTypedIsWrittenAtOnceWhenTheOperatorMovesOn)
         {"the preview generated",
          [this] {
              try {
-                 (void)f().Tbrowse(1);
+                 (void)f().panels.preview->Tbrowse(1);
              } catch (const std::exception&) {
                  // What the preview makes of the screen is not asked here.
              }

@@ -7,6 +7,8 @@
 #include "window/canvas/screen_panel.h"
 #include "window/text/word_panel.h"
 
+#include "window/groups/group_panel.h"
+
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
 void TMAINForm::xianshifenqu(int renderFlag) { panels.screen->xianshifenqu(renderFlag); }
@@ -57,4 +59,6 @@ const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogF
 
 
 // ---- window/groups ----
+
+void TMAINForm::showGroupScreenLabels() { panels.groups->showGroupScreenLabels(); }
 

@@ -48,6 +48,10 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "window/text/word_panel.h"
+#include "window/text/text_area_state.h"
+#include "window/groups/group_panel.h"
+#include "window/link/window_link.h"
+#include "window/preview/preview_commands.h"
 
 namespace {
 void arrangeMainWindow(TMAINForm& f);
@@ -127,14 +131,14 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectLinkHandlers();
     connectDeviceDialogs();
     connectHardwareHandlers();
-    connectGroupHandlers();
+    panels.groups->connect(linkParts->search, *linkParts->wanForm, *linkParts->wanForm1);
     connectDownloadHandlers();
     connectUsbExport();
     panels.properties->setAreaEffectControls({textPanel->CB_Fanshi, textPanel->CB_Shudu, textPanel->SP_Tingliu, textPanel->CB_QCFanshi,
                                               textPanel->CB_QCShudu, textPanel->WB_M_WB, textPanel->SpeedButton1});
     panels.properties->connect();
     connectShellHandlers();
-    connectPreviewHandlers();
+    panels.preview->connect();
     connectGroupDownload();   // after the shell made Form18
     panels.media->connect();
     panels.background->connect();

@@ -5,6 +5,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
+#include "window/groups/group_panel.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/text/word_panel_parts.h"
 
@@ -316,15 +317,8 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     if (!file.keepGroupName)
         CurGroupName.clear();
     if (file.groupFile) {
-        for (QWidget* w : {static_cast<QWidget*>(groupPanel->Label14), static_cast<QWidget*>(groupPanel->Edit11),
-                           static_cast<QWidget*>(groupPanel->Button222), static_cast<QWidget*>(groupPanel->Button8)})
-            w->show();
-        // The ini file holds the name in GBK, never a mangled one.
-        if (const std::optional<std::string> stored = qm::paths::toStored(GroupFileName))
-            qm::IniFile(SystemFilesDir + "/LedGroup.ini")
-                .writeString(qm::cleanStoredName(CurGroupName), "GroupFile", *stored);
-        else
-            qm::errorBox(qm::paths::unstorableNameMessage(GroupFileName));
+        panels.groups->showGroupFileControls(true);
+        GroupPanel::writeGroupFile(CurGroupName, GroupFileName);
     }
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
 

@@ -9,6 +9,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
+#include "window/groups/group_panel.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
 
@@ -138,13 +139,9 @@ void clickScreenNode(TMAINForm& f, qm::TTreeNode& node)
     f.ShowPanel(99);
 
     const std::string group = f.docks->RzCheckTree1->Items().firstNode()->Text();
-    f.groupPanel->Label14->setCaption(G("群<") + group + G(">对应的工程文件"));
-    f.groupPanel->Label93->setCaption(G("群<") + group + G(">内显示屏属性"));
-    const bool groupFiles =
-        currentScreen().CommMode == SLan && MultiScreenMode > 0 && f.docks->RzCheckTree->Items().count() >= 1;
-    for (QWidget* w : {static_cast<QWidget*>(f.groupPanel->Label14), static_cast<QWidget*>(f.groupPanel->Edit11),
-                       static_cast<QWidget*>(f.groupPanel->Button222), static_cast<QWidget*>(f.groupPanel->Button8)})
-        w->setVisible(groupFiles);
+    f.panels.groups->showGroupCaptions(group);
+    f.panels.groups->showGroupFileControls(currentScreen().CommMode == SLan && MultiScreenMode > 0 &&
+                                           f.docks->RzCheckTree->Items().count() >= 1);
     f.screenPanel->CellBmp1->RemoveAllFocus();
 
     f.applyProgramBorderPanels();

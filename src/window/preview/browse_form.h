@@ -1,8 +1,8 @@
 #pragma once
 // The dynamic preview window "节目动态预览" (TF_BROWSE), as a skeleton: its
 // controls, its opening size, and the build that has a program generated
-// (Tbrowse), reads the preview file into a plan and places the program's
-// frame on the window or in the scroll box. The controls that play the
+// (PreviewCommands::Tbrowse), reads the preview file into a plan and places
+// the program's frame on the window or in the scroll box. The controls that play the
 // plan (running-border frames, picture shows, paged images, frame
 // sequences, clocks) are made by buildPreviewControls on the program's
 // running-border frame, which owns them.
@@ -30,7 +30,7 @@ public:
     void BitBtn2Click(qm::Sender sender);      // 关闭
     void ComboBox1Change(qm::Sender sender);   // another program picked: built
 
-    // The generation of program n (the main window's Tbrowse); raises with
+    // The generation of program n (PreviewCommands::Tbrowse); raises with
     // the reason when it is refused.
     std::function<qm::generate::PreviewGeneration(int)> generate;
 

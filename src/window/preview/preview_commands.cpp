@@ -1,10 +1,9 @@
 // The preview commands of the main window: the static preview of the area
 // view and the generation the dynamic preview builds on.
 
-#include "window/mainform.h"
-#include "window/canvas/screen_panel_parts.h"
-#include "window/menu_parts.h"
+#include "window/preview/preview_commands.h"
 
+#include <QMainWindow>
 #include <QMenuBar>
 
 #include <stdexcept>
@@ -12,45 +11,49 @@
 #include "generate/preview_generation.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
+#include "window/canvas/screen_panel_parts.h"
+#include "window/menu_parts.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
 
-void TMAINForm::connectPreviewHandlers()
+void PreviewCommands::connect()
 {
-    menus->MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), this);
-    menus->TBXItem15 = new qm::TTBXItem("TBXItem15", G("节目动态预览"), this);
+    QWidget* window = host.windowWidget();
+    menus->MenuPreview = new qm::TTBXSubmenuItem("MenuPreview", G("信息预览"), window);
+    menus->TBXItem15 = new qm::TTBXItem("TBXItem15", G("节目动态预览"), window);
     menus->MenuPreview->add(menus->TBXItem15);
     menus->TBXItem15->OnClick = [this](qm::Sender s) { TBXItem15Click(s); };
-    menus->TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), this);
+    menus->TBXItem130 = new qm::TTBXItem("TBXItem130", G("分区静态预览"), window);
     menus->MenuPreview->add(menus->TBXItem130);
     menus->TBXItem130->OnClick = [this](qm::Sender s) { TBXItem130Click(s); };
     // Before the help menu, which stays last.
-    menuBar()->insertAction(menus->MenuHelp, menus->MenuPreview);
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window))
+        mainWindow->menuBar()->insertAction(menus->MenuHelp, menus->MenuPreview);
 }
 
-void TMAINForm::TBXItem130Click(qm::Sender)
+void PreviewCommands::TBXItem130Click(qm::Sender)
 {
-    TForm9 preview(this);
+    TForm9 preview(host.windowWidget());
     preview.showPicture(screenPanel->Image1->Picture(), screenPanel->Image1->size(), screenPanel->Panel7->size());
     preview.showModal();
 }
 
-void TMAINForm::TBXItem15Click(qm::Sender)
+void PreviewCommands::TBXItem15Click(qm::Sender)
 {
     // The preview generation sets its own flags (BrowseMode 1, DialHandsOff 9)
     // in its render context; the editor's stay as they are.
-    TF_BROWSE window(this);
+    TF_BROWSE window(host.windowWidget());
     window.generate = [this](int n) { return Tbrowse(n); };
     window.openFor(currentScreen(), CurProgramNo);
     window.showModal();
 }
 
-qm::generate::PreviewGeneration TMAINForm::Tbrowse(int n)
+qm::generate::PreviewGeneration PreviewCommands::Tbrowse(int n)
 {
     // Generated from a copy of the records with flags of its own: nothing
     // of the editor changes, the view included. A subtitle being typed is
     // written first, so the preview shows its text.
-    flushWordEdits();
+    host.flushWordEdits();
     qm::generate::PreviewGeneration made = qm::generate::generatePreview(ScreenProps, CurScreenNo - 1, n);
     if (!made.ok())
         throw std::runtime_error(made.refusal);

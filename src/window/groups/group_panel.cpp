@@ -1,8 +1,11 @@
-// The main window's side of the screen groups: the end of a LAN search
-// rebuilds the group tree from the found cards, a click on the tree binds
-// the window to the group's project, the check boxes choose the screens a
-// group send reaches, and the group panel's "打开" and "新建" give a group
-// its project file. The group file's logic is the groups library's.
+// The group panel's handlers: the end of a LAN search rebuilds the group
+// tree from the found cards, a click on the tree binds the window to the
+// group's project, the check boxes choose the screens a group send reaches,
+// and the group panel's "打开" and "新建" give a group its project file. The
+// group file's logic is the groups library's.
+#include "window/groups/group_panel.h"
+
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -12,10 +15,8 @@
 #include <stdexcept>
 
 #include "groups/group_file.h"
+#include "link/lan_search.h"
 #include "link/link_window_rules.h"
-#include "window/link/wan_form.h"
-#include "window/link/wan_form1.h"
-#include "window/link/window_link.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/main_window_rules.h"
@@ -25,11 +26,13 @@
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
-#include "window/groups/group_chooser_form.h"
-#include "window/groups/group_screens_form.h"
-#include "window/groups/window_groups.h"
 #include "window/dock_parts.h"
+#include "window/groups/group_chooser_form.h"
 #include "window/groups/group_panel_parts.h"
+#include "window/groups/group_screens_form.h"
+#include "window/link/settings_form.h"
+#include "window/link/wan_form.h"
+#include "window/link/wan_form1.h"
 
 namespace {
 
@@ -43,25 +46,7 @@ const std::string& noGroupMessage()
     return text;
 }
 
-void showGroupFileControls(TMAINForm& f, bool visible)
-{
-    for (QWidget* w : {static_cast<QWidget*>(f.groupPanel->Label14), static_cast<QWidget*>(f.groupPanel->Edit11),
-                       static_cast<QWidget*>(f.groupPanel->Button222), static_cast<QWidget*>(f.groupPanel->Button8)})
-        w->setVisible(visible);
-}
-
-// Writes a project path as the group's "GroupFile" (GBK, as the file keeps paths).
-void writeGroupFile(const std::string& groupName, const fs::path& file)
-{
-    const std::optional<std::string> stored = qm::paths::toStored(file);
-    if (!stored) {
-        qm::errorBox(qm::paths::unstorableNameMessage(file));
-        return;
-    }
-    qm::IniFile(qm::link::groupIniPath()).writeString(qm::groups::storedName(groupName), "GroupFile", *stored);
-}
-
-fs::path editPath(const TMAINForm& f) { return fs::path(qm::gbk::toUtf8(f.groupPanel->Edit11->Text())); }
+fs::path editPath(const GroupPanelParts& p) { return fs::path(qm::gbk::toUtf8(p.Edit11->Text())); }
 
 bool isFile(const fs::path& p)
 {
@@ -88,15 +73,15 @@ qm::TLabel* addLabel(QWidget* panel, const char* name, const char* caption)
 
 } // namespace
 
-void TMAINForm::connectGroupHandlers()
+void GroupPanel::connect(qm::link::LanSearch& search, TWan_Form& wan, TWan_Form1& wan1)
 {
-    groupParts = new GroupParts(this);
-    GroupParts& parts = *groupParts;
-    parts.xspdx = addLabel(groupPanel->Panel37, "xspdx", "显示屏大小");
-    parts.xspys = addLabel(groupPanel->Panel37, "xspys", "显示屏颜色");
-    parts.dyblx = addLabel(groupPanel->Panel37, "dyblx", "单元板类型");
-    parts.qnxspsl = addLabel(groupPanel->Panel37, "qnxspsl", "群内显示屏");
-    parts.fsxspsl = addLabel(groupPanel->Panel37, "fsxspsl", "发送显示屏");
+    QWidget* window = host.windowWidget();
+    wanForm_ = &wan;
+    xspdx = addLabel(groupPanel->Panel37, "xspdx", "显示屏大小");
+    xspys = addLabel(groupPanel->Panel37, "xspys", "显示屏颜色");
+    dyblx = addLabel(groupPanel->Panel37, "dyblx", "单元板类型");
+    qnxspsl = addLabel(groupPanel->Panel37, "qnxspsl", "群内显示屏");
+    fsxspsl = addLabel(groupPanel->Panel37, "fsxspsl", "发送显示屏");
     groupPanel->Button8->setCaption(G("新建"));
 
     groupPanel->Button222->OnClick = [this](qm::Sender s) { Button222Click(s); };
@@ -105,50 +90,69 @@ void TMAINForm::connectGroupHandlers()
         RzCheckTreeStateChange(s, node, state);
     };
     // The release of the mouse over a node of the group tree.
-    QObject::connect(docks->RzCheckTree, &QTreeWidget::itemClicked, this, [this] {
+    QObject::connect(docks->RzCheckTree, &QTreeWidget::itemClicked, window, [this] {
         qm::guardedDispatch([this] { RzCheckTreeMouseUp(qm::Sender::of(*docks->RzCheckTree)); });
     });
 
     // The end of a search: the first tick refreshes the group states, the
     // second rebuilds the tree.
-    qm::link::LanSearch& search = linkParts->search;
-    QObject::connect(&search, &qm::link::LanSearch::endTimerFirstTick, this,
+    QObject::connect(&search, &qm::link::LanSearch::endTimerFirstTick, window,
                      [this] { qm::guardedDispatch([this] { refreshGroupStates(); }); });
-    QObject::connect(&search, &qm::link::LanSearch::searchEnded, this,
+    QObject::connect(&search, &qm::link::LanSearch::searchEnded, window,
                      [this] { qm::guardedDispatch([this] { Timer4Timer(self()); }); });
 
     // The LAN dialog's "选择群" opens the chooser.
-    TWan_Form* wan = linkParts->wanForm;
-    wan->OnChooseGroup = [this, wan] { wan->ChosenGroupNo = chooseGroup(); };
-    TWan_Form1* wan1 = linkParts->wanForm1;
-    wan1->OnChooseGroup = [this, wan1] { wan1->ChosenGroupNo = chooseGroup(); };
+    wan.OnChooseGroup = [this, &wan] { wan.ChosenGroupNo = chooseGroup(); };
+    wan1.OnChooseGroup = [this, &wan1] { wan1.ChosenGroupNo = chooseGroup(); };
 
-    parts.groupScreensForm = new TForm16(qm::paths::systemFilesDir() / "LedDisplay.ini", this);
-    parts.groupScreensForm->FormCreate();
-    parts.groupScreensForm->OnPreviousStep = [this] {
-        GroupParts& p = *groupParts;
-        if (!p.wizardChooser) {
-            p.wizardChooser = new TForm14(qm::link::groupIniPath(), this);
-            p.wizardChooser->setAttribute(Qt::WA_DeleteOnClose);
+    groupScreensForm = new TForm16(qm::paths::systemFilesDir() / "LedDisplay.ini", window);
+    groupScreensForm->FormCreate();
+    groupScreensForm->OnPreviousStep = [this] {
+        if (!wizardChooser) {
+            wizardChooser = new TForm14(qm::link::groupIniPath(), host.windowWidget());
+            wizardChooser->setAttribute(Qt::WA_DeleteOnClose);
         }
-        p.wizardChooser->FormCreate();
-        p.wizardChooser->show();
+        wizardChooser->FormCreate();
+        wizardChooser->show();
     };
 }
 
-int TMAINForm::chooseGroup()
+void GroupPanel::writeGroupFile(const std::string& groupName, const fs::path& file)
 {
-    TForm14 chooser(qm::link::groupIniPath(), this);
+    const std::optional<std::string> stored = qm::paths::toStored(file);
+    if (!stored) {
+        qm::errorBox(qm::paths::unstorableNameMessage(file));
+        return;
+    }
+    qm::IniFile(qm::link::groupIniPath()).writeString(qm::groups::storedName(groupName), "GroupFile", *stored);
+}
+
+void GroupPanel::showGroupCaptions(const std::string& group)
+{
+    groupPanel->Label14->setCaption(G("群<") + group + G(">对应的工程文件"));
+    groupPanel->Label93->setCaption(G("群<") + group + G(">内显示屏属性"));
+}
+
+void GroupPanel::showGroupFileControls(bool visible)
+{
+    for (QWidget* w : {static_cast<QWidget*>(groupPanel->Label14), static_cast<QWidget*>(groupPanel->Edit11),
+                       static_cast<QWidget*>(groupPanel->Button222), static_cast<QWidget*>(groupPanel->Button8)})
+        w->setVisible(visible);
+}
+
+int GroupPanel::chooseGroup()
+{
+    TForm14 chooser(qm::link::groupIniPath(), host.windowWidget());
     chooser.execute();
     return chooser.ChosenGroupNo;
 }
 
-void TMAINForm::TBXItem149Click(qm::Sender)
+void GroupPanel::TBXItem149Click(qm::Sender)
 {
-    groupParts->ChosenGroupNo = chooseGroup();
+    ChosenGroupNo = chooseGroup();
 }
 
-void TMAINForm::refreshGroupStates()
+void GroupPanel::refreshGroupStates()
 {
     const qm::IniFile ini(qm::link::groupIniPath());
     qm::TTreeModel& tree = docks->RzCheckTree->Items();
@@ -157,8 +161,7 @@ void TMAINForm::refreshGroupStates()
         group->setStateIndex(qm::groups::groupState(ini, group->Text()));
     }
 }
-
-void TMAINForm::Timer4Timer(qm::Sender sender)
+void GroupPanel::Timer4Timer(qm::Sender sender)
 {
     if (MultiScreenMode <= 0) {
         refreshGroupStates();   // the LAN dialog's list is the link's
@@ -180,8 +183,9 @@ void TMAINForm::Timer4Timer(qm::Sender sender)
             child->setStateIndex(s.checked ? 2 : 1);
         }
     }
-    if (!end.groups.empty()) {
-        showGroupFileControls(*this, true);
+    const bool bound = !end.groups.empty();
+    if (bound) {
+        showGroupFileControls(true);
         tree.select(tree.firstNode());
         CurGroupName = tree.firstNode()->Text();
         bindGroupProject();
@@ -190,36 +194,53 @@ void TMAINForm::Timer4Timer(qm::Sender sender)
                         G("台显示屏,请在《硬件设置内-以太网设置》内添加群基本信息"));
     }
     docks->Panel8->setCaption(G("网络内查找到") + std::to_string(end.cardCount) + G("台显示屏"));
-    linkParts->wanForm->fillCardList();
+    wanForm_->fillCardList();
 
-    ShowPanel(99);
-    TBXItem53Click(sender);
+    host.ShowPanel(99);
+    host.TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
     refreshGroupStates();
+    if (bound)
+        followInSettingsDialog();
+}
+
+void GroupPanel::followInSettingsDialog()
+{
+    // The search may run from the hardware settings dialog (its LAN dialog),
+    // which shows the tree and the screen it was opened on and hands its
+    // tree back to the window when it closes or saves. The binding has just
+    // opened the group's project: the dialog takes the window's tree of it
+    // and loads its screen, so that neither brings the old project's tree back.
+    for (QObject* child : host.windowWidget()->children()) {
+        if (auto* settings = dynamic_cast<TF_SET1*>(child)) {
+            settings->loadTree();
+            settings->RzCheckTree1MouseDown(qm::Sender::of(*settings->RzCheckTree1));
+        }
+    }
 }
 
 // New empties the found cards; a group getting its project keeps the
 // cards the search has just found (its tree and its sends use them).
-void TMAINForm::newGroupProject()
+void GroupPanel::newGroupProject()
 {
     const std::int32_t found = FoundCardCount;
-    TBXItem39Click(self());
+    host.TBXItem39Click(self());
     FoundCardCount = found;
 }
 
-void TMAINForm::bindGroupProject()
+void GroupPanel::bindGroupProject()
 {
     const std::string section = qm::groups::storedName(CurGroupName);
     const std::string stored = qm::IniFile(qm::link::groupIniPath()).readString(section, "GroupFile", "aaa");
     GroupFileName = stored;
     if (stored == "aaa") {
         newGroupProject();   // New names the project after the group
-        if (!isFile(editPath(*this))) {
-            const fs::path moved = inProjectFolder(editPath(*this));
+        if (!isFile(editPath(*groupPanel))) {
+            const fs::path moved = inProjectFolder(editPath(*groupPanel));
             groupPanel->Edit11->setText(qm::gbk::fromUtf8(moved.string()));
             ProjectFileName = moved.string();
         }
-        writeGroupFile(CurGroupName, editPath(*this));
+        writeGroupFile(CurGroupName, editPath(*groupPanel));
         return;
     }
     fs::path file = qm::paths::fromStored(stored);
@@ -231,54 +252,53 @@ void TMAINForm::bindGroupProject()
         ProjectFileName = GroupFileName;
     } else {
         std::string error;
-        if (!saveProjectTo(ProjectFileName, &error))
+        if (!host.saveProjectTo(ProjectFileName, &error))
             throw std::runtime_error(error);
-        Loadfile(file.string());
+        host.Loadfile(file.string());
     }
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(CurGroupName);
-    writeGroupFile(CurGroupName, editPath(*this));
+    writeGroupFile(CurGroupName, editPath(*groupPanel));
 }
 
-void TMAINForm::showGroupCounts()
+void GroupPanel::showGroupCounts()
 {
     qm::IniFile ini(qm::link::groupIniPath());
     const qm::groups::GroupCounts c = qm::groups::updateSendMode(ini, CurGroupName);
-    groupParts->GroupSendMode = c.sendMode;
-    groupParts->qnxspsl->setCaption(std::to_string(c.screens) + G("台"));
-    groupParts->fsxspsl->setCaption(std::to_string(c.checked) + G("台"));
+    GroupSendMode = c.sendMode;
+    qnxspsl->setCaption(std::to_string(c.screens) + G("台"));
+    fsxspsl->setCaption(std::to_string(c.checked) + G("台"));
 }
 
-void TMAINForm::RzCheckTreeMouseUp(qm::Sender sender)
+void GroupPanel::RzCheckTreeMouseUp(qm::Sender sender)
 {
     qm::TTreeModel& tree = docks->RzCheckTree->Items();
     qm::TTreeNode* node = tree.selected();
     if (tree.count() < 1 || !node)
         return;
-    showGroupFileControls(*this, true);
+    showGroupFileControls(true);
     qm::TTreeNode* group = node->Parent() ? node->Parent() : node;
     CurGroupName = group->Text();
     bindGroupProject();
     showGroupCounts();
 
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
-    ShowPanel(99);
-    TBXItem53Click(sender);
+    host.ShowPanel(99);
+    host.TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
 
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(group->Text());
     if (node != group)
         tree.select(group);
-    groupPanel->Label14->setCaption(G("群<") + group->Text() + G(">对应的工程文件"));
-    groupPanel->Label93->setCaption(G("群<") + group->Text() + G(">内显示屏属性"));
-    showGroupFileControls(*this, false);
+    showGroupCaptions(group->Text());
+    showGroupFileControls(false);
     if (isLanWord(currentScreen().CommMode) && MultiScreenMode > 0 && tree.count() > 0)
-        showGroupFileControls(*this, true);
+        showGroupFileControls(true);
 }
 
-void TMAINForm::RzCheckTreeStateChange(qm::Sender, qm::TTreeNode* node, int newState)
+void GroupPanel::RzCheckTreeStateChange(qm::Sender, qm::TTreeNode* node, int newState)
 {
     if (!node || !node->Parent())
         return;   // a group node: its screens report their own changes
@@ -288,20 +308,20 @@ void TMAINForm::RzCheckTreeStateChange(qm::Sender, qm::TTreeNode* node, int newS
         showGroupCounts();
 }
 
-void TMAINForm::Button222Click(qm::Sender sender)
+void GroupPanel::Button222Click(qm::Sender sender)
 {
     if (docks->RzCheckTree->Items().count() < 1) {
         qm::showMessage(noGroupMessage());
         return;
     }
-    TBXItem48Click(sender);
+    host.TBXItem48Click(sender);
     if (groupPanel->Edit11->Text().empty())
         qm::showMessage(G("没有选择群信息的对应工程文件。"));
     else
-        writeGroupFile(CurGroupName, editPath(*this));
+        writeGroupFile(CurGroupName, editPath(*groupPanel));
 }
 
-void TMAINForm::Button8Click(qm::Sender sender)
+void GroupPanel::Button8Click(qm::Sender sender)
 {
     if (qm::confirmationBox(G("确定要新建工程文件吗?"), qm::BoxButtons::YesNo) != qm::ModalResult::Yes)
         return;
@@ -309,21 +329,21 @@ void TMAINForm::Button8Click(qm::Sender sender)
         qm::showMessage(noGroupMessage());
         return;
     }
-    TBXItem39Click(sender);
+    host.TBXItem39Click(sender);
     if (groupPanel->Edit11->Text().empty())
         qm::showMessage(G("没有选择群信息的对应工程文件。"));
     else
-        writeGroupFile(CurGroupName, editPath(*this));
+        writeGroupFile(CurGroupName, editPath(*groupPanel));
 }
 
-void TMAINForm::showGroupScreenLabels()
+void GroupPanel::showGroupScreenLabels()
 {
-    if (!groupParts || CurScreenNo < 1 || static_cast<std::size_t>(CurScreenNo) > ScreenProps.size())
+    if (!xspdx || CurScreenNo < 1 || static_cast<std::size_t>(CurScreenNo) > ScreenProps.size())
         return;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(CurScreenNo - 1)];
-    groupParts->xspdx->setCaption(std::to_string(screen.HeightDots) + G("╳") + std::to_string(screen.WidthDots));
-    groupParts->xspys->setCaption(screen.ColorTypeText);
+    xspdx->setCaption(std::to_string(screen.HeightDots) + G("╳") + std::to_string(screen.WidthDots));
+    xspys->setCaption(screen.ColorTypeText);
     std::string board;
     qiudanyuanbang(screen.ModuleType, board);
-    groupParts->dyblx->setCaption(board);
+    dyblx->setCaption(board);
 }
