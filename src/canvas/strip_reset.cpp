@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +60,27 @@ bool holdsBytes(const std::filesystem::path& path, std::string_view bytes, std::
     }
     ::close(fd);
     return same;
+}
+
+std::string foldedName(std::string_view name)
+{
+    std::string s(name);
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The names in the folder, upper-cased (one listing instead of a look-up
+// per name); false when the folder cannot be read.
+bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return fail(error, "cannot read \"" + folder.string() + "\": " + std::strerror(errno));
+    while (const dirent* e = ::readdir(d))
+        names.insert(foldedName(e->d_name));
+    ::closedir(d);
+    return true;
 }
 
 } // namespace
@@ -166,23 +190,40 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
         return true;
     };
 
+    // A file that is not there needs no writing: a missing program picture
+    // or strip reads as the neutral picture (workbmp::absentMeansNeutral),
+    // so the first open of a project into an empty work folder creates none
+    // of its thousands of names.
     bool ok = true;
     if (onlyForgotten) {
         // The same names as the last reset, which completed: only those
-        // written or deleted since.
-        for (const std::string& name : known.forgotten())
-            if (!(ok = write(name)))
+        // written, created or deleted since.
+        for (const std::string& name : known.forgotten()) {
+            const std::filesystem::path path = paths::findCaseInsensitive(dir / name);
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec))
+                known.remember(name, true);
+            else if (!(ok = write(path.filename().string())))
                 break;
+        }
     } else {
+        std::unordered_set<std::string> present;
+        ok = listFoldedNames(dir, present, error);
         std::string buffer;
         auto put = [&](const std::string& name) {
             if (known.holds(name))
                 return true;
-            if (readBack && holdsBytes(dir / name, bytes, buffer)) {
+            if (!present.contains(foldedName(name))) {
+                known.remember(name, true);
+                return true;
+            }
+            // Under whatever letter case the file has: it is that file the readers find.
+            const std::filesystem::path path = paths::findCaseInsensitive(dir / name);
+            if (readBack && holdsBytes(path, bytes, buffer)) {
                 known.remember(name);
                 return true;
             }
-            return write(name);
+            return write(path.filename().string());
         };
         for (int s = 0; ok && s < screens; ++s) {
             const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "canvas/strip_reset.h"
 #include "platform/bytes.h"
 #include "platform/data_root.h"
 #include "platform/gui/bmp.h"
@@ -33,6 +34,12 @@ QImage WorkFolderPictures::picture(const std::string& name, std::string* why)
     const std::filesystem::path path = qm::workbmp::inWorkDir(name);
     std::string error;
     QImage image = qm::bmp::read(path, &error);
+    if (image.isNull() && qm::workbmp::absentMeansNeutral(name)) {
+        // The strip reset leaves these absent rather than creating them.
+        std::error_code ec;
+        if (!std::filesystem::exists(qm::paths::findCaseInsensitive(path), ec))
+            return qm::neutralPicture();
+    }
     if (image.isNull() && declaresNoPixels(qm::paths::findCaseInsensitive(path))) {
         // Nothing drawn: one dark pixel, and every pixel outside it reads dark too.
         image = QImage(1, 1, QImage::Format_RGB32);

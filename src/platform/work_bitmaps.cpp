@@ -38,9 +38,13 @@ std::string letter(Side side)
 // under), each with the spelling the pass writes. `previous` holds the names
 // of the last pass while a pass that covers every name runs; `forgotten` the
 // names forgotten since the last pass.
+struct Entry {
+    std::string name;
+    bool absent = false;
+};
 struct Known {
     std::mutex mutex;
-    std::unordered_map<std::string, std::string> names, previous;
+    std::unordered_map<std::string, Entry> names, previous;
     std::vector<std::string> forgotten;
 };
 
@@ -76,6 +80,27 @@ std::string background(int s, int p) { return join({s, p}) + "-JMBJ.bmp"; }
 std::string backgroundFrame(int s, int p, int k) { return join({s, p, k}) + "-JMBJ.bmp"; }
 std::string viewerFrame(int k) { return "test" + std::to_string(k) + ".bmp"; }
 
+bool absentMeansNeutral(std::string_view name)
+{
+    // {s}-{p}-J.bmp, {s}-{p}-S/X/Y/Z.bmp or {s}-{p}-{a}-S/X/Y/Z.bmp, in any letter case.
+    int numbers = 0;
+    std::size_t i = 0;
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) {
+        while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])))
+            ++i;
+        ++numbers;
+        if (i >= name.size() || name[i] != '-')
+            return false;
+        ++i;
+    }
+    if (name.size() != i + 5 || folded(name.substr(i + 1)) != ".BMP")
+        return false;
+    const char mark = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    if (mark == 'J')
+        return numbers == 2;
+    return (mark == 'S' || mark == 'X' || mark == 'Y' || mark == 'Z') && (numbers == 2 || numbers == 3);
+}
+
 std::filesystem::path inWorkDir(const std::string& name) { return paths::bmpWorkDir() / name; }
 std::filesystem::path inBrowseDir(const std::string& name) { return paths::browseDir() / name; }
 
@@ -109,10 +134,10 @@ void KnownContents::dropMissing()
     }
     Known& k = known();
     for (auto it = k.names.begin(); it != k.names.end();) {
-        if (present.contains(it->first)) {
+        if (present.contains(it->first) != it->second.absent) {
             ++it;
         } else {
-            k.forgotten.push_back(std::move(it->second));
+            k.forgotten.push_back(std::move(it->second.name));
             it = k.names.erase(it);
         }
     }
@@ -169,11 +194,11 @@ bool KnownContents::holds(const std::string& name)
     return true;
 }
 
-void KnownContents::remember(const std::string& name)
+void KnownContents::remember(const std::string& name, bool absent)
 {
     std::string key = folded(name);
     std::lock_guard lock(known().mutex);
-    known().names.insert_or_assign(std::move(key), name);
+    known().names.insert_or_assign(std::move(key), Entry{name, absent});
 }
 
 void KnownContents::end(bool complete)
@@ -203,7 +228,7 @@ void KnownContents::forget(const std::filesystem::path& path)
     Known& k = known();
     k.previous.erase(key);
     if (const auto it = k.names.find(key); it != k.names.end()) {
-        k.forgotten.push_back(std::move(it->second));
+        k.forgotten.push_back(std::move(it->second.name));
         k.names.erase(it);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm::workbmp {
@@ -21,6 +22,11 @@ std::string areaStrip(int s, int p, int a, Side side);    // "0-1-2-S.bmp"
 std::string background(int s, int p);                     // "0-1-JMBJ.bmp"
 std::string backgroundFrame(int s, int p, int k);         // "0-1-3-JMBJ.bmp"
 std::string viewerFrame(int k);                           // "test3.bmp": a frame picked in a viewer
+
+// Whether a missing file of this name reads as the neutral picture: the
+// program pictures and the border strips of programs and areas, which the
+// strip reset keeps neutral and does not create when they are absent.
+bool absentMeansNeutral(std::string_view name);
 
 // The name inside the work folder / the preview folder.
 std::filesystem::path inWorkDir(const std::string& name);
@@ -45,10 +51,12 @@ public:
     bool begin(const std::filesystem::path& folder, std::uint64_t tag, std::vector<int> shape);
     // The names (as written) of the last pass forgotten since; emptied.
     std::vector<std::string> forgotten();
-    // Whether `name` still holds the tag's bytes (it is then kept for the
-    // next pass).
+    // Whether `name` still holds the tag's bytes, or is still absent when it
+    // was remembered absent (it is then kept for the next pass).
     bool holds(const std::string& name);
-    void remember(const std::string& name);
+    // `name` holds the tag's bytes, or (absent) there is no such file: a
+    // file appearing under the name later is forgotten at the next pass.
+    void remember(const std::string& name, bool absent = false);
     // Ends the pass; `complete` when it covered every name of its shape.
     void end(bool complete);
 

@@ -66,27 +66,17 @@ protected:
     fs::path work_;
 };
 
-TEST_F(StripReset, WritesFivePerProgramAndFourPerAreaAndNothingElse)
+// The 31 names the reset covers in the fixture's project.
+std::set<std::string> resetNames()
 {
-    installAst(astPicture());
-    // Files the reset must leave alone.
-    qm::test::writeFile(work_ / "0-1-1.bmp", "page");
-    qm::test::writeFile(work_ / "0-1-1-0.bmp", "frame");
-    qm::test::writeFile(work_ / "0-1-JMBJ.bmp", "background");
-    qm::test::writeFile(paths::browseDir() / "0-1-J.bmp", "browse copy");
-
-    std::string error;
-    long written = -1;
-    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-
-    std::set<std::string> want = {"0-1-1.bmp", "0-1-1-0.bmp", "0-1-JMBJ.bmp"};
+    std::set<std::string> names;
     auto program = [&](int s, int p) {
         for (const char* suffix : {"J", "S", "X", "Y", "Z"})
-            want.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + suffix + ".bmp");
+            names.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + suffix + ".bmp");
     };
     auto area = [&](int s, int p, int a) {
         for (const char* suffix : {"S", "X", "Y", "Z"})
-            want.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + std::to_string(a) + "-" + suffix + ".bmp");
+            names.insert(std::to_string(s) + "-" + std::to_string(p) + "-" + std::to_string(a) + "-" + suffix + ".bmp");
     };
     program(0, 1);
     area(0, 1, 1);
@@ -95,17 +85,36 @@ TEST_F(StripReset, WritesFivePerProgramAndFourPerAreaAndNothingElse)
     program(0, 2);
     program(2, 1);
     area(2, 1, 1);
-    EXPECT_EQ(workFiles(), want);
-    EXPECT_EQ(written, 3 * 5 + 4 * 4);
+    return names;
+}
 
-    std::string ast;
+TEST_F(StripReset, OverwritesWhatDiffersAndLeavesAbsentNamesAbsent)
+{
+    installAst(astPicture());
+    std::string error, ast;
     ASSERT_TRUE(bmp::encode24(astPicture(), &ast, &error));
-    for (const char* name : {"0-1-J.bmp", "0-1-X.bmp", "0-1-3-Z.bmp", "2-1-1-S.bmp"})
-        EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
+    // Files the reset must leave alone.
+    qm::test::writeFile(work_ / "0-1-1.bmp", "page");
+    qm::test::writeFile(work_ / "0-1-1-0.bmp", "frame");
+    qm::test::writeFile(work_ / "0-1-JMBJ.bmp", "background");
+    qm::test::writeFile(paths::browseDir() / "0-1-J.bmp", "browse copy");
+    // What an earlier project left: two of the reset's names hold other pictures.
+    qm::test::writeFile(work_ / "0-1-X.bmp", "BM old border");
+    qm::test::writeFile(work_ / "2-1-1-s.bmp", "BM old area border");   // another letter case
+
+    long written = -1;
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(qm::test::readFile(work_ / "0-1-X.bmp"), ast);
+    EXPECT_EQ(bmp::read(paths::findCaseInsensitive(work_ / "2-1-1-S.bmp"), &error), astPicture()) << error;
     EXPECT_EQ(qm::test::readFile(work_ / "0-1-1.bmp"), "page");
     EXPECT_EQ(qm::test::readFile(work_ / "0-1-1-0.bmp"), "frame");
     EXPECT_EQ(qm::test::readFile(work_ / "0-1-JMBJ.bmp"), "background");
     EXPECT_EQ(qm::test::readFile(paths::browseDir() / "0-1-J.bmp"), "browse copy");
+
+    // Nothing else was created: the absent names read as the neutral
+    // picture (tests/image/test_picture_source.cpp).
+    EXPECT_EQ(workFiles(), (std::set<std::string>{"0-1-1.bmp", "0-1-1-0.bmp", "0-1-JMBJ.bmp", "0-1-X.bmp", "2-1-1-s.bmp"}));
 }
 
 TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
@@ -113,14 +122,16 @@ TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
     installAst(astPicture());
     std::string error, ast;
     ASSERT_TRUE(bmp::encode24(astPicture(), &ast, &error));
+    for (const std::string& name : resetNames())
+        qm::test::writeFile(work_ / name, "BM stale");
     long written = -1;
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
     ASSERT_EQ(written, 31);
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
     EXPECT_EQ(written, 0);
 
-    // Drawn again through either writer, deleted, or renamed away: each is
-    // written again, and only those.
+    // Drawn again through either writer: written again, and only those. A
+    // file deleted or renamed away is absent, which reads as neutral.
     QImage drawn(5, 4, QImage::Format_RGB32);
     drawn.fill(qRgb(200, 10, 10));
     ASSERT_TRUE(saveWorkBitmap(work_ / "0-1-S.bmp", drawn, &error)) << error;
@@ -128,40 +139,44 @@ TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
     fs::remove(work_ / "2-1-J.bmp");
     fs::rename(work_ / "0-2-Z.bmp", work_ / "elsewhere.bmp");
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 4);
-    for (const char* name : {"0-1-S.bmp", "0-1-2-Y.bmp", "2-1-J.bmp", "0-2-Z.bmp", "0-1-3-X.bmp"})
+    EXPECT_EQ(written, 2);
+    for (const char* name : {"0-1-S.bmp", "0-1-2-Y.bmp", "0-1-3-X.bmp"})
         EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
+    EXPECT_FALSE(fs::exists(work_ / "2-1-J.bmp"));
+    EXPECT_FALSE(fs::exists(work_ / "0-2-Z.bmp"));
 
-    // An area added: its strips only. Files outside the project are never
-    // written, also when they were written since.
+    // A name remembered absent that appears (renamed in) is seen and reset.
+    fs::rename(work_ / "elsewhere.bmp", work_ / "0-2-Z.bmp");
+    qm::test::writeFile(work_ / "0-2-Z.bmp", "BM renamed in");
+    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(qm::test::readFile(work_ / "0-2-Z.bmp"), ast);
+
+    // An area added: nothing to write while its strips are absent. Files
+    // outside the project are never written, also when they were written since.
     ScreenProps[0].Programs[1].AreaCount = 4;
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 4);
-    ScreenProps[0].Programs[1].AreaCount = 3;
-    ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
     EXPECT_EQ(written, 0);
+    ScreenProps[0].Programs[1].AreaCount = 3;
     ASSERT_TRUE(saveWorkBitmap(work_ / "0-1-4-S.bmp", drawn, &error)) << error;
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
     EXPECT_EQ(written, 0);
     EXPECT_NE(qm::test::readFile(work_ / "0-1-4-S.bmp"), ast);
     fs::remove(work_ / "0-1-4-S.bmp");
-    fs::remove(work_ / "0-1-4-X.bmp");
-    fs::remove(work_ / "0-1-4-Y.bmp");
-    fs::remove(work_ / "0-1-4-Z.bmp");
 
-    // Another neutral picture: every file again.
+    // Another neutral picture: every file there again (30: 2-1-J.bmp is absent).
     QImage other = astPicture();
     other.setPixel(0, 0, qRgb(1, 2, 3));
     installAst(other);
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 31);
+    EXPECT_EQ(written, 30);
 
-    // A work folder replaced by a fresh one: every file again.
+    // A work folder replaced by a fresh one: nothing to write.
     fs::remove_all(work_);
     fs::create_directories(work_);
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 31);
-    EXPECT_EQ(workFiles().size(), 31u);
+    EXPECT_EQ(written, 0);
+    EXPECT_TRUE(workFiles().empty());
 }
 
 TEST_F(StripReset, FilesLeftHoldingThePictureAreReadBackNotWritten)
@@ -177,13 +192,14 @@ TEST_F(StripReset, FilesLeftHoldingThePictureAreReadBackNotWritten)
     qm::test::writeFile(work_ / "2-1-1-S.bmp", "BM other");
     long written = -1;
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 29);
+    EXPECT_EQ(written, 2);
     for (const char* name : {"0-1-J.bmp", "0-1-2-Y.bmp", "0-2-J.bmp", "2-1-1-S.bmp"})
         EXPECT_EQ(qm::test::readFile(work_ / name), ast) << name;
 }
 
 TEST_F(StripReset, MissingOrUnreadableAstUsesTheBuiltInPicture)
 {
+    qm::test::writeFile(work_ / "0-2-J.bmp", "BM stale");
     for (const bool present : {false, true}) {
         if (present)
             qm::test::writeFile(neutralPicturePath(), "BM not really a bitmap");
@@ -213,18 +229,23 @@ TEST_F(StripReset, CountsBeyondTheSlotsAreBoundedAndFailuresReported)
         ScreenProps[0].Programs[p].AreaCount = 0;
     ScreenProps[0].Programs[1].AreaCount = -4;
     ScreenProps[0].Programs[2].AreaCount = 900;
+    // Stale files at the edges of the slots: those inside are reset, those outside kept.
+    for (const char* name : {"0-128-J.bmp", "0-2-32-Y.bmp", "0-1-1-S.bmp", "0-2-33-Y.bmp", "0-129-J.bmp", "3-1-J.bmp"})
+        qm::test::writeFile(work_ / name, "BM stale");
     std::string error;
     long written = 0;
     ASSERT_TRUE(ResetStripBitmaps(&error, &written)) << error;
-    EXPECT_EQ(written, 128 * 5 + 32 * 4 + (5 + 4));
-    EXPECT_TRUE(fs::exists(work_ / "0-128-J.bmp"));
-    EXPECT_FALSE(fs::exists(work_ / "0-1-1-S.bmp"));
-    EXPECT_TRUE(fs::exists(work_ / "0-2-32-Y.bmp"));
+    EXPECT_EQ(written, 2);
+    for (const char* name : {"0-128-J.bmp", "0-2-32-Y.bmp"})
+        EXPECT_NE(qm::test::readFile(work_ / name), "BM stale") << name;
+    for (const char* name : {"0-1-1-S.bmp", "0-2-33-Y.bmp", "0-129-J.bmp", "3-1-J.bmp"})
+        EXPECT_EQ(qm::test::readFile(work_ / name), "BM stale") << name;
 
+    // A work folder that cannot be read is reported, naming it.
     fs::remove_all(work_);
     EXPECT_FALSE(ResetStripBitmaps(&error, &written));
     EXPECT_EQ(written, 0);
-    EXPECT_NE(error.find("0-1-J.bmp"), std::string::npos) << error;
+    EXPECT_NE(error.find(work_.filename().string()), std::string::npos) << error;
 }
 
 TEST(MediaTimeToStrTest, Formats)

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "image/picture_source.h"
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
@@ -286,11 +287,13 @@ protected:
         EXPECT_EQ(DialHandsOff, 0);
         EXPECT_FALSE(f().FDown->isVisible());
         EXPECT_FALSE(f().downloadRunning);
+        // The editor's program pictures and strips read as neutral (absent or reset).
         const QImage neutral = qm::neutralPicture();
+        qm::image::WorkFolderPictures pictures;
         for (const std::string& name : {qm::workbmp::programPicture(0, 1), qm::workbmp::programPicture(0, 2),
                                         qm::workbmp::programStrip(0, 1, qm::workbmp::Side::Top)}) {
             std::string error;
-            EXPECT_EQ(qm::bmp::read(qm::workbmp::inWorkDir(name), &error), neutral) << name << error;
+            EXPECT_EQ(pictures.picture(name, &error), neutral) << name << error;
         }
         EXPECT_EQ(CurScreenNo, 1);
         EXPECT_EQ(CurProgramNo, 2);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/strip_reset.h"
+#include "image/picture_source.h"
 #include "window/main/tree_rules.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -386,21 +387,32 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
     }
 }
 
-TEST_F(TreeClick, EveryClickEndsWithTheResetOfEveryStripFile)
+TEST_F(TreeClick, EveryClickEndsWithEveryStripReadingAsTheNeutralPicture)
 {
     const QImage ast = writeNeutralPicture();
     build({{1, 1}, {}, {9}});
     ScreenProps[0].Programs[4].AreaCount = 3;   // beyond the program count: no files
+    // A strip an earlier project left is reset; the absent ones stay absent.
+    qm::test::writeFile(qm::paths::bmpWorkDir() / "0-3-1-Z.bmp", "BM stale");
 
     press(areaNode(3, 1));
 
-    const std::vector<fs::path> files = stripFiles();
-    EXPECT_EQ(files.size(), 3u * 5 + 3u * 4) << "5 per program, 4 per area";
-    for (const fs::path& file : files) {
-        std::string error;
-        EXPECT_EQ(qm::bmp::read(file, &error), ast) << file << " " << error;
+    qm::image::WorkFolderPictures pictures;
+    std::vector<std::string> all;
+    for (int p = 1; p <= 3; ++p) {
+        for (const char* side : {"J", "S", "X", "Y", "Z"})
+            all.push_back("0-" + std::to_string(p) + "-" + side + ".bmp");
+        const int areas = p == 1 ? 2 : p == 3 ? 1 : 0;
+        for (int a = 1; a <= areas; ++a)
+            for (const char* side : {"S", "X", "Y", "Z"})
+                all.push_back("0-" + std::to_string(p) + "-" + std::to_string(a) + "-" + side + ".bmp");
     }
-    EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / "0-3-1-Z.bmp"));
+    EXPECT_EQ(all.size(), 3u * 5 + 3u * 4) << "5 per program, 4 per area";
+    for (const std::string& name : all) {
+        std::string why;
+        EXPECT_EQ(pictures.picture(name, &why), ast) << name << " " << why;
+    }
+    EXPECT_EQ(stripFiles().size(), 1u) << "only the stale strip is there, reset";
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-4-J.bmp"));
 }
 
@@ -420,18 +432,25 @@ TEST_F(TreeClick, AClickWritesNoStripThatAlreadyHoldsTheNeutralPicture)
         j.AreaHeight[a] = 40;
         j.AreaX[a] = 64 * (a - 1);
     }
+    // The strips of both programs hold the neutral picture already (the
+    // absent ones read as it too).
+    std::string astBytes, error;
+    ASSERT_TRUE(qm::bmp::encode24(ast, &astBytes, &error)) << error;
+    for (const char* name : {"0-1-S.bmp", "0-1-X.bmp", "0-1-Y.bmp", "0-1-Z.bmp", "0-2-J.bmp", "0-1-1-S.bmp",
+                             "0-1-1-X.bmp", "0-1-1-Y.bmp", "0-1-1-Z.bmp", "0-1-2-S.bmp", "0-1-2-X.bmp",
+                             "0-1-2-Y.bmp", "0-1-2-Z.bmp", "0-2-1-S.bmp"})
+        qm::test::writeFile(qm::paths::bmpWorkDir() / name, astBytes);
     for (TTreeNode* node : {programNode(1), areaNode(1, 2), programNode(2), areaNode(1, 1)}) {
         SCOPED_TRACE(node->Text());
         press(programNode(1));
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
         const std::vector<fs::path> files = stripFiles();
-        ASSERT_EQ(files.size(), 2u * 5 + 3u * 4);
+        ASSERT_EQ(files.size(), 14u);
         for (const fs::path& file : files)
             fs::last_write_time(file, old);
 
         press(node);
         for (const fs::path& file : files) {
-            std::string error;
             EXPECT_EQ(qm::bmp::read(file, &error), ast) << file << " " << error;
             EXPECT_EQ(fs::last_write_time(file), old) << file << " written again";
         }
@@ -444,6 +463,7 @@ TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)
     build({{1}});
     ScreenProps[0].Programs[1].StartDate = "bogus";
     f().screenPanel->Image1->setWidth(5);
+    qm::test::writeFile(qm::paths::bmpWorkDir() / "0-1-J.bmp", "BM stale");
 
     press(programNode(1));
 
