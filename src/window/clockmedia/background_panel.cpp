@@ -136,7 +136,7 @@ void renderPictureFile(WindowHost& host, TjiemuProp& program, const std::string&
     f.mediaPanels->Panel2->setVisible(true);
     f.mediaPanels->AviView->setVisible(false);
 
-    const std::int32_t frames = panels.media->splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
+    const std::int32_t frames = f.panels.media->splitPictureFrames(stored, frameRule(), qm::media::splitModeFor(InteractiveView));
     f.programPanel->Edit16->setText(std::to_string(frames));
     f.programPanel->Edit71->setText("8");
     if (frames < 2) {
@@ -157,8 +157,8 @@ void renderPictureFile(WindowHost& host, TjiemuProp& program, const std::string&
         f.screenPanel->Image1->setPicture(qm::media::stretchTo(picture, f.screenPanel->mainImage->size()));
         f.programPanel->SpinEdit2->setMaxValue(frames);
         setTrackBarSteps(f.programPanel->TrackBar2, frames);
-        panels.media->VideoFrameCount = frames;
-        panels.media->UpdateMovieTrackBar(MediaPanel::Viewer::Background);
+        f.panels.media->VideoFrameCount = frames;
+        f.panels.media->UpdateMovieTrackBar(MediaPanel::Viewer::Background);
         program.BackgroundFrames = frames;
         if (chosen)
             program.BackgroundSpeed = bg::pictureSpeedText(f.programPanel->ComboBox2->ItemIndex());
@@ -176,7 +176,7 @@ bool renderVideoFile(WindowHost& host, TjiemuProp& program, const std::string& s
     MainFormParts& f = host.parts();
     f.programPanel->TrackBar2->setVisible(true);
     f.programPanel->GroupBox20->setVisible(true);
-    if (!panels.media->OpenMovieInViewer(MediaPanel::Viewer::Background, stored))
+    if (!f.panels.media->OpenMovieInViewer(MediaPanel::Viewer::Background, stored))
         return false;
     const int max = f.programPanel->TrackBar2->Max();
     program.BackgroundFrames = max;
