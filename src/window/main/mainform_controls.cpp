@@ -7,6 +7,7 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
+#include "window/link/link_commands.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -112,9 +113,12 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectBorderHandlers();
     connectBorderMenus();
     connectTreeHandlers();
-    connectLinkHandlers();
-    connectDeviceDialogs();
-    connectHardwareHandlers();
+    panels.link->connect();
+    linkParts = panels.link->linkParts;
+    linkHooks.startUdpListener = [this] { panels.link->startLanListener(); };
+    linkHooks.startLanSearch = [this] { panels.link->startLanSearch(); };
+    panels.link->connectDeviceDialogs();
+    panels.link->connectHardware();
     connectGroupHandlers();
     connectDownloadHandlers();
     connectUsbExport();
@@ -134,7 +138,6 @@ TMAINForm::~TMAINForm()
 {
     // The loader's hooks point into this window.
     projectFileHooks() = {};
-    delete Timer1;
     delete Timer2;
     delete Timer3;
 }
@@ -707,7 +710,6 @@ void TMAINForm::createMenus()
     clockPanels->TBXSubmenuItem47 = new qm::TTBXSubmenuItem("TBXSubmenuItem47", G("颜色"), this);
     clockPanels->TBXSubmenuItem49 = new qm::TTBXSubmenuItem("TBXSubmenuItem49", G("颜色"), this);
     menus->TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
-    Timer1 = new qm::TTimer("Timer1");
     Timer2 = new qm::TTimer("Timer2");
     Timer3 = new qm::TTimer("Timer3");
 }
@@ -1334,7 +1336,6 @@ void arrangeMainWindow(TMAINForm& f)
     arrangePropertyPanels(f);
     arrangeCanvas(f);
     arrangeDocksAndStatus(f);
-    f.Timer1->setEnabled(false);
     f.Timer2->setEnabled(false);
     f.Timer3->setEnabled(false);
     f.resize(1200, 780);
