@@ -42,6 +42,7 @@ struct PackContents;
 
 class TCellBmp;
 class AreaRenderers;
+struct LinkParts;         // window/link/window_link.h
 struct TjiemuProp;
 namespace qm {
 class TImage;
@@ -137,7 +138,6 @@ public:
 
     // The controls are in the panel parts (MainFormParts, above).
     // ---- timers ----
-    qm::TTimer* Timer1 = nullptr;    // repeats the LAN search while nothing is found
     qm::TTimer* Timer2 = nullptr;    // animation area player
     qm::TTimer* Timer3 = nullptr;    // background player
 
@@ -205,48 +205,18 @@ public:
     void connectShellHandlers();
 
 
-    // ---- link ----
-    // The link objects the window owns (transports, session, LAN search, the
-    // LAN dialog and the port finder), defined in link/window_link.h.
-    struct LinkParts;
+    // ---- link (the link commands, link/link_commands.h) ----
+    // The link objects the link commands hold (link/window_link.h), for the
+    // window's own code.
+    using LinkParts = ::LinkParts;
     LinkParts* linkParts = nullptr;
-    void TBXItem17Click(qm::Sender sender);   // find the serial port of the screen
-    void TBXItem6Click(qm::Sender sender);    // clock dialog
-    void TBXItem24Click(qm::Sender sender);   // power on
-    void TBXItem25Click(qm::Sender sender);   // power off
-    void TBXItem18Click(qm::Sender sender);   // unit-board test start
-    void TBXItem19Click(qm::Sender sender);   // unit-board test end
-    // ---- hardware settings ----
-    // The hardware settings command (TBXItem16, TBXItem53, TBXItem143): from a
-    // menu or toolbar item it opens the password prompt and the settings
-    // dialog; from anything else it only refreshes the window from the
-    // records. TreeStream is the program tree kept while the dialog runs: the
-    // dialog starts from it and leaves its own tree in it when it closes.
-    void TBXItem53Click(qm::Sender sender) override;
-    void connectHardwareHandlers();   // link/mainform_hardware.cpp
-    qm::ProgramTree TreeStream;
-    void Combo1Change(qm::Sender sender);
-    void ApplayCom(int flag);
+    // Forwards to the link commands (main/host_forwards.cpp).
+    void TBXItem53Click(qm::Sender sender) override;   // hardware settings
     void ComboBox1Change(qm::Sender sender) override;
-    void Timer1Timer(qm::Sender sender);
-    // Combo1 from the serial transport's port list, the screen's port selected.
     void fillPortList();
-    // The classic senders to the current screen (the parameter frame to
-    // ScreenProps[screenIndex]); the result is shown in boxes and on status
-    // panel 8 and kept in linkParts->lastResult. True when the card answered.
-    bool SendControl(int sub);
-    bool SendTimer();
-    bool SendDispScreenSet(int screenIndex, int sub);
     // ---- screen groups (groups/group_panel.cpp: GroupPanel) ----
-    void showGroupScreenLabels() override;   // forwards to the group panel
-
-    // ---- brightness, power and family dialogs ----
-    // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
-    // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
-    // (link/mainform_device_dialogs.cpp).
-    void TBXItem54Click(qm::Sender sender);   // brightness dialog
-    void TBXItem55Click(qm::Sender sender);   // timed-power dialog
-    void connectDeviceDialogs();
+    void showGroupScreenLabels() override;             // forwards to the group panel
+    void showGroupOpenControls(bool shown) override;   // Label14, Edit11, "打开", "新建"
 
     // ---- generation and download ----
     // What one generation for a download leaves.
@@ -318,7 +288,6 @@ private:
     void connectHandlers();            // main/mainform_startup.cpp: window, panels, project, language
     void connectGeometryHandlers();    // main/mainform_geometry.cpp
     void connectTreeHandlers();        // main/mainform_tree.cpp and main/mainform_adddelete.cpp
-    void connectLinkHandlers();        // link/mainform_link.cpp: link commands, LAN and port dialogs
     void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
     void connectUsbExport();           // link/mainform_usb_export.cpp: the USB export command
     void connectGroupDownload();       // link/mainform_group_download.cpp: the group road

@@ -125,8 +125,10 @@ public:
 
     // ---- link (window/link) ----
     virtual void ComboBox1Change(qm::Sender sender) = 0;
-    virtual void TBXItem53Click(qm::Sender sender) = 0;   // hardware settings, or the refresh alone
+    virtual void TBXItem53Click(qm::Sender sender) = 0;   // hardware settings, or the refresh from the records
 
     // ---- groups (window/groups) ----
     virtual void showGroupScreenLabels() = 0;
+    // The group panel's "打开" and "新建" with their label and edit, shown or hidden.
+    virtual void showGroupOpenControls(bool shown) = 0;
 };

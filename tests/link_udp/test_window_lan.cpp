@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "window/link/link_commands.h"
 #include "link/link_texts.h"
 #include "window/link/com_form.h"
 #include "window/link/setpower_form.h"
@@ -200,7 +201,7 @@ TEST_F(WindowLan, AListenerThatCannotStartIsReportedAndTheWindowComesUp)
     EXPECT_NE(dialogs.boxes()[0].request.text.find("not-a-port"), std::string::npos);
     EXPECT_FALSE(link().udp.isListening());
     // The rest of the first showing ran.
-    EXPECT_TRUE(f().Timer1->Enabled());
+    EXPECT_TRUE(f().panels.link->Timer1->Enabled());
     EXPECT_EQ(searches(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "window/link/link_commands.h"
 #include "canvas/cell_geometry.h"
 #include "window/canvas/cellbmp.h"
 #include "image/classic_build.h"
@@ -48,7 +49,7 @@ protected:
             return;
         startWindow();
         f().setRenderers(std::make_unique<EditorRenderers>());
-        f().Timer1->setEnabled(false);
+        f().panels.link->Timer1->setEnabled(false);
         dialogs.clear();
     }
 

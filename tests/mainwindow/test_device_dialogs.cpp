@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "window/link/link_commands.h"
 #include "link/classic_frames.h"
 #include "link/device_dialog_rules.h"
 #include "link/link_window_rules.h"
@@ -87,7 +88,7 @@ protected:
         link().serial.addExtraPort(path);
         form().fillPortList();
         form().docks->Combo1->setText(path.toStdString());
-        form().Combo1Change(qm::Sender::of(*form().docks->Combo1));
+        form().panels.link->Combo1Change(qm::Sender::of(*form().docks->Combo1));
         dialogs.clear();
     }
     void TearDown() override
@@ -215,7 +216,7 @@ TEST_F(DeviceDialogs, BrightnessSendStoresSavesAndSendsSubCommandSix)
 TEST_F(DeviceDialogs, BrightnessFromTheExportDialogHidesSendAndKeepsTheEdits)
 {
     currentScreen().DayBrightness = 0;   // out of range: the list shows nothing
-    TFLight d(f(), &f(), false);
+    TFLight d(*f().panels.link, &f(), false);
     d.FormShow();
     EXPECT_TRUE(d.Button1->isHidden());
     EXPECT_EQ(d.ComboBox18->ItemIndex(), -1);
@@ -246,7 +247,7 @@ TEST_F(DeviceDialogs, PowerTimerChoiceFollowsTheTimes)
         s.PowerOffHour = row.off[0];
         s.PowerOffMinute = row.off[1];
         EXPECT_EQ(qm::link::powerTimerChoice(s), row.choice);
-        TFSETPOWER d(f(), &f());
+        TFSETPOWER d(*f().panels.link, &f());
         d.FormShow();
         EXPECT_EQ(d.RadioGroup1->ItemIndex(), row.choice);
         EXPECT_EQ(d.DateTimePicker2->isEnabled(), row.choice == 0);

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include "window/link/link_commands.h"
 #include "link/classic_frames.h"
 #include "window/link/development_form.h"
 #include "window/link/manager_form.h"
@@ -514,7 +515,7 @@ protected:
         link().serial.addExtraPort(path);
         f().fillPortList();
         f().docks->Combo1->setText(path.toStdString());
-        f().Combo1Change(qm::Sender::of(*f().docks->Combo1));
+        f().panels.link->Combo1Change(qm::Sender::of(*f().docks->Combo1));
         currentScreen().CommMode = G("串口");
         dialogs.clear();
     }
@@ -531,7 +532,7 @@ TEST_F(HardwareSettingsCard, SendCarriesTheDialogsValuesAndThePickedCardsAddress
         list.addCard("card" + std::to_string(i + 1));
     }
     FoundCardCount = 2;
-    qm::link::showFoundScreens(f());
+    f().panels.link->showFoundScreens();
     f().docks->ComboBox1->setItemIndex(2);
     f().ComboBox1Change(qm::Sender::of(*f().docks->ComboBox1));
 
@@ -612,7 +613,7 @@ TEST_F(HardwareSettingsCard, WithEveryCardOrNoCardTheAddressStays)
             list.addCard("card" + std::to_string(i + 1));
         }
         FoundCardCount = r.found;
-        qm::link::showFoundScreens(f());
+        f().panels.link->showFoundScreens();
         f().docks->ComboBox1->setItemIndex(r.picked);
         for (int i = 1; i <= 4; ++i)
             currentScreen().IpAddr[i] = std::array<int, 4>{192, 168, 1, 200}[static_cast<std::size_t>(i - 1)];

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "window/link/link_commands.h"
 #include "link/classic_frames.h"
 #include "link/link_texts.h"
 #include "link/link_window_rules.h"
@@ -96,7 +97,7 @@ protected:
     void choosePort(const QString& path)
     {
         f().docks->Combo1->setText(path.toStdString());
-        f().Combo1Change(qm::Sender::of(*f().docks->Combo1));
+        f().panels.link->Combo1Change(qm::Sender::of(*f().docks->Combo1));
     }
     std::string panel8() { return f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel); }
     qm::TColor panel8Colour() { return f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel); }
@@ -188,7 +189,7 @@ TEST_F(LinkCommandsWindow, ReadBackFillsTheScreenRecord)
     simCard().params.heightUnits = 6;
     simCard().params.widthUnits = 15;
     simCard().params.brightnessAndTimes[0] = 150;
-    EXPECT_TRUE(f().SendControl(qm::link::kSubReadBack));
+    EXPECT_TRUE(f().panels.link->SendControl(qm::link::kSubReadBack));
     const TxianshipingProp& s = currentScreen();
     EXPECT_EQ(s.HeightDots, 48);
     EXPECT_EQ(s.WidthDots, 256);
@@ -223,7 +224,7 @@ TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
     };
     const Row rows[] = {
         {"power on", [&] { f().menus->TBXItem24->click(); }, {G("串口数据发送失败。")}},
-        {"clock", [&] { f().SendTimer(); }, {G("串口数据发送失败。"), kNoAnswer}},
+        {"clock", [&] { f().panels.link->SendTimer(); }, {G("串口数据发送失败。"), kNoAnswer}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "window/link/link_commands.h"
 #include "mainform_fixture.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -87,8 +88,8 @@ TEST_F(Startup, EmptyDataRootGivesTheDefaultProjectAndNoMessage)
     EXPECT_FALSE(f.menus->TBXItem87->Checked());
     EXPECT_FALSE(f.menus->TBXItem93->Checked());
     EXPECT_EQ(f.docks->StatusBar1->panelText(7), G("自由拖动模式"));
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Timer1->Interval(), 1000);
+    EXPECT_TRUE(f.panels.link->Timer1->Enabled());
+    EXPECT_EQ(f.panels.link->Timer1->Interval(), 1000);
     EXPECT_EQ(f.docks->StatusBar1->panelText(6), ProjectFileName);
     // The window is created without saving anything.
     EXPECT_FALSE(fs::exists(defaultProject()));
@@ -153,7 +154,7 @@ TEST_F(Startup, DamagedDefaultProjectIsReportedOnceAndTheDefaultScreenStays)
     EXPECT_EQ(shown, "Stream read error");
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
     // The first showing went on to its end.
-    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_TRUE(f.panels.link->Timer1->Enabled());
     ASSERT_EQ(f.docks->RzCheckTree1->Items().rootCount(), 1);
     EXPECT_EQ(f.docks->RzCheckTree1->Items().root(0)->Text(), G("1-显示屏"));
     EXPECT_EQ(ScreenCount, 1);

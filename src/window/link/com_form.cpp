@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "link/link_window_rules.h"
+#include "window/link/link_commands.h"
 #include "window/link/wan_form.h"
 #include "link/port_finder.h"
 #include "window/link/window_link.h"
@@ -14,7 +15,7 @@
 #include "platform/gbk.h"
 #include "window/dock_parts.h"
 
-TF_com::TF_com(TMAINForm& main, QWidget* parent) : TForm("F_com", parent), main_(main)
+TF_com::TF_com(LinkCommands& commands, QWidget* parent) : TForm("F_com", parent), commands_(commands)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Label1 = new qm::TLabel("Label1", this);
@@ -58,9 +59,9 @@ void TF_com::showFinder()
 void TF_com::Button1Click(qm::Sender)
 {
     using Outcome = qm::link::PortFinderResult::Outcome;
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     Button1->setEnabled(false);
-    main_.fillPortList();   // ports may have come or gone since the last look
+    commands_.fillPortList();   // ports may have come or gone since the last look
     const bool lan = !ScreenProps.empty() && qm::link::usesLan(currentScreen());
     if (lan && !link.session.busy()) {
         // The LAN search of the Ethernet dialog, fields and lists emptied.
@@ -75,11 +76,11 @@ void TF_com::Button1Click(qm::Sender)
     Label1->setCaption(r.label);
     ProgressBar1->setValue(r.progress);
     if (!r.statusText.empty())
-        qm::link::setLinkStatus(main_, r.statusText, r.statusColour);
-    if (!r.groupPanelText.empty() && main_.docks->Panel8)
-        main_.docks->Panel8->setCaption(r.groupPanelText);
+        qm::link::setLinkStatus(commands_.parts(), r.statusText, r.statusColour);
+    if (!r.groupPanelText.empty() && commands_.docks->Panel8)
+        commands_.docks->Panel8->setCaption(r.groupPanelText);
     if (r.outcome == Outcome::LanSearch)
-        qm::link::showFoundScreens(main_);
+        commands_.showFoundScreens();
     Button1->setEnabled(true);
     if (r.outcome == Outcome::Refused) {
         qm::link::showBusy();
@@ -87,8 +88,8 @@ void TF_com::Button1Click(qm::Sender)
     }
     if (r.outcome == Outcome::Found) {
         // The answering port becomes the screen's port (and is saved).
-        main_.docks->Combo1->setText(r.port);
-        main_.Combo1Change(self());
+        commands_.docks->Combo1->setText(r.port);
+        commands_.Combo1Change(self());
     }
 }
 

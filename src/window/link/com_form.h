@@ -8,11 +8,11 @@
 
 #include "platform/widgets/controls.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TF_com : public qm::TForm {
 public:
-    TF_com(TMAINForm& main, QWidget* parent);
+    TF_com(LinkCommands& commands, QWidget* parent);
 
     void FormShow();   // the texts of the language in force
     // FormShow, then the dialog, not modal.
@@ -25,5 +25,5 @@ public:
     qm::TButton* Button1 = nullptr, *Button3 = nullptr;
 
 private:
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "link/device_dialog_rules.h"
+#include "window/link/link_commands.h"
 #include "window/link/window_link.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -51,8 +52,8 @@ void storeTime(const qm::TDateTimePicker& picker, std::int32_t& hour, std::int32
 
 } // namespace
 
-TFLight::TFLight(TMAINForm& main, QWidget* parent, bool sendButtonShown)
-    : TForm("FLight", parent), main_(main)
+TFLight::TFLight(LinkCommands& commands, QWidget* parent, bool sendButtonShown)
+    : TForm("FLight", parent), commands_(commands)
 {
     PageControl1 = new QTabWidget(this);
     TabSheet1 = new QWidget;
@@ -159,7 +160,7 @@ void TFLight::DateTimePicker2Change(qm::Sender)
 
 void TFLight::Button1Click(qm::Sender)
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     link.search.SearchActive = 0;
     TxianshipingProp& s = currentScreen();
     storeLevel(*ComboBox18, s.DayBrightness);
@@ -167,7 +168,7 @@ void TFLight::Button1Click(qm::Sender)
     storeTime(*DateTimePicker1, s.DayStartHour, s.DayStartMinute);
     storeTime(*DateTimePicker2, s.NightStartHour, s.NightStartMinute);
     std::string error;
-    if (!main_.saveProjectTo(ProjectFileName, &error))
+    if (!commands_.window().saveProjectTo(ProjectFileName, &error))
         throw std::runtime_error(error);
 
     const int screenIndex = CurScreenNo - 1;
@@ -175,7 +176,7 @@ void TFLight::Button1Click(qm::Sender)
         if (MultiScreenMode > 0 && link.groupParameterSend)
             link.groupParameterSend(qm::link::GroupSendKind::Brightness, screenIndex, kBrightnessSub);
         else
-            main_.SendDispScreenSet(screenIndex, kBrightnessSub);
+            commands_.SendDispScreenSet(screenIndex, kBrightnessSub);
     });
 }
 

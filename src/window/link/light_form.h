@@ -9,11 +9,11 @@
 
 #include "platform/widgets/controls.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TFLight : public qm::TForm {
 public:
-    TFLight(TMAINForm& main, QWidget* parent, bool sendButtonShown = true);
+    TFLight(LinkCommands& commands, QWidget* parent, bool sendButtonShown = true);
 
     void FormCreate();   // pickers and lists from the record
     void FormShow();     // texts of the language in force
@@ -35,5 +35,5 @@ public:
     qm::TButton* Button1 = nullptr, *Button2 = nullptr;
 
 private:
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

@@ -6,12 +6,12 @@
 
 #include "link/hardware_settings.h"
 #include "window/link/settings_form.h"
-#include "window/mainform.h"
+#include "window/link/link_commands.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
-TFMANA::TFMANA(TMAINForm& main, QWidget* parent) : TForm("FMANA", parent), main_(main)
+TFMANA::TFMANA(LinkCommands& commands, QWidget* parent) : TForm("FMANA", parent), commands_(commands)
 {
     Label1 = new qm::TLabel("Label1", this);
     Edit1 = new qm::TEdit("Edit1", this);
@@ -69,14 +69,14 @@ void TFMANA::Button1Click(qm::Sender)
     }
     setModalResult(qm::ModalResult::Ok);
     hide();
-    TF_SET1 settings(main_, &main_);
+    TF_SET1 settings(commands_, commands_.window().windowWidget());
     settings.FormCreate();
     settings.loadTree();
     settings.RzCheckTree1MouseDown(qm::Sender::of(*settings.RzCheckTree1));
     settings.FormShow();
     settings.showModal();
     // Screens added or deleted in the dialog reach the main tree with it.
-    main_.TreeStream = settings.RzCheckTree1->Items().toProgramTree();
+    commands_.TreeStream = settings.RzCheckTree1->Items().toProgramTree();
 }
 
 void TFMANA::Button2Click(qm::Sender)

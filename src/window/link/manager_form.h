@@ -5,11 +5,11 @@
 
 #include "platform/widgets/controls.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TFMANA : public qm::TForm {
 public:
-    TFMANA(TMAINForm& main, QWidget* parent);
+    TFMANA(LinkCommands& commands, QWidget* parent);
 
     // Empties the entry and sets the texts of the language in force.
     void FormShow();
@@ -27,5 +27,5 @@ public:
 private:
     // Widens the prompt so that its title can be read whole.
     void fitTitle();
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

@@ -8,6 +8,7 @@
 
 #include "link/device_dialog_rules.h"
 #include "link/link_window_rules.h"
+#include "window/link/link_commands.h"
 #include "window/link/window_link.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -32,7 +33,7 @@ void storeTime(const qm::TDateTimePicker& picker, std::int32_t& hour, std::int32
 
 } // namespace
 
-TFSETPOWER::TFSETPOWER(TMAINForm& main, QWidget* parent) : TForm("FSETPOWER", parent), main_(main)
+TFSETPOWER::TFSETPOWER(LinkCommands& commands, QWidget* parent) : TForm("FSETPOWER", parent), commands_(commands)
 {
     Timer1.setEnabled(false);
     PageControl1 = new QTabWidget(this);
@@ -149,14 +150,14 @@ void TFSETPOWER::RadioGroup1Click(qm::Sender)
 
 void TFSETPOWER::Button1Click(qm::Sender)
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     // The times are in the record already (the picker and radio handlers).
     const int screenIndex = CurScreenNo - 1;
     qm::link::runDialogSend(link, *Button1, [&] {
         if (MultiScreenMode > 0 && link.groupParameterSend)
             link.groupParameterSend(qm::link::GroupSendKind::Power, screenIndex, kPowerSub);
         else
-            main_.SendDispScreenSet(screenIndex, kPowerSub);
+            commands_.SendDispScreenSet(screenIndex, kPowerSub);
     });
 }
 

@@ -10,11 +10,11 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/timers.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TFSETPOWER : public qm::TForm {
 public:
-    TFSETPOWER(TMAINForm& main, QWidget* parent);
+    TFSETPOWER(LinkCommands& commands, QWidget* parent);
 
     void FormCreate();   // pickers and the radio group from the record
     void FormShow();     // clock panel, texts, the one-second timer
@@ -37,5 +37,5 @@ public:
     qm::TTimer Timer1{"Timer1"};
 
 private:
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

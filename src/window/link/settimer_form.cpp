@@ -7,6 +7,7 @@
 
 #include "link/device_dialog_rules.h"
 #include "link/link_window_rules.h"
+#include "window/link/link_commands.h"
 #include "window/link/window_link.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -21,7 +22,7 @@ void showClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
 
 } // namespace
 
-TFSETTIMER::TFSETTIMER(TMAINForm& main, QWidget* parent) : TForm("FSETTIMER", parent), main_(main)
+TFSETTIMER::TFSETTIMER(LinkCommands& commands, QWidget* parent) : TForm("FSETTIMER", parent), commands_(commands)
 {
     Timer1.setEnabled(false);
     PageControl1 = new QTabWidget(this);
@@ -74,12 +75,12 @@ qm::ModalResult TFSETTIMER::execute()
 
 void TFSETTIMER::Button3Click(qm::Sender)
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     qm::link::runDialogSend(link, *Button3, [&] {
         if (MultiScreenMode > 0 && link.groupClockSend)
             link.groupClockSend();
         else
-            main_.SendTimer();
+            commands_.SendTimer();
     });
 }
 

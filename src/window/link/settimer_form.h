@@ -8,11 +8,11 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/timers.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TFSETTIMER : public qm::TForm {
 public:
-    TFSETTIMER(TMAINForm& main, QWidget* parent);
+    TFSETTIMER(LinkCommands& commands, QWidget* parent);
 
     void FormShow();                         // clock panel, texts, the one-second timer
     void Timer1Timer(qm::Sender sender);     // the clock panel again
@@ -28,5 +28,5 @@ public:
     qm::TTimer Timer1{"Timer1"};
 
 private:
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

@@ -14,6 +14,7 @@
 #include "link/link_window_rules.h"
 #include "window/link/development_form.h"
 #include "window/link/wan_form.h"
+#include "window/link/link_commands.h"
 #include "window/link/window_link.h"
 #include "model/copies.h"
 #include "model/defaults.h"
@@ -26,7 +27,6 @@
 #include "platform/widgets/dispatch.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
-#include "window/groups/group_panel_parts.h"
 
 namespace hw = qm::link::hw;
 
@@ -58,7 +58,7 @@ int screenNamed(const std::string& name)
 
 } // namespace
 
-TF_SET1::TF_SET1(TMAINForm& main, QWidget* parent) : TForm("F_SET1", parent), main_(main)
+TF_SET1::TF_SET1(LinkCommands& commands, QWidget* parent) : TForm("F_SET1", parent), commands_(commands)
 {
     auto label = [this](const char* name) { return new qm::TLabel(name, this); };
     auto combo = [this](const char* name) { return new qm::TComboBox(name, this); };
@@ -259,7 +259,7 @@ void TF_SET1::FormCreate()
 void TF_SET1::loadTree()
 {
     qm::TTreeModel& tree = RzCheckTree1->Items();
-    tree.assign(main_.TreeStream);
+    tree.assign(commands_.TreeStream);
     tree.select(tree.firstNode());
     SettingsTreeNode = tree.firstNode();
 }
@@ -330,8 +330,8 @@ void TF_SET1::FormShow()
     SettingsLoaded = false;
     fillLists(hw::ListMoment::Show);
     ComboBox6->setText(std::to_string(TextOffsetY));
-    ComboBox8->setItems(main_.docks->ComboBox1->Items());
-    ComboBox8->setItemIndex(main_.docks->ComboBox1->ItemIndex());
+    ComboBox8->setItems(commands_.docks->ComboBox1->Items());
+    ComboBox8->setItemIndex(commands_.docks->ComboBox1->ItemIndex());
     ComboBox1->setItemIndex(screen->HeightIndex);
     ComboBox4->setItemIndex(screen->WidthIndex);
     screen->CommModeIndex = ComboBox3->indexOf(screen->CommMode);
@@ -411,7 +411,7 @@ void TF_SET1::ComboBox5Change(qm::Sender)
     }
     screen->ColorType = index;
     screen->ColorTypeText = ComboBox5->Text();
-    main_.ShowScreenStatus();
+    commands_.window().ShowScreenStatus();
 }
 
 void TF_SET1::ComboBox1Change(qm::Sender)
@@ -428,7 +428,7 @@ void TF_SET1::ComboBox1Change(qm::Sender)
     }
     screen->HeightIndex = index;
     screen->HeightDots = *dots;
-    main_.ShowScreenStatus();
+    commands_.window().ShowScreenStatus();
 }
 
 void TF_SET1::ComboBox4Change(qm::Sender)
@@ -444,7 +444,7 @@ void TF_SET1::ComboBox4Change(qm::Sender)
     }
     screen->WidthIndex = index;
     screen->WidthDots = *dots;
-    main_.ShowScreenStatus();
+    commands_.window().ShowScreenStatus();
 }
 
 void TF_SET1::ComboBox9Change(qm::Sender sender)
@@ -462,7 +462,7 @@ void TF_SET1::ComboBox9Change(qm::Sender sender)
         ComboBox1Change(sender);
         ComboBox10Change(sender);
         ComboBox11Change(sender);
-        main_.ShowScreenStatus();
+        commands_.window().ShowScreenStatus();
     }
     Button3->setVisible(index == hw::kExtendedBoard);
 }
@@ -510,26 +510,26 @@ void TF_SET1::ComboBox3Change(qm::Sender)
     screen->CommMode = ComboBox3->Text();
     ComboBox8->setVisible(index == 1);
     Button1->setVisible(index == 1);
-    main_.ShowLinkControls();
+    commands_.window().ShowLinkControls();
     TextOffsetY = readTextRowShift();
     if (screen->CommMode == SLan) {
         qm::link::readUdpPortSettings();
-        qm::guardedDispatch([this] { main_.linkParts->wanForm->StartButtonClick(self()); });
-        main_.linkParts->wanForm->Button1Click(self());
-        main_.linkParts->wanForm->Button1Click(self());
+        qm::guardedDispatch([this] { commands_.linkParts->wanForm->StartButtonClick(self()); });
+        commands_.linkParts->wanForm->Button1Click(self());
+        commands_.linkParts->wanForm->Button1Click(self());
     }
-    main_.ShowScreenStatus();
+    commands_.window().ShowScreenStatus();
 }
 
 void TF_SET1::ComboBox8Change(qm::Sender sender)
 {
-    main_.docks->ComboBox1->setItemIndex(ComboBox8->ItemIndex());
-    main_.ComboBox1Change(sender);
+    commands_.docks->ComboBox1->setItemIndex(ComboBox8->ItemIndex());
+    commands_.ComboBox1Change(sender);
 }
 
 void TF_SET1::Button1Click(qm::Sender)
 {
-    TWan_Form& lan = *main_.linkParts->wanForm;
+    TWan_Form& lan = *commands_.linkParts->wanForm;
     lan.Button1Click(self());
     lan.execute();
 }
@@ -593,20 +593,15 @@ void TF_SET1::CheckBox4Click(qm::Sender)
     const bool on = CheckBox4->Checked();
     writeSettingsSwitches({.multiScreenMode = on});
     MultiScreenMode = on ? 1 : 0;
-    main_.docks->TBXDockablePanel1->setVisible(on);
-    main_.docks->ComboBox1->setVisible(!on);
-    const std::initializer_list<QWidget*> groupControls{main_.groupPanel->Label14, main_.groupPanel->Edit11, main_.groupPanel->Button222, main_.groupPanel->Button8};
-    for (QWidget* w : groupControls)
-        w->hide();
+    commands_.docks->TBXDockablePanel1->setVisible(on);
+    commands_.docks->ComboBox1->setVisible(!on);
     const TxianshipingProp* screen = screenOrNull();
     const bool lan = screen && screen->CommMode == SLan;
     if (!lan) {
         if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
             renameFirstScreen(*first);
-    } else if (on && main_.docks->RzCheckTree->Items().count() > 0) {
-        for (QWidget* w : groupControls)
-            w->show();
     }
+    commands_.window().showGroupOpenControls(lan && on && commands_.docks->RzCheckTree->Items().count() > 0);
     BitBtn5->setEnabled(!on);
 }
 
@@ -758,14 +753,14 @@ void TF_SET1::setButtonsEnabled(bool on)
 
 void TF_SET1::exchangeTree()
 {
-    main_.TreeStream = RzCheckTree1->Items().toProgramTree();
-    main_.docks->RzCheckTree1->Items().assign(main_.TreeStream);
+    commands_.TreeStream = RzCheckTree1->Items().toProgramTree();
+    commands_.docks->RzCheckTree1->Items().assign(commands_.TreeStream);
 }
 
 bool TF_SET1::saveProject()
 {
     std::string error;
-    if (main_.saveProjectTo(ProjectFileName, &error))
+    if (commands_.window().saveProjectTo(ProjectFileName, &error))
         return true;
     qm::errorBox(error);
     return false;
@@ -787,8 +782,8 @@ void TF_SET1::BitBtn8Click(qm::Sender)
     TxianshipingProp* screen = screenOrNull();
     if (!screen)
         return;
-    main_.linkParts->search.SearchActive = 0;
-    const auto ip = hw::pickedCardIp(main_.docks->ComboBox1->ItemIndex(), std::span<const Tit>(FoundCards), FoundCardCount);
+    commands_.linkParts->search.SearchActive = 0;
+    const auto ip = hw::pickedCardIp(commands_.docks->ComboBox1->ItemIndex(), std::span<const Tit>(FoundCards), FoundCardCount);
     if (ip) {
         for (int i = 1; i <= 4; ++i)
             screen->IpAddr[i] = (*ip)[static_cast<std::size_t>(i - 1)];
@@ -796,7 +791,7 @@ void TF_SET1::BitBtn8Click(qm::Sender)
     setButtonsEnabled(false);
     exchangeTree();
     if (saveProject()) {
-        if (MultiScreenMode > 0 && main_.linkParts->groupParameterSend)
+        if (MultiScreenMode > 0 && commands_.linkParts->groupParameterSend)
             sendToGroups();
         else
             sendToPickedCard();
@@ -806,7 +801,7 @@ void TF_SET1::BitBtn8Click(qm::Sender)
 
 void TF_SET1::sendToGroups()
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     // Multi-screen mode: the checked screens of every group get the frame.
     qm::guardedDispatch([&link] {
         link.groupParameterSend(qm::link::GroupSendKind::HardwareSettings, CurScreenNo - 1,
@@ -816,17 +811,17 @@ void TF_SET1::sendToGroups()
 
 void TF_SET1::sendToPickedCard()
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     // The frame carries the picked card's address: on the LAN it goes to
     // that card alone, never to every card.
     qm::link::LanAddressing& addressing = link.session.addressing();
     const std::int32_t keptMode = ReceiveMode, keptIndex = addressing.targetCardIndex;
-    const std::optional<int> card = hw::pickedCardIndex(main_.docks->ComboBox1->ItemIndex(), FoundCardCount);
+    const std::optional<int> card = hw::pickedCardIndex(commands_.docks->ComboBox1->ItemIndex(), FoundCardCount);
     if (card && MultiScreenMode <= 0) {
         ReceiveMode = 1;
         addressing.targetCardIndex = *card;
     }
-    qm::guardedDispatch([this] { main_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams); });
+    qm::guardedDispatch([this] { commands_.SendDispScreenSet(CurScreenNo - 1, qm::link::kSubHardwareParams); });
     ReceiveMode = keptMode;
     addressing.targetCardIndex = keptIndex;
 }
@@ -836,12 +831,12 @@ void TF_SET1::BitBtn5Click(qm::Sender sender)
     TxianshipingProp* screen = screenOrNull();
     if (!screen)
         return;
-    main_.linkParts->search.SearchActive = 0;
+    commands_.linkParts->search.SearchActive = 0;
     const hw::ReadBackFields before = hw::ReadBackFields::of(*screen);
     setButtonsEnabled(false);
-    main_.linkParts->lastResult = {};
-    qm::guardedDispatch([this] { main_.SendControl(qm::link::kSubReadBack); });
-    const qm::link::LinkResult& result = main_.linkParts->lastResult;
+    commands_.linkParts->lastResult = {};
+    qm::guardedDispatch([this] { commands_.SendControl(qm::link::kSubReadBack); });
+    const qm::link::LinkResult& result = commands_.linkParts->lastResult;
     if (result.readBackApplied && result.readBack)
         showReadBack(*result.readBack, before);
     setButtonsEnabled(true);
@@ -853,7 +848,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     TxianshipingProp* screen = screenOrNull();
     if (!screen)
         return;
-    std::vector<std::string> log = main_.screenPanel->Memo1->Lines();
+    std::vector<std::string> log = commands_.screenPanel->Memo1->Lines();
     const bool loaded = SettingsLoaded;
     SettingsLoaded = false;   // the lists show what the record already holds
     for (const hw::ReadBackPick& pick : hw::readBackPicks(rb)) {
@@ -888,8 +883,8 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     SettingsLoadGuard = 0;
     SettingsLoaded = loaded;
     Button3->setVisible(ComboBox9->ItemIndex() == hw::kExtendedBoard);
-    main_.screenPanel->Memo1->setLines(log);
-    main_.ShowScreenStatus();
+    commands_.screenPanel->Memo1->setLines(log);
+    commands_.window().ShowScreenStatus();
 }
 
 void TF_SET1::BitBtn1Click(qm::Sender)
@@ -903,7 +898,7 @@ void TF_SET1::BitBtn1Click(qm::Sender)
 void TF_SET1::passwordChanged(const std::string& password)
 {
     hw::applyPasswordToAllScreens(password, SAnonymous);
-    main_.docks->StatusBar1->setPanelText(kRegisteredUserPanel, G("注册用户:") + UserName);
+    commands_.docks->StatusBar1->setPanelText(kRegisteredUserPanel, G("注册用户:") + UserName);
 }
 
 void TF_SET1::BitBtn10Click(qm::Sender)

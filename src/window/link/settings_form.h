@@ -12,11 +12,11 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/tree_view.h"
 
-class TMAINForm;
+class LinkCommands;
 
 class TF_SET1 : public qm::TForm {
 public:
-    TF_SET1(TMAINForm& main, QWidget* parent);
+    TF_SET1(LinkCommands& commands, QWidget* parent);
 
     void FormCreate();
     // Loads the current screen into the controls (lists by language first).
@@ -103,6 +103,6 @@ private:
     void showReadBack(const qm::link::ReadBack& rb, const qm::link::hw::ReadBackFields& before);
     void passwordChanged(const std::string& password);
     void showMessage(const std::string& text);
-    TMAINForm& main_;
+    LinkCommands& commands_;
     qm::link::hw::SettingsLists lists_;
 };

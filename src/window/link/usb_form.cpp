@@ -15,6 +15,7 @@
 #include "generate/usb_export.h"
 #include "image/pn_export.h"
 #include "window/link/light_form.h"
+#include "window/link/link_commands.h"
 #include "window/link/setpower_form.h"
 #include "link/usb_dialog_rules.h"
 #include "link/usb_frames.h"
@@ -304,7 +305,7 @@ void TF_usb::Button2Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFLight light(main_, this, false);
+        TFLight light(*main_.panels.link, this, false);
         light.execute();
     }
     showBrightness();
@@ -317,7 +318,7 @@ void TF_usb::Button3Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFSETPOWER power(main_, this);
+        TFSETPOWER power(*main_.panels.link, this);
         power.Button1->setVisible(false);
         power.execute();
     }

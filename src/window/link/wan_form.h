@@ -4,45 +4,24 @@
 // sends a picked card its new screen name, IP address and group. Created
 // with the main window and kept until exit; closing only hides it.
 
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include <QListWidget>
-
 #include "platform/widgets/controls.h"
+#include "window/link/lan_card_fields.h"
 
-class TMAINForm;
+class LinkCommands;
 
 namespace qm::link {
-
-// A single-select list box of texts; OnClick fires on the operator's click.
-class CardListBox : public qm::TControl<QListWidget> {
-public:
-    explicit CardListBox(std::string name = {}, QWidget* parent = nullptr);
-    void setItems(const std::vector<std::string>& itemsGbk);
-    void clearItems() { setItems({}); }
-    int itemCount() const { return count(); }
-    std::string item(int index) const;
-    int ItemIndex() const { return currentRow(); }
-    // Selects from code; OnClick does not fire.
-    void setItemIndex(int index);
-
-    qm::TNotifyEvent OnClick;
-};
 
 // (Re)starts the UDP listener on LocalUdpPort for an Ethernet form: its
 // start and stop buttons follow, the status bar says whether it listens, and
 // the group dock's status line says nothing is found yet. Throws with the
 // reason when the port cannot be taken.
-void startLanListener(TMAINForm& f, qm::TButton& start, qm::TButton& stop);
+void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& stop);
 
 } // namespace qm::link
 
-class TWan_Form : public qm::TForm {
+class TWan_Form : public qm::TForm, public LanCardFields {
 public:
-    TWan_Form(TMAINForm& main, QWidget* parent);
+    TWan_Form(LinkCommands& commands, QWidget* parent);
 
     void FormCreate();
     // Ports re-read, listener restarted, captions; the configure button
@@ -63,20 +42,7 @@ public:
     // found-screen list (a search is about to start).
     void clearForSearch();
 
-    std::int32_t SelectedCardIndex = 0;   // the card picked in the list
-    std::int32_t ChosenGroupNo = 0;       // group number for the card (0 none)
-    // Opens the group chooser, which sets ChosenGroupNo.
-    std::function<void()> OnChooseGroup;
-
-    qm::TLabel* Label2 = nullptr, *Label11 = nullptr, *Label6 = nullptr;
-    qm::TEdit* Edit1 = nullptr, *Edit3 = nullptr;
-    qm::TEdit* e_ip1 = nullptr, *e_ip2 = nullptr, *e_ip3 = nullptr, *e_ip4 = nullptr;
-    qm::TButton* Button4 = nullptr, *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
-    qm::TButton* StartButton = nullptr, *StopButton = nullptr, *Button5 = nullptr;
-    qm::TGroupBox* GroupBox1 = nullptr;
-    qm::link::CardListBox* CheckListBox1 = nullptr;
-
 private:
     void setCaptions();
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };

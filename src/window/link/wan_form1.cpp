@@ -19,6 +19,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "window/link/wan_form.h"
+#include "window/link/link_commands.h"
 #include "window/link/window_link.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
@@ -42,7 +43,7 @@ qm::TLabel* label(const std::string& captionGbk, QWidget* parent)
     return l;
 }
 
-bool sendBytes(TMAINForm::LinkParts& link, const std::uint8_t* data, std::size_t size)
+bool sendBytes(LinkParts& link, const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     return link.session.sendDatagram(bytes, QString::fromStdString(BroadcastAddr),
@@ -51,40 +52,16 @@ bool sendBytes(TMAINForm::LinkParts& link, const std::uint8_t* data, std::size_t
 
 } // namespace
 
-TWan_Form1::TWan_Form1(TMAINForm& main, QWidget* parent) : TForm("Wan_Form1", parent), main_(main)
+TWan_Form1::TWan_Form1(LinkCommands& commands, QWidget* parent) : TForm("Wan_Form1", parent), commands_(commands)
 {
-    Label2 = new qm::TLabel("Label2", this);
-    Edit1 = new qm::TEdit("Edit1", this);
-    Label11 = new qm::TLabel("Label11", this);
-    Label11->setCaption(G("显示屏分组"));
-    Edit3 = new qm::TEdit("Edit3", this);
-    Edit3->setEnabled(false);
-    Button4 = new qm::TButton("Button4", this);
-    Button4->setCaption(G("选择群"));
-    Label6 = new qm::TLabel("Label6", this);
-    Label6->setCaption(G("设置IP"));
-    e_ip1 = new qm::TEdit("e_ip1", this);
-    e_ip2 = new qm::TEdit("e_ip2", this);
-    e_ip3 = new qm::TEdit("e_ip3", this);
-    e_ip4 = new qm::TEdit("e_ip4", this);
-    Button2 = new qm::TButton("Button2", this);
-    Button2->setEnabled(false);
-    GroupBox1 = new qm::TGroupBox("GroupBox1", this);
-    GroupBox1->setCaption(G("局域网所有显示屏"));
-    CheckListBox1 = new qm::link::CardListBox("CheckListBox1", GroupBox1);
+    buildCardFields(this, G("选择群"));
     RzCheckTree1 = new qm::TTreeView("RzCheckTree1", this);
     RzCheckTree1->setHeaderHidden(true);
     ComboBox1 = new qm::TComboBox("ComboBox1", this);
-    Button1 = new qm::TButton("Button1", this);
-    Button3 = new qm::TButton("Button3", this);
-    StartButton = new qm::TButton("StartButton", this);
-    StartButton->setCaption("&Start");
-    StopButton = new qm::TButton("StopButton", this);
-    StopButton->setCaption("S&top");
-    Button5 = new qm::TButton("Button5", this);
-    Button5->setCaption(G("附注"));
-    for (qm::TButton* hidden : {StartButton, StopButton, Button5})
-        hidden->hide();
+    // The card list, tree and drop-down before the search button, as laid out.
+    QWidget::setTabOrder(CheckListBox1, RzCheckTree1);
+    QWidget::setTabOrder(RzCheckTree1, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, Button1);
 
     e_id = new qm::TEdit("e_id", this);
     e_model = new qm::TEdit("e_model", this);
@@ -115,10 +92,9 @@ TWan_Form1::TWan_Form1(TMAINForm& main, QWidget* parent) : TForm("Wan_Form1", pa
     Edit16 = boxWithText("Edit16", "18", this);
     Edit10 = boxWithText("Edit10", "255", this);
 
-    auto* list = new QVBoxLayout(GroupBox1);
-    list->addWidget(CheckListBox1);
+    constexpr int kColumns = 6;
     auto* fields = new QGridLayout;
-    int row = 0;
+    int row = layoutCardFields(*fields, kColumns);
     auto addRow = [&](const std::string& captionGbk, std::initializer_list<QWidget*> widgets) {
         fields->addWidget(label(captionGbk, this), row, 0);
         int column = 1;
@@ -126,16 +102,6 @@ TWan_Form1::TWan_Form1(TMAINForm& main, QWidget* parent) : TForm("Wan_Form1", pa
             fields->addWidget(w, row, column++, 1, widgets.size() == 1 ? 6 : 1);
         ++row;
     };
-    fields->addWidget(Label2, row, 0);
-    fields->addWidget(Edit1, row++, 1, 1, 6);
-    fields->addWidget(Label11, row, 0);
-    fields->addWidget(Edit3, row, 1, 1, 5);
-    fields->addWidget(Button4, row++, 6);
-    fields->addWidget(Label6, row, 0);
-    int column = 1;
-    for (qm::TEdit* box : {e_ip1, e_ip2, e_ip3, e_ip4})
-        fields->addWidget(box, row, column++);
-    ++row;
     addRow(G("控制器ID"), {e_id});
     addRow(G("控制器型号"), {e_model});
     addRow(G("网络IP"), {e_myip});
@@ -147,7 +113,7 @@ TWan_Form1::TWan_Form1(TMAINForm& main, QWidget* parent) : TForm("Wan_Form1", pa
     addRow(G("服务器IP"), {Edit5, Edit7, Edit8, Edit9});
     addRow(G("服务器MAC"), {Edit11, Edit12, Edit13, Edit14, Edit15, Edit16});
     addRow(G("服务器多长时间没有响应,终端系统重新启动"), {Edit10});
-    fields->addWidget(Button2, row++, 1, 1, 6);
+    layoutConfigureButton(*fields, row, kColumns);
     auto* cards = new QHBoxLayout;
     cards->addWidget(RzCheckTree1);
     cards->addWidget(GroupBox1);
@@ -174,7 +140,7 @@ TWan_Form1::TWan_Form1(TMAINForm& main, QWidget* parent) : TForm("Wan_Form1", pa
     Button4->OnClick = [this](qm::Sender s) { Button4Click(s); };
 
     // Every card that answers is listed, whichever form searched.
-    QObject::connect(&main_.linkParts->session, &qm::link::LinkSession::foundCardAdded, this, [this](int index) {
+    QObject::connect(&commands_.linkParts->session, &qm::link::LinkSession::foundCardAdded, this, [this](int index) {
         if (index == CheckListBox1->itemCount() && index < FoundCardCount &&
             static_cast<std::size_t>(index) < FoundCards.size())
             appendCard(FoundCards[static_cast<std::size_t>(index)].CardName);
@@ -226,35 +192,31 @@ void TWan_Form1::done(int result)
 
 void TWan_Form1::StartButtonClick(qm::Sender)
 {
-    qm::link::startLanListener(main_, *StartButton, *StopButton);
+    qm::link::startLanListener(commands_, *StartButton, *StopButton);
 }
 
 void TWan_Form1::StopButtonClick(qm::Sender)
 {
-    main_.linkParts->udp.stopListening();
+    commands_.linkParts->udp.stopListening();
     StartButton->setEnabled(true);
     StopButton->setEnabled(false);
 }
 
 void TWan_Form1::clearBoxes()
 {
-    Button2->setEnabled(false);
-    for (qm::TEdit* box : {Edit1, Edit3, e_ip1, e_ip2, e_ip3, e_ip4, e_id, e_model, e_myip, e_tcp, e_http, e_pw})
+    clearCardFields();
+    for (qm::TEdit* box : {e_id, e_model, e_myip, e_tcp, e_http, e_pw})
         box->setText({});
-    CheckListBox1->clearItems();
     RzCheckTree1->Items().clear();
     ComboBox1->clearItems();
 }
 
 void TWan_Form1::Button1Click(qm::Sender)
 {
-    TMAINForm::LinkParts& link = *main_.linkParts;
-    if (link.session.busy()) {
-        qm::link::showBusy();
-        return;
-    }
+    LinkParts& link = *commands_.linkParts;
     // A search without a listener would hear no reply.
-    link.ensureListening();
+    if (!qm::link::readyToSearch(link))
+        return;
     // A request that cannot be sent finds nothing; nothing more is said.
     link.search.startExtended();
     clearBoxes();
@@ -287,9 +249,7 @@ void TWan_Form1::pickCard(int i, PickedFrom from)
     const Tit& card = FoundCards[static_cast<std::size_t>(i)];
     e_id->setText(card.CardId);
     e_model->setText(card.Model);
-    const std::array<qm::TEdit*, 4> ip = {e_ip1, e_ip2, e_ip3, e_ip4};
-    for (std::size_t k = 0; k < ip.size(); ++k)
-        ip[k]->setText(std::to_string(card.Ip[k]));
+    showCardAddress(card);
     e_myip->setText(card.MyIp);
     e_tcp->setText(std::to_string(card.TcpPort));
     e_http->setText(std::to_string(card.HttpPort));
@@ -300,14 +260,9 @@ void TWan_Form1::pickCard(int i, PickedFrom from)
         return;
     }
     RzCheckTree1->setSelected(RzCheckTree1->Items().itemAt(i));
-    Edit1->setText(card.CardName);
-    if (from == PickedFrom::List) {
-        ChosenGroupNo = qm::link::groupNumberOf(card);
-        if (ChosenGroupNo != 0)
-            Edit3->setText(qm::link::groupNameOf(qm::link::groupIniPath(), ChosenGroupNo));
-        else
-            Edit3->setText({});
-    }
+    showCardName(card);
+    if (from == PickedFrom::List)
+        showCardGroup(card);
 }
 
 void TWan_Form1::CheckListBox1Click(qm::Sender)
@@ -331,10 +286,7 @@ void TWan_Form1::RzCheckTree1MouseDown(qm::Sender, qm::MouseButton, qm::ShiftSta
 
 void TWan_Form1::Button4Click(qm::Sender)
 {
-    if (OnChooseGroup)
-        OnChooseGroup();
-    if (ChosenGroupNo > 0)
-        Edit3->setText(qm::link::groupNameOf(qm::link::groupIniPath(), ChosenGroupNo));
+    chooseGroup();
 }
 
 void TWan_Form1::Button2Click(qm::Sender sender)
@@ -342,7 +294,7 @@ void TWan_Form1::Button2Click(qm::Sender sender)
     if (FoundCardCount <= 0 || SelectedCardIndex < 0 || SelectedCardIndex >= FoundCardCount ||
         static_cast<std::size_t>(SelectedCardIndex) >= FoundCards.size())
         return;
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     if (link.session.busy()) {
         qm::link::showBusy();
         return;
@@ -396,7 +348,7 @@ void TWan_Form1::Button3Click(qm::Sender)
     if (SelectedCardIndex < 0 || SelectedCardIndex >= FoundCardCount ||
         static_cast<std::size_t>(SelectedCardIndex) >= FoundCards.size())
         return;
-    TMAINForm::LinkParts& link = *main_.linkParts;
+    LinkParts& link = *commands_.linkParts;
     if (link.session.busy()) {
         qm::link::showBusy();
         return;
@@ -412,18 +364,18 @@ void TWan_Form1::Button3Click(qm::Sender)
 
 namespace qm::link {
 
-TWan_Form1* createWanForm1(TMAINForm& f)
+TWan_Form1* createWanForm1(LinkCommands& commands)
 {
-    auto* form = new TWan_Form1(f, &f);
+    auto* form = new TWan_Form1(commands, commands.window().windowWidget());
     form->FormCreate();
     // The main window's controls this form touches, in one place.
-    form->OnSearchStarted = [&f] {
-        f.screenPanel->Memo1->setText({});
-        showFoundScreens(f);
+    form->OnSearchStarted = [&commands] {
+        commands.screenPanel->Memo1->setText({});
+        commands.showFoundScreens();
     };
-    form->OnStatusText = [&f](const std::string& text) {
-        if (f.docks->Panel8)
-            f.docks->Panel8->setCaption(text);
+    form->OnStatusText = [&commands](const std::string& text) {
+        if (commands.docks->Panel8)
+            commands.docks->Panel8->setCaption(text);
     };
     return form;
 }

@@ -11,16 +11,13 @@
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/tree_view.h"
+#include "window/link/lan_card_fields.h"
 
-class TMAINForm;
+class LinkCommands;
 
-namespace qm::link {
-class CardListBox;
-}
-
-class TWan_Form1 : public qm::TForm {
+class TWan_Form1 : public qm::TForm, public LanCardFields {
 public:
-    TWan_Form1(TMAINForm& main, QWidget* parent);
+    TWan_Form1(LinkCommands& commands, QWidget* parent);
 
     void FormCreate();
     // Ports from the settings into the boxes, listener restarted, the
@@ -42,22 +39,11 @@ public:
     // The list, the tree and the drop-down show every found card, in reply order.
     void fillCards();
 
-    std::int32_t SelectedCardIndex = 0;   // the card picked last
-    std::int32_t ChosenGroupNo = 0;       // group number for the card (0 none)
-    // Opens the group chooser, which sets ChosenGroupNo.
-    std::function<void()> OnChooseGroup;
     // What the form shows in the main window, filled by it: a search empties
     // the found-screen list and the log; a text for the group dock's status line.
     std::function<void()> OnSearchStarted;
     std::function<void(const std::string&)> OnStatusText;
 
-    qm::TLabel* Label2 = nullptr, *Label11 = nullptr, *Label6 = nullptr;
-    qm::TEdit* Edit1 = nullptr, *Edit3 = nullptr;
-    qm::TEdit* e_ip1 = nullptr, *e_ip2 = nullptr, *e_ip3 = nullptr, *e_ip4 = nullptr;
-    qm::TButton* Button4 = nullptr, *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
-    qm::TButton* StartButton = nullptr, *StopButton = nullptr, *Button5 = nullptr;
-    qm::TGroupBox* GroupBox1 = nullptr;
-    qm::link::CardListBox* CheckListBox1 = nullptr;
     qm::TTreeView* RzCheckTree1 = nullptr;
     qm::TComboBox* ComboBox1 = nullptr;
     // What the card said of itself.
@@ -83,11 +69,11 @@ private:
     void clearBoxes();
     void appendCard(const std::string& nameGbk);
 
-    TMAINForm& main_;
+    LinkCommands& commands_;
 };
 
 namespace qm::link {
 // Creates the hidden form for the main window and fills its callbacks; the
 // group chooser is the groups' to give.
-TWan_Form1* createWanForm1(TMAINForm& f);
+TWan_Form1* createWanForm1(LinkCommands& commands);
 } // namespace qm::link

@@ -14,11 +14,11 @@
 #include "link/serial_port_transport.h"
 #include "link/udp_socket_transport.h"
 #include "platform/widgets/controls.h"
-#include "window/mainform.h"
 
 class TWan_Form;
 class TWan_Form1;
 class TF_com;
+struct MainFormParts;
 
 namespace qm::link {
 // What the group send of a settings dialog carries (the kind numbers of the
@@ -27,8 +27,9 @@ namespace qm::link {
 enum class GroupSendKind { Clock = 1, Brightness = 2, Power = 3, HardwareSettings = 3 };
 } // namespace qm::link
 
-// A child of the window, so it goes when the window goes.
-struct TMAINForm::LinkParts : public QObject {
+// A child of the window, so it goes when the window goes. The link
+// commands create it (LinkCommands::connect) and hold it.
+struct LinkParts : public QObject {
     explicit LinkParts(QObject* parent) : QObject(parent) {}
 
     qm::link::SerialPortTransport serial;   // the serial component and its port list
@@ -64,20 +65,18 @@ namespace qm::link {
 // Status panel 8 of the main window: the result of the last exchange.
 constexpr int kLinkStatusPanel = 8;
 
-// ComboBox1 as the session's found-screen list holds it.
-void showFoundScreens(TMAINForm& f);
 // The boxes of a result, in order, and its status line.
-void showLinkResult(TMAINForm& f, const LinkResult& r);
+void showLinkResult(MainFormParts& f, const LinkResult& r);
 // The box of a command refused while another exchange runs.
 void showBusy();
 // Status panel 8 with a text (GBK) in the given colour (Default keeps the colour).
-void setLinkStatus(TMAINForm& f, const std::string& text, StatusColour colour);
+void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour);
 
 // Runs the send of a settings dialog: the LAN search stops, the dialog's
 // button is greyed while the send runs and comes back, enabled and focused,
 // however the send ends (a failed send raises its box inside).
 template <class Send>
-void runDialogSend(TMAINForm::LinkParts& link, qm::TButton& button, Send&& send)
+void runDialogSend(LinkParts& link, qm::TButton& button, Send&& send)
 {
     link.search.SearchActive = 0;
     button.setEnabled(false);

@@ -9,6 +9,9 @@
 
 #include "window/groups/group_panel.h"
 
+#include "window/groups/group_panel_parts.h"
+#include "window/link/link_commands.h"
+
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
 void TMAINForm::xianshifenqu(int renderFlag) { panels.screen->xianshifenqu(renderFlag); }
@@ -56,9 +59,19 @@ const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogF
 
 
 // ---- window/link ----
+void TMAINForm::TBXItem53Click(qm::Sender sender) { panels.link->TBXItem53Click(sender); }
+void TMAINForm::ComboBox1Change(qm::Sender sender) { panels.link->ComboBox1Change(sender); }
+void TMAINForm::fillPortList() { panels.link->fillPortList(); }
 
 
 // ---- window/groups ----
 
 void TMAINForm::showGroupScreenLabels() { panels.groups->showGroupScreenLabels(); }
 
+void TMAINForm::showGroupOpenControls(bool shown)
+{
+    const std::initializer_list<QWidget*> controls{groupPanel->Label14, groupPanel->Edit11, groupPanel->Button222,
+                                                   groupPanel->Button8};
+    for (QWidget* w : controls)
+        w->setVisible(shown);
+}

@@ -11,6 +11,7 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
+#include "window/link/link_commands.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -128,9 +129,12 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     panels.placement->addPositionEdits(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_W, clockPanels->DJS_SP_H);
     panels.borders->connect();
     connectTreeHandlers();
-    connectLinkHandlers();
-    connectDeviceDialogs();
-    connectHardwareHandlers();
+    panels.link->connect();
+    linkParts = panels.link->linkParts;
+    linkHooks.startUdpListener = [this] { panels.link->startLanListener(); };
+    linkHooks.startLanSearch = [this] { panels.link->startLanSearch(); };
+    panels.link->connectDeviceDialogs();
+    panels.link->connectHardware();
     panels.groups->connect(linkParts->search, *linkParts->wanForm, *linkParts->wanForm1);
     connectDownloadHandlers();
     connectUsbExport();
@@ -151,7 +155,6 @@ TMAINForm::~TMAINForm()
 {
     // The loader's hooks point into this window.
     projectFileHooks() = {};
-    delete Timer1;
     delete Timer2;
     delete Timer3;
 }
@@ -507,7 +510,6 @@ void TMAINForm::createMenus()
     textPanel->TBXSubmenuItem39 = new qm::TTBXSubmenuItem("TBXSubmenuItem39", G("颜色"), this);
     panels.clock->buildColourDropDowns();
     menus->TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
-    Timer1 = new qm::TTimer("Timer1");
     Timer2 = new qm::TTimer("Timer2");
     Timer3 = new qm::TTimer("Timer3");
 }
@@ -1134,7 +1136,6 @@ void arrangeMainWindow(TMAINForm& f)
     arrangePropertyPanels(f);
     arrangeCanvas(f);
     arrangeDocksAndStatus(f);
-    f.Timer1->setEnabled(false);
     f.Timer2->setEnabled(false);
     f.Timer3->setEnabled(false);
     f.resize(1200, 780);

@@ -8,6 +8,7 @@
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
+#include "window/link/link_commands.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -251,8 +252,8 @@ void TMAINForm::FormShow()
     }
     yanse_chushihua();
     docks->bsSkinRadioGroup1->setVisible(SkinChoiceShown > 0);
-    Timer1->setInterval(1000);
-    Timer1->setEnabled(true);
+    panels.link->Timer1->setInterval(1000);
+    panels.link->Timer1->setEnabled(true);
 }
 
 void TMAINForm::FormResize()

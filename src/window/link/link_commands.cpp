@@ -1,9 +1,11 @@
-// The main window's side of the controller link of the older families: the
-// link objects it owns, the commands that switch a screen on and off, run the
-// unit-board test, set the clock and find the card's serial port, the serial
-// port list, the found-screen list, the LAN search timer and the hooks the
-// first showing and Open call for a LAN screen. The frames, replies, waits
-// and retries are the link library's; these handlers gather and show.
+// The link commands of the older families: the link objects the window
+// owns, the commands that switch a screen on and off, run the unit-board
+// test, set the clock and find the card's serial port, the serial port list,
+// the found-screen list, the LAN search timer and the hooks the first
+// showing and Open call for a LAN screen. The frames, replies, waits and
+// retries are the link library's; these handlers gather and show.
+#include "window/link/link_commands.h"
+
 #include <QDockWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +23,7 @@
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+#include "platform/widgets/timers.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "window/dock_parts.h"
@@ -41,74 +44,67 @@ TxianshipingProp* currentScreenOrNull()
 
 // The language commands reset ComboBox1 to the "not connected" word alone;
 // the session's list follows, so nothing is sent to cards no longer listed.
-void followFoundList(TMAINForm& f)
+void followFoundList(LinkParts& link, DockParts& docks)
 {
-    qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
-    if (!list.noneFound() && qm::link::onlyNotConnected(f.docks->ComboBox1->Items(), SNotConnected))
+    qm::link::FoundScreenList& list = link.session.foundScreens();
+    if (!list.noneFound() && qm::link::onlyNotConnected(docks.ComboBox1->Items(), SNotConnected))
         list.reset();
 }
 
 // A screen on the LAN hears its replies through the listener.
-void listenFor(TMAINForm& f, const TxianshipingProp& screen)
+void listenFor(LinkParts& link, const TxianshipingProp& screen)
 {
     if (qm::link::usesLan(screen))
-        f.linkParts->ensureListening();
+        link.ensureListening();
 }
 
 // The group dock: its status line above the group tree.
-void addGroupDockStatusLine(TMAINForm& f)
+void addGroupDockStatusLine(DockParts& docks)
 {
-    const bool treeShown = !f.docks->RzCheckTree->isHidden();
+    const bool treeShown = !docks.RzCheckTree->isHidden();
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
-    f.docks->Panel8 = new qm::TPanel("Panel8", host);
-    f.docks->Panel8->setFontColor(kRed);
-    f.docks->Panel8->setMinimumHeight(22);
-    column->addWidget(f.docks->Panel8);
-    f.docks->TBXDockablePanel1->setWidget(host);
-    column->addWidget(f.docks->RzCheckTree, 1);
-    f.docks->RzCheckTree->setVisible(treeShown);
+    docks.Panel8 = new qm::TPanel("Panel8", host);
+    docks.Panel8->setFontColor(kRed);
+    docks.Panel8->setMinimumHeight(22);
+    column->addWidget(docks.Panel8);
+    docks.TBXDockablePanel1->setWidget(host);
+    column->addWidget(docks.RzCheckTree, 1);
+    docks.RzCheckTree->setVisible(treeShown);
 }
 
-void addLinkItems(TMAINForm& f)
+void addLinkItems(MenuParts& menus, QObject* owner)
 {
-    f.menus->TBXItem17 = new qm::TTBXItem("TBXItem17", G("查找显示屏"), &f);
-    f.menus->TBXItem17->setHint(G("查找显示屏是否已经连接到计算机那个串口上"));
-    f.menus->ToolbarTimeMenu = new qm::TTBXSubmenuItem("ToolbarTimeMenu", G("调整亮度和时间及开关机"), &f);
-    f.menus->TBXItem6 = new qm::TTBXItem("TBXItem6", G("校准时间"), &f);
-    f.menus->TBXItem6->setHint(G("校准显示屏时间和定时开关机设置"));
-    f.menus->TBXItem54 = new qm::TTBXItem("TBXItem54", G("调亮度"), &f);
-    f.menus->TBXItem54->setHint(G("显示屏亮度设置"));
-    f.menus->TBXItem55 = new qm::TTBXItem("TBXItem55", G("定时开关机"), &f);
-    f.menus->TBXItem55->setHint(G("显示屏定时休眠唤醒时间设置"));
-    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem54);
-    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem6);
-    f.menus->ToolbarTimeMenu->add(f.menus->TBXItem55);
-    f.menus->TBXToolbar1->addSeparator();
-    f.menus->TBXToolbar1->add(f.menus->TBXItem17);
-    f.menus->TBXToolbar1->add(f.menus->ToolbarTimeMenu);
+    menus.TBXItem17 = new qm::TTBXItem("TBXItem17", G("查找显示屏"), owner);
+    menus.TBXItem17->setHint(G("查找显示屏是否已经连接到计算机那个串口上"));
+    menus.ToolbarTimeMenu = new qm::TTBXSubmenuItem("ToolbarTimeMenu", G("调整亮度和时间及开关机"), owner);
+    menus.TBXItem6 = new qm::TTBXItem("TBXItem6", G("校准时间"), owner);
+    menus.TBXItem6->setHint(G("校准显示屏时间和定时开关机设置"));
+    menus.TBXItem54 = new qm::TTBXItem("TBXItem54", G("调亮度"), owner);
+    menus.TBXItem54->setHint(G("显示屏亮度设置"));
+    menus.TBXItem55 = new qm::TTBXItem("TBXItem55", G("定时开关机"), owner);
+    menus.TBXItem55->setHint(G("显示屏定时休眠唤醒时间设置"));
+    menus.ToolbarTimeMenu->add(menus.TBXItem54);
+    menus.ToolbarTimeMenu->add(menus.TBXItem6);
+    menus.ToolbarTimeMenu->add(menus.TBXItem55);
+    menus.TBXToolbar1->addSeparator();
+    menus.TBXToolbar1->add(menus.TBXItem17);
+    menus.TBXToolbar1->add(menus.ToolbarTimeMenu);
 
-    f.menus->TBXItem24 = new qm::TTBXItem("TBXItem24", G("强制开机"), &f);
-    f.menus->TBXItem25 = new qm::TTBXItem("TBXItem25", G("强制关机"), &f);
-    f.menus->TBXItem25->setHint(G("休眠显示屏"));
-    f.menus->MenuSend->addSeparator();
-    f.menus->MenuSend->add(f.menus->TBXItem24);
-    f.menus->MenuSend->add(f.menus->TBXItem25);
+    menus.TBXItem24 = new qm::TTBXItem("TBXItem24", G("强制开机"), owner);
+    menus.TBXItem25 = new qm::TTBXItem("TBXItem25", G("强制关机"), owner);
+    menus.TBXItem25->setHint(G("休眠显示屏"));
+    menus.MenuSend->addSeparator();
+    menus.MenuSend->add(menus.TBXItem24);
+    menus.MenuSend->add(menus.TBXItem25);
 }
 
 } // namespace
 
 namespace qm::link {
 
-void showFoundScreens(TMAINForm& f)
-{
-    const FoundScreenList& list = f.linkParts->session.foundScreens();
-    f.docks->ComboBox1->setItems(list.items());
-    f.docks->ComboBox1->setItemIndex(list.selected());
-}
-
-void setLinkStatus(TMAINForm& f, const std::string& text, StatusColour colour)
+void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour)
 {
     f.docks->StatusBar1->setPanelText(kLinkStatusPanel, text);
     if (colour == StatusColour::Red)
@@ -117,7 +113,7 @@ void setLinkStatus(TMAINForm& f, const std::string& text, StatusColour colour)
         f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
 }
 
-void showLinkResult(TMAINForm& f, const LinkResult& r)
+void showLinkResult(MainFormParts& f, const LinkResult& r)
 {
     for (const LinkMessage& m : r.messages) {
         if (m.icon == MessageIcon::Error)
@@ -136,16 +132,25 @@ void showBusy()
 
 } // namespace qm::link
 
-void TMAINForm::connectLinkHandlers()
+LinkCommands::LinkCommands(WindowHost& windowHost)
+    : PanelBase(windowHost), Timer1(std::make_unique<qm::TTimer>("Timer1"))
 {
-    linkParts = new LinkParts(this);
+    Timer1->setEnabled(false);
+}
+
+LinkCommands::~LinkCommands() = default;
+
+void LinkCommands::connect()
+{
+    QWidget* window = host.windowWidget();
+    linkParts = new LinkParts(window);
     LinkParts& link = *linkParts;
 
     if (docks->StatusBar1->panelCount() <= qm::link::kLinkStatusPanel)
         docks->StatusBar1->setPanelCount(qm::link::kLinkStatusPanel + 1);
     docks->StatusBar1->setPanelWidth(qm::link::kLinkStatusPanel, kLinkStatusWidth);
-    addGroupDockStatusLine(*this);
-    addLinkItems(*this);
+    addGroupDockStatusLine(*docks);
+    addLinkItems(*menus, window);
 
     menus->TBXItem17->OnClick = [this](qm::Sender s) { TBXItem17Click(s); };
     for (qm::TTBXItem* item : {menus->TBXItem6, menus->TBXItem34})
@@ -160,13 +165,13 @@ void TMAINForm::connectLinkHandlers()
     docks->ComboBox1->OnChange = [this](qm::Sender s) { ComboBox1Change(s); };
     Timer1->setOnTimer([this](qm::Sender s) { Timer1Timer(s); });
 
-    link.wanForm = new TWan_Form(*this, this);
+    link.wanForm = new TWan_Form(*this, window);
     link.wanForm->FormCreate();
-    link.comForm = new TF_com(*this, this);
+    link.comForm = new TF_com(*this, window);
     link.wanForm1 = qm::link::createWanForm1(*this);
 
-    QObject::connect(&link.session, &qm::link::LinkSession::foundCardAdded, this, [this](int) {
-        qm::link::showFoundScreens(*this);
+    QObject::connect(&link.session, &qm::link::LinkSession::foundCardAdded, window, [this](int) {
+        showFoundScreens();
         TF_com& finder = *linkParts->comForm;
         if (finder.isVisible()) {
             const std::string line = qm::link::foundScreensLine(docks->ComboBox1->itemCount() - 1, UILanguage);
@@ -175,16 +180,10 @@ void TMAINForm::connectLinkHandlers()
         }
     });
     // The end of a search; in multi-screen mode the group tree takes it.
-    QObject::connect(&link.search, &qm::link::LanSearch::searchEnded, this, [this] {
+    QObject::connect(&link.search, &qm::link::LanSearch::searchEnded, window, [this] {
         if (MultiScreenMode <= 0)
             linkParts->wanForm->fillCardList();
     });
-
-    // A listener that cannot start is reported; the caller goes on.
-    linkHooks.startUdpListener = [this] {
-        qm::guardedDispatch([this] { linkParts->wanForm->StartButtonClick(self()); });
-    };
-    linkHooks.startLanSearch = [this] { linkParts->wanForm->Button1Click(self()); };
 
     // A loaded project's serial port becomes the port in use, as a pick would.
     projectFileHooks().selectSavedPort = [this](const std::string& port) {
@@ -196,10 +195,28 @@ void TMAINForm::connectLinkHandlers()
         Combo1Change(qm::Sender::of(*docks->Combo1));
     };
     fillPortList();
-    qm::link::showFoundScreens(*this);
+    showFoundScreens();
 }
 
-void TMAINForm::fillPortList()
+void LinkCommands::startLanListener()
+{
+    // A listener that cannot start is reported; the caller goes on.
+    qm::guardedDispatch([this] { linkParts->wanForm->StartButtonClick(self()); });
+}
+
+void LinkCommands::startLanSearch()
+{
+    linkParts->wanForm->Button1Click(self());
+}
+
+void LinkCommands::showFoundScreens()
+{
+    const qm::link::FoundScreenList& list = linkParts->session.foundScreens();
+    docks->ComboBox1->setItems(list.items());
+    docks->ComboBox1->setItemIndex(list.selected());
+}
+
+void LinkCommands::fillPortList()
 {
     std::vector<std::string> names;
     for (const QString& port : linkParts->serial.portNames())
@@ -209,7 +226,7 @@ void TMAINForm::fillPortList()
         docks->Combo1->setText(screen->ComPort);
 }
 
-void TMAINForm::Combo1Change(qm::Sender)
+void LinkCommands::Combo1Change(qm::Sender)
 {
     docks->Combo1->update();
     TxianshipingProp* screen = currentScreenOrNull();
@@ -222,7 +239,7 @@ void TMAINForm::Combo1Change(qm::Sender)
     ApplayCom(ProjectLoaded < 1 ? 1 : 0);
 }
 
-void TMAINForm::ApplayCom(int flag)
+void LinkCommands::ApplayCom(int flag)
 {
     // Every exchange opens the screen's port at this rate.
     if (TxianshipingProp* screen = currentScreenOrNull())
@@ -230,16 +247,16 @@ void TMAINForm::ApplayCom(int flag)
     if (flag != 0)
         return;
     std::string error;
-    if (!saveProjectTo(ProjectFileName, &error))
+    if (!host.saveProjectTo(ProjectFileName, &error))
         throw std::runtime_error(error);
 }
 
-void TMAINForm::ComboBox1Change(qm::Sender)
+void LinkCommands::ComboBox1Change(qm::Sender)
 {
     linkParts->session.foundScreens().select(docks->ComboBox1->ItemIndex());
 }
 
-void TMAINForm::Timer1Timer(qm::Sender)
+void LinkCommands::Timer1Timer(qm::Sender)
 {
     // A running exchange waits for its own replies: the search waits too.
     if (linkParts->session.busy())
@@ -250,40 +267,40 @@ void TMAINForm::Timer1Timer(qm::Sender)
     linkParts->wanForm->Button1Click(self());
 }
 
-bool TMAINForm::SendControl(int sub)
+bool LinkCommands::SendControl(int sub)
 {
     LinkParts& link = *linkParts;
-    followFoundList(*this);
+    followFoundList(link, *docks);
     if (const TxianshipingProp* screen = currentScreenOrNull())
-        listenFor(*this, *screen);
+        listenFor(link, *screen);
     link.lastResult = qm::link::SendControl(link.session, static_cast<std::uint8_t>(sub));
-    qm::link::showLinkResult(*this, link.lastResult);
+    qm::link::showLinkResult(host.parts(), link.lastResult);
     return link.lastResult.ok();
 }
 
-bool TMAINForm::SendTimer()
+bool LinkCommands::SendTimer()
 {
     LinkParts& link = *linkParts;
-    followFoundList(*this);
+    followFoundList(link, *docks);
     if (const TxianshipingProp* screen = currentScreenOrNull())
-        listenFor(*this, *screen);
+        listenFor(link, *screen);
     link.lastResult = qm::link::SendTimer(link.session);
-    qm::link::showLinkResult(*this, link.lastResult);
+    qm::link::showLinkResult(host.parts(), link.lastResult);
     return link.lastResult.ok();
 }
 
-bool TMAINForm::SendDispScreenSet(int screenIndex, int sub)
+bool LinkCommands::SendDispScreenSet(int screenIndex, int sub)
 {
     LinkParts& link = *linkParts;
-    followFoundList(*this);
+    followFoundList(link, *docks);
     if (screenIndex >= 0 && static_cast<std::size_t>(screenIndex) < ScreenProps.size())
-        listenFor(*this, ScreenProps[static_cast<std::size_t>(screenIndex)]);
+        listenFor(link, ScreenProps[static_cast<std::size_t>(screenIndex)]);
     link.lastResult = qm::link::SendDispScreenSet(link.session, screenIndex, static_cast<std::uint8_t>(sub));
-    qm::link::showLinkResult(*this, link.lastResult);
+    qm::link::showLinkResult(host.parts(), link.lastResult);
     return link.lastResult.ok();
 }
 
-void TMAINForm::TBXItem17Click(qm::Sender)
+void LinkCommands::TBXItem17Click(qm::Sender)
 {
     LinkParts& link = *linkParts;
     // Replies counted before the search do not count for it.
@@ -293,30 +310,30 @@ void TMAINForm::TBXItem17Click(qm::Sender)
     link.comForm->Button1Click(qm::Sender::of(*link.comForm->Button1));
 }
 
-void TMAINForm::TBXItem6Click(qm::Sender)
+void LinkCommands::TBXItem6Click(qm::Sender)
 {
     readSettingsFile();
     AboutClickCount = 0;
-    TFSETTIMER dialog(*this, this);
+    TFSETTIMER dialog(*this, host.windowWidget());
     dialog.execute();
 }
 
-void TMAINForm::TBXItem24Click(qm::Sender)
+void LinkCommands::TBXItem24Click(qm::Sender)
 {
     SendControl(qm::link::kSubPowerOn);
 }
 
-void TMAINForm::TBXItem25Click(qm::Sender)
+void LinkCommands::TBXItem25Click(qm::Sender)
 {
     SendControl(qm::link::kSubPowerOff);
 }
 
-void TMAINForm::TBXItem18Click(qm::Sender)
+void LinkCommands::TBXItem18Click(qm::Sender)
 {
     SendControl(qm::link::kSubModuleTestStart);
 }
 
-void TMAINForm::TBXItem19Click(qm::Sender)
+void LinkCommands::TBXItem19Click(qm::Sender)
 {
     SendControl(qm::link::kSubModuleTestEnd);
 }
