@@ -263,7 +263,7 @@ public:
     // ---- program background (clockmedia/background_panel.h) ----
     // Forwards (main/host_forwards.cpp).
     void jmbj_jmbj() override;
-    // The players and buttons an area cell's press or release sets (clockmedia/cell_press_players.cpp).
+    // The players and buttons an area cell's press or release sets (panels.media).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;
     void stopAnimationPlayer() override;
@@ -273,7 +273,7 @@ public:
     // ---- rich-text areas (text/word_panel.h) ----
     // Writes a subtitle edit still waiting for a pause in the typing.
     void flushWordEdits() override;
-    void clearTextEditor() override;   // text/text_editor_reset.cpp
+    void clearTextEditor() override;   // panels.text
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -38,6 +38,11 @@ public:
 
     // Connects the handlers of the media panels and of both viewers.
     void connect();
+    // A press on an area cell: the background player stops, and the
+    // animation player too when animationToo; their buttons read "播放".
+    void stopPlayers(bool animationToo);
+    // The panel's buttons for a picture area or an animation area.
+    void showMediaButtons(bool animation);
 
     // ---- frame viewers (media_panel_viewers.cpp) ----
     // Two viewers share one decoder, PImage and the position fields; each

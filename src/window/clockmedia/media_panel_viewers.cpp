@@ -596,3 +596,19 @@ void MediaPanel::connectViewers()
     };
     mediaPanels->Button1->OnClick = [this](qm::Sender s) { Button1Click(s); };
 }
+
+void MediaPanel::stopPlayers(bool animationToo)
+{
+    host.viewerPlayer(true)->setEnabled(false);
+    programPanel->BitBtn2->setCaption(G("播放"));
+    if (animationToo) {
+        host.viewerPlayer(false)->setEnabled(false);
+        mediaPanels->BitBtn3->setCaption(G("播放"));
+    }
+}
+
+void MediaPanel::showMediaButtons(bool animation)
+{
+    mediaPanels->Button6->setVisible(!animation);
+    mediaPanels->DH_CK_BCYT->setVisible(animation);
+}

@@ -5,6 +5,7 @@
 #include "window/mainform.h"
 #include "window/canvas/border_menus.h"
 #include "window/canvas/screen_panel.h"
+#include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
 
 #include "window/groups/group_panel.h"
@@ -36,6 +37,8 @@ void TMAINForm::TBXColorPaletteChange(int number) { panels.borders->TBXColorPale
 
 // ---- window/text ----
 
+void TMAINForm::clearTextEditor() { panels.text->clearTextEditor(); }
+
 void TMAINForm::flushWordEdits()
 {
     panels.word->flushWordEdits();
@@ -45,6 +48,10 @@ void TMAINForm::flushWordEdits()
 
 #include "platform/widgets/timers.h"
 #include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/media_panel.h"
+
+void TMAINForm::stopPlayers(bool animationToo) { panels.media->stopPlayers(animationToo); }
+void TMAINForm::showMediaButtons(bool animation) { panels.media->showMediaButtons(animation); }
 
 void TMAINForm::jmbj_jmbj() { panels.background->jmbj_jmbj(); }
 void TMAINForm::stopAnimationPlayer() { Timer2->setEnabled(false); }

@@ -265,3 +265,8 @@ void TextPanel::connect()
     for (qm::TButton* button : {textPanel->SpeedButton2, textPanel->SpeedButton3, textPanel->SpeedButton4})
         button->OnClick = [this](qm::Sender sender) { SpeedButton2Click(sender); };
 }
+
+void TextPanel::clearTextEditor()
+{
+    textPanel->WB_M_WB->setText("");
+}

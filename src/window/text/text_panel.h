@@ -17,6 +17,8 @@ class TextPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // The memo emptied for a new area the screen panel makes.
+    void clearTextEditor();
     // Renders the current multi-line or single-line area from the text panel
     // for the editor (the card's pictures come from the generation).
     void text_bmp_out(int unused);
