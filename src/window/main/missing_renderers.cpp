@@ -54,8 +54,6 @@ void AreaRenderers::writeBlankWorkBitmap(WindowHost& form)
     std::string error;
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.parts().screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
-    if (BrowseMode > 0 && !qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), form.parts().screenPanel->Image1->Picture(), &error))
-        throw std::runtime_error(error);
     // Nothing was rendered: the cell keeps showing its caption.
     if (CurCell)
         CurCell->setdataflag(0);
