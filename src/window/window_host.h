@@ -10,6 +10,7 @@
 // The names are the window's routine names; a panel calls them as the main
 // window's own code does.
 
+#include <functional>
 #include <string>
 
 #include "platform/widgets/sender.h"
@@ -22,6 +23,12 @@ namespace qm {
 class TImageList;
 class TTreeNode;
 }
+namespace qm::link {
+class LanSearch;
+class LinkSession;
+struct LinkResult;
+enum class StatusColour;
+} // namespace qm::link
 
 class WindowHost {
 public:
@@ -76,6 +83,22 @@ public:
 
     // ---- link (window/link) ----
     virtual void ComboBox1Change(qm::Sender sender) = 0;
+    // The window's link: the session and LAN search, the listener on
+    // LocalUdpPort (false when the port cannot be taken), a result's boxes
+    // and status panel 8 (kept as the last result), status panel 8 alone, the
+    // box of a command refused while another exchange runs, and the group
+    // send of the settings dialogs (kind, screen index, sub-command).
+    virtual qm::link::LinkSession& linkSession() = 0;
+    virtual qm::link::LanSearch& lanSearch() = 0;
+    virtual bool ensureListening() = 0;
+    virtual void showLinkResult(const qm::link::LinkResult& r) = 0;
+    virtual void setLinkStatus(const std::string& text, qm::link::StatusColour colour) = 0;
+    virtual void showBusy() = 0;
+    virtual void setGroupSend(std::function<void(int kind, int screenIndex, int sub)> send) = 0;
+    // The brightness and timed-power dialogs over parent, modal, without
+    // their send buttons: they only edit the current screen's records.
+    virtual void editBrightness(QWidget* parent) = 0;
+    virtual void editTimedPower(QWidget* parent) = 0;
 
     // ---- groups (window/groups) ----
     virtual void showGroupScreenLabels() = 0;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -267,7 +268,8 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
             t.retrySettleMs = waitOut ? -1 : 0;
             card = {};
             int dataPacket1Copies = 0;
-            const auto handle = [&](const PnBytes& frame, const std::function<void(int)>& reply) {
+            // lineMs: the frame's time on the line, which the wait for its reply covers.
+            const auto handle = [&](const PnBytes& frame, int lineMs, const std::function<void(int)>& reply) {
                 const auto fields = pnParseFrame(frame);
                 const bool data = fields && fields->count == 6;
                 if (data && fields->index == 2)
@@ -275,15 +277,16 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
                 if (!card.take(frame))
                     return;
                 const bool late = data && fields->index == 1 && dataPacket1Copies++ == 0;
-                reply(late ? 90 : 5);
+                reply(late ? 90 + lineMs : 5);
             };
             udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) {
-                handle(bytes(s.datagram),
+                handle(bytes(s.datagram), 0,
                        [&](int ms) { udp.deliverLater(qm::test::lanAcknowledgement(kCardId), s.address, ms); });
             };
             serial.onWrite = [&](const QByteArray& written, int) {
                 if (const auto frame = pnUnstuff(bytes(written)))
-                    handle(*frame, [&](int ms) { serial.deliverLater(qm::test::serialAcknowledgement(4), ms); });
+                    handle(*frame, serialLineTimeMs(written.size(), 115200),
+                           [&](int ms) { serial.deliverLater(qm::test::serialAcknowledgement(4), ms); });
             };
             PnSender sender(*session);
             const PnSendOutcome out = lan ? sendLan(sender) : sender.sendSerial(blocks, "COM1", 115200);
@@ -299,6 +302,46 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
             loop.exec();
         }
     }
+}
+
+TEST(SerialLineTime, TenBitsAByteRoundedUp)
+{
+    struct Case {
+        qsizetype bytes;
+        qint32 baud;
+        int ms;
+    };
+    for (const Case& c : {Case{265, 19200, 139}, Case{2082, 19200, 1085}, Case{2082, 115200, 181},
+                          Case{1920, 19200, 1000}, Case{0, 19200, 0}, Case{265, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes at " << c.baud);
+        EXPECT_EQ(serialLineTimeMs(c.bytes, c.baud), c.ms);
+    }
+}
+
+// A packet whose every byte is stuffed needs more than a second on a
+// 19,200-baud line, and the card answers only once it holds all of it: the
+// wait for each copy covers the packet's own line time, however short the
+// wait for a reply is set.
+TEST_F(PnSenders, TheSerialWaitCoversThePacketsLineTime)
+{
+    blocks.screen.assign(1024, 0xA5);
+    blocks.data.clear();
+    blocks.property.clear();
+    const PnBytes stuffed = PN_Data_Tans(pnFrame(4, blocks.screen, 0, 1));
+    ASSERT_GT(stuffed.size(), 2048u);
+
+    session->timings().serialPageTimeoutMs = 100;
+    session->timings().serialPageTries = 1;
+    session->timings().retrySettleMs = 0;
+    serial.onWrite = [](const QByteArray&, int) {};   // the card stays silent
+    PnSender sender(*session);
+    QElapsedTimer clock;
+    clock.start();
+    const PnSendOutcome out = sender.sendSerial(blocks, "COM1", kClassicBaudRate);
+    EXPECT_EQ(out.status, PnSendStatus::NoReply);
+    EXPECT_EQ(out.sends, 1);
+    // A slower machine only makes the wait longer: this bound holds anywhere.
+    EXPECT_GE(clock.elapsed(), serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
 }
 
 } // namespace

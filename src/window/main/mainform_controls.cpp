@@ -7,6 +7,7 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
+#include "window/link/download_commands.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -116,12 +117,10 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     connectDeviceDialogs();
     connectHardwareHandlers();
     connectGroupHandlers();
-    connectDownloadHandlers();
-    connectUsbExport();
+    panels.download->connect();
     connectPropertyHandlers();
     connectShellHandlers();
     connectPreviewHandlers();
-    connectGroupDownload();   // after the shell made Form18
     connectMovieViewerHandlers();
     connectBackgroundHandlers();
     connectMediaAreaHandlers();
