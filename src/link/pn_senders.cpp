@@ -65,10 +65,12 @@ PnSendOutcome PnSender::send(Road road, const PnBlocks& blocks)
             // A stuffed packet of 1,024 bytes is up to 2,082 bytes long: more
             // than a second on a 19,200-baud line, and the card answers only
             // once it holds all of it. Each copy's wait starts when it is
-            // written, so it covers the packet's own line time as well.
+            // written, so it covers the packet's own line time as well. A
+            // line whose replies may come at once (serialEarliestReplyMs 0:
+            // a pseudo-terminal) has no line time to wait for.
             const QByteArray stuffed = bytesOf(PN_Data_Tans(frame));
-            ex = hold.serialExchange(stuffed, blocks.cardAddress, port_, baudRate_,
-                                     t.serialPageTimeoutMs + serialLineTimeMs(stuffed.size(), baudRate_),
+            const int lineMs = t.serialEarliestReplyMs > 0 ? serialLineTimeMs(stuffed.size(), baudRate_) : 0;
+            ex = hold.serialExchange(stuffed, blocks.cardAddress, port_, baudRate_, t.serialPageTimeoutMs + lineMs,
                                      t.serialPageTries);
         }
         outcome.sends += ex.attempts;

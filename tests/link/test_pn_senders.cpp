@@ -268,8 +268,7 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
             t.retrySettleMs = waitOut ? -1 : 0;
             card = {};
             int dataPacket1Copies = 0;
-            // lineMs: the frame's time on the line, which the wait for its reply covers.
-            const auto handle = [&](const PnBytes& frame, int lineMs, const std::function<void(int)>& reply) {
+            const auto handle = [&](const PnBytes& frame, const std::function<void(int)>& reply) {
                 const auto fields = pnParseFrame(frame);
                 const bool data = fields && fields->count == 6;
                 if (data && fields->index == 2)
@@ -277,16 +276,15 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
                 if (!card.take(frame))
                     return;
                 const bool late = data && fields->index == 1 && dataPacket1Copies++ == 0;
-                reply(late ? 90 + lineMs : 5);
+                reply(late ? 90 : 5);
             };
             udp.onSend = [&](const FakeDatagramTransport::Sent& s, int) {
-                handle(bytes(s.datagram), 0,
+                handle(bytes(s.datagram),
                        [&](int ms) { udp.deliverLater(qm::test::lanAcknowledgement(kCardId), s.address, ms); });
             };
             serial.onWrite = [&](const QByteArray& written, int) {
                 if (const auto frame = pnUnstuff(bytes(written)))
-                    handle(*frame, serialLineTimeMs(written.size(), 115200),
-                           [&](int ms) { serial.deliverLater(qm::test::serialAcknowledgement(4), ms); });
+                    handle(*frame, [&](int ms) { serial.deliverLater(qm::test::serialAcknowledgement(4), ms); });
             };
             PnSender sender(*session);
             const PnSendOutcome out = lan ? sendLan(sender) : sender.sendSerial(blocks, "COM1", 115200);
@@ -330,6 +328,7 @@ TEST_F(PnSenders, TheSerialWaitCoversThePacketsLineTime)
     const PnBytes stuffed = PN_Data_Tans(pnFrame(4, blocks.screen, 0, 1));
     ASSERT_GT(stuffed.size(), 2048u);
 
+    session->timings().serialEarliestReplyMs = 120;   // a line with a line time
     session->timings().serialPageTimeoutMs = 100;
     session->timings().serialPageTries = 1;
     session->timings().retrySettleMs = 0;
