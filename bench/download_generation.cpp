@@ -39,6 +39,7 @@
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
@@ -199,8 +200,8 @@ int main(int argc, char** argv)
         (void)qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
         pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         t.restart();
-        if (!form->generateDownload(0)) {
-            std::fprintf(stderr, "refused: %s\n", qm::gbk::toUtf8(form->generated.refusal).c_str());
+        if (!form->panels.download->generateDownload(0)) {
+            std::fprintf(stderr, "refused: %s\n", qm::gbk::toUtf8(form->panels.download->generated.refusal).c_str());
             return 1;
         }
         generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
@@ -228,9 +229,9 @@ int main(int argc, char** argv)
         clock.start();
         form->menus->TBXItem7->click();
         totals.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        if (firstFrameMs < 0 || !form->lastDownload.done) {
+        if (firstFrameMs < 0 || !form->panels.download->lastDownload.done) {
             std::printf("no frame reached the card, or the download did not complete: %s\n",
-                        qm::gbk::toUtf8(form->lastDownload.message).c_str());
+                        qm::gbk::toUtf8(form->panels.download->lastDownload.message).c_str());
             return 1;
         }
         firstFrames.push_back(firstFrameMs);
@@ -243,7 +244,7 @@ int main(int argc, char** argv)
     const double aloneMs = median(alone), composeMs = median(composing), firstMs = median(firstFrames);
     std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages); "
                 "medians of %d runs\n",
-                qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas, form->generated.image.size() / 4096, runs);
+                qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas, form->panels.download->generated.image.size() / 4096, runs);
     std::printf("  command to the first frame: %.1f ms\n", firstMs);
     if (!generations.empty())
         std::printf("    of which the generation, records to frames: %.1f ms; from its end to the first frame: "

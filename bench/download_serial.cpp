@@ -42,6 +42,7 @@
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
 #include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "model/defaults.h"
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
     const double ratio = totalMs / idealMs;
 
     std::printf("download over a pseudo-terminal at 19200 baud: %d program(s), %zu data pages, %d frames\n", programs,
-                form->generated.image.size() / 4096, frames);
+                form->panels.download->generated.image.size() / 4096, frames);
     std::printf("  bytes: %.0f out, %.0f back\n", bytesOut, bytesIn);
     std::printf("  floor %.1f ms = line time %.1f ms (the bytes at %.0f baud, %.0f bits a byte)\n"
                 "                 + the card's reply time %.1f ms (%.3f ms a frame: its %d ms delay less the\n"
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
                 idealMs, lineMs(bytesOut + bytesIn), kBaud, kBitsPerByte, cardMs, cardReplyMs,
                 card.knobs.replyDelayMs, frameLineMs, kPausesMs);
     std::printf("  total %.1f ms: %.3f x the floor%s\n", totalMs, ratio,
-                form->lastDownload.done ? "" : " [the download did not complete]");
+                form->panels.download->lastDownload.done ? "" : " [the download did not complete]");
     std::printf("  the port was opened %d time(s) for %d frames\n", form->linkParts->serial.portOpenings(), frames);
     if (acks.size() >= 2) {
         std::vector<double> gaps;
@@ -223,7 +224,7 @@ int main(int argc, char** argv)
     qm::bench::Verdicts verdicts;
     verdicts.ratio("whole download against its floor", ratio, 1.05);
     const int verdict = verdicts.finish();
-    return form->lastDownload.done ? verdict : 1;
+    return form->panels.download->lastDownload.done ? verdict : 1;
 }
 
 #else

@@ -59,6 +59,15 @@ LinkSession::~LinkSession()
         loop->quit();
 }
 
+int serialLineTimeMs(qsizetype bytes, qint32 baudRate)
+{
+    if (bytes <= 0 || baudRate <= 0)
+        return 0;
+    const long long bits = static_cast<long long>(bytes) * 10 * 1000;
+    const long long ms = (bits + baudRate - 1) / baudRate;
+    return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
+}
+
 int LinkSession::WaitForReplies(int milliseconds)
 {
     if (milliseconds < 0)

@@ -79,6 +79,11 @@ struct LinkTimings {
 
 constexpr qint32 kClassicBaudRate = 19200;
 
+// The time `bytes` take to cross a serial line at `baudRate`, in whole
+// milliseconds rounded up: ten bits a byte (start bit, eight data bits, stop
+// bit). 0 for a rate of 0 or less.
+int serialLineTimeMs(qsizetype bytes, qint32 baudRate);
+
 enum class ExchangeStatus {
     Acknowledged,
     NoReply,          // every try timed out

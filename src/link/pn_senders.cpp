@@ -58,11 +58,21 @@ PnSendOutcome PnSender::send(Road road, const PnBlocks& blocks)
 
     const LinkTimings& t = session_.timings();
     for (const PnBytes& frame : frames) {
-        const ExchangeOutcome ex =
-            road == Road::Lan
-                ? hold.lanExchange(bytesOf(frame), address_, udpPort_, responders_, t.commandTimeoutMs, t.commandTries)
-                : hold.serialExchange(bytesOf(PN_Data_Tans(frame)), blocks.cardAddress, port_, baudRate_,
-                                      t.serialPageTimeoutMs, t.serialPageTries);
+        ExchangeOutcome ex;
+        if (road == Road::Lan) {
+            ex = hold.lanExchange(bytesOf(frame), address_, udpPort_, responders_, t.commandTimeoutMs, t.commandTries);
+        } else {
+            // A stuffed packet of 1,024 bytes is up to 2,082 bytes long: more
+            // than a second on a 19,200-baud line, and the card answers only
+            // once it holds all of it. Each copy's wait starts when it is
+            // written, so it covers the packet's own line time as well. A
+            // line whose replies may come at once (serialEarliestReplyMs 0:
+            // a pseudo-terminal) has no line time to wait for.
+            const QByteArray stuffed = bytesOf(PN_Data_Tans(frame));
+            const int lineMs = t.serialEarliestReplyMs > 0 ? serialLineTimeMs(stuffed.size(), baudRate_) : 0;
+            ex = hold.serialExchange(stuffed, blocks.cardAddress, port_, baudRate_, t.serialPageTimeoutMs + lineMs,
+                                     t.serialPageTries);
+        }
         outcome.sends += ex.attempts;
         switch (ex.status) {
         case ExchangeStatus::Acknowledged:

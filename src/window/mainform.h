@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "clockmedia/media_frames.h"
-#include "link/generated_download.h"
 #include "model/render_chain.h"
 #include "platform/program_tree.h"
 #include "platform/widgets/image_list.h"
@@ -34,11 +33,6 @@
 #include "window/form_parts.h"
 #include "window/window_host.h"
 
-namespace qm::link {
-struct GroupPlan;
-struct GroupTarget;
-struct PackContents;
-} // namespace qm::link
 
 class TCellBmp;
 class AreaRenderers;
@@ -200,8 +194,6 @@ public:
     // height, not sizing itself to its picture; the view fitted to it.
     void sizeWorkImage(int width, int height) override;
     void zoomAreaView(int factor, bool enlarge);
-    // The download status list.
-    class TForm18* Form18 = nullptr;
     void connectShellHandlers();
 
 
@@ -213,47 +205,18 @@ public:
     // Forwards to the link commands (main/host_forwards.cpp).
     void TBXItem53Click(qm::Sender sender) override;   // hardware settings
     void ComboBox1Change(qm::Sender sender) override;
+    // The link objects as the panels reach them (WindowHost).
+    qm::link::LinkSession& linkSession() override;
+    qm::link::LanSearch& lanSearch() override;
+    bool ensureListening() override;
+    void showLinkResult(const qm::link::LinkResult& r) override;
+    void setLinkStatus(const std::string& text, qm::link::StatusColour colour) override;
+    void showBusy() override;
+    void setGroupSend(std::function<void(int kind, int screenIndex, int sub)> send) override;
     void fillPortList();
     // ---- screen groups (groups/group_panel.cpp: GroupPanel) ----
     void showGroupScreenLabels() override;             // forwards to the group panel
     void showGroupOpenControls(bool shown) override;   // Label14, Edit11, "打开", "新建"
-
-    // ---- generation and download ----
-    // What one generation for a download leaves.
-    using GeneratedDownload = qm::link::GeneratedDownload;
-    GeneratedDownload generated;
-    // Generates the download of screen screenIndex for CardSeries 0 or 1
-    // from the records, with the download's render context: the refusals that
-    // need no rendering first (more areas than the image holds, areas whose
-    // renderer is not built), then the program pictures, the flash image and
-    // the program table. False with generated.refusal when it was refused.
-    bool generateDownload(int screenIndex);
-
-    // The download command and its senders over the window's link session.
-    void TBXItem7Click(qm::Sender sender);
-    void TBXItem13Click(qm::Sender sender);   // save to USB disk: link/mainform_usb_export.cpp
-    void xianzaixianshipingshuju(int screenIndex);     // data pages of `generated`
-    int xiazaijieshugonggongshuxing(int screenIndex);  // program table; 1 when the last frame was acknowledged
-    int PagesAcked = 0;                                // data-page frames acknowledged in this download
-    class TFDown* FDown = nullptr;                     // the download progress window
-    // The outcome of the last download: done only when every frame was acknowledged.
-    struct DownloadOutcome {
-        bool started = false;   // frames were sent
-        bool done = false;
-        std::string message;    // the refusal or failure shown (GBK)
-    };
-    DownloadOutcome lastDownload;
-    bool downloadRunning = false;
-
-    // The group download of multi-screen mode (link/mainform_group_download.cpp):
-    // records each group's pack, then replays it to the group's targets,
-    // the download status list Form18 showing how it goes.
-    void Button10Click(qm::Sender sender);
-    bool dabao(const qm::link::GroupPlan& group);                            // record one group's pack
-    void file_xiazai(const qm::link::GroupPlan& group, const qm::link::PackContents& pack,
-                     const qm::link::GroupTarget& target);                   // replay it to one target
-    void gongneng_xiazai(int kind, int screenIndex, int sub);               // the group settings command
-    int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
 
     // ---- what the media panel shares with the window (main/host_forwards.cpp) ----
     std::string& curFileName() override;
@@ -288,9 +251,6 @@ private:
     void connectHandlers();            // main/mainform_startup.cpp: window, panels, project, language
     void connectGeometryHandlers();    // main/mainform_geometry.cpp
     void connectTreeHandlers();        // main/mainform_tree.cpp and main/mainform_adddelete.cpp
-    void connectDownloadHandlers();    // link/mainform_download.cpp: generation and download
-    void connectUsbExport();           // link/mainform_usb_export.cpp: the USB export command
-    void connectGroupDownload();       // link/mainform_group_download.cpp: the group road
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -299,6 +300,47 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
             loop.exec();
         }
     }
+}
+
+TEST(SerialLineTime, TenBitsAByteRoundedUp)
+{
+    struct Case {
+        qsizetype bytes;
+        qint32 baud;
+        int ms;
+    };
+    for (const Case& c : {Case{265, 19200, 139}, Case{2082, 19200, 1085}, Case{2082, 115200, 181},
+                          Case{1920, 19200, 1000}, Case{0, 19200, 0}, Case{265, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.bytes << " bytes at " << c.baud);
+        EXPECT_EQ(serialLineTimeMs(c.bytes, c.baud), c.ms);
+    }
+}
+
+// A packet whose every byte is stuffed needs more than a second on a
+// 19,200-baud line, and the card answers only once it holds all of it: the
+// wait for each copy covers the packet's own line time, however short the
+// wait for a reply is set.
+TEST_F(PnSenders, TheSerialWaitCoversThePacketsLineTime)
+{
+    blocks.screen.assign(1024, 0xA5);
+    blocks.data.clear();
+    blocks.property.clear();
+    const PnBytes stuffed = PN_Data_Tans(pnFrame(4, blocks.screen, 0, 1));
+    ASSERT_GT(stuffed.size(), 2048u);
+
+    session->timings().serialEarliestReplyMs = 120;   // a line with a line time
+    session->timings().serialPageTimeoutMs = 100;
+    session->timings().serialPageTries = 1;
+    session->timings().retrySettleMs = 0;
+    serial.onWrite = [](const QByteArray&, int) {};   // the card stays silent
+    PnSender sender(*session);
+    QElapsedTimer clock;
+    clock.start();
+    const PnSendOutcome out = sender.sendSerial(blocks, "COM1", kClassicBaudRate);
+    EXPECT_EQ(out.status, PnSendStatus::NoReply);
+    EXPECT_EQ(out.sends, 1);
+    // A slower machine only makes the wait longer: this bound holds anywhere.
+    EXPECT_GE(clock.elapsed(), serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
 }
 
 } // namespace

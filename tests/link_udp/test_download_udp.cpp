@@ -27,6 +27,7 @@
 #include "link/link_texts.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "model/defaults.h"
@@ -153,7 +154,7 @@ TEST_P(DownloadUdp, TheCardRebuildsTheGeneratedImageAndTable)
 {
     project();
     download("success");
-    const TMAINForm::GeneratedDownload& g = f().generated;
+    const DownloadCommands::GeneratedDownload& g = f().panels.download->generated;
     ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
     EXPECT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(boxTexts().front());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
@@ -169,7 +170,7 @@ TEST_P(DownloadUdp, TheCardRebuildsTheGeneratedImageAndTable)
     EXPECT_EQ(r.rebuild.table(), g.table);
     EXPECT_TRUE(sim.card(0).rebuilt.complete());
     EXPECT_EQ(sim.card(0).rebuilt.image(), g.image);
-    EXPECT_TRUE(f().lastDownload.done);
+    EXPECT_TRUE(f().panels.download->lastDownload.done);
     EXPECT_EQ(GenMode, 0);
 }
 
@@ -181,8 +182,8 @@ TEST_P(DownloadUdp, ALostDataFrameSendsNoTable)
     EXPECT_EQ(sim.countFrames(8), 0);
     EXPECT_EQ(sim.countFrames(10), 2 + 2);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{lanFailure(), G("数据通讯不稳定")}));
-    EXPECT_FALSE(f().lastDownload.done);
-    EXPECT_EQ(f().PagesAcked, 2);
+    EXPECT_FALSE(f().panels.download->lastDownload.done);
+    EXPECT_EQ(f().panels.download->PagesAcked, 2);
     EXPECT_EQ(GenMode, 0);
 }
 
@@ -201,7 +202,7 @@ TEST_P(DownloadUdp, ASilentCardFailsAfterItsTries)
     EXPECT_EQ(sim.countFrames(10), 2);
     EXPECT_EQ(sim.countFrames(8), 0);
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{lanFailure(), lanFailure(), G("数据通讯不稳定")}));
-    EXPECT_FALSE(f().lastDownload.done);
+    EXPECT_FALSE(f().panels.download->lastDownload.done);
     EXPECT_EQ(GenMode, 0);
 }
 
@@ -214,8 +215,8 @@ using DownloadUdpSchedules = DownloadUdp;
 TEST_P(DownloadUdpSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
 {
     smallProject();
-    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
-    const TMAINForm::GeneratedDownload g = f().generated;
+    ASSERT_TRUE(f().panels.download->generateDownload(0)) << qm::gbk::toUtf8(f().panels.download->generated.refusal);
+    const DownloadCommands::GeneratedDownload g = f().panels.download->generated;
     const TxianshipingProp& screen = ScreenProps[0];
     const qm::link::ClassicDownloadFrames frames = qm::link::downloadFrames(g);
     ASSERT_GT(frames.dataFrames, 0);

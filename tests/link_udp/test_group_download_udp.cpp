@@ -24,9 +24,10 @@
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
-#include "window/main/small_windows.h"
+#include "window/link/download_list_form.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -130,7 +131,7 @@ protected:
         return qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series()));
     }
 
-    TForm18& list() { return *f().Form18; }
+    TForm18& list() { return *f().panels.download->Form18; }
 
     // The hardware settings command: the password, then the dialog's send
     // ("加载屛参到显示屏"); `readBackEnabled` gets the state of "回读屛参".
@@ -193,7 +194,7 @@ TEST_P(GroupDownloadUdp, EveryScreenCheckedGetsOneBroadcastAllThreeAcknowledge)
     const qm::link::GeneratedDownload g = expected();
     ASSERT_TRUE(g.ok());
     EXPECT_TRUE(std::filesystem::exists(qm::link::packFilePath(G("东门"))));
-    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_EQ(f().panels.download->ReplayFailures, 0);
     EXPECT_FALSE(list().isVisible());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
     const auto sent = framesWithId(kEveryCard);
@@ -221,7 +222,7 @@ TEST_P(GroupDownloadUdp, OneUncheckedGivesOneReplayPerCheckedCard)
         return;
     f().menus->TBXItem7->click();
     const qm::link::GeneratedDownload g = expected();
-    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_EQ(f().panels.download->ReplayFailures, 0);
     EXPECT_TRUE(framesWithId(kEveryCard).empty());
     EXPECT_TRUE(framesWithId(idOf(0x62)).empty());
     for (int k : {0, 2}) {
@@ -248,7 +249,7 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
     t.commandTimeoutMs = 250;
     t.lanPageTimeoutMs = 200;
     f().menus->TBXItem7->click();
-    EXPECT_GE(f().ReplayFailures, 1);
+    EXPECT_GE(f().panels.download->ReplayFailures, 1);
     EXPECT_TRUE(list().isVisible());
     EXPECT_TRUE(list().Button2->isEnabled());   // 重新发送
     EXPECT_TRUE(list().Button1->isEnabled());   // 结束
@@ -262,7 +263,7 @@ TEST_P(GroupDownloadUdp, ASilentCardLeavesTheListOpenAndGetsNoTable)
     // "重新发送" runs the whole group download again: now every card answers.
     sim.card(2).knobs.silent = false;
     list().Button2->Click();
-    EXPECT_EQ(f().ReplayFailures, 0);
+    EXPECT_EQ(f().panels.download->ReplayFailures, 0);
     EXPECT_FALSE(list().isVisible());
     EXPECT_TRUE(sim.card(2).rebuilt.complete());
     EXPECT_EQ(sim.card(2).rebuilt.image(), expected().image);

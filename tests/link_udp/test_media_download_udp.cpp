@@ -25,6 +25,7 @@
 #include "support/rich_programs.h"
 #include "window/link/window_link.h"
 #include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "model/defaults.h"
@@ -78,11 +79,11 @@ protected:
     void download()
     {
         f().menus->TBXItem7->click();
-        const TMAINForm::GeneratedDownload& g = f().generated;
+        const DownloadCommands::GeneratedDownload& g = f().panels.download->generated;
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
         EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
-        EXPECT_TRUE(f().lastDownload.done);
+        EXPECT_TRUE(f().panels.download->lastDownload.done);
         card = &sim.card(0).rebuilt;
         ASSERT_TRUE(card->complete());
         ASSERT_EQ(card->image(), g.image);

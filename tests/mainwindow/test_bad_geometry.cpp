@@ -17,6 +17,7 @@
 #include "window/canvas/cellbmp.h"
 #include "image/classic_build.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -171,8 +172,8 @@ TEST_P(BadGeometry, FileGeometryIsDrawnBoundedAndRefusedForTheDownload)
 
     // Program 2 was not shown: its area comes to the generation as the file
     // holds it, and is refused by name before anything is drawn.
-    ASSERT_FALSE(f().generateDownload(0));
-    const std::string refusal = f().generated.refusal;
+    ASSERT_FALSE(f().panels.download->generateDownload(0));
+    const std::string refusal = f().panels.download->generated.refusal;
     EXPECT_TRUE(startsWith(refusal, qm::image::areaLabel(0, 2, far) + G("：分区“") +
                                         ScreenProps[0].Programs[2].AreaName[far] + G("”的位置或大小超出显示屏")))
         << u8(refusal);
@@ -180,16 +181,16 @@ TEST_P(BadGeometry, FileGeometryIsDrawnBoundedAndRefusedForTheDownload)
     // Once the operator looked at it, the area has a place on the screen.
     click(1, 2);
     expectCellsBounded(1, 2);
-    EXPECT_TRUE(f().generateDownload(0)) << u8(f().generated.refusal);
+    EXPECT_TRUE(f().panels.download->generateDownload(0)) << u8(f().panels.download->generated.refusal);
 
     // Screen 2 is drawn at a bounded size and refused by name.
     click(2, 1);
     EXPECT_LE(f().screenPanel->MainPanel->width(), qm::cell::kMaxScreenWidth);
     EXPECT_LE(f().screenPanel->MainPanel->height(), qm::cell::kMaxScreenWidth);
     expectCellsBounded(2, 1);
-    ASSERT_FALSE(f().generateDownload(1));
-    EXPECT_TRUE(startsWith(f().generated.refusal, G("显示屏2：显示屏宽") + std::to_string(INT_MAX)))
-        << u8(f().generated.refusal);
+    ASSERT_FALSE(f().panels.download->generateDownload(1));
+    EXPECT_TRUE(startsWith(f().panels.download->generated.refusal, G("显示屏2：显示屏宽") + std::to_string(INT_MAX)))
+        << u8(f().panels.download->generated.refusal);
 }
 
 TEST_P(BadGeometry, ATextLongerThanTheCardHoldsIsKeptToldOnceAndRefusedForTheDownload)
@@ -234,8 +235,8 @@ TEST_P(BadGeometry, ATextLongerThanTheCardHoldsIsKeptToldOnceAndRefusedForTheDow
 
     // The generation draws nothing of it and refuses by name.
     dialogs.clear();
-    ASSERT_FALSE(f().generateDownload(0));
-    EXPECT_TRUE(startsWith(f().generated.refusal, told)) << u8(f().generated.refusal);
+    ASSERT_FALSE(f().panels.download->generateDownload(0));
+    EXPECT_TRUE(startsWith(f().panels.download->generated.refusal, told)) << u8(f().panels.download->generated.refusal);
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 

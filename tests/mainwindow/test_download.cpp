@@ -35,6 +35,7 @@
 #include "link/link_texts.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "window/link/progress_form.h"
 #include "model/defaults.h"
@@ -240,13 +241,13 @@ protected:
         flagsBefore = editorFlags();
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [this] {
-            if (f().FDown->isVisible()) {
+            if (f().panels.download->FDown->isVisible()) {
                 progressSeen = true;
                 // The generation has flags of its own: the editor's stay.
                 if (editorFlags() != flagsBefore)
                     flagsTouched = true;
-                if (f().FDown->Position() > 0)
-                    progressMax = f().FDown->Max();
+                if (f().panels.download->FDown->Position() > 0)
+                    progressMax = f().panels.download->FDown->Max();
             }
         });
         watch.start(5);
@@ -270,8 +271,8 @@ protected:
     void expectRefused(const std::string& start)
     {
         EXPECT_TRUE(sim.log().empty());
-        EXPECT_FALSE(f().lastDownload.started);
-        EXPECT_FALSE(f().lastDownload.done);
+        EXPECT_FALSE(f().panels.download->lastDownload.started);
+        EXPECT_FALSE(f().panels.download->lastDownload.done);
         ASSERT_EQ(dialogs.boxes().size(), 1u);
         EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
         EXPECT_EQ(boxTexts()[0].rfind(start, 0), 0u) << qm::gbk::toUtf8(boxTexts()[0]);
@@ -285,8 +286,8 @@ protected:
         EXPECT_EQ(editorFlags(), flagsBefore);
         EXPECT_EQ(GenMode, 0);
         EXPECT_EQ(DialHandsOff, 0);
-        EXPECT_FALSE(f().FDown->isVisible());
-        EXPECT_FALSE(f().downloadRunning);
+        EXPECT_FALSE(f().panels.download->FDown->isVisible());
+        EXPECT_FALSE(f().panels.download->downloadRunning);
         // The editor's program pictures and strips read as neutral (absent or reset).
         const QImage neutral = qm::neutralPicture();
         qm::image::WorkFolderPictures pictures;
@@ -319,10 +320,10 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
 {
     // A larger generation first: nothing of it may reach the next one.
     project(6);
-    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    ASSERT_TRUE(f().panels.download->generateDownload(0)) << qm::gbk::toUtf8(f().panels.download->generated.refusal);
     project();
     download();
-    const TMAINForm::GeneratedDownload& g = f().generated;
+    const DownloadCommands::GeneratedDownload& g = f().panels.download->generated;
     ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
     EXPECT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(boxTexts().front());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
@@ -345,8 +346,8 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
     EXPECT_EQ(sim.card(0).rebuilt.table(), g.table);
     EXPECT_TRUE(std::any_of(g.image.begin(), g.image.end(), [](std::uint8_t b) { return b != 0; }));
 
-    EXPECT_TRUE(f().lastDownload.done);
-    EXPECT_EQ(f().PagesAcked, pages * 16);
+    EXPECT_TRUE(f().panels.download->lastDownload.done);
+    EXPECT_EQ(f().panels.download->PagesAcked, pages * 16);
     EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), G("节目信息下载完毕"));
     EXPECT_TRUE(progressSeen);
     EXPECT_EQ(progressMax, pages * 16);
@@ -380,7 +381,7 @@ TEST_P(Download, ClicksBetweenDownloadsChangeNoByteAndTheExchangeOpensThePortOnc
 {
     project(1);   // no clock: nothing in the bytes follows the time of day
     download();
-    ASSERT_TRUE(f().lastDownload.done);
+    ASSERT_TRUE(f().panels.download->lastDownload.done);
     const qm::test::ReceivedDownload first = qm::test::receivedDownload(sim);
     ASSERT_GT(first.frames.size(), 2u);
     // The port's lock is taken once for the whole download, not per frame.
@@ -406,7 +407,7 @@ TEST_P(Download, ClicksBetweenDownloadsChangeNoByteAndTheExchangeOpensThePortOnc
 
     sim.clearLog();
     download();
-    ASSERT_TRUE(f().lastDownload.done);
+    ASSERT_TRUE(f().panels.download->lastDownload.done);
     const qm::test::ReceivedDownload second = qm::test::receivedDownload(sim);
     ASSERT_EQ(second.frames.size(), first.frames.size());
     for (std::size_t i = 0; i < first.frames.size(); ++i)
@@ -425,8 +426,8 @@ TEST_P(Download, ALostDataFrameStopsThePagesAndSendsNoTable)
     const qm::link::LinkTexts& t = qm::link::linkTexts();
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{t.screenAddrPrefix + "3" + t.notConnectedSuffix,
                                                    G("数据通讯不稳定")}));
-    EXPECT_FALSE(f().lastDownload.done);
-    EXPECT_EQ(f().PagesAcked, 4);
+    EXPECT_FALSE(f().panels.download->lastDownload.done);
+    EXPECT_EQ(f().panels.download->PagesAcked, 4);
     EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
     expectEditorRestored();
 }
@@ -451,7 +452,7 @@ TEST_P(Download, ASilentCardFailsAfterItsTries)
     const qm::link::LinkTexts& t = qm::link::linkTexts();
     const std::string noAnswer = t.screenAddrPrefix + "3" + t.notConnectedSuffix;
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{noAnswer, noAnswer, G("数据通讯不稳定")}));
-    EXPECT_FALSE(f().lastDownload.done);
+    EXPECT_FALSE(f().panels.download->lastDownload.done);
     expectEditorRestored();
 }
 
@@ -491,7 +492,7 @@ TEST_P(Download, GenerationLeavesTheEditorAsItWas)
     project();
     const EditorState before = editorState(f());
     ASSERT_FALSE(before.cells.empty());
-    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
+    ASSERT_TRUE(f().panels.download->generateDownload(0)) << qm::gbk::toUtf8(f().panels.download->generated.refusal);
     const EditorState after = editorState(f());
     EXPECT_EQ(after.records, before.records);
     EXPECT_EQ(after.current, before.current);
@@ -567,7 +568,7 @@ TEST_P(Download, AProjectThatCannotBeSavedSendsNothing)
     dialogs.clear();
     ProjectFileName = (fs::path(ProjectFilesDir) / "工程.vmp").string();
     download();
-    EXPECT_TRUE(f().lastDownload.done);
+    EXPECT_TRUE(f().panels.download->lastDownload.done);
     EXPECT_TRUE(dialogs.boxes().empty());
     EXPECT_TRUE(fs::is_regular_file(ProjectFileName));
 }
@@ -617,8 +618,8 @@ protected:
 TEST_P(DownloadSchedules, AReportedSuccessAlwaysMeansTheCardHoldsTheDownload)
 {
     smallProject();
-    ASSERT_TRUE(f().generateDownload(0)) << qm::gbk::toUtf8(f().generated.refusal);
-    const TMAINForm::GeneratedDownload g = f().generated;
+    ASSERT_TRUE(f().panels.download->generateDownload(0)) << qm::gbk::toUtf8(f().panels.download->generated.refusal);
+    const DownloadCommands::GeneratedDownload g = f().panels.download->generated;
     const TxianshipingProp& screen = ScreenProps[0];
     const qm::link::ClassicDownloadFrames frames = qm::link::downloadFrames(g);
     ASSERT_GT(frames.dataFrames, 0);

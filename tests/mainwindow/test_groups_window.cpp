@@ -18,6 +18,7 @@
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/project_file.h"

@@ -22,6 +22,7 @@
 #include "support/rich_programs.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -112,11 +113,11 @@ protected:
     void download()
     {
         f().menus->TBXItem7->click();
-        const TMAINForm::GeneratedDownload& g = f().generated;
+        const DownloadCommands::GeneratedDownload& g = f().panels.download->generated;
         ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
         ASSERT_TRUE(dialogs.boxes().empty()) << qm::gbk::toUtf8(dialogs.boxes().front().request.text);
         EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
-        EXPECT_TRUE(f().lastDownload.done);
+        EXPECT_TRUE(f().panels.download->lastDownload.done);
         card = &sim.card(0).rebuilt;
         ASSERT_TRUE(card->complete());
         ASSERT_EQ(card->image(), g.image);
@@ -206,14 +207,14 @@ TEST_P(MediaDownload, AnAreaWhoseFileIsGoneStopsTheDownloadNamingIt)
         fs::remove(gone);
         dialogs.clear();
         f().menus->TBXItem7->click();
-        const TMAINForm::GeneratedDownload& g = f().generated;
+        const DownloadCommands::GeneratedDownload& g = f().panels.download->generated;
         ASSERT_FALSE(g.ok());
         const std::string said = qm::gbk::toUtf8(g.refusal);
         EXPECT_NE(said.find(qm::gbk::toUtf8(ScreenProps[0].Programs[1].AreaName[made.picture])), std::string::npos)
             << said;
         EXPECT_NE(said.find(gone.string()), std::string::npos) << said;
         EXPECT_FALSE(dialogs.boxes().empty());
-        EXPECT_FALSE(f().lastDownload.done);
+        EXPECT_FALSE(f().panels.download->lastDownload.done);
         EXPECT_FALSE(sim.card(0).rebuilt.complete());
     }
 }

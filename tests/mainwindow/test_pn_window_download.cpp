@@ -10,6 +10,7 @@
 
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -87,7 +88,7 @@ protected:
 TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
 {
     form().menus->TBXItem7->click();
-    EXPECT_TRUE(form().lastDownload.done) << qm::gbk::toUtf8(form().lastDownload.message);
+    EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
     EXPECT_TRUE(card.problems().empty());
     const fs::path velmo = qm::paths::projectFilesDir() / "velmo";
     const std::string vm = qm::test::readFile(velmo / "PQ003.vm");
@@ -115,7 +116,7 @@ TEST_F(PnWindowDownload, AMediaFileWithoutFramesIsNamedOnceAndTheDownloadGoesOn)
     dialogs.clear();
     form().menus->TBXItem7->click();
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
-    EXPECT_TRUE(form().lastDownload.done) << qm::gbk::toUtf8(form().lastDownload.message);
+    EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
     EXPECT_EQ(card.blocks().size(), 3u);
 }
 
@@ -124,8 +125,8 @@ TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)
     form().linkParts->session.timings().serialPageTimeoutMs = 200;
     card.loseFrame = [](int) { return true; };
     form().menus->TBXItem7->click();
-    EXPECT_FALSE(form().lastDownload.done);
-    EXPECT_NE(form().lastDownload.message.find(SScreenAddrPrefix), std::string::npos);
+    EXPECT_FALSE(form().panels.download->lastDownload.done);
+    EXPECT_NE(form().panels.download->lastDownload.message.find(SScreenAddrPrefix), std::string::npos);
 }
 
 // The download command, run again and again, each time through another
@@ -166,9 +167,9 @@ TEST_F(PnWindowDownload, AReportedSuccessAlwaysMeansTheCardHoldsTheBlocks)
             form().menus->TBXItem7->click();
             // A failure shows its text in a box.
             const std::string shown = dialogs.boxes().empty() ? std::string() : dialogs.boxes().back().request.text;
-            if (!form().lastDownload.done && shown != form().lastDownload.message)
+            if (!form().panels.download->lastDownload.done && shown != form().panels.download->lastDownload.message)
                 return std::pair<bool, std::string>{false, std::string()};
-            return std::pair<bool, std::string>{form().lastDownload.done, shown};
+            return std::pair<bool, std::string>{form().panels.download->lastDownload.done, shown};
         },
         "newer family, window, serial road");
     EXPECT_EQ(tally.falseSuccesses, 0);

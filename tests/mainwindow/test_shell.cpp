@@ -13,7 +13,9 @@
 #include <string>
 
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/small_windows.h"
+#include "window/link/download_list_form.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"
@@ -341,7 +343,7 @@ TEST_F(Shell, ZoomScalesTheAreaViewFromItsBase)
 
 TEST_F(Shell, DownloadStatusList)
 {
-    TForm18& list = *f().Form18;
+    TForm18& list = *f().panels.download->Form18;
     EXPECT_EQ(list.Caption(), G("信息下载状态列表"));
     EXPECT_FALSE(list.Button1->Enabled());
     EXPECT_FALSE(list.Button2->Enabled());

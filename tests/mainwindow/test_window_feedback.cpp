@@ -23,6 +23,7 @@
 #include "link/port_finder.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "window/link/progress_form.h"
 #include "model/defaults.h"
@@ -203,8 +204,8 @@ public:
     explicit WatchingDialogs(TMAINForm& f) : f_(f) {}
     qm::ModalResult messageBox(const qm::MessageBoxRequest& request) override
     {
-        seen.push_back({request.text, f_.FDown->isVisible(), f_.FDown->Position(), f_.FDown->Max(),
-                        f_.FDown->StatusBar1->panelText(1)});
+        seen.push_back({request.text, f_.panels.download->FDown->isVisible(), f_.panels.download->FDown->Position(), f_.panels.download->FDown->Max(),
+                        f_.panels.download->FDown->StatusBar1->panelText(1)});
         return ScriptedDialogs::messageBox(request);
     }
     std::vector<Seen> seen;
@@ -268,10 +269,10 @@ protected:
 // it (the real dialog service puts them on the window in front).
 TEST_F(DownloadProgress, BoxesOpenOverTheProgressWindow)
 {
-    EXPECT_FALSE(f().FDown->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(f().panels.download->FDown->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     qm::RealDialogs real(&f());
     qm::ScopedDialogs useReal(real);
-    f().FDown->showProgress();
+    f().panels.download->FDown->showProgress();
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -280,8 +281,8 @@ TEST_F(DownloadProgress, BoxesOpenOverTheProgressWindow)
         box->button(QMessageBox::Ok)->click();
     });
     qm::errorBox("x");
-    EXPECT_EQ(owner, f().FDown);
-    f().FDown->close();
+    EXPECT_EQ(owner, f().panels.download->FDown);
+    f().panels.download->FDown->close();
 }
 
 // A card that stops answering at the third data frame: at each box the
@@ -318,7 +319,7 @@ TEST_F(DownloadProgress, ShowsTheFramesTheCardTookWhenItStops)
         EXPECT_EQ(s.position, 2);
         EXPECT_EQ(s.percent, std::to_string(2 * 100 / frames) + "%");
     }
-    EXPECT_FALSE(f().FDown->isVisible());
+    EXPECT_FALSE(f().panels.download->FDown->isVisible());
 }
 
 // ---------------------------------------------------------------------------

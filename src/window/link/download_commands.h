@@ -1,9 +1,79 @@
 #pragma once
 // The download to the current screen, the USB export and the group download of multi-screen mode.
 
+#include <string>
+
+#include "link/generated_download.h"
 #include "window/panel_base.h"
+
+class BackgroundProjectSave;
+class TFDown;
+class TForm18;
+struct TxianshipingProp;
+namespace qm::link {
+struct GroupPlan;
+struct GroupTarget;
+struct LinkResult;
+struct PackContents;
+} // namespace qm::link
 
 class DownloadCommands : public PanelBase {
 public:
     using PanelBase::PanelBase;
+
+    // Creates the progress window and the download status list, wires the
+    // download, USB export and group download commands and the group sends
+    // of the settings dialogs.
+    void connect();
+
+    // ---- generation and download (mainform_download.cpp) ----
+    // What one generation for a download leaves.
+    using GeneratedDownload = qm::link::GeneratedDownload;
+    GeneratedDownload generated;
+    // Generates the download of screen screenIndex for CardSeries 0 or 1
+    // from the records, with the download's render context: the refusals that
+    // need no rendering first (more areas than the image holds, areas whose
+    // renderer is not built), then the program pictures, the flash image and
+    // the program table. False with generated.refusal when it was refused.
+    bool generateDownload(int screenIndex);
+
+    // The download command and its senders over the window's link session.
+    void TBXItem7Click(qm::Sender sender);
+    int PagesAcked = 0;          // data-page frames acknowledged in this download
+    TFDown* FDown = nullptr;     // the download progress window
+    // The outcome of the last download: done only when every frame was acknowledged.
+    struct DownloadOutcome {
+        bool started = false;   // frames were sent
+        bool done = false;
+        std::string message;    // the refusal or failure shown (GBK)
+    };
+    DownloadOutcome lastDownload;
+    bool downloadRunning = false;
+
+    // ---- save to USB disk (mainform_usb_export.cpp) ----
+    void TBXItem13Click(qm::Sender sender);
+
+    // ---- the group download of multi-screen mode (mainform_group_download.cpp) ----
+    // Records each group's pack, then replays it to the group's targets, the
+    // download status list Form18 showing how it goes.
+    void Button10Click(qm::Sender sender);
+    bool dabao(const qm::link::GroupPlan& group);   // record one group's pack
+    void file_xiazai(const qm::link::GroupPlan& group, const qm::link::PackContents& pack,
+                     const qm::link::GroupTarget& target);   // replay it to one target
+    void gongneng_xiazai(int kind, int screenIndex, int sub);   // the group settings command
+    int ReplayFailures = 0;   // records of this group download left unacknowledged, and targets not reached
+    TForm18* Form18 = nullptr;   // the download status list
+
+private:
+    // Shows an exchange's boxes and status line; remembers its last box.
+    void showResult(const qm::link::LinkResult& r);
+    void refuse(const std::string& why);
+    void closeProgress();
+    void prepareLink(const TxianshipingProp& screen);
+    bool projectSaved(BackgroundProjectSave& save);
+    bool sendNewerFamilyDownload(int screenIndex, BackgroundProjectSave& save);
+    bool sendDownload(int screenIndex, BackgroundProjectSave& save);
+    void connectDownload();
+    void connectUsbExport();
+    void connectGroupDownload();
 };

@@ -19,8 +19,9 @@
 #include "window/link/setpower_form.h"
 #include "link/usb_dialog_rules.h"
 #include "link/usb_frames.h"
-#include "window/mainform.h"
+#include "window/form_parts.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/drives.h"
@@ -49,7 +50,7 @@ std::string driveItem(const qm::drives::Drive& d)
 
 } // namespace
 
-TF_usb::TF_usb(TMAINForm& main, QWidget* parent) : TForm("F_usb", parent), main_(main)
+TF_usb::TF_usb(WindowHost& host, QWidget* parent) : TForm("F_usb", parent), host_(host)
 {
     GroupBox1 = new qm::TGroupBox("GroupBox1", this);
     ComboBox1 = new qm::TComboBox("ComboBox1", GroupBox1);
@@ -207,8 +208,8 @@ void TF_usb::FormShow()
     Button1->setCaption(qm::gbk::fromUtf8(byLanguage("编辑时间", "編輯時間", "Editing time")));
     if (UILanguage == 3)
         StatusBar1->setPanelText(0, "");
-    Button2->setCaption(main_.menus->TBXItem21->Caption());
-    Button3->setCaption(main_.menus->TBXItem22->Caption());
+    Button2->setCaption(host_.parts().menus->TBXItem21->Caption());
+    Button3->setCaption(host_.parts().menus->TBXItem22->Caption());
     showBrightness();
     showPower();
     Timer2Timer(qm::Sender::of(static_cast<qm::Component&>(Timer2)));
@@ -305,12 +306,12 @@ void TF_usb::Button2Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFLight light(*main_.panels.link, this, false);
+        TFLight light(*host_.parts().panels.link, this, false);
         light.execute();
     }
     showBrightness();
     std::string error;
-    if (!main_.saveProjectTo(ProjectFileName, &error))
+    if (!host_.saveProjectTo(ProjectFileName, &error))
         throw std::runtime_error(error);
 }
 
@@ -318,13 +319,13 @@ void TF_usb::Button3Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFSETPOWER power(*main_.panels.link, this);
+        TFSETPOWER power(*host_.parts().panels.link, this);
         power.Button1->setVisible(false);
         power.execute();
     }
     showPower();
     std::string error;
-    if (!main_.saveProjectTo(ProjectFileName, &error))
+    if (!host_.saveProjectTo(ProjectFileName, &error))
         throw std::runtime_error(error);
 }
 

@@ -18,11 +18,11 @@
 #include "platform/widgets/status_bar.h"
 #include "platform/widgets/timers.h"
 
-class TMAINForm;
+class WindowHost;
 
 class TF_usb : public qm::TForm {
 public:
-    TF_usb(TMAINForm& main, QWidget* parent);
+    TF_usb(WindowHost& host, QWidget* parent);
 
     void FormCreate();                       // the drive lists
     void FormShow();                         // captions, brightness and power texts, clock label
@@ -84,7 +84,7 @@ private:
     void frameWritten(int done, int total);
     void pnStepDone();
 
-    TMAINForm& main_;
+    WindowHost& host_;
     std::vector<std::filesystem::path> removableRoots_, allRoots_;
     std::optional<qm::link::ClockStamp> stamp_;
     std::vector<std::filesystem::path> written_;

@@ -12,6 +12,7 @@
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/link/link_commands.h"
+#include "window/link/download_commands.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
@@ -136,14 +137,12 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     panels.link->connectDeviceDialogs();
     panels.link->connectHardware();
     panels.groups->connect(linkParts->search, *linkParts->wanForm, *linkParts->wanForm1);
-    connectDownloadHandlers();
-    connectUsbExport();
+    panels.download->connect();
     panels.properties->setAreaEffectControls({textPanel->CB_Fanshi, textPanel->CB_Shudu, textPanel->SP_Tingliu, textPanel->CB_QCFanshi,
                                               textPanel->CB_QCShudu, textPanel->WB_M_WB, textPanel->SpeedButton1});
     panels.properties->connect();
     connectShellHandlers();
     panels.preview->connect();
-    connectGroupDownload();   // after the shell made Form18
     panels.media->connect();
     panels.background->connect();
     panels.word->connect();

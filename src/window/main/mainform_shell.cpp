@@ -101,9 +101,6 @@ void TMAINForm::connectShellHandlers()
         }
         menus->TBXToolbar5->add(menu);
     }
-
-    // The download status list, created once like the progress window.
-    Form18 = new TForm18(this);
 }
 
 void TMAINForm::bsSkinRadioGroup1Click(qm::Sender)

@@ -1,12 +1,7 @@
 #pragma once
-// Small windows of the main window: the about box, the repair dialog and the
-// download status list. The about box and the repair dialog are created
-// anew each time a command opens them and shown modally; the status list is
-// created once with the main window and shown by the senders that use it.
+// Small windows of the main window: the about box and the repair dialog,
+// created anew each time a command opens them and shown modally.
 
-#include <functional>
-
-#include "window/link/progress_form.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
 
@@ -45,26 +40,4 @@ public:
 
 private:
     void showInstructions(bool restart);
-};
-
-// The download status list "信息下载状态列表": the progress window's label,
-// bar, panels and cycling timer, with a memo the sender fills and two
-// buttons the sender enables when a group download ends: "重新发送" runs
-// the group download again (resend), "结束" closes the list.
-class TForm18 : public TFDown {
-public:
-    explicit TForm18(QWidget* parent = nullptr);
-    void FormShow();
-    void Button2Click(qm::Sender sender);   // 重新发送
-    void Button1Click(qm::Sender sender);   // 结束
-
-    // The group download of the main window; empty until the group
-    // download is wired, and then "重新发送" does nothing.
-    std::function<void()> resend;
-
-    qm::TMemo* Memo1 = nullptr;
-    qm::TButton* Button2 = nullptr, *Button1 = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };

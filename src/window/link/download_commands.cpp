@@ -1,7 +1,7 @@
 // The download to the older controller families: the command that turns the
 // current screen's programs into the card's flash image and program table
-// and sends them frame by frame over the window's link session, the two
-// senders (data pages, program table) and the progress window around them.
+// and sends them frame by frame over the window's link session, with the
+// progress window around it.
 //
 // Everything that may refuse a download (too many areas, areas whose
 // renderer is not built, an image or a value the card's fields cannot hold,
@@ -24,10 +24,11 @@
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
+#include "link/lan_search.h"
+#include "link/link_session.h"
 #include "link/link_window_rules.h"
 #include "link/pn_senders.h"
-#include "window/link/window_link.h"
-#include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
@@ -59,173 +60,6 @@ std::string screenLabel(int screenIndex)
     return G("显示屏") + std::to_string(screenIndex + 1);
 }
 
-void closeProgress(TMAINForm& f)
-{
-    if (f.FDown->isVisible())
-        f.FDown->close();
-}
-
-// Shows an exchange's boxes and status line; remembers its last box.
-void showResult(TMAINForm& f, const LinkResult& r)
-{
-    f.linkParts->lastResult = r;
-    qm::link::showLinkResult(f, r);
-    if (!r.messages.empty())
-        f.lastDownload.message = r.messages.back().text;
-}
-
-// The download start goes out as the parameter commands do: the found-screen
-// list follows ComboBox1 (reset by a language command), and a LAN screen
-// hears its replies through the listener.
-void prepareLink(TMAINForm& f, const TxianshipingProp& screen)
-{
-    qm::link::FoundScreenList& list = f.linkParts->session.foundScreens();
-    if (!list.noneFound() && qm::link::onlyNotConnected(f.docks->ComboBox1->Items(), SNotConnected))
-        list.reset();
-    if (qm::link::usesLan(screen))
-        f.linkParts->ensureListening();
-}
-
-void refuse(TMAINForm& f, const std::string& why)
-{
-    closeProgress(f);
-    f.lastDownload.message = why;
-    qm::errorBox(why);
-}
-
-// Waits for the project's save the command started; a save that failed
-// refuses the download with its message.
-bool projectSaved(TMAINForm& f, BackgroundProjectSave& save)
-{
-    const SaveResult saved = save.finish();
-    if (!saved.ok)
-        refuse(f, qm::gbk::fromUtf8(saved.message));   // the message names a native path
-    return saved.ok;
-}
-
-// The newer family: its image and export files (ProjectFiles/velmo), then
-// the screen, data and property blocks, every packet acknowledged.
-bool sendNewerFamilyDownload(TMAINForm& f, int s, BackgroundProjectSave& save)
-{
-    LinkSession& session = f.linkParts->session;
-    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
-    if (!d.ok()) {
-        refuse(f, d.refusal);
-        return false;
-    }
-    // A background or animation file that gave no frame is named once; the
-    // download goes on without its frames.
-    for (const std::string& note : d.exported.image.mediaErrors)
-        qm::confirmationBox(note, qm::BoxButtons::Ok);
-    if (!projectSaved(f, save))
-        return false;
-    f.lastDownload.started = true;
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-    prepareLink(f, screen);
-    qm::link::PnBlocks blocks;
-    blocks.cardAddress = screen.CardAddress;
-    blocks.screen = d.screenBlock;
-    blocks.data = d.dataBlock;
-    blocks.property = d.propertyBlock;
-    f.FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
-    f.FDown->showPercent();
-
-    qm::link::PnSender sender(session);
-    sender.onPacket = [&f](int, int) { f.FDown->stepIt(); };
-    qm::link::PnSendOutcome out;
-    if (qm::link::usesLan(screen)) {
-        qm::link::FoundScreenList& list = session.foundScreens();
-        const QString label = qm::gbk::toQString(list.currentText());
-        if (list.noneFound()) {
-            // No card found: nothing can be sent, and that is no success.
-            refuse(f, list.currentText() + G("网络通讯故障！"));
-            return false;
-        }
-        const qm::link::LanTarget target =
-            qm::link::chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
-                                      std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount,
-                                      BroadcastAddr);
-        out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
-                             qm::link::lanResponders(target));
-        if (!out.ok())
-            qm::link::setLinkStatus(f, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
-    } else {
-        out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
-        if (!out.ok())
-            qm::link::setLinkStatus(f, SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
-                                    qm::link::StatusColour::Red);
-    }
-    if (!out.ok()) {
-        closeProgress(f);
-        const std::string text = qm::gbk::fromQString(out.error);
-        f.lastDownload.message = text;
-        qm::confirmationBox(text, qm::BoxButtons::Ok);
-        return false;
-    }
-    return true;
-}
-
-// Steps from the counters to the program table; true when every frame was
-// acknowledged.
-bool sendDownload(TMAINForm& f, int s, BackgroundProjectSave& save)
-{
-    TMAINForm::LinkParts& link = *f.linkParts;
-    LinkSession& session = link.session;
-    ExportTarget = SComDefault;
-    session.setReplyCount(0);
-    f.screenPanel->Memo1->setText("");
-    f.PagesAcked = 0;
-    f.FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
-    f.FDown->StatusBar1->setPanelText(1, "");
-    f.FDown->setPosition(0);
-    link.search.SearchActive = 0;
-    f.screenPanel->Image1->hide();
-    f.FDown->showProgress();
-    f.FDown->setPosition(0);
-
-    // A card address no frame can carry would reach another card: refused
-    // before anything is generated or sent.
-    if (std::string why = qm::link::cardAddressRefusal(ScreenProps[static_cast<std::size_t>(s)]); !why.empty()) {
-        refuse(f, why);
-        return false;
-    }
-    if (CardSeries >= 2)
-        return sendNewerFamilyDownload(f, s, save);
-    if (!f.generateDownload(s)) {
-        refuse(f, f.generated.refusal);
-        return false;
-    }
-    if (!projectSaved(f, save))
-        return false;
-    f.lastDownload.started = true;
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-    prepareLink(f, screen);
-    const qm::link::ClassicDownloadFrames frames = downloadFrames(f.generated);
-    f.FDown->setMax(frames.dataFrames);
-    f.FDown->showPercent();
-
-    // The bar counts acknowledged frames: a download that stops shows where.
-    qm::link::DownloadHooks hooks;
-    hooks.show = [&f](const LinkResult& r) { showResult(f, r); };
-    hooks.dataFrameAcknowledged = [&f] {
-        ++f.PagesAcked;
-        f.FDown->stepIt();
-    };
-    const qm::link::DownloadReport report = qm::link::sendClassicDownload(session, screen, frames, hooks);
-    if (!report.refusal.empty()) {
-        refuse(f, report.refusal);
-        return false;
-    }
-    if (!report.dataComplete)
-        return false;
-    if (!report.done(frames)) {
-        closeProgress(f);
-        return false;
-    }
-    return true;
-}
-
 void runStep(const std::function<void()>& step)
 {
     try {
@@ -237,10 +71,175 @@ void runStep(const std::function<void()>& step)
 
 } // namespace
 
+void DownloadCommands::closeProgress()
+{
+    if (FDown->isVisible())
+        FDown->close();
+}
+
+// Shows an exchange's boxes and status line; remembers its last box.
+void DownloadCommands::showResult(const LinkResult& r)
+{
+    host.showLinkResult(r);
+    if (!r.messages.empty())
+        lastDownload.message = r.messages.back().text;
+}
+
+// The download start goes out as the parameter commands do: the found-screen
+// list follows ComboBox1 (reset by a language command), and a LAN screen
+// hears its replies through the listener.
+void DownloadCommands::prepareLink(const TxianshipingProp& screen)
+{
+    qm::link::FoundScreenList& list = host.linkSession().foundScreens();
+    if (!list.noneFound() && qm::link::onlyNotConnected(docks->ComboBox1->Items(), SNotConnected))
+        list.reset();
+    if (qm::link::usesLan(screen))
+        host.ensureListening();
+}
+
+void DownloadCommands::refuse(const std::string& why)
+{
+    closeProgress();
+    lastDownload.message = why;
+    qm::errorBox(why);
+}
+
+// Waits for the project's save the command started; a save that failed
+// refuses the download with its message.
+bool DownloadCommands::projectSaved(BackgroundProjectSave& save)
+{
+    const SaveResult saved = save.finish();
+    if (!saved.ok)
+        refuse(qm::gbk::fromUtf8(saved.message));   // the message names a native path
+    return saved.ok;
+}
+
+// The newer family: its image and export files (ProjectFiles/velmo), then
+// the screen, data and property blocks, every packet acknowledged.
+bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& save)
+{
+    LinkSession& session = host.linkSession();
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    if (!d.ok()) {
+        refuse(d.refusal);
+        return false;
+    }
+    // A background or animation file that gave no frame is named once; the
+    // download goes on without its frames.
+    for (const std::string& note : d.exported.image.mediaErrors)
+        qm::confirmationBox(note, qm::BoxButtons::Ok);
+    if (!projectSaved(save))
+        return false;
+    lastDownload.started = true;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    prepareLink(screen);
+    qm::link::PnBlocks blocks;
+    blocks.cardAddress = screen.CardAddress;
+    blocks.screen = d.screenBlock;
+    blocks.data = d.dataBlock;
+    blocks.property = d.propertyBlock;
+    FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
+    FDown->showPercent();
+
+    qm::link::PnSender sender(session);
+    sender.onPacket = [this](int, int) { FDown->stepIt(); };
+    qm::link::PnSendOutcome out;
+    if (qm::link::usesLan(screen)) {
+        qm::link::FoundScreenList& list = session.foundScreens();
+        const QString label = qm::gbk::toQString(list.currentText());
+        if (list.noneFound()) {
+            // No card found: nothing can be sent, and that is no success.
+            refuse(list.currentText() + G("网络通讯故障！"));
+            return false;
+        }
+        const qm::link::LanTarget target =
+            qm::link::chooseLanTarget(MultiScreenMode, ReceiveMode, session.addressing(),
+                                      std::span<const Tit>(FoundCards.data(), FoundCards.size()), FoundCardCount,
+                                      BroadcastAddr);
+        out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
+                             qm::link::lanResponders(target));
+        if (!out.ok())
+            host.setLinkStatus(list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+    } else {
+        out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
+        if (!out.ok())
+            host.setLinkStatus(SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+                               qm::link::StatusColour::Red);
+    }
+    if (!out.ok()) {
+        closeProgress();
+        const std::string text = qm::gbk::fromQString(out.error);
+        lastDownload.message = text;
+        qm::confirmationBox(text, qm::BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+// Steps from the counters to the program table; true when every frame was
+// acknowledged.
+bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
+{
+    LinkSession& session = host.linkSession();
+    ExportTarget = SComDefault;
+    session.setReplyCount(0);
+    screenPanel->Memo1->setText("");
+    PagesAcked = 0;
+    FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
+    FDown->StatusBar1->setPanelText(1, "");
+    FDown->setPosition(0);
+    host.lanSearch().SearchActive = 0;
+    screenPanel->Image1->hide();
+    FDown->showProgress();
+    FDown->setPosition(0);
+
+    // A card address no frame can carry would reach another card: refused
+    // before anything is generated or sent.
+    if (std::string why = qm::link::cardAddressRefusal(ScreenProps[static_cast<std::size_t>(s)]); !why.empty()) {
+        refuse(why);
+        return false;
+    }
+    if (CardSeries >= 2)
+        return sendNewerFamilyDownload(s, save);
+    if (!generateDownload(s)) {
+        refuse(generated.refusal);
+        return false;
+    }
+    if (!projectSaved(save))
+        return false;
+    lastDownload.started = true;
+    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
+    prepareLink(screen);
+    const qm::link::ClassicDownloadFrames frames = downloadFrames(generated);
+    FDown->setMax(frames.dataFrames);
+    FDown->showPercent();
+
+    // The bar counts acknowledged frames: a download that stops shows where.
+    qm::link::DownloadHooks hooks;
+    hooks.show = [this](const LinkResult& r) { showResult(r); };
+    hooks.dataFrameAcknowledged = [this] {
+        ++PagesAcked;
+        FDown->stepIt();
+    };
+    const qm::link::DownloadReport report = qm::link::sendClassicDownload(session, screen, frames, hooks);
+    if (!report.refusal.empty()) {
+        refuse(report.refusal);
+        return false;
+    }
+    if (!report.dataComplete)
+        return false;
+    if (!report.done(frames)) {
+        closeProgress();
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Generation.
 
-bool TMAINForm::generateDownload(int screenIndex)
+bool DownloadCommands::generateDownload(int screenIndex)
 {
     // Generated from the records alone: the editor's cells, panels and
     // current numbers are not touched.
@@ -256,40 +255,13 @@ bool TMAINForm::generateDownload(int screenIndex)
 }
 
 // ---------------------------------------------------------------------------
-// Senders.
-
-void TMAINForm::xianzaixianshipingshuju(int screenIndex)
-{
-    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
-        return;
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-    qm::link::DownloadHooks hooks;
-    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
-    hooks.dataFrameAcknowledged = [this] {
-        ++PagesAcked;
-        FDown->stepIt();
-    };
-    qm::link::sendDownloadDataFrames(linkParts->session, screen, downloadFrames(generated), hooks);
-}
-
-int TMAINForm::xiazaijieshugonggongshuxing(int screenIndex)
-{
-    if (!validScreen(screenIndex) || generated.screenIndex != screenIndex || !generated.ok())
-        return 0;
-    const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(screenIndex)];
-    qm::link::DownloadHooks hooks;
-    hooks.show = [this](const LinkResult& r) { showResult(*this, r); };
-    return qm::link::sendDownloadTable(linkParts->session, screen, downloadFrames(generated), hooks) ? 1 : 0;
-}
-
-// ---------------------------------------------------------------------------
 // The command.
 
-void TMAINForm::TBXItem7Click(qm::Sender sender)
+void DownloadCommands::TBXItem7Click(qm::Sender sender)
 {
-    LinkSession& session = linkParts->session;
+    LinkSession& session = host.linkSession();
     if (downloadRunning || session.busy()) {
-        qm::link::showBusy();
+        host.showBusy();
         return;
     }
     downloadRunning = true;
@@ -306,7 +278,7 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     }
     const int s = CurScreenNo - 1;
     if (!validScreen(s)) {
-        refuse(*this, screenLabel(s) + G("不存在"));
+        refuse(screenLabel(s) + G("不存在"));
         return;
     }
     session.PackMode = 0;
@@ -318,24 +290,23 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     // is generated (the generation reads the records, not the file).
     BackgroundProjectSave save;
     std::string error;
-    if (!saveProjectTo(ProjectFileName, &error)) {
-        refuse(*this, error);
+    if (!host.saveProjectTo(ProjectFileName, &error)) {
+        refuse(error);
         return;
     }
     AboutClickCount = 0;
 
     bool done = false;
     try {
-        done = sendDownload(*this, s, save);
-        closeProgress(*this);
+        done = sendDownload(s, save);
+        closeProgress();
         screenPanel->Image1->show();
     } catch (...) {
-        closeProgress(*this);
+        closeProgress();
         lastDownload.message = SComSendFailed;
         qm::errorBox(SComSendFailed);
-        qm::link::setLinkStatus(*this,
-                                SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
-                                qm::link::StatusColour::Red);
+        host.setLinkStatus(SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+                           qm::link::StatusColour::Red);
         done = false;
     }
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
@@ -343,19 +314,19 @@ void TMAINForm::TBXItem7Click(qm::Sender sender)
     lastDownload.done = done;
     if (done) {
         lastDownload.message = G("节目信息下载完毕");
-        qm::link::setLinkStatus(*this, lastDownload.message, qm::link::StatusColour::Green);
+        host.setLinkStatus(lastDownload.message, qm::link::StatusColour::Green);
     }
 
     // Whatever happened: the work bitmaps reset. The generation worked on a
     // copy of the records with flags of its own, so the editor still shows
     // what it showed and its mode flags were never touched.
-    runStep([this] { ResetStripBitmaps(); });
-    ShowPanel(99);
+    runStep([this] { host.ResetStripBitmaps(); });
+    host.ShowPanel(99);
 }
 
-void TMAINForm::connectDownloadHandlers()
+void DownloadCommands::connectDownload()
 {
-    FDown = new TFDown(this);
+    FDown = new TFDown(host.windowWidget());
     for (qm::TTBXItem* item : {menus->TBXItem7, menus->TBXItem14}) {
         item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };
         item->setEnabled(true);

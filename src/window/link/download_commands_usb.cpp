@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/menu_parts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -14,7 +14,7 @@
 #include "platform/widgets/dispatch.h"
 #include "window/link/usb_form.h"
 
-void TMAINForm::connectUsbExport()
+void DownloadCommands::connectUsbExport()
 {
     for (qm::TTBXItem* item : {menus->TBXItem13, menus->TBXItem70}) {
         item->OnClick = [this](qm::Sender s) { TBXItem13Click(s); };
@@ -22,27 +22,27 @@ void TMAINForm::connectUsbExport()
     }
 }
 
-void TMAINForm::TBXItem13Click(qm::Sender)
+void DownloadCommands::TBXItem13Click(qm::Sender)
 {
     currentScreen().PacketSize = 1024;
-    ShowPanel(99);
+    host.ShowPanel(99);
     std::string error;
-    if (!saveProjectTo(ProjectFileName, &error)) {
+    if (!host.saveProjectTo(ProjectFileName, &error)) {
         qm::errorBox(error);
         return;
     }
     AboutClickCount = 0;
     ExportTarget = G("U盘");
     try {
-        TF_usb dialog(*this, this);
+        TF_usb dialog(host, host.windowWidget());
         dialog.execute();
     } catch (...) {
         qm::showException(std::current_exception());
     }
     try {
-        ResetStripBitmaps();
+        host.ResetStripBitmaps();
     } catch (...) {
         qm::showException(std::current_exception());
     }
-    ShowPanel(99);
+    host.ShowPanel(99);
 }

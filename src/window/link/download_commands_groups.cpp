@@ -14,12 +14,13 @@
 
 #include "generate/generation.h"
 #include "link/group_download.h"
+#include "link/lan_search.h"
+#include "link/link_session.h"
 #include "link/link_window_rules.h"
 #include "link/pack_file.h"
-#include "window/link/window_link.h"
-#include "window/mainform.h"
+#include "window/link/download_commands.h"
 #include "window/canvas/screen_panel_parts.h"
-#include "window/main/small_windows.h"
+#include "window/link/download_list_form.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -51,15 +52,15 @@ void closeList(TForm18& list)
         list.close();
 }
 
-void redStatus(TMAINForm& f)
+void redStatus(WindowHost& host)
 {
-    qm::link::setLinkStatus(f, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
-                            qm::link::StatusColour::Red);
+    host.setLinkStatus(SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+                       qm::link::StatusColour::Red);
 }
 
 } // namespace
 
-bool TMAINForm::dabao(const GroupPlan& group)
+bool DownloadCommands::dabao(const GroupPlan& group)
 {
     if (!qm::link::groupGetsPack(group))
         return false;   // a group without checked screens gets no pack
@@ -71,10 +72,10 @@ bool TMAINForm::dabao(const GroupPlan& group)
     const std::filesystem::path file =
         group.projectFile == "aaa" ? std::filesystem::path() : qm::paths::fromStored(group.projectFile);
     if (!file.empty() && std::filesystem::is_regular_file(file) && file.string() != ProjectFileName)
-        Loadfile(file.string());
+        host.Loadfile(file.string());
     if (ScreenProps.empty())
         return false;
-    qm::link::LinkSession& session = linkParts->session;
+    qm::link::LinkSession& session = host.linkSession();
     session.addressing().udpGroupId = group.groupId;
     session.addressing().groupSendMode = qm::link::groupSendMode(group);
     const qm::link::GeneratedDownload g =
@@ -94,14 +95,14 @@ bool TMAINForm::dabao(const GroupPlan& group)
     return true;
 }
 
-void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, const GroupTarget& target)
+void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& pack, const GroupTarget& target)
 {
     TForm18& list = *Form18;
     PagesAcked = 0;
     list.StatusBar1->setPanelText(0, SDownloadingInfo);
     list.StatusBar1->setPanelText(1, "");
     list.setPosition(0);
-    linkParts->search.SearchActive = 0;
+    host.lanSearch().SearchActive = 0;
     screenPanel->Image1->hide();
     showList(list);
     list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
@@ -114,7 +115,7 @@ void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, co
     };
     hooks.memo = [&list](const std::string& line) { appendMemo(list, line); };
     const qm::link::ReplayReport r =
-        qm::link::replayPack(linkParts->session, pack, target, qm::link::portNumber(CardUdpPort), hooks);
+        qm::link::replayPack(host.linkSession(), pack, target, qm::link::portNumber(CardUdpPort), hooks);
     PagesAcked = r.pagesAcked;
     ReplayFailures += r.failures;
     if (r.refused) {
@@ -122,22 +123,22 @@ void TMAINForm::file_xiazai(const GroupPlan& group, const PackContents& pack, co
         appendMemo(list, qm::link::replayErrorLine(target.label));
     }
     if (!r.redStatus.empty())
-        qm::link::setLinkStatus(*this, r.redStatus, qm::link::StatusColour::Red);
+        host.setLinkStatus(r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
     screenPanel->Image1->show();
 }
 
-void TMAINForm::Button10Click(qm::Sender)
+void DownloadCommands::Button10Click(qm::Sender)
 {
-    qm::link::LinkSession& session = linkParts->session;
+    qm::link::LinkSession& session = host.linkSession();
     if (session.busy()) {
-        qm::link::showBusy();
+        host.showBusy();
         return;
     }
     TForm18& list = *Form18;
     const std::string openProject = ProjectFileName;
     std::string error;
-    saveProjectTo(ProjectFileName, &error);
+    host.saveProjectTo(ProjectFileName, &error);
 
     const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
     ReplayFailures = 0;
@@ -149,10 +150,10 @@ void TMAINForm::Button10Click(qm::Sender)
     for (const GroupPlan& g : groups)
         recorded.push_back(dabao(g));
     if (ProjectFileName != openProject)
-        Loadfile(openProject);
+        host.Loadfile(openProject);
 
     if (MultiScreenMode > 0) {
-        linkParts->ensureListening();
+        host.ensureListening();
         for (std::size_t i = 0; i < groups.size(); ++i) {
             const GroupPlan& g = groups[i];
             const qm::link::GroupTargets targets = qm::link::planGroupTargets(
@@ -173,7 +174,7 @@ void TMAINForm::Button10Click(qm::Sender)
                 showList(list);
                 ++ReplayFailures;
                 appendMemo(list, qm::link::replayErrorLine(g.name));
-                redStatus(*this);
+                redStatus(host);
                 continue;
             }
             for (const GroupTarget& t : targets.targets) {
@@ -183,13 +184,13 @@ void TMAINForm::Button10Click(qm::Sender)
                     showList(list);
                     ++ReplayFailures;
                     appendMemo(list, qm::link::replayErrorLine(t.label));
-                    redStatus(*this);
+                    redStatus(host);
                 }
             }
         }
     }
     try {
-        ResetStripBitmaps();
+        host.ResetStripBitmaps();
     } catch (...) {
         qm::showException(std::current_exception());
     }
@@ -200,32 +201,35 @@ void TMAINForm::Button10Click(qm::Sender)
         list.Button2->setEnabled(true);
         list.Button1->setEnabled(true);
     }
-    ShowPanel(99);
+    host.ShowPanel(99);
 }
 
-void TMAINForm::gongneng_xiazai(int kind, int screenIndex, int sub)
+void DownloadCommands::gongneng_xiazai(int kind, int screenIndex, int sub)
 {
     if (MultiScreenMode <= 0)
         return;
-    linkParts->ensureListening();
+    host.ensureListening();
     const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
     const qm::link::GroupCommandReport report = qm::link::groupSettingsCommand(
-        linkParts->session, groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
+        host.linkSession(), groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
     if (report.refused) {
-        qm::link::showBusy();
+        host.showBusy();
         return;
     }
-    for (const qm::link::LinkResult& r : report.results) {
-        linkParts->lastResult = r;
-        qm::link::showLinkResult(*this, r);
-    }
+    for (const qm::link::LinkResult& r : report.results)
+        host.showLinkResult(r);
 }
 
-void TMAINForm::connectGroupDownload()
+void DownloadCommands::connectGroupDownload()
 {
+    Form18 = new TForm18(host.windowWidget());
     Form18->resend = [this] { Button10Click(qm::Sender{}); };
-    linkParts->groupParameterSend = [this](qm::link::GroupSendKind kind, int screenIndex, int sub) {
-        gongneng_xiazai(static_cast<int>(kind), screenIndex, sub);
-    };
-    linkParts->groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
+    host.setGroupSend([this](int kind, int screenIndex, int sub) { gongneng_xiazai(kind, screenIndex, sub); });
+}
+
+void DownloadCommands::connect()
+{
+    connectDownload();
+    connectUsbExport();
+    connectGroupDownload();
 }
