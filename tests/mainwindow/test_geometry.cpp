@@ -84,11 +84,12 @@ TEST_F(Geometry, StoreClampsTheCellIntoTheScreen)
 
 TEST_F(Geometry, MissingRendererLeavesABlackWorkBitmapAndACaptionOnlyCell)
 {
-    BrowseMode = 1;
     TCellBmp* text = single(1, 8, 0, 40, 16);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->dataflag(), 0);
-    for (const fs::path& file : {work("0-1-1.bmp"), paths::browseDir() / "0-1-1.bmp"}) {
+    // The preview folder is the generation's: the editor writes nothing there.
+    EXPECT_FALSE(fs::exists(paths::browseDir() / "0-1-1.bmp"));
+    for (const fs::path& file : {work("0-1-1.bmp")}) {
         std::string error;
         const QImage page = bmp::read(file, &error);
         ASSERT_FALSE(page.isNull()) << file << ": " << error;
@@ -99,7 +100,6 @@ TEST_F(Geometry, MissingRendererLeavesABlackWorkBitmapAndACaptionOnlyCell)
                 black = black && (page.pixel(x, y) & 0xFFFFFF) == 0;
         EXPECT_TRUE(black) << file;
     }
-    BrowseMode = 0;
 
     // A clock too: its page at the area's size.
     TCellBmp* clock = single(8, 0, 0, 64, 32);

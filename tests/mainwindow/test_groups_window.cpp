@@ -128,15 +128,15 @@ protected:
         EXPECT_TRUE(form().areaCells().empty());
         EXPECT_EQ(form().docks->StatusBar1->panelText(6), qm::gbk::fromUtf8(project.string()));
 
-        ASSERT_TRUE(form().generateDownload(0)) << qm::gbk::toUtf8(form().generated.refusal);
+        ASSERT_TRUE(form().panels.download->generateDownload(0)) << qm::gbk::toUtf8(form().panels.download->generated.refusal);
         const std::vector<TxianshipingProp> saved = ScreenProps;
         ASSERT_TRUE(LoadProjectfile(project.string()).ok());
         EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
         const qm::link::GeneratedDownload fromFile = qm::generate::generateClassicDownload(
             ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
         ScreenProps = saved;
-        EXPECT_EQ(form().generated.image, fromFile.image);
-        EXPECT_EQ(form().generated.table, fromFile.table);
+        EXPECT_EQ(form().panels.download->generated.image, fromFile.image);
+        EXPECT_EQ(form().panels.download->generated.table, fromFile.table);
         EXPECT_TRUE(dialogs.boxTexts().empty());
     }
 
