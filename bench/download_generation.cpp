@@ -38,7 +38,7 @@
 #include "link/transport.h"
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
-#include "window/mainform.h"
+#include "window_bench.h"
 #include "window/link/download_commands.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"

@@ -41,7 +41,7 @@
 
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
-#include "window/mainform.h"
+#include "window_bench.h"
 #include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

@@ -25,7 +25,6 @@
 #include "led_text_style.h"
 #include "verdict.h"
 #include "window_bench.h"
-#include "window/mainform.h"
 #include "window/dock_parts.h"
 #include "window/text/word_panel_parts.h"
 #include "window/main/tree_rules.h"

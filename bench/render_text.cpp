@@ -18,7 +18,7 @@
 
 #include "window/canvas/cellbmp.h"
 #include "window/main/editor_renderers.h"
-#include "window/mainform.h"
+#include "window_bench.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "model/globals.h"

@@ -29,7 +29,6 @@
 
 #include "verdict.h"
 #include "window_bench.h"
-#include "window/mainform.h"
 #include "window/dock_parts.h"
 #include "window/main/tree_rules.h"
 #include "model/defaults.h"

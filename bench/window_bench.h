@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "model/startup_model.h"
+#include "window/main/mainform.h"
 #include "platform/data_root.h"
 #include "platform/widgets/dialogs.h"
 

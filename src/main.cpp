@@ -14,7 +14,7 @@
 #include <string>
 
 #include "window/main/editor_renderers.h"
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/preview_commands.h"
 #include "window/preview/transition_effects.h"

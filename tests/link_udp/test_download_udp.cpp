@@ -26,7 +26,6 @@
 #include "link/download_frames.h"
 #include "link/link_texts.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

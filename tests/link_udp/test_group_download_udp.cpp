@@ -23,7 +23,6 @@
 #include "window/link/manager_form.h"
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

@@ -13,7 +13,6 @@
 #include "window/link/manager_form.h"
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "window/menu_parts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"

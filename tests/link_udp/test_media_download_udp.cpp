@@ -24,7 +24,6 @@
 #include "support/media_programs.h"
 #include "support/rich_programs.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "window/link/download_commands.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

@@ -23,7 +23,6 @@
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "model/globals.h"

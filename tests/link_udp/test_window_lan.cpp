@@ -19,7 +19,6 @@
 #include "window/link/setpower_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/window_link.h"
-#include "window/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "link/link_session.h"
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/timers.h"
 #include "support/sim_card.h"

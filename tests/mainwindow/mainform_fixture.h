@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/timers.h"
 

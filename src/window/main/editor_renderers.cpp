@@ -3,7 +3,7 @@
 #include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel.h"
 #include "window/clockmedia/media_panel.h"
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
 

@@ -2,7 +2,7 @@
 // for them (WindowHost, and callers that still name them on the window) by
 // forwarding to the panel that holds them. One section per window folder.
 
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/border_menus.h"
 #include "window/canvas/screen_panel.h"
 #include "window/text/text_panel.h"

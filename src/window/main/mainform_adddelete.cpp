@@ -1,6 +1,6 @@
 // Adding a program, adding an area of each type and deleting the selected
 // program or area: records, tree nodes and cells are kept in step.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"

@@ -1,4 +1,4 @@
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/placement_panel.h"
 #include "window/canvas/placement_parts.h"

@@ -4,7 +4,7 @@
 // record, has the area rendered and refreshes the status bar, the toolbar
 // panel and the area border menus.
 
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"

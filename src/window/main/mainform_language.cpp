@@ -1,6 +1,6 @@
 // The language routine and the three language commands. The language in
 // force is always Simplified Chinese; the commands differ in their tick.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"

@@ -1,6 +1,6 @@
 // The property panels, the status bar and the connection controls, and the
 // adaptation of the menus to the current screen's series and colour type.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel_parts.h"

@@ -1,4 +1,4 @@
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"

@@ -1,6 +1,6 @@
 // The file commands New, Open, Save and Save As, and the refresh of the
 // window after a project was read.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"

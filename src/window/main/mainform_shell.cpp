@@ -2,7 +2,7 @@
 // choice, showing and hiding the toolbar panel, the hidden click counter
 // that opens the about box, the repair dialog, the help menu, the zoom of
 // the area view and the exit item.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"

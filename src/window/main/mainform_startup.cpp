@@ -1,6 +1,6 @@
 // The main window's creation, first showing, resizing and closing, and the
 // wiring of the window-level commands.
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/property_panel.h"

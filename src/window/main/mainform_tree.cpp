@@ -2,7 +2,7 @@
 // the cells of its program and shows its property panel; the shared helpers
 // (number of a new program, area-name test, work-bitmap reset, the program's
 // border panels and menus).
-#include "window/mainform.h"
+#include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/property_panel.h"

@@ -1,14 +1,15 @@
 #pragma once
-// The main window. Its routines are methods of this one class, defined in
-// the window layer's folder of the subsystem they belong to (src/window/main,
-// canvas, text, clockmedia, link, groups, preview); the map of the folders
-// is in docs/architecture.md. Its controls carry the names of the window's
-// definition (the names the handlers speak of) and live in one parts struct
-// per panel, each in a header of its own (MainFormParts below): code says
-// `placement->SP_X` or `f.screenPanel->Image1` and includes the parts
-// headers of the panels it uses, so that a change to one panel rebuilds only
-// the files of that panel. The file names in the comments below are
-// relative to src/window.
+// The main window: the menus, the docks, the wiring of the panels, and the
+// routines of the window as a whole (start-up, the project commands, the
+// language, the program tree, adding and deleting, the geometry store, the
+// shell), defined in src/window/main. Each panel is a class of its own in
+// the window folder of its subsystem (MainFormPanels, form_parts.h), holds
+// its handlers and reaches the window through WindowHost, which this class
+// implements (the forwards for routines that moved into a panel are in
+// host_forwards.cpp). Only src/window/main, the program's entry and the
+// fixtures of the window's tests and benchmarks include this header; the
+// map of the folders is in docs/architecture.md. The file names in the
+// comments below are relative to src/window.
 //
 // Handlers stay short: the logic that needs no control lives in the core
 // libraries below the window layer.
@@ -32,7 +33,6 @@
 #include "window/current_selection.h"
 #include "window/form_parts.h"
 #include "window/window_host.h"
-
 
 class TCellBmp;
 class AreaRenderers;
