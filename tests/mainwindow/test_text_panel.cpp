@@ -348,6 +348,17 @@ TEST_F(TextPanelWindow, UnwritableWorkBitmapIsReportedAfterTheRecordIsStored)
     EXPECT_EQ(program().AreaPages[1], 1);
 }
 
+TEST_F(TextPanelWindow, TheEditorLeavesThePreviewFolderToTheGeneration)
+{
+    // Only the preview's generation writes the preview folder, whatever the
+    // flag says while the operator types.
+    BrowseMode = 1;
+    type(G("中"));
+    BrowseMode = 0;
+    EXPECT_TRUE(fs::exists(workBitmap(1)));
+    EXPECT_FALSE(fs::exists(qm::workbmp::inBrowseDir(qm::workbmp::areaPage(0, 1, 1))));
+}
+
 TEST_F(TextPanelWindow, EmptyTextAndNoInnerWidth)
 {
     type("x");
