@@ -3,17 +3,10 @@
 #include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel.h"
 #include "window/clockmedia/media_panel.h"
-#include "window/main/mainform.h"
+#include "window/form_parts.h"
+#include "window/window_host.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
-
-namespace {
-// The editor's renderers serve the main window only.
-TMAINForm& mainForm(WindowHost& host)
-{
-    return static_cast<TMAINForm&>(host);
-}
-} // namespace
 
 void EditorRenderers::text_bmp_out(WindowHost& host, int unused)
 {
