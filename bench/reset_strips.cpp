@@ -75,6 +75,28 @@ int main(int argc, char** argv)
     qm::bmp::encode24(ast[0], &bytes, &error);
     int turn = 0;
 
+    // The reset writes over the files that are there (an absent one reads as
+    // the neutral picture and is left absent): every file of the project is
+    // there before the first round, as after a generation drew them all.
+    {
+        using qm::workbmp::Side;
+        const QImage drawn(128, 16, QImage::Format_RGB32);
+        auto put = [&](const std::string& name) {
+            if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), drawn, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                std::exit(1);
+            }
+        };
+        for (int p = 1; p <= kProgramSlots; ++p) {
+            put(qm::workbmp::programPicture(0, p));
+            for (Side side : {Side::Top, Side::Right, Side::Left, Side::Bottom}) {
+                put(qm::workbmp::programStrip(0, p, side));
+                for (int a = 1; a <= kAreaSlots; ++a)
+                    put(qm::workbmp::areaStrip(0, p, a, side));
+            }
+        }
+    }
+
     const fs::path plainDir = root / "plain";
     fs::create_directories(plainDir);
     std::vector<std::string> plainNames;
@@ -125,8 +147,8 @@ int main(int argc, char** argv)
         }
         return seconds(std::chrono::steady_clock::now() - t0) * truncScale;
     };
-    // Round 0 creates the files; the measured rounds overwrite them, as a
-    // reset does. The order rotates so no side always pays for the
+    // Round 0 overwrites the drawn files; the measured rounds overwrite
+    // them again, as a reset does. The order rotates so no side always pays for the
     // write-back of another's pages.
     double bestReset = 1e9, bestSame = 1e9, bestTrunc = 1e9;
     for (int round = 0; round <= rounds; ++round) {
