@@ -1,8 +1,8 @@
 #pragma once
 // The docks of the main window: the program tree, the group tree, the panel
 // holder Panel1 and the status bar with its port and group lists.
-// Created by TMAINForm::createControls and createMenus; the window holds
-// them (TMAINForm::docks) and the widgets belong to the window.
+// Created by the window's createControls and createMenus; the window holds
+// them (MainFormParts::docks) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/status_bar.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The menus and toolbars of the main window: the menu bar, the main,
 // program tree and border toolbars, the cell pop-up menu and their items.
-// Created by TMAINForm::createControls and createMenus; the window holds
-// them (TMAINForm::menus) and the widgets belong to the window.
+// Created by the window's createControls and createMenus; the window holds
+// them (MainFormParts::menus) and the widgets belong to the window.
 
 #include "platform/widgets/menus.h"
 
@@ -61,7 +61,7 @@ struct MenuParts {
 
     // Menu "设置" > "亮度设置" and the toolbar's "调亮度" open the brightness
     // dialog; "定时开关机设置" and "定时开关机" the timed-power dialog
-    // (link/mainform_device_dialogs.cpp).
+    // (LinkCommands, link/link_device_dialogs.cpp).
     qm::TTBXItem* TBXItem21 = nullptr, *TBXItem54 = nullptr, *TBXItem55 = nullptr;
 
     // Menu "节目背景": "无背景", submenu "背景" with the pattern palette and

@@ -26,7 +26,7 @@ public:
     // of the settings dialogs.
     void connect();
 
-    // ---- generation and download (mainform_download.cpp) ----
+    // ---- generation and download (download_commands.cpp) ----
     // What one generation for a download leaves.
     using GeneratedDownload = qm::link::GeneratedDownload;
     GeneratedDownload generated;
@@ -50,10 +50,10 @@ public:
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
 
-    // ---- save to USB disk (mainform_usb_export.cpp) ----
+    // ---- save to USB disk (download_commands_usb.cpp) ----
     void TBXItem13Click(qm::Sender sender);
 
-    // ---- the group download of multi-screen mode (mainform_group_download.cpp) ----
+    // ---- the group download of multi-screen mode (download_commands_groups.cpp) ----
     // Records each group's pack, then replays it to the group's targets, the
     // download status list Form18 showing how it goes.
     void Button10Click(qm::Sender sender);
