@@ -11,7 +11,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,27 +59,6 @@ bool holdsBytes(const std::filesystem::path& path, std::string_view bytes, std::
     }
     ::close(fd);
     return same;
-}
-
-std::string foldedName(std::string_view name)
-{
-    std::string s(name);
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The names in the folder, upper-cased (one listing instead of a look-up
-// per name); false when the folder cannot be read.
-bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error)
-{
-    DIR* d = ::opendir(folder.c_str());
-    if (!d)
-        return fail(error, "cannot read \"" + folder.string() + "\": " + std::strerror(errno));
-    while (const dirent* e = ::readdir(d))
-        names.insert(foldedName(e->d_name));
-    ::closedir(d);
-    return true;
 }
 
 } // namespace
@@ -208,12 +186,12 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
         }
     } else {
         std::unordered_set<std::string> present;
-        ok = listFoldedNames(dir, present, error);
+        ok = workbmp::listFoldedNames(dir, present, error);
         std::string buffer;
         auto put = [&](const std::string& name) {
             if (known.holds(name))
                 return true;
-            if (!present.contains(foldedName(name))) {
+            if (!present.contains(workbmp::foldedName(name))) {
                 known.remember(name, true);
                 return true;
             }

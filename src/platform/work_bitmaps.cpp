@@ -3,6 +3,8 @@
 #include "platform/data_root.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 #include <mutex>
@@ -54,13 +56,6 @@ Known& known()
     return k;
 }
 
-std::string folded(std::string_view name)
-{
-    std::string s(name);
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::int64_t nowNs()
 {
@@ -80,6 +75,28 @@ std::string background(int s, int p) { return join({s, p}) + "-JMBJ.bmp"; }
 std::string backgroundFrame(int s, int p, int k) { return join({s, p, k}) + "-JMBJ.bmp"; }
 std::string viewerFrame(int k) { return "test" + std::to_string(k) + ".bmp"; }
 
+std::string foldedName(std::string_view name)
+{
+    std::string s(name);
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) {
+        if (error)
+            *error = "cannot read \"" + folder.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    while (const dirent* e = ::readdir(d))
+        names.insert(foldedName(e->d_name));
+    ::closedir(d);
+    return true;
+}
+
 bool absentMeansNeutral(std::string_view name)
 {
     // {s}-{p}-J.bmp, {s}-{p}-S/X/Y/Z.bmp or {s}-{p}-{a}-S/X/Y/Z.bmp, in any letter case.
@@ -93,7 +110,7 @@ bool absentMeansNeutral(std::string_view name)
             return false;
         ++i;
     }
-    if (name.size() != i + 5 || folded(name.substr(i + 1)) != ".BMP")
+    if (name.size() != i + 5 || foldedName(name.substr(i + 1)) != ".BMP")
         return false;
     const char mark = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
     if (mark == 'J')
@@ -127,11 +144,7 @@ void KnownContents::dropMissing()
 {
     // Called with the lock held.
     std::unordered_set<std::string> present;
-    if (DIR* dir = ::opendir(folder_.c_str())) {
-        while (const dirent* e = ::readdir(dir))
-            present.insert(folded(e->d_name));
-        ::closedir(dir);
-    }
+    listFoldedNames(folder_, present, nullptr);
     Known& k = known();
     for (auto it = k.names.begin(); it != k.names.end();) {
         if (present.contains(it->first) != it->second.absent) {
@@ -180,7 +193,7 @@ std::vector<std::string> KnownContents::forgotten()
 
 bool KnownContents::holds(const std::string& name)
 {
-    std::string key = folded(name);
+    std::string key = foldedName(name);
     std::lock_guard lock(known().mutex);
     Known& k = known();
     if (k.names.contains(key))
@@ -196,7 +209,7 @@ bool KnownContents::holds(const std::string& name)
 
 void KnownContents::remember(const std::string& name, bool absent)
 {
-    std::string key = folded(name);
+    std::string key = foldedName(name);
     std::lock_guard lock(known().mutex);
     known().names.insert_or_assign(std::move(key), Entry{name, absent});
 }
@@ -223,7 +236,7 @@ void KnownContents::end(bool complete)
 
 void KnownContents::forget(const std::filesystem::path& path)
 {
-    const std::string key = folded(path.filename().native());
+    const std::string key = foldedName(path.filename().native());
     std::lock_guard lock(known().mutex);
     Known& k = known();
     k.previous.erase(key);

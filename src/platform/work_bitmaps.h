@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace qm::workbmp {
@@ -27,6 +28,13 @@ std::string viewerFrame(int k);                           // "test3.bmp": a fram
 // program pictures and the border strips of programs and areas, which the
 // strip reset keeps neutral and does not create when they are absent.
 bool absentMeansNeutral(std::string_view name);
+
+// A file name as the work folder's readers match it: upper-cased (one file
+// whatever the letter case of the name it was written under).
+std::string foldedName(std::string_view name);
+// The names in `folder`, folded, in one listing; false with the reason in
+// *error when the folder cannot be read.
+bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error);
 
 // The name inside the work folder / the preview folder.
 std::filesystem::path inWorkDir(const std::string& name);
