@@ -79,8 +79,6 @@ public:
     virtual bool saveProjectTo(const std::string& path, std::string* error = nullptr) = 0;
     virtual void TBXItem39Click(qm::Sender sender) = 0;   // New
     virtual void TBXItem48Click(qm::Sender sender) = 0;   // Open
-    // The file being edited by the text and media editors (CurFileName).
-    virtual std::string& editedFileName() = 0;
 
     // ---- the screen panel's cells (window/canvas) ----
     virtual void tiaozhengxianshipingkongzhimianban() = 0;
@@ -115,11 +113,6 @@ public:
     virtual void stopPlayers(bool animationToo) = 0;
     // The media panel's buttons for a picture area or an animation area.
     virtual void showMediaButtons(bool animation) = 0;
-    // The animation and background players stopped.
-    virtual void stopAnimationPlayer() = 0;
-    virtual void stopBackgroundPlayer() = 0;
-    // The file the window's editors last opened (CurFileName).
-    virtual void setCurFileName(const std::string& file) = 0;
     // What the media panel shares with the window: the file being edited
     // (CurFileName), the players of the animation viewer (Timer2) and of the
     // background viewer (Timer3), and the animation dialog's filter as

@@ -34,6 +34,7 @@
 #include "platform/gui/jpeg.h"
 #include "platform/widgets/colour_palette.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/timers.h"
 #include "platform/work_bitmaps.h"
 
 namespace {
@@ -207,7 +208,7 @@ bool renderVideoFile(WindowHost& host, TjiemuProp& program, const std::string& s
 bool renderBackgroundFile(WindowHost& host, TjiemuProp& program, const std::string& stored, bool chosen)
 {
     MainFormParts& f = host.parts();
-    host.setCurFileName(stored);
+    host.curFileName() = stored;
     f.programPanel->Edit17->setText(stored);
     const bool rendered = bg::isPictureFile(stored) ? (renderPictureFile(host, program, stored, chosen), true)
                                                     : renderVideoFile(host, program, stored, chosen);
@@ -292,7 +293,7 @@ void BackgroundPanel::SpeedButton6Click(qm::Sender)
     open.filter = OpenDialog4Filter.empty() ? std::string(kBackgroundFilter) : OpenDialog4Filter;
     open.fileMustExist = true;
     if (!programPanel->Edit17->Text().empty() && !noFile(program->BackgroundFile)) {
-        host.setCurFileName(program->BackgroundFile);
+        host.curFileName() = program->BackgroundFile;
         open.fileName = qm::paths::fromStored(program->BackgroundFile).string();
         open.filterIndex = bg::backgroundFilterIndex(program->BackgroundFile);
     }
@@ -317,8 +318,8 @@ void BackgroundPanel::SpeedButton6Click(qm::Sender)
 
 void BackgroundPanel::TBXItem224Click(qm::Sender sender)
 {
-    host.stopAnimationPlayer();
-    host.stopBackgroundPlayer();
+    host.viewerPlayer(false)->setEnabled(false);
+    host.viewerPlayer(true)->setEnabled(false);
     host.ShowPanel(0);
     SpeedButton6Click(sender);
 }
@@ -356,7 +357,7 @@ void BackgroundPanel::mainImageClick(qm::Sender)
     host.ShowPanel(0);
     jmbj_jmbj();
     mediaPanels->BitBtn3->setCaption(G("播放"));
-    host.stopAnimationPlayer();
+    host.viewerPlayer(false)->setEnabled(false);
     screenPanel->Image1->setWidth(screenPanel->mainImage->Width());
     screenPanel->Image1->setHeight(screenPanel->mainImage->Height());
     screenPanel->Panel7->setWidth(screenPanel->Image1->Width());

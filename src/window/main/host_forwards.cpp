@@ -55,9 +55,6 @@ void TMAINForm::stopPlayers(bool animationToo) { panels.media->stopPlayers(anima
 void TMAINForm::showMediaButtons(bool animation) { panels.media->showMediaButtons(animation); }
 
 void TMAINForm::jmbj_jmbj() { panels.background->jmbj_jmbj(); }
-void TMAINForm::stopAnimationPlayer() { Timer2->setEnabled(false); }
-void TMAINForm::stopBackgroundPlayer() { Timer3->setEnabled(false); }
-void TMAINForm::setCurFileName(const std::string& file) { CurFileName = file; }
 std::string& TMAINForm::curFileName() { return CurFileName; }
 qm::TTimer* TMAINForm::viewerPlayer(bool background) { return background ? Timer3 : Timer2; }
 const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogFilter; }

@@ -127,7 +127,6 @@ public:
 
     // ---- state of the window ----
     std::string CurFileName;         // file being edited by the text editors
-    std::string& editedFileName() override { return CurFileName; }
     qm::TImageList ImageList1;       // images of the tree and menus
 
     // The controls are in the panel parts (MainFormParts, above).
@@ -229,9 +228,6 @@ public:
     // The players and buttons an area cell's press or release sets (panels.media).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;
-    void stopAnimationPlayer() override;
-    void stopBackgroundPlayer() override;
-    void setCurFileName(const std::string& file) override;
 
     // ---- rich-text areas (text/word_panel.h) ----
     // Writes a subtitle edit still waiting for a pause in the typing.

@@ -383,9 +383,9 @@ void WordPanel::ShowFilename(int target, int)
         if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
             return;
         if (target != 1) {
-            host.editedFileName() = richtext::defaultDocumentName();
-            j.AreaFile[a] = host.editedFileName();
-            if (!editor->SaveFile(qm::paths::fromStored(host.editedFileName()), &error))
+            host.curFileName() = richtext::defaultDocumentName();
+            j.AreaFile[a] = host.curFileName();
+            if (!editor->SaveFile(qm::paths::fromStored(host.curFileName()), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         }
     };
@@ -393,8 +393,8 @@ void WordPanel::ShowFilename(int target, int)
     if (richtext::hasNoDocument(j.AreaFile[a])) {
         newDocument();
     } else {
-        host.editedFileName() = j.AreaFile[a];
-        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(host.editedFileName()));
+        host.curFileName() = j.AreaFile[a];
+        const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(host.curFileName()));
         std::error_code ec;
         if (fs::is_regular_file(file, ec)) {
             // Another area's document never stays in the editor: a document
@@ -402,7 +402,7 @@ void WordPanel::ShowFilename(int target, int)
             // is kept until the operator edits).
             editor->Clear();
             std::string error;
-            if (!loadLimited(file, host.editedFileName(), &error))
+            if (!loadLimited(file, host.curFileName(), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         } else {
             newDocument();
@@ -537,9 +537,9 @@ bool WordPanel::saveWordDocument(TjiemuProp& j, int a)
                         + j.AreaFile[a] + G("”。"));
         screenPanel->Memo1->setLines(lines);
     }
-    host.editedFileName() = j.AreaFile[a];
+    host.curFileName() = j.AreaFile[a];
     std::string error;
-    if (!wordPanel->RichViewEdit2->SaveFile(qm::paths::fromStored(host.editedFileName()), &error)) {
+    if (!wordPanel->RichViewEdit2->SaveFile(qm::paths::fromStored(host.curFileName()), &error)) {
         // Not saved: the document stays marked as changed.
         qm::errorBox(SFileReadError + "\n" + error);
         return false;
@@ -599,7 +599,7 @@ void WordPanel::New()
     flushWordEdits();
     if (!SaveIfNeeded())
         return;
-    host.editedFileName().clear();
+    host.curFileName().clear();
     wordPanel->RichViewEdit2->Clear();
 }
 
@@ -639,8 +639,8 @@ void WordPanel::Open()
         qm::dialogs().messageBox({qm::BoxKind::Plain, qm::BoxButtons::Ok, why, G("错误")});
         return;
     }
-    host.editedFileName() = *stored;
-    currentProgram().AreaFile[CurAreaNo] = host.editedFileName();
+    host.curFileName() = *stored;
+    currentProgram().AreaFile[CurAreaNo] = host.curFileName();
     wordPanel->RichViewEdit2->setFocus();
 }
 
