@@ -1,7 +1,7 @@
 #pragma once
 // The docks of the main window: the program tree, the group tree, the panel
 // holder Panel1 and the status bar with its port and group lists.
-// Created by the window's createControls and createMenus; the window holds
+// Created by the window's createControls; the window holds
 // them (MainFormParts::docks) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"

@@ -1,8 +1,10 @@
 #pragma once
 // The menus and toolbars of the main window: the menu bar, the main,
 // program tree and border toolbars, the cell pop-up menu and their items.
-// Created by the window's createControls and createMenus; the window holds
-// them (MainFormParts::menus) and the widgets belong to the window.
+// Created by the window's createMenus (the border menus' items by
+// BorderMenus::build, the background items by BackgroundPanel::build); the
+// window holds them (MainFormParts::menus) and the widgets belong to the
+// window.
 
 #include "platform/widgets/menus.h"
 

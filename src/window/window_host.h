@@ -11,7 +11,6 @@
 // window's own code does.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +34,6 @@ namespace qm::media {
 struct FrameFileRule;
 enum class SplitMode;
 }
-namespace qm::link {
-class LanSearch;
-class LinkSession;
-struct LinkResult;
-enum class StatusColour;
-} // namespace qm::link
 
 class WindowHost {
 public:
@@ -126,18 +119,6 @@ public:
     // ---- link (window/link) ----
     virtual void ComboBox1Change(qm::Sender sender) = 0;
     virtual void TBXItem53Click(qm::Sender sender) = 0;   // hardware settings, or the refresh from the records
-    // The window's link: the session and LAN search, the listener on
-    // LocalUdpPort (false when the port cannot be taken), a result's boxes
-    // and status panel 8 (kept as the last result), status panel 8 alone, the
-    // box of a command refused while another exchange runs, and the group
-    // send of the settings dialogs (kind, screen index, sub-command).
-    virtual qm::link::LinkSession& linkSession() = 0;
-    virtual qm::link::LanSearch& lanSearch() = 0;
-    virtual bool ensureListening() = 0;
-    virtual void showLinkResult(const qm::link::LinkResult& r) = 0;
-    virtual void setLinkStatus(const std::string& text, qm::link::StatusColour colour) = 0;
-    virtual void showBusy() = 0;
-    virtual void setGroupSend(std::function<void(int kind, int screenIndex, int sub)> send) = 0;
 
     // ---- groups (window/groups) ----
     virtual void showGroupScreenLabels() = 0;

@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "window/canvas/border_menus.h"
 #include "window/canvas/cellbmp.h"
-#include "window/canvas/screen_panel.h"
 #include "mainform_fixture.h"
 #include "window/area_renderers.h"
 #include "model/defaults.h"
@@ -42,6 +40,7 @@ protected:
     }
 
     TMAINForm& f() { return form(); }
+    // The panels (a test that calls them includes their headers).
     ScreenPanel& screen() { return *form().panels.screen; }
     BorderMenus& borders() { return *form().panels.borders; }
     TTreeModel& items() { return form().docks->RzCheckTree1->Items(); }
@@ -50,7 +49,7 @@ protected:
     // with their screen and program nodes.
     void screens(int n, int width = 128, int height = 32)
     {
-        screen().ClearXianshiping();
+        form().ClearXianshiping();
         items().clear();
         resizeScreens(n);
         ScreenCount = n;
@@ -101,12 +100,12 @@ protected:
     void show(int s)
     {
         select(s);
-        screen().tiaozhengxianshipingkongzhimianban();
-        screen().ClearXianshiping();
-        screen().xianshifenqu(1);
+        form().tiaozhengxianshipingkongzhimianban();
+        form().ClearXianshiping();
+        form().xianshifenqu(1);
     }
 
-    std::vector<TCellBmp*> cells() { return screen().areaCells(); }
+    std::vector<TCellBmp*> cells() { return form().areaCells(); }
     TCellBmp* cell(const std::string& caption)
     {
         for (TCellBmp* c : cells())

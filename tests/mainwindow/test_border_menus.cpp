@@ -13,6 +13,7 @@
 
 #include "canvas/border_codes.h"
 #include "canvas_window.h"
+#include "window/canvas/border_menus.h"
 #include "window/canvas/border_picker.h"
 #include "window/canvas/colour_palettes.h"
 #include "platform/gui/bmp.h"

@@ -12,6 +12,7 @@
 #include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas_window.h"
+#include "window/canvas/border_menus.h"
 #include "model/project_file.h"
 #include "platform/gui/bmp.h"
 #include "window/canvas/screen_panel_parts.h"

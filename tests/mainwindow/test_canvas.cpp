@@ -7,6 +7,7 @@
 
 #include "canvas/canvas_rules.h"
 #include "canvas_window.h"
+#include "window/canvas/screen_panel.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 

@@ -12,6 +12,7 @@
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
+#include "window/canvas/screen_panel.h"
 #include "clockmedia/media_area_rules.h"
 #include "generate/preview_generation.h"
 #include "image/classic_build.h"

@@ -507,6 +507,147 @@ void BorderMenus::connectBorderHandlers()
 }
 
 // ---------------------------------------------------------------------------
+// The border toolbar's menus: program border, area border, program background.
+
+void BorderMenus::build()
+{
+    QWidget* window = host.windowWidget();
+    menus->TBXSubmenuItem8 = new qm::TTBXSubmenuItem("TBXSubmenuItem8", G("节目流水边框"), window);
+    menus->TBXSubmenuItem9 = new qm::TTBXSubmenuItem("TBXSubmenuItem9", G("颜色"), window);
+    menus->TBXItem75 = new qm::TTBXItem("TBXItem75", G("红色边框"), window);
+    menus->TBXItem76 = new qm::TTBXItem("TBXItem76", G("绿色边框"), window);
+    menus->TBXItem77 = new qm::TTBXItem("TBXItem77", G("黄色边框"), window);
+    menus->TBXItem78 = new qm::TTBXItem("TBXItem78", G("三色边框"), window);
+    menus->TBXItem246 = new qm::TTBXItem("TBXItem246", G("蓝色边框"), window);
+    menus->TBXItem245 = new qm::TTBXItem("TBXItem245", G("紫红色边框"), window);
+    menus->TBXItem244 = new qm::TTBXItem("TBXItem244", G("水绿色边框"), window);
+    menus->TBXItem248 = new qm::TTBXItem("TBXItem248", G("白色边框"), window);
+    menus->TBXItem247 = new qm::TTBXItem("TBXItem247", G("彩虹色边框"), window);
+    menus->TBXSubmenuItem71 = new qm::TTBXSubmenuItem("TBXSubmenuItem71", G("高级"), window);
+    menus->TBXItem102 = new qm::TTBXItem("TBXItem102", G("固定显示"), window);
+    menus->TBXItem101 = new qm::TTBXItem("TBXItem101", G("闪烁+顺时针转动"), window);
+    menus->TBXItem100 = new qm::TTBXItem("TBXItem100", G("顺时针转动"), window);
+    menus->TBXItem156 = new qm::TTBXItem("TBXItem156", G("闪烁+逆时针转动"), window);
+    menus->TBXItem95 = new qm::TTBXItem("TBXItem95", G("逆时针转动"), window);
+    menus->TBXItem151 = new qm::TTBXItem("TBXItem151", G("正反亮闪"), window);
+    menus->TBXItem109 = new qm::TTBXItem("TBXItem109", G("快速炫动"), window);
+    menus->TBXItem108 = new qm::TTBXItem("TBXItem108", G("中速炫动"), window);
+    menus->TBXItem107 = new qm::TTBXItem("TBXItem107", G("慢速炫动"), window);
+    menus->TBXSubmenuItem58 = new qm::TTBXSubmenuItem("TBXSubmenuItem58", G("分区流水边框"), window);
+    menus->TBXSubmenuItem64 = new qm::TTBXSubmenuItem("TBXSubmenuItem64", G("颜色"), window);
+    menus->TBXItem219 = new qm::TTBXItem("TBXItem219", G("红色边框"), window);
+    menus->TBXItem220 = new qm::TTBXItem("TBXItem220", G("绿色边框"), window);
+    menus->TBXItem221 = new qm::TTBXItem("TBXItem221", G("黄色边框"), window);
+    menus->TBXItem222 = new qm::TTBXItem("TBXItem222", G("三色边框"), window);
+    menus->TBXItem250 = new qm::TTBXItem("TBXItem250", G("蓝色边框"), window);
+    menus->TBXItem251 = new qm::TTBXItem("TBXItem251", G("紫红色边框"), window);
+    menus->TBXItem252 = new qm::TTBXItem("TBXItem252", G("水绿色边框"), window);
+    menus->TBXItem253 = new qm::TTBXItem("TBXItem253", G("白色边框"), window);
+    menus->TBXItem254 = new qm::TTBXItem("TBXItem254", G("彩虹色边框"), window);
+    menus->TBXSubmenuItem68 = new qm::TTBXSubmenuItem("TBXSubmenuItem68", G("高级"), window);
+    menus->TBXItem197 = new qm::TTBXItem("TBXItem197", G("固定显示"), window);
+    menus->TBXItem198 = new qm::TTBXItem("TBXItem198", G("闪烁+顺时针转动"), window);
+    menus->TBXItem202 = new qm::TTBXItem("TBXItem202", G("顺时针转动"), window);
+    menus->TBXItem201 = new qm::TTBXItem("TBXItem201", G("闪烁+逆时针转动"), window);
+    menus->TBXItem204 = new qm::TTBXItem("TBXItem204", G("逆时针转动"), window);
+    menus->TBXItem209 = new qm::TTBXItem("TBXItem209", G("正反亮闪"), window);
+    menus->TBXItem211 = new qm::TTBXItem("TBXItem211", G("快速炫动"), window);
+    menus->TBXItem217 = new qm::TTBXItem("TBXItem217", G("中速炫动"), window);
+    menus->TBXItem218 = new qm::TTBXItem("TBXItem218", G("慢速炫动"), window);
+    menus->TBXSubmenuItem65 = new qm::TTBXSubmenuItem("TBXSubmenuItem65", G("节目背景"), window);
+    menus->TBXItem238 = new qm::TTBXItem("TBXItem238", G("随机"), window);
+    menus->TBXItem225 = new qm::TTBXItem("TBXItem225", G("固定显示"), window);
+    menus->TBXItem226 = new qm::TTBXItem("TBXItem226", G("闪烁"), window);
+    menus->TBXItem227 = new qm::TTBXItem("TBXItem227", G("上移动"), window);
+    menus->TBXItem228 = new qm::TTBXItem("TBXItem228", G("下移动"), window);
+    menus->TBXItem229 = new qm::TTBXItem("TBXItem229", G("左移动"), window);
+    menus->TBXItem230 = new qm::TTBXItem("TBXItem230", G("右移动"), window);
+    menus->TBXItem234 = new qm::TTBXItem("TBXItem234", G("左右移动"), window);
+    menus->TBXItem237 = new qm::TTBXItem("TBXItem237", G("缩小"), window);
+    menus->TBXItem236 = new qm::TTBXItem("TBXItem236", G("放大"), window);
+    menus->TBXItem235 = new qm::TTBXItem("TBXItem235", G("脉动"), window);
+    menus->TBXItem239 = new qm::TTBXItem("TBXItem239", G("音效"), window);
+    menus->TBXItem231 = new qm::TTBXItem("TBXItem231", G("快速炫动"), window);
+    menus->TBXItem232 = new qm::TTBXItem("TBXItem232", G("中速炫动"), window);
+    menus->TBXItem233 = new qm::TTBXItem("TBXItem233", G("慢速炫动"), window);
+    menus->TBXSubmenuItem69 = new qm::TTBXSubmenuItem("TBXSubmenuItem69", G("颜色"), window);
+    menus->TBXItem240 = new qm::TTBXItem("TBXItem240", G("红色"), window);
+    menus->TBXItem241 = new qm::TTBXItem("TBXItem241", G("绿色"), window);
+    menus->TBXItem242 = new qm::TTBXItem("TBXItem242", G("黄色"), window);
+    menus->TBXItem243 = new qm::TTBXItem("TBXItem243", G("红黄绿色"), window);
+    menus->TBXItem256 = new qm::TTBXItem("TBXItem256", G("蓝色"), window);
+    menus->TBXItem257 = new qm::TTBXItem("TBXItem257", G("紫红色"), window);
+    menus->TBXItem258 = new qm::TTBXItem("TBXItem258", G("水绿色"), window);
+    menus->TBXItem259 = new qm::TTBXItem("TBXItem259", G("白色"), window);
+    menus->TBXItem260 = new qm::TTBXItem("TBXItem260", G("彩虹色"), window);
+    menus->TBXSubmenuItem66 = new qm::TTBXSubmenuItem("TBXSubmenuItem66", G("高级"), window);
+}
+
+void BorderMenus::arrange()
+{
+    const qm::TImageList* images = &host.treeImages();
+    menus->TBXSubmenuItem71->setImageIndex(107);
+    menus->TBXSubmenuItem68->setImageIndex(107);
+    menus->TBXSubmenuItem66->setImageIndex(107);
+    for (qm::TTBXSubmenuItem* menu : {menus->TBXSubmenuItem9, menus->TBXSubmenuItem64, menus->TBXSubmenuItem69})
+        menu->setImages(images);
+    for (qm::TTBXItem* item : {menus->TBXItem75, menus->TBXItem76, menus->TBXItem77, menus->TBXItem78})
+        menus->TBXSubmenuItem9->add(item);
+    menus->TBXSubmenuItem9->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem246, menus->TBXItem245, menus->TBXItem244, menus->TBXItem248, menus->TBXItem247})
+        menus->TBXSubmenuItem9->add(item);
+    menus->TBXSubmenuItem9->addSeparator();
+    menus->TBXSubmenuItem9->add(menus->TBXSubmenuItem71);
+    menus->TBXSubmenuItem8->add(menus->TBXSubmenuItem9);
+    menus->TBXSubmenuItem8->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem102, menus->TBXItem101, menus->TBXItem100, menus->TBXItem156, menus->TBXItem95, menus->TBXItem151})
+        menus->TBXSubmenuItem8->add(item);
+    menus->TBXSubmenuItem8->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem109, menus->TBXItem108, menus->TBXItem107})
+        menus->TBXSubmenuItem8->add(item);
+
+    for (qm::TTBXItem* item : {menus->TBXItem219, menus->TBXItem220, menus->TBXItem221, menus->TBXItem222})
+        menus->TBXSubmenuItem64->add(item);
+    menus->TBXSubmenuItem64->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem250, menus->TBXItem251, menus->TBXItem252, menus->TBXItem253, menus->TBXItem254})
+        menus->TBXSubmenuItem64->add(item);
+    menus->TBXSubmenuItem64->addSeparator();
+    menus->TBXSubmenuItem64->add(menus->TBXSubmenuItem68);
+    menus->TBXSubmenuItem58->add(menus->TBXSubmenuItem64);
+    menus->TBXSubmenuItem58->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem197, menus->TBXItem198, menus->TBXItem202, menus->TBXItem201, menus->TBXItem204, menus->TBXItem209})
+        menus->TBXSubmenuItem58->add(item);
+    menus->TBXSubmenuItem58->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem211, menus->TBXItem217, menus->TBXItem218})
+        menus->TBXSubmenuItem58->add(item);
+
+    menus->TBXSubmenuItem65->add(menus->TBXItem223);
+    menus->TBXSubmenuItem67->add(menus->TBXItem224);
+    menus->TBXSubmenuItem65->add(menus->TBXSubmenuItem67);
+    menus->TBXSubmenuItem65->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem238, menus->TBXItem225, menus->TBXItem226, menus->TBXItem227, menus->TBXItem228, menus->TBXItem229,
+                               menus->TBXItem230, menus->TBXItem234, menus->TBXItem237, menus->TBXItem236, menus->TBXItem235, menus->TBXItem239})
+        menus->TBXSubmenuItem65->add(item);
+    menus->TBXSubmenuItem65->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem231, menus->TBXItem232, menus->TBXItem233})
+        menus->TBXSubmenuItem65->add(item);
+    menus->TBXSubmenuItem65->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem240, menus->TBXItem241, menus->TBXItem242, menus->TBXItem243})
+        menus->TBXSubmenuItem69->add(item);
+    menus->TBXSubmenuItem69->addSeparator();
+    for (qm::TTBXItem* item : {menus->TBXItem256, menus->TBXItem257, menus->TBXItem258, menus->TBXItem259, menus->TBXItem260})
+        menus->TBXSubmenuItem69->add(item);
+    menus->TBXSubmenuItem69->addSeparator();
+    menus->TBXSubmenuItem69->add(menus->TBXSubmenuItem66);
+    menus->TBXSubmenuItem65->add(menus->TBXSubmenuItem69);
+
+    menus->TBXToolbar5->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menus->TBXToolbar5->add(menus->TBXSubmenuItem8);
+    menus->TBXToolbar5->add(menus->TBXSubmenuItem58);
+    menus->TBXToolbar5->add(menus->TBXSubmenuItem65);
+}
+
+// ---------------------------------------------------------------------------
 // Strips held while a tree click runs.
 
 namespace qm::canvas {

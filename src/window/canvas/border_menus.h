@@ -11,6 +11,12 @@ class BorderMenus : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates the items of the border toolbar's three menus (program border,
+    // area border, program background); arrange() puts them into their
+    // menus and the menus on the border toolbar TBXToolbar5.
+    void build();
+    void arrange();
+
     // The handlers of the border and background menu items, the menus'
     // first state, the no-border, pattern and picker entries and the "高级"
     // palettes of the two border colour submenus.

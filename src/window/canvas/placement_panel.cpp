@@ -428,6 +428,14 @@ void PlacementPanel::SP_XMouseUp(qm::Sender, qm::MouseButton, qm::ShiftState, in
     EditMode = kKeyEdit;
 }
 
+void PlacementPanel::build(QWidget* holder)
+{
+    placement->SP_X = new qm::TSpinEdit("SP_X", holder);
+    placement->SP_Y = new qm::TSpinEdit("SP_Y", holder);
+    placement->SP_W = new qm::TSpinEdit("SP_W", holder);
+    placement->SP_H = new qm::TSpinEdit("SP_H", holder);
+}
+
 // ---------------------------------------------------------------------------
 // Wiring: the items of the two submenus of the border toolbar, the toolbar's
 // own buttons, the cell pop-up menu's items, the animation panel's position

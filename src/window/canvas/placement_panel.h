@@ -4,6 +4,8 @@
 #include "platform/widgets/sender.h"
 #include "window/panel_base.h"
 
+class QWidget;
+
 namespace qm {
 class TSpinEdit;
 }
@@ -11,6 +13,10 @@ class TSpinEdit;
 class PlacementPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
+
+    // Creates the position and size edits SP_X, SP_Y, SP_W and SP_H on
+    // `holder` (the text panel, which lays them out in its rows).
+    void build(QWidget* holder);
 
     // Creates the placement items of the border toolbar and the cell pop-up
     // menu, wires them and the text panel's position and size edits.

@@ -2,8 +2,9 @@
 // The placement controls: the position and size spin edits of the text
 // panel, the submenus "分区位置" and "分区大小" of the border toolbar with
 // their items, and the placement items of the cell pop-up menu.
-// Created by the window's createControls and createMenus; the window holds
-// them (MainFormParts::placement) and the widgets belong to the window.
+// Created by the placement panel (PlacementPanel::build for the edits,
+// PlacementPanel::connect for the menu items); the window holds them
+// (MainFormParts::placement) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/menus.h"

@@ -2,8 +2,9 @@
 // The program panel JM_Panel: play mode and length, timed play with its
 // dates, weekdays, periods and volumes, the display name, the background
 // (file, GIF and video groups, speed) and the sound.
-// Created by the program panel (PropertyPanel::build) and the window's createMenus; the window holds
-// them (MainFormParts::programPanel) and the widgets belong to the window.
+// Created by the program panel (PropertyPanel::build), the background and
+// sound controls by BackgroundPanel::build; the window holds them
+// (MainFormParts::programPanel) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
 

@@ -14,6 +14,14 @@ class ScreenPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates the panel's controls on the central area and the hidden host
+    // (both made by the window): the toolbar panel, the scroll box with Ping,
+    // its border panels and MainPanel, the area view, the design cell
+    // CellBmp1 and the working images (canvas/screen_panel_build.cpp).
+    void build();
+    // Lays them out in the central area, with the border toolbar on the
+    // toolbar panel, and keeps the scroll box and the area view fitted.
+    void arrange();
     // The press, drag and release handlers of the screen panel's parts, and
     // the border panels at no thickness.
     void connect();

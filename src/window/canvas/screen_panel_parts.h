@@ -2,7 +2,8 @@
 // The screen panel of the main window: the central area, the scroll box
 // with Ping, its border panels and MainPanel with their images, the area
 // view Panel7 with Image1, and the invisible working images.
-// Created with the window's controls and menus; the window holds them (its
+// Created by the screen panel (ScreenPanel::build) on the central area and
+// the hidden host, which the window makes; the window holds them (its
 // parts' screenPanel) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"

@@ -13,11 +13,13 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "window/panel_layout.h"
 
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QSlider>
 #include <QWidgetAction>
@@ -459,4 +461,77 @@ void BackgroundPanel::connect()
         if (up)
             up(s, b, sh, x, y);
     };
+}
+
+// ---------------------------------------------------------------------------
+// The program panel's background and sound controls and the background menu's items.
+
+void BackgroundPanel::build()
+{
+    ProgramPanelParts& p = *programPanel;
+    const auto readOnly = [](qm::TEdit* edit) {
+        edit->setReadOnly(true);
+        return edit;
+    };
+    readOnly(p.Edit17);
+    p.SpeedButton6 = new qm::TButton("SpeedButton6", p.GroupBox22);
+    p.SpeedButton6->setCaption(G("..."));
+    p.TrackBar2 = new qm::TTrackBar("TrackBar2", p.GroupBox22);
+    p.TrackBar2->setOrientation(Qt::Vertical);
+    p.TrackBar2->setVisible(false);
+    p.BitBtn2->setVisible(false);
+    p.GroupBox20 = new qm::TGroupBox("GroupBox20", p.GroupBox22);
+    p.GroupBox20->setCaption(G("视频信息"));
+    p.GroupBox20->setVisible(false);
+    p.Edit41 = readOnly(new qm::TEdit("Edit41", p.GroupBox20));
+    p.Edit21 = readOnly(new qm::TEdit("Edit21", p.GroupBox20));
+    p.Edit61 = readOnly(new qm::TEdit("Edit61", p.GroupBox20));
+    p.Edit51 = readOnly(new qm::TEdit("Edit51", p.GroupBox20));
+    p.Edit31 = readOnly(new qm::TEdit("Edit31", p.GroupBox20));
+    p.Edit71 = readOnly(new qm::TEdit("Edit71", p.GroupBox20));
+    p.Edit81 = readOnly(new qm::TEdit("Edit81", p.GroupBox20));
+    p.GroupBox21 = new qm::TGroupBox("GroupBox21", p.GroupBox22);
+    p.GroupBox21->setCaption(G("GIF动画"));
+    p.GroupBox21->setVisible(false);
+    p.Edit16 = readOnly(new qm::TEdit("Edit16", p.GroupBox21));
+    p.SpinEdit2 = new qm::TSpinEdit("SpinEdit2", p.GroupBox21);
+    p.SpinEdit2->setMinValue(1);
+    p.SpinEdit2->setMaxValue(1);
+    p.ComboBox2 = new qm::TComboBox("ComboBox2", p.GroupBox21);
+    p.CheckBox12 = new qm::TCheckBox("CheckBox12", p.GroupBox21);
+    p.CheckBox12->setCaption(G("保持原图尺寸"));
+    p.SpeedButton7 = new qm::TButton("SpeedButton7", p.GroupBox23);
+    p.SpeedButton7->setCaption(G("..."));
+    readOnly(p.Edit9);
+
+    // The "节目背景" menu's "无背景" and its "背景" submenu with "背景文件" (the
+    // menu's palettes are added where their handlers are).
+    QWidget* window = host.windowWidget();
+    menus->TBXItem223 = new qm::TTBXItem("TBXItem223", G("无背景"), window);
+    menus->TBXSubmenuItem67 = new qm::TTBXSubmenuItem("TBXSubmenuItem67", G("背景"), window);
+    menus->TBXItem224 = new qm::TTBXItem("TBXItem224", G("背景文件"), window);
+}
+
+void BackgroundPanel::arrange()
+{
+    using qm::layout::Rows;
+    ProgramPanelParts& p = *programPanel;
+    {
+        Rows video(p.GroupBox20);
+        qm::layout::videoInfoRows(video, {p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31, p.Edit71, p.Edit81});
+    }
+    Rows(p.GroupBox21)
+        .row("总帧数", {p.Edit16})
+        .row("查看帧", {p.SpinEdit2})
+        .row("动画速度", {p.ComboBox2})
+        .row(static_cast<QWidget*>(nullptr), {p.CheckBox12});
+    Rows(p.GroupBox22)
+        .row(static_cast<QWidget*>(nullptr), {p.Edit17, p.SpeedButton6})
+        .row(static_cast<QWidget*>(nullptr), {p.TrackBar2, p.BitBtn2})
+        .span(p.GroupBox20)
+        .span(p.GroupBox21);
+    // The sound group: the sound file and its button.
+    auto* sound = new QHBoxLayout(programPanel->GroupBox23);
+    sound->addWidget(programPanel->Edit9);
+    sound->addWidget(programPanel->SpeedButton7);
 }

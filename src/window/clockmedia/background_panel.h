@@ -18,6 +18,12 @@ class BackgroundPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates the background and sound controls of the program panel (file
+    // and sound buttons, frame track bar, video and GIF groups) and the
+    // "无背景", "背景" and "背景文件" items of the "节目背景" menu; arrange()
+    // lays out the program panel's background and sound groups.
+    void build();
+    void arrange();
     // Builds the pattern palette and wires the handlers.
     void connect();
 

@@ -36,6 +36,11 @@ public:
     explicit MediaPanel(WindowHost& host);
     ~MediaPanel() override;
 
+    // Creates the controls of the animation panel DH_Panel (file, GIF and
+    // video groups, frame view, AVI view and conversion buttons) and of the
+    // picture panel TP_Panel (media_panel_build.cpp); arrange() lays them out.
+    void build();
+    void arrange();
     // Connects the handlers of the media panels and of both viewers.
     void connect();
     // A press on an area cell: the background player stops, and the

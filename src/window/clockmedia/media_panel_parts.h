@@ -1,8 +1,9 @@
 #pragma once
 // The animation panel DH_Panel (file, GIF and video groups, frame viewer,
 // AVI conversion, position and size) and the picture panel TP_Panel.
-// Created by the main window's createControls and createMenus; the window
-// holds them (mediaPanels) and the widgets belong to the window.
+// Created by the media panel (MediaPanel::build) on the holders the window
+// makes; the window holds them (mediaPanels) and the widgets belong to the
+// window.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"

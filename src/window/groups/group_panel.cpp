@@ -6,6 +6,7 @@
 #include "window/groups/group_panel.h"
 
 #include <QDialog>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -30,6 +31,7 @@
 #include "window/groups/group_chooser_form.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/groups/group_screens_form.h"
+#include "window/panel_layout.h"
 #include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
@@ -346,4 +348,31 @@ void GroupPanel::showGroupScreenLabels()
     std::string board;
     qiudanyuanbang(screen.ModuleType, board);
     dyblx->setCaption(board);
+}
+
+// ---------------------------------------------------------------------------
+// The panel's controls.
+
+void GroupPanel::build()
+{
+    GroupPanelParts& p = *groupPanel;
+    p.Panel37 = new qm::TPanel("Panel37", docks->TBXDockablePanel4);
+    p.Label93 = new qm::TLabel("Label93", p.Panel37);
+    p.Label14 = new qm::TLabel("Label14", p.Panel37);
+    p.Edit11 = new qm::TEdit("Edit11", p.Panel37);
+    p.Button222 = new qm::TButton("Button222", p.Panel37);
+    p.Button222->setCaption(G("打开"));
+    p.Button8 = new qm::TButton("Button8", p.Panel37);
+    p.Button8->setCaption(G("保存"));
+}
+
+void GroupPanel::arrange()
+{
+    GroupPanelParts& p = *groupPanel;
+    // The group's project file.
+    p.Label14->setCaption(G("工程文件"));
+    qm::layout::Rows(p.Panel37)
+        .span(p.Label93)
+        .row(p.Label14, {p.Edit11})
+        .row(static_cast<QWidget*>(nullptr), {p.Button222, p.Button8});
 }

@@ -28,6 +28,11 @@ class GroupPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
+    // Creates Panel37 on the property dock: its labels, the project file's
+    // field and the buttons "打开" and "保存"; arrange() lays them out.
+    void build();
+    void arrange();
+
     // The labels of Panel37 and the group dialogs; the tree's and the
     // buttons' handlers; the end of `search` and the "选择群" of the two
     // Ethernet dialogs.

@@ -1,8 +1,8 @@
 #pragma once
 // The group panel Panel37 of the multi-screen dock: its labels, the name
 // field and the buttons "打开" and "新建".
-// Created by the window's createControls and createMenus; the window holds
-// them (MainFormParts::groupPanel) and the widgets belong to the window.
+// Created by the group panel (GroupPanel::build); the window holds them
+// (MainFormParts::groupPanel) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
 

@@ -29,6 +29,8 @@
 #include "link/link_window_rules.h"
 #include "link/pn_senders.h"
 #include "window/link/download_commands.h"
+#include "window/link/link_commands.h"
+#include "window/link/window_link.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
@@ -80,21 +82,14 @@ void DownloadCommands::closeProgress()
 // Shows an exchange's boxes and status line; remembers its last box.
 void DownloadCommands::showResult(const LinkResult& r)
 {
-    host.showLinkResult(r);
+    panels.link->showResult(r);
     if (!r.messages.empty())
         lastDownload.message = r.messages.back().text;
 }
 
-// The download start goes out as the parameter commands do: the found-screen
-// list follows ComboBox1 (reset by a language command), and a LAN screen
-// hears its replies through the listener.
-void DownloadCommands::prepareLink(const TxianshipingProp& screen)
+LinkParts& DownloadCommands::link()
 {
-    qm::link::FoundScreenList& list = host.linkSession().foundScreens();
-    if (!list.noneFound() && qm::link::onlyNotConnected(docks->ComboBox1->Items(), SNotConnected))
-        list.reset();
-    if (qm::link::usesLan(screen))
-        host.ensureListening();
+    return *panels.link->linkParts;
 }
 
 void DownloadCommands::refuse(const std::string& why)
@@ -118,7 +113,7 @@ bool DownloadCommands::projectSaved(BackgroundProjectSave& save)
 // the screen, data and property blocks, every packet acknowledged.
 bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& save)
 {
-    LinkSession& session = host.linkSession();
+    LinkSession& session = link().session;
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
         ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
     if (!d.ok()) {
@@ -133,7 +128,8 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
         return false;
     lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-    prepareLink(screen);
+    // The download start goes out as the parameter commands do.
+    panels.link->prepareExchange(&screen);
     qm::link::PnBlocks blocks;
     blocks.cardAddress = screen.CardAddress;
     blocks.screen = d.screenBlock;
@@ -160,11 +156,11 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
                              qm::link::lanResponders(target));
         if (!out.ok())
-            host.setLinkStatus(list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+            qm::link::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
         out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
         if (!out.ok())
-            host.setLinkStatus(SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+            qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
                                qm::link::StatusColour::Red);
     }
     if (!out.ok()) {
@@ -181,7 +177,7 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
 // acknowledged.
 bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
 {
-    LinkSession& session = host.linkSession();
+    LinkSession& session = link().session;
     ExportTarget = SComDefault;
     session.setReplyCount(0);
     screenPanel->Memo1->setText("");
@@ -189,7 +185,7 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
     FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
     FDown->StatusBar1->setPanelText(1, "");
     FDown->setPosition(0);
-    host.lanSearch().SearchActive = 0;
+    link().search.SearchActive = 0;
     screenPanel->Image1->hide();
     FDown->showProgress();
     FDown->setPosition(0);
@@ -210,7 +206,8 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
         return false;
     lastDownload.started = true;
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
-    prepareLink(screen);
+    // The download start goes out as the parameter commands do.
+    panels.link->prepareExchange(&screen);
     const qm::link::ClassicDownloadFrames frames = downloadFrames(generated);
     FDown->setMax(frames.dataFrames);
     FDown->showPercent();
@@ -259,9 +256,9 @@ bool DownloadCommands::generateDownload(int screenIndex)
 
 void DownloadCommands::TBXItem7Click(qm::Sender sender)
 {
-    LinkSession& session = host.linkSession();
+    LinkSession& session = link().session;
     if (downloadRunning || session.busy()) {
-        host.showBusy();
+        qm::link::showBusy();
         return;
     }
     downloadRunning = true;
@@ -305,7 +302,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
         closeProgress();
         lastDownload.message = SComSendFailed;
         qm::errorBox(SComSendFailed);
-        host.setLinkStatus(SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+        qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                            qm::link::StatusColour::Red);
         done = false;
     }
@@ -314,7 +311,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     lastDownload.done = done;
     if (done) {
         lastDownload.message = G("节目信息下载完毕");
-        host.setLinkStatus(lastDownload.message, qm::link::StatusColour::Green);
+        qm::link::setLinkStatus(host.parts(), lastDownload.message, qm::link::StatusColour::Green);
     }
 
     // Whatever happened: the work bitmaps reset. The generation worked on a

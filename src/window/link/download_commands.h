@@ -9,6 +9,7 @@
 class BackgroundProjectSave;
 class TFDown;
 class TForm18;
+struct LinkParts;
 struct TxianshipingProp;
 namespace qm::link {
 struct GroupPlan;
@@ -69,7 +70,8 @@ private:
     void showResult(const qm::link::LinkResult& r);
     void refuse(const std::string& why);
     void closeProgress();
-    void prepareLink(const TxianshipingProp& screen);
+    // The window's link objects, which the link commands hold.
+    LinkParts& link();
     bool projectSaved(BackgroundProjectSave& save);
     bool sendNewerFamilyDownload(int screenIndex, BackgroundProjectSave& save);
     bool sendDownload(int screenIndex, BackgroundProjectSave& save);

@@ -19,6 +19,8 @@
 #include "link/link_window_rules.h"
 #include "link/pack_file.h"
 #include "window/link/download_commands.h"
+#include "window/link/link_commands.h"
+#include "window/link/window_link.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/link/download_list_form.h"
 #include "model/globals.h"
@@ -52,9 +54,9 @@ void closeList(TForm18& list)
         list.close();
 }
 
-void redStatus(WindowHost& host)
+void redStatus(MainFormParts& parts)
 {
-    host.setLinkStatus(SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+    qm::link::setLinkStatus(parts, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                        qm::link::StatusColour::Red);
 }
 
@@ -75,7 +77,7 @@ bool DownloadCommands::dabao(const GroupPlan& group)
         host.Loadfile(file.string());
     if (ScreenProps.empty())
         return false;
-    qm::link::LinkSession& session = host.linkSession();
+    qm::link::LinkSession& session = link().session;
     session.addressing().udpGroupId = group.groupId;
     session.addressing().groupSendMode = qm::link::groupSendMode(group);
     const qm::link::GeneratedDownload g =
@@ -102,7 +104,7 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
     list.StatusBar1->setPanelText(0, SDownloadingInfo);
     list.StatusBar1->setPanelText(1, "");
     list.setPosition(0);
-    host.lanSearch().SearchActive = 0;
+    link().search.SearchActive = 0;
     screenPanel->Image1->hide();
     showList(list);
     list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
@@ -115,7 +117,7 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
     };
     hooks.memo = [&list](const std::string& line) { appendMemo(list, line); };
     const qm::link::ReplayReport r =
-        qm::link::replayPack(host.linkSession(), pack, target, qm::link::portNumber(CardUdpPort), hooks);
+        qm::link::replayPack(link().session, pack, target, qm::link::portNumber(CardUdpPort), hooks);
     PagesAcked = r.pagesAcked;
     ReplayFailures += r.failures;
     if (r.refused) {
@@ -123,16 +125,16 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
         appendMemo(list, qm::link::replayErrorLine(target.label));
     }
     if (!r.redStatus.empty())
-        host.setLinkStatus(r.redStatus, qm::link::StatusColour::Red);
+        qm::link::setLinkStatus(host.parts(), r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
     screenPanel->Image1->show();
 }
 
 void DownloadCommands::Button10Click(qm::Sender)
 {
-    qm::link::LinkSession& session = host.linkSession();
+    qm::link::LinkSession& session = link().session;
     if (session.busy()) {
-        host.showBusy();
+        qm::link::showBusy();
         return;
     }
     TForm18& list = *Form18;
@@ -153,7 +155,7 @@ void DownloadCommands::Button10Click(qm::Sender)
         host.Loadfile(openProject);
 
     if (MultiScreenMode > 0) {
-        host.ensureListening();
+        link().ensureListening();
         for (std::size_t i = 0; i < groups.size(); ++i) {
             const GroupPlan& g = groups[i];
             const qm::link::GroupTargets targets = qm::link::planGroupTargets(
@@ -174,7 +176,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 showList(list);
                 ++ReplayFailures;
                 appendMemo(list, qm::link::replayErrorLine(g.name));
-                redStatus(host);
+                redStatus(host.parts());
                 continue;
             }
             for (const GroupTarget& t : targets.targets) {
@@ -184,7 +186,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                     showList(list);
                     ++ReplayFailures;
                     appendMemo(list, qm::link::replayErrorLine(t.label));
-                    redStatus(host);
+                    redStatus(host.parts());
                 }
             }
         }
@@ -208,23 +210,27 @@ void DownloadCommands::gongneng_xiazai(int kind, int screenIndex, int sub)
 {
     if (MultiScreenMode <= 0)
         return;
-    host.ensureListening();
+    link().ensureListening();
     const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
     const qm::link::GroupCommandReport report = qm::link::groupSettingsCommand(
-        host.linkSession(), groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
+        link().session, groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
     if (report.refused) {
-        host.showBusy();
+        qm::link::showBusy();
         return;
     }
     for (const qm::link::LinkResult& r : report.results)
-        host.showLinkResult(r);
+        panels.link->showResult(r);
 }
 
 void DownloadCommands::connectGroupDownload()
 {
     Form18 = new TForm18(host.windowWidget());
     Form18->resend = [this] { Button10Click(qm::Sender{}); };
-    host.setGroupSend([this](int kind, int screenIndex, int sub) { gongneng_xiazai(kind, screenIndex, sub); });
+    // The settings dialogs send to the groups while multi-screen mode is on.
+    link().groupParameterSend = [this](qm::link::GroupSendKind kind, int screenIndex, int sub) {
+        gongneng_xiazai(static_cast<int>(kind), screenIndex, sub);
+    };
+    link().groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
 }
 
 void DownloadCommands::connect()

@@ -267,37 +267,39 @@ void LinkCommands::Timer1Timer(qm::Sender)
     linkParts->wanForm->Button1Click(self());
 }
 
+void LinkCommands::prepareExchange(const TxianshipingProp* screen)
+{
+    followFoundList(*linkParts, *docks);
+    if (screen)
+        listenFor(*linkParts, *screen);
+}
+
+void LinkCommands::showResult(const qm::link::LinkResult& r)
+{
+    linkParts->lastResult = r;
+    qm::link::showLinkResult(host.parts(), r);
+}
+
 bool LinkCommands::SendControl(int sub)
 {
-    LinkParts& link = *linkParts;
-    followFoundList(link, *docks);
-    if (const TxianshipingProp* screen = currentScreenOrNull())
-        listenFor(link, *screen);
-    link.lastResult = qm::link::SendControl(link.session, static_cast<std::uint8_t>(sub));
-    qm::link::showLinkResult(host.parts(), link.lastResult);
-    return link.lastResult.ok();
+    prepareExchange(currentScreenOrNull());
+    showResult(qm::link::SendControl(linkParts->session, static_cast<std::uint8_t>(sub)));
+    return linkParts->lastResult.ok();
 }
 
 bool LinkCommands::SendTimer()
 {
-    LinkParts& link = *linkParts;
-    followFoundList(link, *docks);
-    if (const TxianshipingProp* screen = currentScreenOrNull())
-        listenFor(link, *screen);
-    link.lastResult = qm::link::SendTimer(link.session);
-    qm::link::showLinkResult(host.parts(), link.lastResult);
-    return link.lastResult.ok();
+    prepareExchange(currentScreenOrNull());
+    showResult(qm::link::SendTimer(linkParts->session));
+    return linkParts->lastResult.ok();
 }
 
 bool LinkCommands::SendDispScreenSet(int screenIndex, int sub)
 {
-    LinkParts& link = *linkParts;
-    followFoundList(link, *docks);
-    if (screenIndex >= 0 && static_cast<std::size_t>(screenIndex) < ScreenProps.size())
-        listenFor(link, ScreenProps[static_cast<std::size_t>(screenIndex)]);
-    link.lastResult = qm::link::SendDispScreenSet(link.session, screenIndex, static_cast<std::uint8_t>(sub));
-    qm::link::showLinkResult(host.parts(), link.lastResult);
-    return link.lastResult.ok();
+    const bool valid = screenIndex >= 0 && static_cast<std::size_t>(screenIndex) < ScreenProps.size();
+    prepareExchange(valid ? &ScreenProps[static_cast<std::size_t>(screenIndex)] : nullptr);
+    showResult(qm::link::SendDispScreenSet(linkParts->session, screenIndex, static_cast<std::uint8_t>(sub)));
+    return linkParts->lastResult.ok();
 }
 
 void LinkCommands::TBXItem17Click(qm::Sender)

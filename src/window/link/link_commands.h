@@ -10,8 +10,12 @@
 #include "window/panel_base.h"
 
 struct LinkParts;
+struct TxianshipingProp;
 namespace qm {
 class TTimer;
+}
+namespace qm::link {
+struct LinkResult;
 }
 
 class LinkCommands : public PanelBase {
@@ -50,6 +54,13 @@ public:
     void ApplayCom(int flag);
     void ComboBox1Change(qm::Sender sender);
     void Timer1Timer(qm::Sender sender);
+    // Before an exchange with `screen` (nullptr: none chosen): the
+    // found-screen list follows ComboBox1 (reset while it says only "not
+    // connected"), and a LAN screen hears its replies through the listener.
+    void prepareExchange(const TxianshipingProp* screen);
+    // Keeps r as the last result (linkParts->lastResult) and shows its boxes
+    // and status panel 8.
+    void showResult(const qm::link::LinkResult& r);
     // Combo1 from the serial transport's port list, the screen's port selected.
     void fillPortList();
     // ComboBox1 as the session's found-screen list holds it.

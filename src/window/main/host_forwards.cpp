@@ -12,7 +12,6 @@
 
 #include "window/groups/group_panel_parts.h"
 #include "window/link/link_commands.h"
-#include "window/link/window_link.h"
 
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
@@ -67,29 +66,6 @@ const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogF
 void TMAINForm::TBXItem53Click(qm::Sender sender) { panels.link->TBXItem53Click(sender); }
 void TMAINForm::ComboBox1Change(qm::Sender sender) { panels.link->ComboBox1Change(sender); }
 void TMAINForm::fillPortList() { panels.link->fillPortList(); }
-
-qm::link::LinkSession& TMAINForm::linkSession() { return linkParts->session; }
-qm::link::LanSearch& TMAINForm::lanSearch() { return linkParts->search; }
-bool TMAINForm::ensureListening() { return linkParts->ensureListening(); }
-void TMAINForm::setLinkStatus(const std::string& text, qm::link::StatusColour colour)
-{
-    qm::link::setLinkStatus(*this, text, colour);
-}
-void TMAINForm::showBusy() { qm::link::showBusy(); }
-
-void TMAINForm::showLinkResult(const qm::link::LinkResult& r)
-{
-    linkParts->lastResult = r;
-    qm::link::showLinkResult(*this, r);
-}
-
-void TMAINForm::setGroupSend(std::function<void(int kind, int screenIndex, int sub)> send)
-{
-    linkParts->groupParameterSend = [send](qm::link::GroupSendKind kind, int screenIndex, int sub) {
-        send(static_cast<int>(kind), screenIndex, sub);
-    };
-    linkParts->groupClockSend = [send] { send(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
-}
 
 // ---- window/groups ----
 

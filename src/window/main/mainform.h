@@ -204,14 +204,6 @@ public:
     // Forwards to the link commands (main/host_forwards.cpp).
     void TBXItem53Click(qm::Sender sender) override;   // hardware settings
     void ComboBox1Change(qm::Sender sender) override;
-    // The link objects as the panels reach them (WindowHost).
-    qm::link::LinkSession& linkSession() override;
-    qm::link::LanSearch& lanSearch() override;
-    bool ensureListening() override;
-    void showLinkResult(const qm::link::LinkResult& r) override;
-    void setLinkStatus(const std::string& text, qm::link::StatusColour colour) override;
-    void showBusy() override;
-    void setGroupSend(std::function<void(int kind, int screenIndex, int sub)> send) override;
     void fillPortList();
     // ---- screen groups (groups/group_panel.cpp: GroupPanel) ----
     void showGroupScreenLabels() override;             // forwards to the group panel
@@ -242,7 +234,6 @@ protected:
 private:
     void createControls();
     void createMenus();
-    void createMediaControls();
     // Each part wires its own handlers (and creates any control of its own).
     void connectHandlers();            // main/mainform_startup.cpp: window, panels, project, language
     void connectGeometryHandlers();    // main/mainform_geometry.cpp

@@ -12,14 +12,15 @@
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/link/link_commands.h"
+#include "window/link/window_link.h"
 #include "window/link/download_commands.h"
 #include "window/menu_parts.h"
+#include "window/panel_layout.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
 #include "window/text/table_size_dialog.h"
 
 #include <QDockWidget>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,7 +39,6 @@
 #include "canvas/border_codes.h"
 #include "canvas/border_strips.h"
 #include "window/canvas/border_menus.h"
-#include "window/canvas/cellbmp.h"
 #include "window/canvas/screen_panel.h"
 #include "window/area_renderers.h"
 #include "window/clockmedia/background_panel.h"
@@ -52,7 +51,6 @@
 #include "window/text/word_panel.h"
 #include "window/text/text_area_state.h"
 #include "window/groups/group_panel.h"
-#include "window/link/window_link.h"
 #include "window/preview/preview_commands.h"
 
 namespace {
@@ -165,6 +163,9 @@ void TMAINForm::setRenderers(std::unique_ptr<AreaRenderers> renderers)
 
 void TMAINForm::createControls()
 {
+    // The holders the panels build on: the central area, the parent of the
+    // invisible working images, the docks, the trees and the property
+    // panels' holder Panel1.
     screenPanel->central = new QWidget(this);
     screenPanel->central->setObjectName("central");
     setCentralWidget(screenPanel->central);
@@ -184,45 +185,13 @@ void TMAINForm::createControls()
     docks->RzCheckTree1 = new qm::TTreeView("RzCheckTree1", docks->DockablePanel);
     docks->RzCheckTree = new qm::TTreeView("RzCheckTree", docks->TBXDockablePanel1);
     docks->Panel1 = new qm::TPanel("Panel1", docks->TBXDockablePanel4);
-    groupPanel->Panel37 = new qm::TPanel("Panel37", docks->TBXDockablePanel4);
-    groupPanel->Label93 = new qm::TLabel("Label93", groupPanel->Panel37);
-    groupPanel->Label14 = new qm::TLabel("Label14", groupPanel->Panel37);
-    groupPanel->Edit11 = new qm::TEdit("Edit11", groupPanel->Panel37);
-    groupPanel->Button222 = new qm::TButton("Button222", groupPanel->Panel37);
-    groupPanel->Button222->setCaption(G("打开"));
-    groupPanel->Button8 = new qm::TButton("Button8", groupPanel->Panel37);
-    groupPanel->Button8->setCaption(G("保存"));
-    screenPanel->Panel5 = new qm::TPanel("Panel5", screenPanel->central);
-    screenPanel->ScrollBox3 = new QScrollArea(screenPanel->central);
-    screenPanel->ScrollBox3->setObjectName("ScrollBox3");
-    screenPanel->Ping = new qm::TPanel("Ping", screenPanel->ScrollBox3);
-    screenPanel->TOPPanel = new qm::TPanel("TOPPanel", screenPanel->Ping);
-    screenPanel->BOTTOMPanel = new qm::TPanel("BOTTOMPanel", screenPanel->Ping);
-    screenPanel->LEFTPanel = new qm::TPanel("LEFTPanel", screenPanel->Ping);
-    screenPanel->RIGHTPanel = new qm::TPanel("RIGHTPanel", screenPanel->Ping);
-    screenPanel->MainPanel = new qm::TPanel("MainPanel", screenPanel->Ping);
-    screenPanel->topImage = new qm::TImage("topImage", screenPanel->TOPPanel);
-    screenPanel->bottomImage = new qm::TImage("bottomImage", screenPanel->BOTTOMPanel);
-    screenPanel->leftImage = new qm::TImage("leftImage", screenPanel->LEFTPanel);
-    screenPanel->rightImage = new qm::TImage("rightImage", screenPanel->RIGHTPanel);
-    screenPanel->mainImage = new qm::TImage("mainImage", screenPanel->MainPanel);
-    screenPanel->Panel3 = new qm::TPanel("Panel3", screenPanel->central);
-    screenPanel->Panel7 = new qm::TPanel("Panel7", screenPanel->Panel3);
-    screenPanel->Image1 = new qm::TImage("Image1", screenPanel->Panel7);
-    screenPanel->Label42 = new qm::TLabel("Label42", screenPanel->central);
-    screenPanel->Label42->setCaption(G("静态阅览区域"));
-    screenPanel->Image2 = new qm::TImage("Image2", screenPanel->hiddenHost);
-    screenPanel->lsbk_Image = new qm::TImage("lsbk_Image", screenPanel->hiddenHost);
-    screenPanel->lsbk_dd_Image = new qm::TImage("lsbk_dd_Image", screenPanel->hiddenHost);
-    screenPanel->lsbk_topImage = new qm::TImage("lsbk_topImage", screenPanel->hiddenHost);
-    screenPanel->lsbk_bottomImage = new qm::TImage("lsbk_bottomImage", screenPanel->hiddenHost);
-    screenPanel->lsbk_leftImage = new qm::TImage("lsbk_leftImage", screenPanel->hiddenHost);
-    screenPanel->lsbk_rightImage = new qm::TImage("lsbk_rightImage", screenPanel->hiddenHost);
-    screenPanel->jmbj_Image = new qm::TImage("jmbj_Image", screenPanel->hiddenHost);
+    panels.groups->build();
+    panels.screen->build();
     docks->StatusBar1 = new qm::TStatusBar("StatusBar1", this, 8);
     docks->Combo1 = new qm::TComboBox("Combo1", docks->StatusBar1);
     docks->ComboBox1 = new qm::TComboBox("ComboBox1", docks->StatusBar1);
-    screenPanel->Memo1 = new qm::TMemo("Memo1", screenPanel->hiddenHost);
+
+    // The property panels on Panel1, one shown at a time.
     programPanel->JM_Panel = new qm::TPanel("JM_Panel", docks->Panel1);
     textPanel->WB_Panel = new qm::TPanel("WB_Panel", docks->Panel1);
     wordPanel->TW_Panel = new qm::TPanel("TW_Panel", docks->Panel1);
@@ -233,6 +202,7 @@ void TMAINForm::createControls()
     mediaPanels->TP_Panel = new qm::TPanel("TP_Panel", docks->Panel1);
     textPanel->FENQU_Panel = new qm::TPanel("FENQU_Panel", docks->Panel1);
     panels.properties->build();
+    // The effects shared by text and picture areas, and the text file button.
     textPanel->CB_Fanshi = new qm::TComboBox("CB_Fanshi", textPanel->FENQU_Panel);
     textPanel->CB_Shudu = new qm::TComboBox("CB_Shudu", textPanel->FENQU_Panel);
     textPanel->CB_QCFanshi = new qm::TComboBox("CB_QCFanshi", textPanel->FENQU_Panel);
@@ -240,127 +210,12 @@ void TMAINForm::createControls()
     textPanel->SP_Tingliu = new qm::TSpinEdit("SP_Tingliu", textPanel->FENQU_Panel);
     textPanel->SpeedButton1 = new qm::TButton("SpeedButton1", textPanel->WB_Panel);
     textPanel->SpeedButton1->setCaption(G("打开"));
-    placement->SP_X = new qm::TSpinEdit("SP_X", textPanel->WB_Panel);
-    placement->SP_Y = new qm::TSpinEdit("SP_Y", textPanel->WB_Panel);
-    placement->SP_W = new qm::TSpinEdit("SP_W", textPanel->WB_Panel);
-    placement->SP_H = new qm::TSpinEdit("SP_H", textPanel->WB_Panel);
+    panels.placement->build(textPanel->WB_Panel);
     panels.text->build();
     panels.word->build();
-    mediaPanels->DH_E_WJM = new qm::TEdit("DH_E_WJM", mediaPanels->DH_Panel);
-    mediaPanels->Edit7 = new qm::TEdit("Edit7", mediaPanels->DH_Panel);
-    mediaPanels->DH_CB_DHSD = new qm::TComboBox("DH_CB_DHSD", mediaPanels->DH_Panel);
-    mediaPanels->Button6 = new qm::TButton("Button6", mediaPanels->DH_Panel);
-    mediaPanels->Button6->setCaption(G("动画编辑"));
-    mediaPanels->DH_CK_BCYT = new qm::TCheckBox("DH_CK_BCYT", mediaPanels->DH_Panel);
-    mediaPanels->DH_CK_BCYT->setCaption(G("保持原图尺寸"));
-    mediaPanels->BitBtn3 = new qm::TButton("BitBtn3", mediaPanels->DH_Panel);
-    mediaPanels->BitBtn3->setCaption(G("播放"));
+    panels.media->build();
     panels.clock->build();
-    screenPanel->CellBmp1 = new TCellBmp(this, screenPanel->ScrollBox3);
-    screenPanel->CellBmp1->setObjectName("CellBmp1");
-    screenPanel->CellBmp1->hide();
-    createMediaControls();
-}
-
-// The media controls of the animation, picture and program panels.
-void TMAINForm::createMediaControls()
-{
-    const auto readOnly = [](qm::TEdit* edit) {
-        edit->setReadOnly(true);
-        return edit;
-    };
-    // Animation panel.
-    mediaPanels->SpeedButton14 = new qm::TButton("SpeedButton14", mediaPanels->DH_Panel);
-    mediaPanels->SpeedButton14->setCaption(G("..."));
-    readOnly(mediaPanels->DH_E_WJM);
-    mediaPanels->Button1 = new qm::TButton("Button1", mediaPanels->DH_Panel);
-    mediaPanels->Button1->setCaption("AVI2GIF");
-    mediaPanels->ButtonSave = new qm::TButton("ButtonSave", mediaPanels->DH_Panel);
-    mediaPanels->ButtonSave->setCaption("GIF2AVI");
-    mediaPanels->ButtonSave->setEnabled(false);
-    mediaPanels->GroupBox16 = new qm::TGroupBox("GroupBox16", mediaPanels->DH_Panel);
-    mediaPanels->GroupBox16->setCaption(G("GIF动画"));
-    mediaPanels->DH_E_ZZS = readOnly(new qm::TEdit("DH_E_ZZS", mediaPanels->GroupBox16));
-    mediaPanels->SH_SP_TQZS = new qm::TSpinEdit("SH_SP_TQZS", mediaPanels->GroupBox16);
-    mediaPanels->SH_SP_TQZS->setMinValue(1);
-    mediaPanels->SH_SP_TQZS->setMaxValue(1);
-    mediaPanels->DH_CB_DHSD->setParent(mediaPanels->GroupBox16);
-    mediaPanels->DH_CK_BCYT->setParent(mediaPanels->GroupBox16);
-    mediaPanels->DH_CK_BCYT->setChecked(true);
-    mediaPanels->GroupBox19 = new qm::TGroupBox("GroupBox19", mediaPanels->DH_Panel);
-    mediaPanels->GroupBox19->setCaption(G("视频信息"));
-    mediaPanels->Edit4 = readOnly(new qm::TEdit("Edit4", mediaPanels->GroupBox19));
-    mediaPanels->Edit2 = readOnly(new qm::TEdit("Edit2", mediaPanels->GroupBox19));
-    mediaPanels->Edit6 = readOnly(new qm::TEdit("Edit6", mediaPanels->GroupBox19));
-    mediaPanels->Edit5 = readOnly(new qm::TEdit("Edit5", mediaPanels->GroupBox19));
-    mediaPanels->Edit3 = readOnly(new qm::TEdit("Edit3", mediaPanels->GroupBox19));
-    mediaPanels->Edit7->setParent(mediaPanels->GroupBox19);
-    readOnly(mediaPanels->Edit7);
-    mediaPanels->Edit8 = readOnly(new qm::TEdit("Edit8", mediaPanels->GroupBox19));
-    mediaPanels->CheckBox10 = new qm::TCheckBox("CheckBox10", mediaPanels->GroupBox19);
-    mediaPanels->CheckBox10->setCaption(G("保持原图尺寸"));
-    mediaPanels->CheckBox10->setChecked(true);
-    mediaPanels->TrackBar1 = new qm::TTrackBar("TrackBar1", mediaPanels->DH_Panel);
-    mediaPanels->TrackBar1->setOrientation(Qt::Vertical);
-    mediaPanels->Panel2 = new qm::TPanel("Panel2", mediaPanels->DH_Panel);
-    mediaPanels->PPanel = new qm::TPanel("PPanel", mediaPanels->Panel2);
-    mediaPanels->PImage = new qm::TImage("PImage", mediaPanels->PPanel);
-    mediaPanels->AviView = new qm::TPanel("ScrollBox3", mediaPanels->DH_Panel);
-    mediaPanels->ImageGIF = new qm::TImage("ImageGIF", mediaPanels->AviView);
-    mediaPanels->AviView->setVisible(false);
-
-    // Picture panel.
-    mediaPanels->SpeedButton5 = new qm::TButton("SpeedButton5", mediaPanels->TP_Panel);
-    mediaPanels->SpeedButton5->setCaption(G("..."));
-    mediaPanels->Label76 = new qm::TLabel("Label76", mediaPanels->TP_Panel);
-    mediaPanels->Label76->setCaption(G("选择图片文件"));
-    mediaPanels->Edit1 = readOnly(new qm::TEdit("Edit1", mediaPanels->TP_Panel));
-    mediaPanels->Panel35 = new qm::TPanel("Panel35", mediaPanels->TP_Panel);
-    mediaPanels->Image5 = new qm::TImage("Image5", mediaPanels->Panel35);
-
-    // Program panel: background and sound.
-    readOnly(programPanel->Edit17);
-    programPanel->SpeedButton6 = new qm::TButton("SpeedButton6", programPanel->GroupBox22);
-    programPanel->SpeedButton6->setCaption(G("..."));
-    programPanel->TrackBar2 = new qm::TTrackBar("TrackBar2", programPanel->GroupBox22);
-    programPanel->TrackBar2->setOrientation(Qt::Vertical);
-    programPanel->TrackBar2->setVisible(false);
-    programPanel->BitBtn2->setVisible(false);
-    programPanel->GroupBox20 = new qm::TGroupBox("GroupBox20", programPanel->GroupBox22);
-    programPanel->GroupBox20->setCaption(G("视频信息"));
-    programPanel->GroupBox20->setVisible(false);
-    programPanel->Edit41 = readOnly(new qm::TEdit("Edit41", programPanel->GroupBox20));
-    programPanel->Edit21 = readOnly(new qm::TEdit("Edit21", programPanel->GroupBox20));
-    programPanel->Edit61 = readOnly(new qm::TEdit("Edit61", programPanel->GroupBox20));
-    programPanel->Edit51 = readOnly(new qm::TEdit("Edit51", programPanel->GroupBox20));
-    programPanel->Edit31 = readOnly(new qm::TEdit("Edit31", programPanel->GroupBox20));
-    programPanel->Edit71 = readOnly(new qm::TEdit("Edit71", programPanel->GroupBox20));
-    programPanel->Edit81 = readOnly(new qm::TEdit("Edit81", programPanel->GroupBox20));
-    programPanel->GroupBox21 = new qm::TGroupBox("GroupBox21", programPanel->GroupBox22);
-    programPanel->GroupBox21->setCaption(G("GIF动画"));
-    programPanel->GroupBox21->setVisible(false);
-    programPanel->Edit16 = readOnly(new qm::TEdit("Edit16", programPanel->GroupBox21));
-    programPanel->SpinEdit2 = new qm::TSpinEdit("SpinEdit2", programPanel->GroupBox21);
-    programPanel->SpinEdit2->setMinValue(1);
-    programPanel->SpinEdit2->setMaxValue(1);
-    programPanel->ComboBox2 = new qm::TComboBox("ComboBox2", programPanel->GroupBox21);
-    programPanel->CheckBox12 = new qm::TCheckBox("CheckBox12", programPanel->GroupBox21);
-    programPanel->CheckBox12->setCaption(G("保持原图尺寸"));
-    programPanel->SpeedButton7 = new qm::TButton("SpeedButton7", programPanel->GroupBox23);
-    programPanel->SpeedButton7->setCaption(G("..."));
-    readOnly(programPanel->Edit9);
-
-    // The static view keeps the last animation thumbnail as a working image:
-    // the operator sees the area on the canvas and in the area view, never a
-    // third copy drawn beside the panels.
-    screenPanel->Image3 = new qm::TImage("Image3", screenPanel->hiddenHost);
-    screenPanel->Image3->setFixedSize(130, 36);
-
-    // Menu "节目背景": "无背景" and the "背景" submenu (its palettes are
-    // added where their handlers are).
-    menus->TBXItem223 = new qm::TTBXItem("TBXItem223", G("无背景"), this);
-    menus->TBXSubmenuItem67 = new qm::TTBXSubmenuItem("TBXSubmenuItem67", G("背景"), this);
-    menus->TBXItem224 = new qm::TTBXItem("TBXItem224", G("背景文件"), this);
+    panels.background->build();
 }
 
 void TMAINForm::createMenus()
@@ -437,75 +292,7 @@ void TMAINForm::createMenus()
     menus->N10 = new qm::TTBXItem("N10", G("锁定所有分区"), this);
     menus->N11 = new qm::TTBXItem("N11", G("删除当前分区"), this);
     menus->N22 = new qm::TTBXItem("N22", G("隐藏工具栏"), this);
-    menus->TBXSubmenuItem8 = new qm::TTBXSubmenuItem("TBXSubmenuItem8", G("节目流水边框"), this);
-    menus->TBXSubmenuItem9 = new qm::TTBXSubmenuItem("TBXSubmenuItem9", G("颜色"), this);
-    menus->TBXItem75 = new qm::TTBXItem("TBXItem75", G("红色边框"), this);
-    menus->TBXItem76 = new qm::TTBXItem("TBXItem76", G("绿色边框"), this);
-    menus->TBXItem77 = new qm::TTBXItem("TBXItem77", G("黄色边框"), this);
-    menus->TBXItem78 = new qm::TTBXItem("TBXItem78", G("三色边框"), this);
-    menus->TBXItem246 = new qm::TTBXItem("TBXItem246", G("蓝色边框"), this);
-    menus->TBXItem245 = new qm::TTBXItem("TBXItem245", G("紫红色边框"), this);
-    menus->TBXItem244 = new qm::TTBXItem("TBXItem244", G("水绿色边框"), this);
-    menus->TBXItem248 = new qm::TTBXItem("TBXItem248", G("白色边框"), this);
-    menus->TBXItem247 = new qm::TTBXItem("TBXItem247", G("彩虹色边框"), this);
-    menus->TBXSubmenuItem71 = new qm::TTBXSubmenuItem("TBXSubmenuItem71", G("高级"), this);
-    menus->TBXItem102 = new qm::TTBXItem("TBXItem102", G("固定显示"), this);
-    menus->TBXItem101 = new qm::TTBXItem("TBXItem101", G("闪烁+顺时针转动"), this);
-    menus->TBXItem100 = new qm::TTBXItem("TBXItem100", G("顺时针转动"), this);
-    menus->TBXItem156 = new qm::TTBXItem("TBXItem156", G("闪烁+逆时针转动"), this);
-    menus->TBXItem95 = new qm::TTBXItem("TBXItem95", G("逆时针转动"), this);
-    menus->TBXItem151 = new qm::TTBXItem("TBXItem151", G("正反亮闪"), this);
-    menus->TBXItem109 = new qm::TTBXItem("TBXItem109", G("快速炫动"), this);
-    menus->TBXItem108 = new qm::TTBXItem("TBXItem108", G("中速炫动"), this);
-    menus->TBXItem107 = new qm::TTBXItem("TBXItem107", G("慢速炫动"), this);
-    menus->TBXSubmenuItem58 = new qm::TTBXSubmenuItem("TBXSubmenuItem58", G("分区流水边框"), this);
-    menus->TBXSubmenuItem64 = new qm::TTBXSubmenuItem("TBXSubmenuItem64", G("颜色"), this);
-    menus->TBXItem219 = new qm::TTBXItem("TBXItem219", G("红色边框"), this);
-    menus->TBXItem220 = new qm::TTBXItem("TBXItem220", G("绿色边框"), this);
-    menus->TBXItem221 = new qm::TTBXItem("TBXItem221", G("黄色边框"), this);
-    menus->TBXItem222 = new qm::TTBXItem("TBXItem222", G("三色边框"), this);
-    menus->TBXItem250 = new qm::TTBXItem("TBXItem250", G("蓝色边框"), this);
-    menus->TBXItem251 = new qm::TTBXItem("TBXItem251", G("紫红色边框"), this);
-    menus->TBXItem252 = new qm::TTBXItem("TBXItem252", G("水绿色边框"), this);
-    menus->TBXItem253 = new qm::TTBXItem("TBXItem253", G("白色边框"), this);
-    menus->TBXItem254 = new qm::TTBXItem("TBXItem254", G("彩虹色边框"), this);
-    menus->TBXSubmenuItem68 = new qm::TTBXSubmenuItem("TBXSubmenuItem68", G("高级"), this);
-    menus->TBXItem197 = new qm::TTBXItem("TBXItem197", G("固定显示"), this);
-    menus->TBXItem198 = new qm::TTBXItem("TBXItem198", G("闪烁+顺时针转动"), this);
-    menus->TBXItem202 = new qm::TTBXItem("TBXItem202", G("顺时针转动"), this);
-    menus->TBXItem201 = new qm::TTBXItem("TBXItem201", G("闪烁+逆时针转动"), this);
-    menus->TBXItem204 = new qm::TTBXItem("TBXItem204", G("逆时针转动"), this);
-    menus->TBXItem209 = new qm::TTBXItem("TBXItem209", G("正反亮闪"), this);
-    menus->TBXItem211 = new qm::TTBXItem("TBXItem211", G("快速炫动"), this);
-    menus->TBXItem217 = new qm::TTBXItem("TBXItem217", G("中速炫动"), this);
-    menus->TBXItem218 = new qm::TTBXItem("TBXItem218", G("慢速炫动"), this);
-    menus->TBXSubmenuItem65 = new qm::TTBXSubmenuItem("TBXSubmenuItem65", G("节目背景"), this);
-    menus->TBXItem238 = new qm::TTBXItem("TBXItem238", G("随机"), this);
-    menus->TBXItem225 = new qm::TTBXItem("TBXItem225", G("固定显示"), this);
-    menus->TBXItem226 = new qm::TTBXItem("TBXItem226", G("闪烁"), this);
-    menus->TBXItem227 = new qm::TTBXItem("TBXItem227", G("上移动"), this);
-    menus->TBXItem228 = new qm::TTBXItem("TBXItem228", G("下移动"), this);
-    menus->TBXItem229 = new qm::TTBXItem("TBXItem229", G("左移动"), this);
-    menus->TBXItem230 = new qm::TTBXItem("TBXItem230", G("右移动"), this);
-    menus->TBXItem234 = new qm::TTBXItem("TBXItem234", G("左右移动"), this);
-    menus->TBXItem237 = new qm::TTBXItem("TBXItem237", G("缩小"), this);
-    menus->TBXItem236 = new qm::TTBXItem("TBXItem236", G("放大"), this);
-    menus->TBXItem235 = new qm::TTBXItem("TBXItem235", G("脉动"), this);
-    menus->TBXItem239 = new qm::TTBXItem("TBXItem239", G("音效"), this);
-    menus->TBXItem231 = new qm::TTBXItem("TBXItem231", G("快速炫动"), this);
-    menus->TBXItem232 = new qm::TTBXItem("TBXItem232", G("中速炫动"), this);
-    menus->TBXItem233 = new qm::TTBXItem("TBXItem233", G("慢速炫动"), this);
-    menus->TBXSubmenuItem69 = new qm::TTBXSubmenuItem("TBXSubmenuItem69", G("颜色"), this);
-    menus->TBXItem240 = new qm::TTBXItem("TBXItem240", G("红色"), this);
-    menus->TBXItem241 = new qm::TTBXItem("TBXItem241", G("绿色"), this);
-    menus->TBXItem242 = new qm::TTBXItem("TBXItem242", G("黄色"), this);
-    menus->TBXItem243 = new qm::TTBXItem("TBXItem243", G("红黄绿色"), this);
-    menus->TBXItem256 = new qm::TTBXItem("TBXItem256", G("蓝色"), this);
-    menus->TBXItem257 = new qm::TTBXItem("TBXItem257", G("紫红色"), this);
-    menus->TBXItem258 = new qm::TTBXItem("TBXItem258", G("水绿色"), this);
-    menus->TBXItem259 = new qm::TTBXItem("TBXItem259", G("白色"), this);
-    menus->TBXItem260 = new qm::TTBXItem("TBXItem260", G("彩虹色"), this);
-    menus->TBXSubmenuItem66 = new qm::TTBXSubmenuItem("TBXSubmenuItem66", G("高级"), this);
+    panels.borders->build();
     textPanel->TBXSubmenuItem39 = new qm::TTBXSubmenuItem("TBXSubmenuItem39", G("颜色"), this);
     panels.clock->buildColourDropDowns();
     menus->TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
@@ -517,140 +304,8 @@ void TMAINForm::createMenus()
 
 namespace {
 
-QString u8(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-// Rows of a property panel: a short label, then the row's controls side by side.
-// A holder as large as the one child whose size the code sets (the frame
-// view, sized to the frames it shows). In a layout the child would take the
-// holder's hint instead, and a view without a hint shrinks to a strip.
-class HolderFollowsChild : public QObject {
-public:
-    HolderFollowsChild(QWidget* holder, QWidget* child) : QObject(child), holder_(holder), child_(child)
-    {
-        child->move(0, 0);
-        child->installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == child_ && event->type() == QEvent::Resize)
-            follow();
-        return false;
-    }
-
-private:
-    void follow() { holder_->setMinimumSize(child_->size()); }
-
-    QWidget* holder_;
-    QWidget* child_;
-};
-
-class Rows {
-public:
-    explicit Rows(QWidget* panel) : grid_(new QGridLayout(panel))
-    {
-        grid_->setContentsMargins(6, 6, 6, 6);
-        grid_->setHorizontalSpacing(6);
-        grid_->setVerticalSpacing(4);
-        grid_->setColumnStretch(1, 1);
-    }
-    ~Rows() { grid_->setRowStretch(next_, 1); }
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-
-    Rows& row(const char* caption, std::initializer_list<QWidget*> widgets)
-    {
-        return row(caption ? new QLabel(u8(caption)) : nullptr, widgets);
-    }
-    Rows& row(QWidget* caption, std::initializer_list<QWidget*> widgets)
-    {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(4);
-        bool grows = false;
-        for (QWidget* w : widgets) {
-            line->addWidget(w);
-            grows = grows || w->maximumWidth() == QWIDGETSIZE_MAX;
-        }
-        // A row of narrow controls keeps them at the left.
-        if (!grows)
-            line->addStretch(1);
-        if (caption) {
-            grid_->addWidget(caption, next_, 0);
-            grid_->addLayout(line, next_, 1);
-        } else {
-            grid_->addLayout(line, next_, 0, 1, 2);
-        }
-        ++next_;
-        return *this;
-    }
-    Rows& span(QWidget* w)
-    {
-        grid_->addWidget(w, next_++, 0, 1, 2);
-        return *this;
-    }
-
-private:
-    QGridLayout* grid_;
-    int next_ = 0;
-};
-
-// Keeps the scroll box's content as large as the screen panel (which the
-// operator drags by coordinates), the screen panel's inside laid out when it
-// is resized, and the area view as large as the work image Image1.
-class CanvasAligner : public QObject {
-public:
-    CanvasAligner(TMAINForm& f, QWidget* canvasHost) : QObject(&f), f_(f), host_(canvasHost)
-    {
-        for (QWidget* w : {static_cast<QWidget*>(f.screenPanel->Ping), static_cast<QWidget*>(f.screenPanel->Image1),
-                           static_cast<QWidget*>(f.screenPanel->Panel7)})
-            w->installEventFilter(this);
-    }
-
-    void alignAll()
-    {
-        f_.panels.screen->layoutScreenPanel();
-        fitHost();
-        fitAreaView();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Resize && event->type() != QEvent::Move)
-            return false;
-        if (busy_)
-            return false;
-        busy_ = true;
-        if (watched == f_.screenPanel->Ping) {
-            if (event->type() == QEvent::Resize)
-                f_.panels.screen->layoutScreenPanel();
-            fitHost();
-        } else {
-            fitAreaView();
-        }
-        busy_ = false;
-        return false;
-    }
-
-private:
-    void fitHost() { host_->setMinimumSize(f_.screenPanel->Ping->x() + f_.screenPanel->Ping->width(), f_.screenPanel->Ping->y() + f_.screenPanel->Ping->height()); }
-
-    void fitAreaView()
-    {
-        const QRect image = f_.screenPanel->Image1->geometry();
-        f_.screenPanel->Panel7->resize(image.x() + image.width() + 2, image.y() + image.height() + 2);
-        f_.screenPanel->Panel3->setMinimumSize(f_.screenPanel->Panel7->x() + f_.screenPanel->Panel7->width() + 8, f_.screenPanel->Panel7->y() + f_.screenPanel->Panel7->height() + 8);
-    }
-
-    TMAINForm& f_;
-    QWidget* host_;
-    bool busy_ = false;
-};
+using qm::layout::Rows;
+using qm::layout::u8;
 
 void arrangeMenus(TMAINForm& f)
 {
@@ -725,67 +380,9 @@ void arrangeMenus(TMAINForm& f)
     f.menus->TBXToolbar4->add(f.menus->TreeAreaMenu);
     f.menus->TBXToolbar4->add(f.menus->TBSubmenuItem1);
 
-    // Border toolbar: program border, area border, program background.
-    f.menus->TBXSubmenuItem71->setImageIndex(107);
-    f.menus->TBXSubmenuItem68->setImageIndex(107);
-    f.menus->TBXSubmenuItem66->setImageIndex(107);
+    f.panels.borders->arrange();
     f.menus->TBXSubmenuItem70->setImageIndex(107);
-    for (qm::TTBXSubmenuItem* menu : {f.menus->TBXSubmenuItem9, f.menus->TBXSubmenuItem64, f.menus->TBXSubmenuItem69, f.textPanel->TBXSubmenuItem39})
-        menu->setImages(images);
-    for (qm::TTBXItem* item : {f.menus->TBXItem75, f.menus->TBXItem76, f.menus->TBXItem77, f.menus->TBXItem78})
-        f.menus->TBXSubmenuItem9->add(item);
-    f.menus->TBXSubmenuItem9->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem246, f.menus->TBXItem245, f.menus->TBXItem244, f.menus->TBXItem248, f.menus->TBXItem247})
-        f.menus->TBXSubmenuItem9->add(item);
-    f.menus->TBXSubmenuItem9->addSeparator();
-    f.menus->TBXSubmenuItem9->add(f.menus->TBXSubmenuItem71);
-    f.menus->TBXSubmenuItem8->add(f.menus->TBXSubmenuItem9);
-    f.menus->TBXSubmenuItem8->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem102, f.menus->TBXItem101, f.menus->TBXItem100, f.menus->TBXItem156, f.menus->TBXItem95, f.menus->TBXItem151})
-        f.menus->TBXSubmenuItem8->add(item);
-    f.menus->TBXSubmenuItem8->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem109, f.menus->TBXItem108, f.menus->TBXItem107})
-        f.menus->TBXSubmenuItem8->add(item);
-
-    for (qm::TTBXItem* item : {f.menus->TBXItem219, f.menus->TBXItem220, f.menus->TBXItem221, f.menus->TBXItem222})
-        f.menus->TBXSubmenuItem64->add(item);
-    f.menus->TBXSubmenuItem64->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem250, f.menus->TBXItem251, f.menus->TBXItem252, f.menus->TBXItem253, f.menus->TBXItem254})
-        f.menus->TBXSubmenuItem64->add(item);
-    f.menus->TBXSubmenuItem64->addSeparator();
-    f.menus->TBXSubmenuItem64->add(f.menus->TBXSubmenuItem68);
-    f.menus->TBXSubmenuItem58->add(f.menus->TBXSubmenuItem64);
-    f.menus->TBXSubmenuItem58->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem197, f.menus->TBXItem198, f.menus->TBXItem202, f.menus->TBXItem201, f.menus->TBXItem204, f.menus->TBXItem209})
-        f.menus->TBXSubmenuItem58->add(item);
-    f.menus->TBXSubmenuItem58->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem211, f.menus->TBXItem217, f.menus->TBXItem218})
-        f.menus->TBXSubmenuItem58->add(item);
-
-    f.menus->TBXSubmenuItem65->add(f.menus->TBXItem223);
-    f.menus->TBXSubmenuItem67->add(f.menus->TBXItem224);
-    f.menus->TBXSubmenuItem65->add(f.menus->TBXSubmenuItem67);
-    f.menus->TBXSubmenuItem65->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem238, f.menus->TBXItem225, f.menus->TBXItem226, f.menus->TBXItem227, f.menus->TBXItem228, f.menus->TBXItem229,
-                               f.menus->TBXItem230, f.menus->TBXItem234, f.menus->TBXItem237, f.menus->TBXItem236, f.menus->TBXItem235, f.menus->TBXItem239})
-        f.menus->TBXSubmenuItem65->add(item);
-    f.menus->TBXSubmenuItem65->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem231, f.menus->TBXItem232, f.menus->TBXItem233})
-        f.menus->TBXSubmenuItem65->add(item);
-    f.menus->TBXSubmenuItem65->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem240, f.menus->TBXItem241, f.menus->TBXItem242, f.menus->TBXItem243})
-        f.menus->TBXSubmenuItem69->add(item);
-    f.menus->TBXSubmenuItem69->addSeparator();
-    for (qm::TTBXItem* item : {f.menus->TBXItem256, f.menus->TBXItem257, f.menus->TBXItem258, f.menus->TBXItem259, f.menus->TBXItem260})
-        f.menus->TBXSubmenuItem69->add(item);
-    f.menus->TBXSubmenuItem69->addSeparator();
-    f.menus->TBXSubmenuItem69->add(f.menus->TBXSubmenuItem66);
-    f.menus->TBXSubmenuItem65->add(f.menus->TBXSubmenuItem69);
-
-    f.menus->TBXToolbar5->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    f.menus->TBXToolbar5->add(f.menus->TBXSubmenuItem8);
-    f.menus->TBXToolbar5->add(f.menus->TBXSubmenuItem58);
-    f.menus->TBXToolbar5->add(f.menus->TBXSubmenuItem65);
+    f.textPanel->TBXSubmenuItem39->setImages(images);
 
     // The colour buttons of the property panels.
     f.textPanel->TBXSubmenuItem39->add(f.menus->TBXSubmenuItem70);
@@ -859,28 +456,8 @@ void arrangePropertyPanels(TMAINForm& f)
             periods->addWidget(w, r, c++);
         ++r;
     }
-    Rows(f.programPanel->GroupBox20)
-        .row("影片播放时间总长", {f.programPanel->Edit41})
-        .row("总帧数", {f.programPanel->Edit21})
-        .row("视频文件大小", {f.programPanel->Edit61})
-        .row("当前帧位置", {f.programPanel->Edit51})
-        .row("当前帧", {f.programPanel->Edit31})
-        .row("帧/秒", {f.programPanel->Edit71})
-        .row("影片实际尺寸", {f.programPanel->Edit81});
-    Rows(f.programPanel->GroupBox21)
-        .row("总帧数", {f.programPanel->Edit16})
-        .row("查看帧", {f.programPanel->SpinEdit2})
-        .row("动画速度", {f.programPanel->ComboBox2})
-        .row(static_cast<QWidget*>(nullptr), {f.programPanel->CheckBox12});
-    Rows(f.programPanel->GroupBox22)
-        .row(static_cast<QWidget*>(nullptr), {f.programPanel->Edit17, f.programPanel->SpeedButton6})
-        .row(static_cast<QWidget*>(nullptr), {f.programPanel->TrackBar2, f.programPanel->BitBtn2})
-        .span(f.programPanel->GroupBox20)
-        .span(f.programPanel->GroupBox21);
+    f.panels.background->arrange();
     (new QHBoxLayout(f.programPanel->GroupBox24))->addWidget(f.programPanel->Edit10);
-    auto* sound = new QHBoxLayout(f.programPanel->GroupBox23);
-    sound->addWidget(f.programPanel->Edit9);
-    sound->addWidget(f.programPanel->SpeedButton7);
     Rows(f.programPanel->JM_Panel)
         .row("播放日期", {f.programPanel->disp_startdate, new QLabel(u8("至")), f.programPanel->disp_enddate})
         .row("播放星期", {week})
@@ -916,39 +493,7 @@ void arrangePropertyPanels(TMAINForm& f)
         .span(f.wordPanel->Panel33)
         .row(static_cast<QWidget*>(nullptr), {f.wordPanel->BitBtn1, f.wordPanel->Button7});
 
-    // Animation and colourful text.
-    Rows(f.mediaPanels->GroupBox16)
-        .row("总帧数", {f.mediaPanels->DH_E_ZZS})
-        .row("查看帧", {f.mediaPanels->SH_SP_TQZS})
-        .row("动画速度", {f.mediaPanels->DH_CB_DHSD})
-        .row(static_cast<QWidget*>(nullptr), {f.mediaPanels->DH_CK_BCYT});
-    Rows(f.mediaPanels->GroupBox19)
-        .row("影片播放时间总长", {f.mediaPanels->Edit4})
-        .row("总帧数", {f.mediaPanels->Edit2})
-        .row("视频文件大小", {f.mediaPanels->Edit6})
-        .row("当前帧位置", {f.mediaPanels->Edit5})
-        .row("当前帧", {f.mediaPanels->Edit3})
-        .row("帧/秒", {f.mediaPanels->Edit7})
-        .row("影片实际尺寸", {f.mediaPanels->Edit8})
-        .row(static_cast<QWidget*>(nullptr), {f.mediaPanels->CheckBox10});
-    new HolderFollowsChild(f.mediaPanels->Panel2, f.mediaPanels->PPanel);
-    Rows(f.mediaPanels->DH_Panel)
-        .row("文件", {f.mediaPanels->DH_E_WJM, f.mediaPanels->SpeedButton14})
-        .row(static_cast<QWidget*>(nullptr), {f.mediaPanels->Button6, f.mediaPanels->Button1, f.mediaPanels->ButtonSave})
-        .span(f.mediaPanels->GroupBox16)
-        .span(f.mediaPanels->GroupBox19)
-        .row(static_cast<QWidget*>(nullptr), {f.mediaPanels->TrackBar1, f.mediaPanels->BitBtn3})
-        .span(f.mediaPanels->Panel2)
-        .span(f.mediaPanels->AviView);
-
-    // Picture.
-    auto* picture = new QHBoxLayout(f.mediaPanels->Panel35);
-    picture->setContentsMargins(0, 0, 0, 0);
-    picture->addWidget(f.mediaPanels->Image5);
-    picture->addStretch(1);
-    Rows(f.mediaPanels->TP_Panel)
-        .row(f.mediaPanels->Label76, {f.mediaPanels->Edit1, f.mediaPanels->SpeedButton5})
-        .span(f.mediaPanels->Panel35);
+    f.panels.media->arrange();
 
     // Dial clock.
     Rows(f.clockPanels->MNSZ_Panel)
@@ -1011,12 +556,7 @@ void arrangePropertyPanels(TMAINForm& f)
     }
     stack->addStretch(1);
 
-    // The group's project file.
-    f.groupPanel->Label14->setCaption(G("工程文件"));
-    Rows(f.groupPanel->Panel37)
-        .span(f.groupPanel->Label93)
-        .row(f.groupPanel->Label14, {f.groupPanel->Edit11})
-        .row(static_cast<QWidget*>(nullptr), {f.groupPanel->Button222, f.groupPanel->Button8});
+    f.panels.groups->arrange();
 
     auto* props = new QWidget;
     auto* column = new QVBoxLayout(props);
@@ -1030,59 +570,6 @@ void arrangePropertyPanels(TMAINForm& f)
     scroll->setWidget(props);
     f.docks->TBXDockablePanel4->setWidget(scroll);
     f.docks->TBXDockablePanel4->setMinimumWidth(380);
-}
-
-void arrangeCanvas(TMAINForm& f)
-{
-    // The toolbar panel with the border toolbar.
-    f.screenPanel->Panel5->setFrameShape(QFrame::NoFrame);
-    auto* tools = new QHBoxLayout(f.screenPanel->Panel5);
-    tools->setContentsMargins(2, 2, 2, 2);
-    tools->addWidget(f.menus->TBXToolbar5);
-    tools->addStretch(1);
-
-    // The screen panel inside the scroll box; it is placed by coordinates
-    // (the operator drags it), so its host only grows to hold it.
-    auto* host = new QWidget;
-    host->setObjectName("ScrollBox3Host");
-    f.screenPanel->ScrollBox3->setWidget(host);
-    f.screenPanel->ScrollBox3->setWidgetResizable(true);
-    f.screenPanel->Ping->setParent(host);
-    f.screenPanel->Ping->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    f.screenPanel->Ping->setLineWidth(3);
-    f.screenPanel->Ping->setGeometry(0, 0, 276, 84);
-    f.screenPanel->Ping->show();
-    for (qm::TPanel* panel : {f.screenPanel->TOPPanel, f.screenPanel->BOTTOMPanel, f.screenPanel->LEFTPanel, f.screenPanel->RIGHTPanel, f.screenPanel->MainPanel}) {
-        panel->setFrameShape(QFrame::NoFrame);
-        panel->setAutoFillBackground(true);
-        QPalette black = panel->palette();
-        black.setColor(QPalette::Window, Qt::black);
-        panel->setPalette(black);
-    }
-    f.screenPanel->TOPPanel->setHeight(0);
-    f.screenPanel->BOTTOMPanel->setHeight(0);
-    f.screenPanel->LEFTPanel->setWidth(0);
-    f.screenPanel->RIGHTPanel->setWidth(0);
-
-    // The area view: the work image Image1 framed by Panel7 on Panel3.
-    f.screenPanel->Panel7->setParent(f.screenPanel->Panel3);
-    f.screenPanel->Panel7->move(8, 8);
-    f.screenPanel->Image1->setGeometry(2, 2, 128, 32);
-    auto* view = new QScrollArea;
-    view->setObjectName("Panel3Scroll");
-    view->setWidget(f.screenPanel->Panel3);
-    view->setWidgetResizable(true);
-    view->setFixedHeight(150);
-
-    auto* column = new QVBoxLayout(f.screenPanel->central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(f.screenPanel->Panel5);
-    column->addWidget(f.screenPanel->ScrollBox3, 1);
-    column->addWidget(f.screenPanel->Label42);
-    column->addWidget(view);
-
-    (new CanvasAligner(f, host))->alignAll();
 }
 
 void arrangeDocksAndStatus(TMAINForm& f)
@@ -1133,7 +620,7 @@ void arrangeMainWindow(TMAINForm& f)
 {
     arrangeMenus(f);
     arrangePropertyPanels(f);
-    arrangeCanvas(f);
+    f.panels.screen->arrange();
     arrangeDocksAndStatus(f);
     f.Timer2->setEnabled(false);
     f.Timer3->setEnabled(false);
