@@ -1,6 +1,7 @@
 // What the benchmarks that drive the real window share: a fresh data root
 // in a temporary folder, boxes answered by script (none may wait for an
-// operator), the model started, and the event loop run until it is idle so
+// operator), the model started and the first skin in force as at the
+// program's start, and the event loop run until it is idle so
 // that the window's painting counts in every figure.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include "window/main/mainform.h"
 #include "platform/data_root.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/skins.h"
 
 namespace qm::bench {
 
@@ -69,6 +71,10 @@ public:
             std::fprintf(stderr, "cannot create %s\n", failed.c_str());
             return false;
         }
+        // The program puts its first skin in force at start-up, before its
+        // window exists; without it the first project opened would restyle
+        // every widget of the window in its stead.
+        qm::applySkin(0);
         return true;
     }
 

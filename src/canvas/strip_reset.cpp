@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -109,21 +110,101 @@ std::filesystem::path neutralPicturePath()
     return paths::systemFilesDir() / "ExtFile" / "AST.bmp";
 }
 
-QImage neutralPicture(bool* builtIn, std::string* why)
+namespace {
+
+// The neutral picture as last read, with what identified its file then. A
+// tree click, a reset and every absent strip of a generation ask for it;
+// the file is read again only when it is another file or has changed.
+struct NeutralCache {
+    std::mutex mutex;
+    std::filesystem::path path;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1, modifiedNs = 0, changedNs = 0;
+    QImage picture;
+    std::string bytes;   // the picture as the reset writes it
+    bool valid = false;
+};
+
+NeutralCache& neutralCache()
 {
-    std::string error;
-    QImage picture = bmp::read(neutralPicturePath(), &error);
+    static NeutralCache cache;
+    return cache;
+}
+
+std::int64_t nsOf(const timespec& t)
+{
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Whether the file under `path` is the one the cache was read from: the
+// same file, size and times. A file changed just now could change again
+// without its times moving, so it is never taken as known.
+bool cacheHolds(const NeutralCache& c, const std::filesystem::path& path, const struct stat& st)
+{
+    const std::int64_t changed = nsOf(st.st_ctim);
+    return c.valid && c.path == path && c.device == static_cast<std::uint64_t>(st.st_dev)
+           && c.inode == static_cast<std::uint64_t>(st.st_ino) && c.size == static_cast<std::int64_t>(st.st_size)
+           && c.modifiedNs == nsOf(st.st_mtim) && c.changedNs == changed && !workbmp::changedJustNow(changed);
+}
+
+// The neutral picture and, when `bytes` is given, its BMP bytes; false only
+// when those cannot be made.
+QImage readNeutral(bool* builtIn, std::string* why, std::string* bytes, std::string* error)
+{
+    const std::filesystem::path path = neutralPicturePath();
+    NeutralCache& c = neutralCache();
+    struct stat st{};
+    const bool found = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    {
+        std::lock_guard lock(c.mutex);
+        if (found && cacheHolds(c, path, st)) {
+            if (builtIn)
+                *builtIn = false;
+            if (bytes)
+                *bytes = c.bytes;
+            return c.picture;
+        }
+    }
+
+    std::string readError;
+    QImage picture = bmp::read(path, &readError);
     const bool fallback = picture.isNull() || picture.width() == 0 || picture.height() == 0;
     if (builtIn)
         *builtIn = fallback;
-    if (!fallback)
-        return picture;
-    if (why)
-        *why = error.empty() ? "the neutral picture is empty" : error;
-    // Black: nothing lit on a sign until the border is drawn again.
-    QImage black(kBuiltInSide, kBuiltInSide, QImage::Format_RGB32);
-    black.fill(qRgb(0, 0, 0));
-    return black;
+    if (fallback) {
+        if (why)
+            *why = readError.empty() ? "the neutral picture is empty" : readError;
+        // Black: nothing lit on a sign until the border is drawn again.
+        picture = QImage(kBuiltInSide, kBuiltInSide, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 0));
+    }
+    std::string encoded;
+    if (!bmp::encode24(picture, &encoded, error))
+        return {};
+    if (!fallback && found) {
+        // Kept under what the file was before it was read: a change during
+        // the read shows at the next call.
+        std::lock_guard lock(c.mutex);
+        c.path = path;
+        c.device = static_cast<std::uint64_t>(st.st_dev);
+        c.inode = static_cast<std::uint64_t>(st.st_ino);
+        c.size = static_cast<std::int64_t>(st.st_size);
+        c.modifiedNs = nsOf(st.st_mtim);
+        c.changedNs = nsOf(st.st_ctim);
+        c.picture = picture;
+        c.bytes = encoded;
+        c.valid = true;
+    }
+    if (bytes)
+        *bytes = std::move(encoded);
+    return picture;
+}
+
+} // namespace
+
+QImage neutralPicture(bool* builtIn, std::string* why)
+{
+    return readNeutral(builtIn, why, nullptr, nullptr);
 }
 
 bool ResetStripBitmaps(std::string* error, long* filesWritten)
@@ -132,7 +213,7 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
     if (filesWritten)
         *filesWritten = 0;
     std::string bytes;
-    if (!bmp::encode24(neutralPicture(), &bytes, error))
+    if (readNeutral(nullptr, nullptr, &bytes, error).isNull())
         return false;
 
     using workbmp::Side;

@@ -118,6 +118,13 @@ bool absentMeansNeutral(std::string_view name)
     return (mark == 'S' || mark == 'X' || mark == 'Y' || mark == 'Z') && (numbers == 2 || numbers == 3);
 }
 
+bool changedJustNow(std::int64_t changedNs)
+{
+    const bool wholeSeconds = changedNs % 1000000000 == 0;
+    const std::int64_t tickMargin = wholeSeconds ? 3000000000 : 50000000;
+    return nowNs() - changedNs < tickMargin;
+}
+
 std::filesystem::path inWorkDir(const std::string& name) { return paths::bmpWorkDir() / name; }
 std::filesystem::path inBrowseDir(const std::string& name) { return paths::browseDir() / name; }
 
@@ -224,13 +231,8 @@ void KnownContents::end(bool complete)
         complete_ = complete;
     }
     state_ = stateOf(folder_);
-    // A change in the same tick of the file system's clock would leave the
-    // folder's time as it is now: a folder changed just now is listed again
-    // at the next pass. The tick is a few milliseconds, or whole seconds on
-    // file systems that keep no fractions.
-    const bool wholeSeconds = state_.changedNs % 1000000000 == 0;
-    const std::int64_t tickMargin = wholeSeconds ? 3000000000 : 50000000;
-    if (state_.valid && nowNs() - state_.changedNs < tickMargin)
+    // A folder changed just now is listed again at the next pass.
+    if (state_.valid && changedJustNow(state_.changedNs))
         state_.changedNs = -1;
 }
 

@@ -36,6 +36,13 @@ std::string foldedName(std::string_view name);
 // *error when the folder cannot be read.
 bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error);
 
+// Whether a file or folder changed at `changedNs` (its change time, in
+// nanoseconds since the epoch) may have changed again since without its
+// time moving: a change within the same tick of the file system's clock
+// keeps the time. The tick is a few milliseconds, or whole seconds on file
+// systems that keep no fractions.
+bool changedJustNow(std::int64_t changedNs);
+
 // The name inside the work folder / the preview folder.
 std::filesystem::path inWorkDir(const std::string& name);
 std::filesystem::path inBrowseDir(const std::string& name);

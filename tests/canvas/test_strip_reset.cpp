@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "canvas/strip_reset.h"
 #include "model/globals.h"
@@ -219,6 +222,60 @@ TEST_F(StripReset, MissingOrUnreadableAstUsesTheBuiltInPicture)
     bool builtIn = true;
     EXPECT_EQ(neutralPicture(&builtIn), astPicture());
     EXPECT_FALSE(builtIn);
+}
+
+// The neutral picture is read once and kept; whatever happens to its file
+// afterwards (rewritten in place at the same size, replaced by another file,
+// removed) is what the next caller and the next reset get.
+TEST_F(StripReset, TheNeutralPictureFollowsItsFile)
+{
+    QImage other = astPicture();
+    other.setPixel(2, 1, qRgb(250, 3, 4));
+    const fs::path ast = neutralPicturePath();
+    const auto encoded = [](const QImage& img) {
+        std::string out, error;
+        EXPECT_TRUE(bmp::encode24(img, &out, &error)) << error;
+        return out;
+    };
+    const std::string bytesA = encoded(astPicture());
+    qm::test::writeFile(work_ / "0-1-J.bmp", "BM stale");
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QImage expected;
+    } cases[] = {
+        {"rewritten in place", [&] { qm::test::writeFile(ast, encoded(other)); }, other},
+        {"replaced by another file",
+         [&] {
+             const fs::path aside = ast.parent_path() / "新图.bmp";
+             ASSERT_TRUE(bmp::write24(aside, other, nullptr));
+             fs::rename(aside, ast);
+         },
+         other},
+        {"removed", [&] { fs::remove(ast); }, QImage()},
+    };
+    for (const auto& c : cases) {
+        installAst(astPicture());
+        // Each state older than a tick of the file system's clock, so that
+        // it is kept and only its file tells the change.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ASSERT_EQ(neutralPicture(), astPicture()) << c.what;
+        std::string error;
+        ASSERT_TRUE(ResetStripBitmaps(&error)) << error;
+        ASSERT_EQ(qm::test::readFile(work_ / "0-1-J.bmp"), bytesA) << c.what;
+
+        c.change();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        bool builtIn = false;
+        const QImage now = neutralPicture(&builtIn);
+        EXPECT_EQ(builtIn, c.expected.isNull()) << c.what;
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(now, c.expected) << c.what;
+        }
+        ASSERT_TRUE(ResetStripBitmaps(&error)) << error;
+        EXPECT_EQ(bmp::read(work_ / "0-1-J.bmp", &error), now) << c.what;
+    }
 }
 
 TEST_F(StripReset, CountsBeyondTheSlotsAreBoundedAndFailuresReported)

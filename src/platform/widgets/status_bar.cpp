@@ -76,7 +76,13 @@ void TStatusBar::setPanelWidth(int index, int width)
 {
     if (!valid(index))
         return;
-    panels_[static_cast<std::size_t>(index)].width = std::max(width, 0);
+    // The same width keeps the layout: laying every panel out again posts a
+    // relayout of the status bar and the window, which a tree click that
+    // sets the widths it already has paid on every click.
+    const int w = std::max(width, 0);
+    if (panels_[static_cast<std::size_t>(index)].width == w)
+        return;
+    panels_[static_cast<std::size_t>(index)].width = w;
     layoutPanels();
 }
 
