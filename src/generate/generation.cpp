@@ -216,9 +216,8 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
 }
 
 // An area's border strips, written and kept.
-void drawAreaBorder(Job& job, TjiemuProp& j, int p, int a, bool withSpeedAndAction)
+void saveAreaBorder(Job& job, const qm::border::AreaBorderDrawing& d, int p, int a)
 {
-    const qm::border::AreaBorderDrawing d = qm::border::areaBorderFromRecord(j, a, withSpeedAndAction);
     if (!d.drawn)
         return;
     using qm::workbmp::Side;
@@ -261,14 +260,18 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
     // The renderers draw the area's border after the picture; the clock
     // kinds then keep their inner height (inside the border as drawn) as
     // the strip length.
+    qm::border::AreaBorderDrawing first;
     if (rendered && j.AreaBorderHeight[a] > 0)
-        drawAreaBorder(job, j, p, a, false);
+        first = qm::border::areaBorderFromRecord(j, a, false);
     if (stripFromHeight)
         j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
     // The store's tail: the editor's chain applies the border's speed and
-    // action as well.
+    // action as well. Its strips replace the first ones under the same
+    // names, so only the last drawing is written.
+    qm::border::AreaBorderDrawing last;
     if (j.AreaBorderHeight[a] > 0)
-        drawAreaBorder(job, j, p, a, job.editorChain());
+        last = qm::border::areaBorderFromRecord(j, a, job.editorChain());
+    saveAreaBorder(job, last.drawn ? last : first, p, a);
 }
 
 void generateProgram(Job& job, int p)
