@@ -3,11 +3,15 @@
 #include "generate/rich_areas.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "canvas/border_records.h"
@@ -65,18 +69,15 @@ struct Job {
 
     TxianshipingProp& screen() { return made->records[static_cast<std::size_t>(s)]; }
 
-    // Writes a work bitmap (and its preview copy while one is generated) and
-    // keeps it for the later stages.
+    // Keeps a picture for the later stages and has its work bitmap (and its
+    // preview copy while one is generated) written.
     void save(const std::string& name, const QImage& picture, const QImage& browseCopy = {})
     {
-        std::string error;
-        if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), picture, &error))
-            throw Refusal("Cannot create file " + qm::workbmp::inWorkDir(name).string() + ": " + error);
-        if (context->browseMode > 0) {
-            const QImage& copy = browseCopy.isNull() ? picture : browseCopy;
-            if (!qm::saveWorkBitmap(qm::workbmp::inBrowseDir(name), copy, &error))
-                throw Refusal("Cannot create file " + qm::workbmp::inBrowseDir(name).string() + ": " + error);
-        }
+        if (std::string failed = made->writer->failure(); !failed.empty())
+            throw Refusal(failed);
+        made->writer->write(qm::workbmp::inWorkDir(name), picture);
+        if (context->browseMode > 0)
+            made->writer->write(qm::workbmp::inBrowseDir(name), browseCopy.isNull() ? picture : browseCopy);
         made->pictures->keep(name, picture);
     }
 };
@@ -215,9 +216,8 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
 }
 
 // An area's border strips, written and kept.
-void drawAreaBorder(Job& job, TjiemuProp& j, int p, int a, bool withSpeedAndAction)
+void saveAreaBorder(Job& job, const qm::border::AreaBorderDrawing& d, int p, int a)
 {
-    const qm::border::AreaBorderDrawing d = qm::border::areaBorderFromRecord(j, a, withSpeedAndAction);
     if (!d.drawn)
         return;
     using qm::workbmp::Side;
@@ -260,14 +260,18 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
     // The renderers draw the area's border after the picture; the clock
     // kinds then keep their inner height (inside the border as drawn) as
     // the strip length.
+    qm::border::AreaBorderDrawing first;
     if (rendered && j.AreaBorderHeight[a] > 0)
-        drawAreaBorder(job, j, p, a, false);
+        first = qm::border::areaBorderFromRecord(j, a, false);
     if (stripFromHeight)
         j.AreaStripLength[a] = qm::canvas::innerSide(j.AreaHeight[a], j.AreaBorderHeight[a]);
     // The store's tail: the editor's chain applies the border's speed and
-    // action as well.
+    // action as well. Its strips replace the first ones under the same
+    // names, so only the last drawing is written.
+    qm::border::AreaBorderDrawing last;
     if (j.AreaBorderHeight[a] > 0)
-        drawAreaBorder(job, j, p, a, job.editorChain());
+        last = qm::border::areaBorderFromRecord(j, a, job.editorChain());
+    saveAreaBorder(job, last.drawn ? last : first, p, a);
 }
 
 void generateProgram(Job& job, int p)
@@ -361,6 +365,92 @@ std::int64_t classicProgramEndAtLeast(const TxianshipingProp& screen, const Tjie
 
 } // namespace
 
+struct BitmapWriter::State {
+    struct Item {
+        std::filesystem::path path;
+        QImage picture;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Item> queue;
+    bool finishing = false;
+    std::string failed;
+    std::thread thread;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return finishing || !queue.empty(); });
+            if (queue.empty())
+                return;
+            Item item = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            std::string error;
+            bool written = false;
+            try {
+                written = qm::saveWorkBitmap(item.path, item.picture, &error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!written)
+                error = "Cannot create file " + item.path.string() + ": " + error;
+            item = {};
+            lock.lock();
+            if (!written) {
+                failed = std::move(error);
+                queue.clear();
+            }
+        }
+    }
+};
+
+BitmapWriter::BitmapWriter() : state_(std::make_unique<State>()) {}
+
+BitmapWriter::~BitmapWriter() { (void)finish(); }
+
+void BitmapWriter::write(std::filesystem::path path, const QImage& picture)
+{
+    State& st = *state_;
+    std::lock_guard lock(st.mutex);
+    if (!st.failed.empty())
+        return;
+    st.queue.push_back({std::move(path), picture});
+    if (!st.thread.joinable()) {
+        st.finishing = false;
+        st.thread = std::thread([&st] { st.run(); });
+    }
+    st.wake.notify_one();
+}
+
+std::string BitmapWriter::failure()
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->failed;
+}
+
+std::string BitmapWriter::finish()
+{
+    State& st = *state_;
+    if (st.thread.joinable()) {
+        {
+            std::lock_guard lock(st.mutex);
+            st.finishing = true;
+        }
+        st.wake.notify_one();
+        st.thread.join();
+    }
+    std::lock_guard lock(st.mutex);
+    return st.failed;
+}
+
+void ScreenPictures::finishWrites()
+{
+    if (std::string failed = writer->finish(); !failed.empty())
+        refusal = std::move(failed);
+}
+
 bool WorkFolderFrames::saveFrame(const std::string& name, const QImage& frame, std::string* why)
 {
     if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), frame, why))
@@ -438,7 +528,9 @@ ScreenPictures renderScreen(const std::vector<TxianshipingProp>& screens, int sc
 ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
                                       const RenderContext& context)
 {
-    return renderScreen(screens, screenIndex, context, false);
+    ScreenPictures made = renderScreen(screens, screenIndex, context, false);
+    made.finishWrites();
+    return made;
 }
 
 qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
@@ -460,22 +552,37 @@ qm::link::GeneratedDownload generateClassicDownload(const std::vector<Txianshipi
 
     const ScopedRenderFlags flags(context);
     ScreenPictures made = renderScreen(screens, screenIndex, context, true);
-    if (!made.ok())
+    if (!made.ok()) {
+        made.finishWrites();
         return refused(made.refusal);
+    }
 
+    // The image is built from the pictures in memory while their files are
+    // still being written.
     const auto build = std::make_unique<qm::image::ClassicBuild>();
     const BuildStatus st =
         qm::image::buildClassicScreen(*build, made.records, screenIndex, context.cardSeries, *made.pictures);
+    if (st.ok()) {
+        const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
+        // The image's bytes are the front of the build's buffer: taken
+        // over, not copied.
+        const std::size_t imageSize = qm::image::classicImageBytes(*build, screen).size();
+        const auto table = qm::image::programTableBytes(*build, screen);
+        out.table.assign(table.begin(), table.end());
+        out.image = std::move(build->ImageBuf);
+        out.image.resize(imageSize);
+        out.frames = qm::link::downloadFrameSequence(screen, out.image, out.table, UILanguage);
+    }
+    made.finishWrites();
+    if (!made.ok()) {
+        out = {};
+        out.screenIndex = screenIndex;
+        return refused(made.refusal);
+    }
     if (log)
         log->insert(log->end(), build->Memo1.begin(), build->Memo1.end());
     if (!st.ok())
         return refused(st.message);
-    const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
-    const auto image = qm::image::classicImageBytes(*build, screen);
-    const auto table = qm::image::programTableBytes(*build, screen);
-    out.image.assign(image.begin(), image.end());
-    out.table.assign(table.begin(), table.end());
-    out.frames = qm::link::downloadFrameSequence(screen, out.image, out.table, UILanguage);
     return out;
 }
 

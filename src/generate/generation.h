@@ -11,8 +11,11 @@
 // later stages and the operator read are written to the work folder (area
 // pages, media frames, border strips, program pictures). Only the media
 // frames are read back from their files (there may be thousands of them);
-// every other picture is kept in memory as it was written.
+// every other picture is kept in memory as it was written, and its file is
+// written on a thread of its own while the generation goes on: every file
+// is complete when the generation returns.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +47,28 @@ private:
     qm::image::WorkFolderPictures folder_;
 };
 
+// Writes work bitmaps in the order given, on a thread of its own, while its
+// owner goes on; the first write that fails stops it (nothing given after it
+// is written), as a writer that refused at once would have.
+class BitmapWriter {
+public:
+    BitmapWriter();
+    ~BitmapWriter();
+    BitmapWriter(const BitmapWriter&) = delete;
+    BitmapWriter& operator=(const BitmapWriter&) = delete;
+
+    void write(std::filesystem::path path, const QImage& picture);
+    // Why a write failed so far, without waiting (GBK); empty while none did.
+    std::string failure();
+    // Waits for every write given; why the first failed one failed, empty
+    // when all were written.
+    std::string finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Stretched frames written to the work folder under their names (and to
 // the preview folder while a preview is generated).
 class WorkFolderFrames : public qm::image::FrameSink {
@@ -56,15 +81,20 @@ private:
 };
 
 // The first stage: every area of every program of the screen rendered from
-// its record and the program pictures composed.
+// its record and the program pictures composed, their files written.
 struct ScreenPictures {
     int screenIndex = 0;
     // A copy of the records: the generated screen with what the renderers
     // stored, the other screens empty.
     std::vector<TxianshipingProp> records;
     std::unique_ptr<GeneratedPictures> pictures = std::make_unique<GeneratedPictures>();
+    // The work bitmaps of `pictures` still being written.
+    std::unique_ptr<BitmapWriter> writer = std::make_unique<BitmapWriter>();
     std::string refusal;                     // GBK; empty when made
     bool ok() const { return refusal.empty(); }
+    // Waits for the work bitmaps; a file that could not be written refuses
+    // the generation, before anything that was refused after it.
+    void finishWrites();
 };
 ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& screens, int screenIndex,
                                       const RenderContext& context);

@@ -23,16 +23,22 @@ void copyBlock(QImage& dst, Int dx, Int dy, const QImage& src, Int sx, Int sy, I
         return;
     const Int x0 = std::max<Int>(0, dx), y0 = std::max<Int>(0, dy);
     const Int x1 = std::min<Int>(dst.width(), dx + w), y1 = std::min<Int>(dst.height(), dy + h);
+    if (x0 >= x1)
+        return;
+    // The columns of the block that the source has: [in0, in1) of dst.
+    const Int srcWidth = src.width(), srcHeight = src.height();
+    const Int in0 = std::clamp<Int>(dx - sx, x0, x1), in1 = std::clamp<Int>(dx - sx + srcWidth, in0, x1);
     for (Int y = y0; y < y1; ++y) {
         auto* d = reinterpret_cast<QRgb*>(dst.scanLine(static_cast<int>(y)));
         const Int srcY = sy + (y - dy);
-        const QRgb* s = srcY >= 0 && srcY < src.height()
-                            ? reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(srcY)))
-                            : nullptr;
-        for (Int x = x0; x < x1; ++x) {
-            const Int srcX = sx + (x - dx);
-            d[x] = s && srcX >= 0 && srcX < src.width() ? s[srcX] : kBlack;
+        if (srcY < 0 || srcY >= srcHeight) {
+            std::fill(d + x0, d + x1, kBlack);
+            continue;
         }
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(srcY)));
+        std::fill(d + x0, d + in0, kBlack);
+        std::copy(s + (in0 - dx + sx), s + (in1 - dx + sx), d + in0);
+        std::fill(d + in1, d + x1, kBlack);
     }
 }
 
@@ -181,6 +187,7 @@ BuildStatus composeClassicPicture(const PictureJob& job, QImage& out)
 
     const int s = job.screenIndex, p = job.program;
     const int count = std::clamp(j.AreaCount, 0, kAreaSlots);
+    bool drawn = false;
     for (int a = 1; a <= count; ++a) {
         const Int pages = j.AreaPages[a];
         if (pages < 1)
@@ -191,6 +198,7 @@ BuildStatus composeClassicPicture(const PictureJob& job, QImage& out)
         QImage strip;
         if (kind != AreaPictureClass::Frames && !(st = c.load(workbmp::areaPage(s, p, a), a, strip)).ok())
             return st;
+        drawn = true;
         for (Int k = 1; k <= pages; ++k) {
             const Int bandTop = k * H;
             switch (kind) {
@@ -222,10 +230,12 @@ BuildStatus composeClassicPicture(const PictureJob& job, QImage& out)
                 copyBlock(picture, X, bandTop + Y, strip, 0, h * (k - 1), w, h);
                 break;
             }
-            // The border lies over any area pixels of the first band.
-            c.border(picture);
         }
     }
+    // The border lies over any area pixels of the first band; a program
+    // without a page of any area has none.
+    if (drawn)
+        c.border(picture);
     out = picture;
     return BuildStatus::success();
 }
