@@ -5,6 +5,7 @@
 
 #include <QTextDocument>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@
 #include "text_test_util.h"
 
 namespace {
+
+// An RTF table of rows x columns cells 20 dots wide, cell (r, c) holding
+// text(r, c), after a header (a colour table).
+std::string tableRtf(int rows, int columns, const std::string& head,
+                     const std::function<std::string(int, int)>& text)
+{
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936" + head + " ";
+    for (int r = 0; r < rows; ++r) {
+        rtf += "\\trowd";
+        for (int c = 1; c <= columns; ++c)
+            rtf += "\\cellx" + std::to_string(c * 300);
+        for (int c = 0; c < columns; ++c)
+            rtf += "\\pard\\intbl " + text(r, c) + "\\cell ";
+        rtf += "\\row ";
+    }
+    return rtf + "\\pard\\par}";
+}
 
 class ImageTextPages : public ::testing::Test {
 protected:
@@ -77,25 +95,14 @@ TEST_F(ImageTextPages, LargeTablesAreRefusedWhileTheyAreRead)
     // than it can lay out in the time of its longest text before building
     // anything; the same file loads in the editor, and a smaller table in
     // the area.
-    const auto table = [](int rows, int columns) {
-        std::string rtf = "{\\rtf1\\ansi\\ansicpg936 ";
-        for (int r = 0; r < rows; ++r) {
-            rtf += "\\trowd";
-            for (int c = 1; c <= columns; ++c)
-                rtf += "\\cellx" + std::to_string(c * 300);
-            for (int c = 0; c < columns; ++c)
-                rtf += "\\pard\\intbl " + std::to_string(c) + "\\cell ";
-            rtf += "\\row ";
-        }
-        return rtf + "\\pard\\par}";
-    };
     const struct {
         int rows, columns;
         bool inArea;
     } cases[] = {{40, 40, true}, {71, 71, true}, {72, 72, false}, {200, 200, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
-        const std::string bytes = table(c.rows, c.columns);
+        const std::string bytes =
+            tableRtf(c.rows, c.columns, "", [](int, int column) { return std::to_string(column); });
         qm::rich::RichContent content;
         std::string error;
         EXPECT_EQ(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error,
@@ -114,16 +121,8 @@ TEST_F(ImageTextPages, ATableOfMoreCellsThanOnceAllowedIsLaidOutAndPaintedWhole)
     // 65 x 65 cells, more than an area used to read; the last row's cells
     // hold a green character, the others nothing.
     constexpr int kSide = 65;
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg936{\\colortbl;\\red0\\green255\\blue0;}";
-    for (int r = 0; r < kSide; ++r) {
-        rtf += "\\trowd";
-        for (int c = 1; c <= kSide; ++c)
-            rtf += "\\cellx" + std::to_string(c * 300);
-        for (int c = 0; c < kSide; ++c)
-            rtf += std::string("\\pard\\intbl ") + (r == kSide - 1 ? "\\cf1 8" : "") + "\\cell ";
-        rtf += "\\row ";
-    }
-    rtf += "\\pard\\par}";
+    const std::string rtf = tableRtf(kSide, kSide, "{\\colortbl;\\red0\\green255\\blue0;}",
+                                     [](int row, int) { return row == kSide - 1 ? "\\cf1 8" : ""; });
     qm::rich::RichContent content;
     std::string error;
     ASSERT_TRUE(qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error,
