@@ -377,6 +377,9 @@ int main(int argc, char** argv)
          [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 1.0, Expect::Refused},
         {"RTF table of 60 rows x 60 cells, image-text 128x64", "table60.rtf",
          [&](const fs::path& p) { tableRtf(p, 60, 60); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Loaded},
+        // The largest square table an area of that width reads.
+        {"RTF table of 72 rows x 72 cells, image-text 128x64", "table72.rtf",
+         [&](const fs::path& p) { tableRtf(p, 72, 72); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Loaded},
         {"RTF table of 300 rows x 299 cells, picture-text-table 128x64", "table-cells.rtf",
          [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::LedCells, 128, 64, true, 2.0, Expect::Loaded},
         {"RTF table of 300 rows x 299 cells, editor load", "table-editor.rtf",

@@ -292,30 +292,39 @@ std::int32_t countPictureFrames(const std::filesystem::path& file, std::string* 
 
 QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, std::string* error)
 {
+    return pictureFrame(bytes, index, FrameSize{}, error);
+}
+
+QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, const FrameSize& size,
+                    std::string* error)
+{
     QImage found;
     std::string why;
     // The reading stops at the frame wanted; the sink's refusal then only
     // means it was found.
-    const auto take = [&found, index](const QImage& image, std::int32_t n, std::string* reason) {
+    const auto take = [&found, &size, index](const QImage& image, std::int32_t n, std::string* reason) {
         if (n != index)
             return true;
-        found = image.copy();
+        found = fitFrame(image, size);
+        if (found.constBits() == image.constBits())
+            found = image.copy();
         *reason = "found";
         return false;
     };
-    if (index >= 0) {
-        if (isGif(bytes))
-            gif::decodeFrames(
-                bytes, [&take](const QImage& screen, const gif::FrameInfo& info, std::string* reason) {
-                    return take(screen, info.index, reason);
-                },
-                &why);
+    if (index >= 0 && isGif(bytes)) {
+        const gif::FrameSink sink = [&take](const QImage& screen, const gif::FrameInfo& info, std::string* reason) {
+            return take(screen, info.index, reason);
+        };
+        if (size.ownSize())
+            gif::decodeFrames(bytes, sink, &why);
         else
-            readPictureFrames(
-                bytes, [&take](const QImage& image, std::int32_t n, std::int32_t, std::string* reason) {
-                    return take(image, n, reason);
-                },
-                &why);
+            decodeGifFrames(bytes, size, sink, &why);
+    } else if (index >= 0) {
+        readPictureFrames(
+            bytes, [&take](const QImage& image, std::int32_t n, std::int32_t, std::string* reason) {
+                return take(image, n, reason);
+            },
+            &why);
     }
     if (found.isNull() && error)
         *error = why.empty() || why == "found" ? "the file has no frame " + std::to_string(index) : why;

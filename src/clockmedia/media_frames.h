@@ -101,6 +101,11 @@ std::int32_t countPictureFrames(const std::filesystem::path& file, std::string* 
 // SplitPictureFrames reads it; only frames up to that one are decoded. A null
 // image, with the reason in *error, when the file has no such frame.
 QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, std::string* error);
+// The same taken to a frame size as SplitPictureFrames takes it: a GIF's
+// frames are decoded at that size (see decodeGifFrames), so a GIF declaring
+// a huge screen costs what the frame size shows.
+QImage pictureFrame(std::span<const std::uint8_t> bytes, std::int32_t index, const FrameSize& size,
+                    std::string* error);
 
 // An area's size less its border on every side: the size its frames are
 // stretched to. Never smaller than 1 x 1.

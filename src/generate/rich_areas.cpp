@@ -60,11 +60,16 @@ qm::rich::ContentLimits documentLimitsFor(const TjiemuProp& j, int a, RichRoad r
 std::string documentTooLargeMessage(const std::string& areaText, const std::string& file,
                                     const qm::rich::ContentLimits& limits, const qm::rich::LoadReport& report)
 {
+    // Where a table cell weighs more than a character, the operator is told
+    // so: a table of few characters can be what is too large.
+    const std::string cells = limits.cellElements > 1
+                                  ? G("，每个表格单元格算") + std::to_string(limits.cellElements) + G("个")
+                                  : std::string();
     const std::string why = !report.refusal.empty()
                                 ? report.refusal
                                 : G("这个分区最多只能显示") + std::to_string(limits.maxElements) +
-                                      G("个字(每幅图片、每个段落也各算一个)、") + std::to_string(limits.maxParagraphs) +
-                                      G("个段落，文档超过了这个数目");
+                                      G("个字(每幅图片、每个段落也各算一个") + cells + G(")、") +
+                                      std::to_string(limits.maxParagraphs) + G("个段落，文档超过了这个数目");
     return areaText + G("的文档“") + file + G("”太大：") + why + G("，没有排版。请减少文档的内容。");
 }
 

@@ -161,17 +161,19 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
         out.pages = documentPages(0, innerHeight, 0, innerWidth, innerHeight, effect);
         out.pages.pageWidth = 0;
     } else {
-        // The LED font names are measured in the fonts they are painted with.
-        qm::rich::registerLedFontSubstitutions();
-        doc.formatToWidth(innerWidth);
+        // The copy that is painted is formatted once, to the inner width,
+        // and measured there: a table lays out in the time of one layout.
+        const qm::rich::DocumentPainting painting(*doc.textDocument(), innerWidth);
         // The formatted height holds the top offset, which the page count
         // adds on its own.
         const int top = std::max(doc.topMargin(), 0);
-        out.pages = documentPages(doc.documentWidth(), doc.documentHeight() - top, top, innerWidth, innerHeight, effect);
+        out.pages = documentPages(painting.width(), painting.height() - top, top, innerWidth, innerHeight, effect);
+        out.tooLarge = pagesTooLarge(out.pages);
+        if (!out.tooLarge && out.pages.pageWidth >= 1 && out.pages.imageHeight >= 1)
+            out.picture = painting.paint(out.pages.pageWidth, out.pages.imageHeight);
+        return out;
     }
     out.tooLarge = pagesTooLarge(out.pages);
-    if (!out.tooLarge)
-        out.picture = paintPages(*doc.textDocument(), out.pages);
     return out;
 }
 

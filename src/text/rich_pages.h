@@ -54,12 +54,13 @@ bool pagesTooLarge(const DocumentPages& pages);
 //
 // A table cell counts kImageTextCellElements: Qt lays out each cell of a
 // table with collapsed borders for its least and widest width and again
-// for its place, and paints each edge against its neighbours; measured, a
-// cell takes the time of a few hundred characters. So the largest table an
-// area reads (4,096 cells in the whole document) is laid out and painted in
-// about the time of the largest text, and a larger one is refused while it
-// is read, before any of that work.
-inline constexpr std::int64_t kImageTextCellElements = 256;
+// for its place, and paints each edge against its neighbours; measured
+// with the document laid out once, a cell takes the time of about two
+// hundred characters. So the largest table an area reads (5,242 cells in
+// the whole document) is laid out and painted in about the time of the
+// largest text, and a larger one is refused while it is read, before any
+// of that work.
+inline constexpr std::int64_t kImageTextCellElements = 200;
 qm::rich::ContentLimits imageTextLimits(int innerWidth);
 
 // A height the document's paragraphs take at least when formatted to

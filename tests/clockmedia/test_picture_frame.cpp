@@ -5,6 +5,7 @@
 #include <QBuffer>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "clockmedia/media_frames.h"
@@ -56,5 +57,13 @@ TEST(PictureFrame, PicksTheFrameOfAGifOrTheOnlyOneOfAPicture)
             EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFF, c.colour) << c.index;
         else
             EXPECT_FALSE(why.empty());
+    }
+
+    // At a frame size a frame comes as the splitter writes it there.
+    for (const auto& [bytes, index, colour] :
+         {std::tuple{bytesOf(gif), 1, QRgb{0x00FF00}}, std::tuple{pngBytes, 0, QRgb{0x0000FF}}}) {
+        const QImage frame = qm::media::pictureFrame(bytes, index, qm::media::FrameSize{QSize(11, 3)}, &error);
+        ASSERT_EQ(frame.size(), QSize(11, 3)) << error;
+        EXPECT_EQ(frame.pixel(10, 2) & 0xFFFFFF, colour);
     }
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "generate/generation.h"
@@ -362,6 +363,20 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
     }
     std::string error;
     ASSERT_TRUE(qm::rich::saveContent(folder / "高图片.vmf", tall, &error)) << error;
+    // A table of 80 x 80 empty cells: few characters, but cells weigh more.
+    {
+        std::ofstream table(folder / "大表格.rtf", std::ios::binary);
+        table << "{\\rtf1\\ansi\\ansicpg936 ";
+        for (int r = 0; r < 80; ++r) {
+            table << "\\trowd";
+            for (int c = 1; c <= 80; ++c)
+                table << "\\cellx" << c * 300;
+            for (int c = 0; c < 80; ++c)
+                table << "\\cell ";
+            table << "\\row ";
+        }
+        table << "\\pard\\par}";
+    }
     const struct {
         const char* name;
         std::string type;
@@ -373,6 +388,7 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
         {"single-line subtitle", STypeSubtitle, "长字幕.vmf", 0, "最多只能显示16384个字"},
         // Read whole, laid out, but not painted.
         {"image-text", STypeImageText, "高图片.vmf", 1, "超过了控制卡所能容纳的16384点高"},
+        {"image-text table", STypeImageText, "大表格.rtf", 1, "每个表格单元格算200个"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,7 +200,9 @@ TEST_F(MediaPanels, PictureImportShowsTheSecondOfSeveralFrames)
         EXPECT_EQ(program().AreaKeepSize[1], 0);
         EXPECT_EQ(colourAt(f().screenPanel->Image1->Picture()), frameColour(c.shown));
         EXPECT_EQ(colourAt(f().mediaPanels->Image5->Picture()), frameColour(0));
-        EXPECT_EQ(f().mediaPanels->Panel35->width(), 16);
+        // A GIF's frames are written at the area's inner size, its preview
+        // among them.
+        EXPECT_EQ(f().mediaPanels->Panel35->width(), 64);
         EXPECT_EQ(f().screenPanel->Image1->size(), QSize(64, 32));
         EXPECT_TRUE(f().screenPanel->Image1->Stretch());
     }

@@ -403,6 +403,72 @@ TEST_F(FrameViewers, SplittingThroughTheWindow)
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
 }
 
+TEST_F(FrameViewers, AGifDeclaringAHugeScreenIsSplitAndViewedAtTheAreasSize)
+{
+    // Two frames of 4 x 4 dots on a screen the file declares 16384 x 16384:
+    // the editor writes and shows them at the area's inner size, which is
+    // what it stretches them to anyway, and never composes the screen.
+    fs::create_directories(root() / "动画");
+    const fs::path gif = writeGif(root() / "动画" / "巨幕.gif", {0xFF0000, 0x00FF00}, 4, 4);
+    std::string bytes;
+    {
+        std::ifstream in(gif, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 10u);
+    for (int k : {6, 8}) {
+        bytes[static_cast<std::size_t>(k)] = 0x00;
+        bytes[static_cast<std::size_t>(k) + 1] = 0x40;
+    }
+    std::ofstream(gif, std::ios::binary) << bytes;
+
+    program().AreaBorderHeight[1] = 2;
+    const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+    const std::string stored = qm::paths::toStored(gif).value();
+    ASSERT_EQ(f().panels.media->splitPictureFrames(stored, rule, qm::media::SplitMode::AllFrames), 2);
+    EXPECT_TRUE(dialogs.boxes().empty());
+    for (int n : {0, 1}) {
+        SCOPED_TRACE(n);
+        std::string error;
+        const QImage written = qm::bmp::read(qm::paths::bmpWorkDir() / rule.name(n), &error);
+        ASSERT_EQ(written.size(), QSize(60, 28)) << error;
+        const QImage viewed = f().panels.media->gifFrame(n);
+        ASSERT_EQ(viewed.size(), QSize(60, 28));
+        // The frame covers the screen's first dot alone.
+        const QRgb colour = n == 0 ? 0xFF0000u : 0x00FF00u;
+        for (const QImage& frame : {written, viewed}) {
+            EXPECT_EQ(pixel(frame, 0, 0), colour);
+            EXPECT_EQ(pixel(frame, 1, 0), 0u);
+            EXPECT_EQ(pixel(frame, 59, 27), 0u);
+        }
+    }
+}
+
+TEST_F(FrameViewers, AGifOfMoreFramesThanTheCardHoldsIsRefusedBeforeAnyFrameIsWritten)
+{
+    // The older series puts every frame in a band of the screen's height
+    // under the screen: three bands of 8192 dots pass the tallest picture.
+    const fs::path gif = writeGif(root() / "三帧.gif", {0xFF0000, 0x00FF00, 0x0000FF});
+    const std::string stored = qm::paths::toStored(gif).value();
+    const auto rule = qm::media::FrameFileRule::forArea(0, 1, 1);
+    const int series = CardSeries;
+    const int height = currentScreen().HeightDots;
+    CardSeries = 0;
+    currentScreen().HeightDots = 8192;
+    EXPECT_EQ(f().panels.media->splitPictureFrames(stored, rule, qm::media::SplitMode::AllFrames), 0);
+    EXPECT_EQ(GifFrameCount, 0);
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_NE(dialogs.boxTexts()[0].find(G("有3帧")), std::string::npos) << qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / rule.name(0)));
+    EXPECT_TRUE(f().panels.media->gifFrame(0).isNull());
+    // A lower screen holds them.
+    currentScreen().HeightDots = 4096;
+    EXPECT_EQ(f().panels.media->splitPictureFrames(stored, rule, qm::media::SplitMode::AllFrames), 3);
+    EXPECT_TRUE(fs::exists(qm::paths::bmpWorkDir() / rule.name(2)));
+    CardSeries = series;
+    currentScreen().HeightDots = height;
+}
+
 TEST_F(FrameViewers, AviConversionFillsTheStartingAreasFrames)
 {
     const fs::path made = clip({"five-frames.avi", 1, 5, "32x24", "mpeg4"});

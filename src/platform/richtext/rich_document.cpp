@@ -844,34 +844,49 @@ std::vector<DroppedPicture> RichDocument::setContent(const RichContent& content)
 
 QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height)
 {
-    QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::black);
+    if (width <= 0 || height <= 0)
+        return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    return DocumentPainting(doc, formatWidth).paint(width, height);
+}
+
+DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth) : copy_(doc.clone())
+{
     registerLedFontSubstitutions();
-    std::unique_ptr<QTextDocument> copy(doc.clone());
     // LED content has no antialiasing. Set before the copy has a layout:
     // changed afterwards, every character would be laid out again (for a
     // large table, seconds).
-    QTextCursor all(copy.get());
+    QTextCursor all(copy_.get());
     all.select(QTextCursor::Document);
     QTextCharFormat plain;
     plain.setFontStyleStrategy(QFont::NoAntialias);
     all.mergeCharFormat(plain);
-    copy->setDocumentMargin(0);
+    copy_->setDocumentMargin(0);
     // A clone does not keep the root frame's format: the top offset is
     // carried over, so the text lies under it as in the document.
-    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    QTextFrameFormat root = copy_->rootFrame()->frameFormat();
     root.setTopMargin(doc.rootFrame()->frameFormat().topMargin());
-    copy->rootFrame()->setFrameFormat(root);
-    copy->setTextWidth(std::max(formatWidth, 1));
+    copy_->rootFrame()->setFrameFormat(root);
+    copy_->setTextWidth(std::max(formatWidth, 1));
+}
+
+DocumentPainting::~DocumentPainting() = default;
+
+int DocumentPainting::width() const { return static_cast<int>(std::ceil(copy_->size().width())); }
+int DocumentPainting::height() const { return static_cast<int>(std::ceil(copy_->size().height())); }
+
+QImage DocumentPainting::paint(int width, int height) const
+{
+    QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::black);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, toQColor(normalTextStyle().color));
     context.clip = QRectF(0, 0, width, height);
-    copy->documentLayout()->draw(&painter, context);
+    copy_->documentLayout()->draw(&painter, context);
     return picture;
 }
 

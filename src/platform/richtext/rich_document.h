@@ -290,6 +290,26 @@ private:
 // A size of 0 gives a null picture.
 QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height);
 
+// The copy paintDocument paints, made and formatted once: its size is known
+// and it is painted without a second layout, which for a large table is
+// most of the work.
+class DocumentPainting {
+public:
+    DocumentPainting(const QTextDocument& doc, int formatWidth);
+    ~DocumentPainting();
+    DocumentPainting(const DocumentPainting&) = delete;
+    DocumentPainting& operator=(const DocumentPainting&) = delete;
+
+    // The formatted copy's size in pixels, top margin included.
+    int width() const;
+    int height() const;
+    // As paintDocument paints it.
+    QImage paint(int width, int height) const;
+
+private:
+    std::unique_ptr<QTextDocument> copy_;
+};
+
 // The stored LED font names ("宋体", "楷体", "黑体") stand for the installed
 // families LED text is drawn with, in every Qt text document too.
 void registerLedFontSubstitutions();

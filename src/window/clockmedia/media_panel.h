@@ -90,12 +90,17 @@ public:
     void mediaBorderStep();
     // Splits a picture or GIF into frame files of the work folder by the
     // rule and mode (deleting the rule's old frames first), sets and returns
-    // GifFrameCount and remembers the file for gifFrame. A file that gives no
-    // frame shows the file-error box once and returns 0.
+    // GifFrameCount and remembers the file for gifFrame. A GIF's frames are
+    // written at the size the editor shows them: the area's inner size, or
+    // the screen picture's for a program background. A file that gives no
+    // frame shows the file-error box once and returns 0; one of more frames
+    // than the card holds of the area (all frames wanted) shows why and
+    // returns 0 before any frame is written.
     std::int32_t splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
                                     qm::media::SplitMode mode);
     // GIF frame `index` of the file last split (what GpImage held), composed
-    // as shown; a null image when there is none.
+    // as shown at the size its frames were written at; a null image when
+    // there is none.
     QImage gifFrame(std::int32_t index);
     void Button1Click(qm::Sender sender);   // "AVI2GIF"
 

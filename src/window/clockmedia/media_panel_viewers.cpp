@@ -19,15 +19,19 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "canvas/strip_reset.h"
 #include "clockmedia/avi_conversion.h"
+#include "clockmedia/media_area_rules.h"
 #include "clockmedia/media_frames.h"
 #include "clockmedia/movie_view.h"
 #include "generate/media_areas.h"
+#include "image/classic_build.h"
+#include "image/program_pictures.h"
 #include "model/globals.h"
 #include "model/records.h"
 #include "platform/data_root.h"
@@ -93,6 +97,51 @@ QSize areaInnerSize()
         return {1, 1};
     const TjiemuProp& program = currentProgram();
     return qm::media::areaInnerSize(program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo], areaInset());
+}
+
+// The size of the screen picture a program background is shown at.
+QSize screenPictureSize(const qm::TImage& mainImage)
+{
+    const QImage& shown = mainImage.Picture();
+    return {std::max(1, shown.width() > 0 ? shown.width() : mainImage.Width()),
+            std::max(1, shown.height() > 0 ? shown.height() : mainImage.Height())};
+}
+
+bool hasArea(const qm::media::FrameFileRule& rule)
+{
+    return rule.kind == qm::media::FrameFileRule::Kind::Area && rule.area >= 1 && rule.area <= kAreaSlots
+           && CurProgramNo >= 1 && CurProgramNo <= kProgramSlots;
+}
+
+// The size the editor writes and reads a rule's frames at, the size the
+// generation writes them at: an area's at its inner size, a program
+// background's at the screen picture's. The editor shows them stretched
+// there, so what it shows is the same, and a GIF declaring a huge screen
+// costs what the area shows.
+qm::media::FrameSize editorFrameSize(const qm::media::FrameFileRule& rule, const qm::TImage& mainImage)
+{
+    if (rule.kind == qm::media::FrameFileRule::Kind::Background)
+        return {screenPictureSize(mainImage), qm::media::StretchRule::Canvas};
+    if (!hasArea(rule))
+        return {QSize(1, 1), qm::media::StretchRule::Canvas};
+    const TjiemuProp& j = currentProgram();
+    return {qm::media::areaInnerSize(j.AreaWidth[rule.area], j.AreaHeight[rule.area], j.AreaBorderHeight[rule.area]),
+            qm::media::StretchRule::Canvas};
+}
+
+// What the card holds of the rule's area, as the generation counts it.
+qm::media::FrameCapacity editorCapacity(const qm::media::FrameFileRule& rule)
+{
+    const TjiemuProp& j = currentProgram();
+    qm::media::FrameCapacity c;
+    c.series = std::clamp(CardSeries, 0, 2);
+    c.screenHeight = currentScreen().HeightDots;
+    c.areaWidth = j.AreaWidth[rule.area];
+    c.areaHeight = j.AreaHeight[rule.area];
+    c.border = j.AreaBorderHeight[rule.area];
+    c.maxPictureSide = qm::image::kMaxPictureSide;
+    c.imageBytes = static_cast<std::int64_t>(qm::image::kImageBufSize);
+    return c;
 }
 
 void saveScratch(const std::string& name, const QImage& frame)
@@ -318,9 +367,8 @@ void MediaPanel::showOnScreenPicture(const QImage& frame)
 {
     qm::TImage& mainImage = *screenPanel->mainImage;
     screenPanel->Image1->setPicture(frame);
-    const QSize screen(std::max(1, mainImage.Picture().width() > 0 ? mainImage.Picture().width() : mainImage.Width()),
-                       std::max(1, mainImage.Picture().height() > 0 ? mainImage.Picture().height() : mainImage.Height()));
-    screenPanel->Image2->setPicture(qm::media::stretchTo(screenPanel->Image1->Picture(), screen));
+    screenPanel->Image2->setPicture(
+        qm::media::stretchTo(screenPanel->Image1->Picture(), screenPictureSize(mainImage)));
     mainImage.setPicture(jpegCopy(screenPanel->Image2->Picture()));
 }
 
@@ -462,15 +510,38 @@ std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::m
     // file is a stored name (GBK), as records and edits hold it.
     const std::filesystem::path path = qm::paths::fromStored(file);
     std::string error;
-    const std::int32_t count = qm::media::SplitPictureFrames(path, qm::paths::bmpWorkDir(), rule, mode, &error);
-    GifFrameCount = count;
+    GifFrameCount = 0;
     mediaParts->splitFile = path;
     mediaParts->splitBytes.clear();
-    if (count > 0) {
-        std::string why;
-        if (!qm::readFileBytes(path, &mediaParts->splitBytes, &why))
+    std::string why;
+    if (!qm::readFileBytes(path, &mediaParts->splitBytes, &why))
+        mediaParts->splitBytes.clear();
+    // A GIF's frames are composed at the size the editor shows them; other
+    // pictures keep their own size (their pixels are in the file).
+    const std::span<const std::uint8_t> head(mediaParts->splitBytes.data(),
+                                             std::min<std::size_t>(mediaParts->splitBytes.size(), 4));
+    const bool gif = head.size() == 4 && std::equal(head.begin(), head.end(), "GIF8");
+    qm::media::SplitOptions options;
+    options.mode = mode;
+    if (gif)
+        options.size = editorFrameSize(rule, *screenPanel->mainImage);
+    mediaParts->splitSize = options.size;
+    // A file of more frames than the card holds of the area is refused
+    // before any of them is written, as the generation refuses it.
+    if (mode == qm::media::SplitMode::AllFrames && hasArea(rule)) {
+        const std::int32_t declared = qm::media::countPictureFrames(path, nullptr);
+        if (declared > 0 && !qm::media::framesFit(editorCapacity(rule), declared)) {
             mediaParts->splitBytes.clear();
-    } else {
+            qm::media::removeFrameFiles(qm::paths::bmpWorkDir(), rule, &why);
+            qm::errorBox(G("文件“") + file + G("”有") + std::to_string(declared) +
+                         (CardSeries <= 0 ? G("帧，节目图片放不下。") : G("帧，控制卡放不下。")));
+            return 0;
+        }
+    }
+    const std::int32_t count = qm::media::SplitPictureFrames(path, qm::paths::bmpWorkDir(), rule, options, &error);
+    GifFrameCount = count;
+    if (count <= 0) {
+        mediaParts->splitBytes.clear();
         qm::confirmationBox(G("File error 01。"), qm::BoxButtons::Ok);
     }
     return count;
@@ -481,7 +552,7 @@ QImage MediaPanel::gifFrame(std::int32_t index)
     if (index < 0 || index >= GifFrameCount || mediaParts->splitBytes.empty())
         return {};
     std::string error;
-    return qm::media::pictureFrame(mediaParts->splitBytes, index, &error);
+    return qm::media::pictureFrame(mediaParts->splitBytes, index, mediaParts->splitSize, &error);
 }
 
 void MediaPanel::Button1Click(qm::Sender)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 
+#include "clockmedia/media_frames.h"
 #include "window/clockmedia/media_panel.h"
 #include "platform/gui/video_decoder.h"
 
@@ -23,6 +24,8 @@ struct MediaPanel::MediaParts {
     // was split; empty when that splitting gave no frame.
     std::filesystem::path splitFile;
     std::vector<std::uint8_t> splitBytes;
+    // The size its frames were written at, which the viewers read them at.
+    qm::media::FrameSize splitSize;
 
     // The animated GIF of the last AVI conversion and the player that shows
     // it in ImageGIF.
