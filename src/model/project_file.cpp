@@ -60,8 +60,8 @@ public:
 
     // Numbers and short texts gather in a small stage of our own and reach
     // the writer in blocks: far fewer capacity checks on the hot path.
-    void i32(std::int32_t& v) { put(v); }
-    void str(std::string& s) { text(s); }
+    [[gnu::always_inline]] void i32(std::int32_t& v) { put(v); }
+    [[gnu::always_inline]] void str(std::string& s) { text(s); }
     // A spare text: written as its fixed word, skipped when read.
     void spare(const std::string& word) { text(word); }
     // A count that bounds a loop: written as it stands.
@@ -72,7 +72,7 @@ public:
         if (pieceFull_ && out_.size() >= kPieceBytes)
             (*pieceFull_)();
     }
-    void flush()
+    [[gnu::noinline]] void flush()
     {
         if (used_ != 0) {
             out_.bytes(std::string_view(stage_.data(), used_));
@@ -82,7 +82,7 @@ public:
 
 private:
     static constexpr std::size_t kStage = 16 * 1024;
-    void put(std::int32_t v)
+    [[gnu::always_inline]] void put(std::int32_t v)
     {
         if (kStage - used_ < 4) [[unlikely]]
             flush();
@@ -94,7 +94,7 @@ private:
         p[3] = static_cast<char>(u >> 24);
         used_ += 4;
     }
-    void text(const std::string& s)
+    [[gnu::always_inline]] void text(const std::string& s)
     {
         put(static_cast<std::int32_t>(s.size()));
         if (s.size() > kStage - used_) {
