@@ -1,10 +1,12 @@
 #include "model/project_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <bit>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +18,10 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 qm::ProgramTree ProjectTree;
 std::int32_t SkinItemIndex = 0;
@@ -590,6 +596,46 @@ void readProject(qm::ByteReader& in)
     }
 }
 
+// A file's bytes, read with as few calls as the system allows into memory
+// that is not cleared first (every byte is overwritten by the read).
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> view() const { return {data.get(), size}; }
+};
+
+std::optional<FileBytes> readWholeFile(const fs::path& path, LoadResult& failure)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = {LoadStatus::Failed, "Cannot open file " + path.string(), {}};
+        return std::nullopt;
+    }
+    FileBytes bytes;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+    if (ok) {
+        bytes.size = static_cast<std::size_t>(st.st_size);
+        bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(bytes.size, 1));
+        std::size_t done = 0;
+        while (ok && done < bytes.size) {
+            const ssize_t n = ::read(fd, bytes.data.get() + done, bytes.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            // A file that shrank under the read is refused like a short one.
+            ok = n > 0;
+            if (ok)
+                done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        failure = {LoadStatus::Failed, kStreamReadError, "reading " + path.string()};
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::optional<fs::path> existingFile(const fs::path& path)
 {
     std::error_code ec;
@@ -802,16 +848,12 @@ LoadResult LoadProjectfile(const std::string& path)
         movedIntoProjects = true;
     }
 
-    std::ifstream stream(*file, std::ios::binary | std::ios::ate);
-    if (!stream)
-        return {LoadStatus::Failed, "Cannot open file " + file->string(), {}};
-    const std::streamoff length = stream.tellg();
-    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-    stream.seekg(0);
-    if (length < 0 || !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {LoadStatus::Failed, kStreamReadError, "reading " + file->string()};
+    LoadResult failure;
+    const std::optional<FileBytes> bytes = readWholeFile(*file, failure);
+    if (!bytes)
+        return failure;
 
-    LoadResult result = parseProjectInto(bytes);
+    LoadResult result = parseProjectInto(bytes->view());
     if (result.ok()) {
         if (movedIntoProjects)
             ProjectFileName = file->string();
