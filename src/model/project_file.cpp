@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -151,8 +151,7 @@ public:
     }
     [[gnu::always_inline]] void str(std::string& s)
     {
-        // Straight from the file's bytes into the field (no text in between);
-        // a field that already holds room for the text keeps it.
+        // Straight from the file's bytes into the field (no text in between).
         const std::size_t n = textLength();
         if (n == 0)
             s.clear();
