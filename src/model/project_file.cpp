@@ -1,9 +1,12 @@
 #include "model/project_file.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -15,6 +18,10 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 qm::ProgramTree ProjectTree;
 std::int32_t SkinItemIndex = 0;
@@ -59,8 +66,8 @@ public:
 
     // Numbers and short texts gather in a small stage of our own and reach
     // the writer in blocks: far fewer capacity checks on the hot path.
-    void i32(std::int32_t& v) { put(v); }
-    void str(std::string& s) { text(s); }
+    [[gnu::always_inline]] void i32(std::int32_t& v) { put(v); }
+    [[gnu::always_inline]] void str(std::string& s) { text(s); }
     // A spare text: written as its fixed word, skipped when read.
     void spare(const std::string& word) { text(word); }
     // A count that bounds a loop: written as it stands.
@@ -71,7 +78,7 @@ public:
         if (pieceFull_ && out_.size() >= kPieceBytes)
             (*pieceFull_)();
     }
-    void flush()
+    [[gnu::noinline]] void flush()
     {
         if (used_ != 0) {
             out_.bytes(std::string_view(stage_.data(), used_));
@@ -81,7 +88,7 @@ public:
 
 private:
     static constexpr std::size_t kStage = 16 * 1024;
-    void put(std::int32_t v)
+    [[gnu::always_inline]] void put(std::int32_t v)
     {
         if (kStage - used_ < 4) [[unlikely]]
             flush();
@@ -93,7 +100,7 @@ private:
         p[3] = static_cast<char>(u >> 24);
         used_ += 4;
     }
-    void text(const std::string& s)
+    [[gnu::always_inline]] void text(const std::string& s)
     {
         put(static_cast<std::int32_t>(s.size()));
         if (s.size() > kStage - used_) {
@@ -124,52 +131,81 @@ public:
     std::size_t bytes = 0;
 };
 
+// Reads the items straight from the file's bytes in memory. A number costs
+// one comparison with the end and a copy; a text one comparison of its
+// length with the bytes left. Every refusal leaves through a cold path that
+// says why.
 class ReadArchive {
 public:
     static constexpr bool reading = true;
-    explicit ReadArchive(qm::ByteReader& in) : in_(in) {}
+    explicit ReadArchive(std::span<const std::uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
-    void i32(std::int32_t& v)
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
+
+    [[gnu::always_inline]] void i32(std::int32_t& v)
     {
-        v = in_.i32();
-        check();
+        if (end_ - p_ < 4) [[unlikely]]
+            endsEarly();
+        v = load(p_);
+        p_ += 4;
     }
-    void str(std::string& s)
+    [[gnu::always_inline]] void str(std::string& s)
     {
         // Straight from the file's bytes into the field (no text in between).
-        const std::span<const std::uint8_t> bytes = in_.view(textLength());
-        s.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::size_t n = textLength();
+        if (n == 0)
+            s.clear();
+        else
+            s.assign(reinterpret_cast<const char*>(p_), n);
+        p_ += n;
     }
-    void spare(const std::string&) { in_.skip(textLength()); }
+    void spare(const std::string&) { p_ += textLength(); }
     void count(std::int32_t& v, std::int32_t low, std::int32_t high, const char* what)
     {
         i32(v);
-        if (v < low || v > high)
-            throw LoadFailure{kInvalidStreamFormat,
-                              std::string(what) + " " + std::to_string(v) + " outside " + std::to_string(low) + ".." +
-                                  std::to_string(high)};
+        if (v < low || v > high) [[unlikely]]
+            outside(v, low, high, what);
     }
     void programEnd() {}
 
 private:
-    void check()
+    static std::int32_t load(const std::uint8_t* at)
     {
-        if (!in_.ok())
-            throw LoadFailure{kStreamReadError, "the file ends early"};
+        std::uint32_t u;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&u, at, 4);
+        else
+            u = at[0] | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
+        return static_cast<std::int32_t>(u);
     }
     // A text's length, judged against the bytes left before it is read.
-    std::size_t textLength()
+    [[gnu::always_inline]] std::size_t textLength()
     {
-        const std::int32_t n = in_.i32();
-        check();
-        if (n < 0)
-            throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
-        if (static_cast<std::size_t>(n) > in_.remaining())
-            throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
+        std::int32_t n;
+        i32(n);
+        if (static_cast<std::uint32_t>(n) > remaining()) [[unlikely]]
+            badLength(n);
         return static_cast<std::size_t>(n);
     }
+    [[noreturn, gnu::cold, gnu::noinline]] static void endsEarly()
+    {
+        throw LoadFailure{kStreamReadError, "the file ends early"};
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void badLength(std::int32_t n)
+    {
+        if (n < 0)
+            throw LoadFailure{kInvalidStreamFormat, "negative text length " + std::to_string(n)};
+        throw LoadFailure{kStreamReadError, "text length " + std::to_string(n) + " past the end of the file"};
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void outside(std::int32_t v, std::int32_t low, std::int32_t high,
+                                                               const char* what)
+    {
+        throw LoadFailure{kInvalidStreamFormat, std::string(what) + " " + std::to_string(v) + " outside " +
+                                                    std::to_string(low) + ".." + std::to_string(high)};
+    }
 
-    qm::ByteReader& in_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
 };
 
 // The date-separator rewrite of a load: both choices live for the whole load.
@@ -213,98 +249,101 @@ const std::vector<std::string>& spareWords()
 }
 
 template <class Ar>
-void areaItems(Ar& ar, TjiemuProp& p, int a)
+void areaItems(Ar& ar, TjiemuProp& p, int a, const std::vector<std::string>& spares)
 {
-    ar.str(p.AreaType[a]);
-    ar.str(p.AreaName[a]);
-    ar.i32(p.AreaNo[a]);
-    ar.i32(p.AreaPages[a]);
-    ar.i32(p.AreaX[a]);
-    ar.i32(p.AreaY[a]);
-    ar.i32(p.AreaWidth[a]);
-    ar.i32(p.AreaHeight[a]);
-    ar.i32(p.AreaStripLength[a]);
-    ar.i32(p.AreaEffect[a]);
-    ar.i32(p.AreaSpeed[a]);
-    ar.i32(p.AreaStay[a]);
-    ar.i32(p.AreaClearMode[a]);
-    ar.i32(p.AreaClearSpeed[a]);
-    ar.str(p.AreaText[a]);
-    ar.str(p.AreaFontName[a]);
-    ar.i32(p.AreaFontSize[a]);
-    ar.i32(p.AreaBackground[a]);
-    ar.i32(p.AreaColor[a]);
-    ar.str(p.AreaFile[a]);
-    ar.i32(p.AreaAlign[a]);
-    ar.i32(p.AreaBold[a]);
-    ar.i32(p.AreaItalic[a]);
-    ar.i32(p.AreaUnderline[a]);
-    ar.str(p.AreaBorderName[a]);
-    ar.str(p.AreaBorderAction[a]);
-    ar.i32(p.AreaBorderHeight[a]);
-    ar.i32(p.AreaBorderLength[a]);
-    ar.str(p.AreaBorderSpeed[a]);
-    ar.str(p.AreaBorderColor[a]);
-    ar.str(p.AreaDateFont[a]);
-    ar.i32(p.AreaKeepSize[a]);
-    ar.i32(p.AreaReserved1[a]);
-    ar.i32(p.AreaDateFormat[a]);
-    ar.i32(p.AreaTimeFormat[a]);
-    ar.i32(p.AreaWeekFormat[a]);
-    ar.i32(p.AreaDateColor[a]);
-    ar.i32(p.AreaYearX[a]);
-    ar.i32(p.AreaDateY[a]);
-    ar.i32(p.AreaMonthX[a]);
-    ar.i32(p.AreaDateY[a]);
-    ar.i32(p.AreaDayX[a]);
-    ar.i32(p.AreaDateY[a]);
-    ar.i32(p.AreaTimeColor[a]);
-    ar.i32(p.AreaHourX[a]);
-    ar.i32(p.AreaTimeY[a]);
-    ar.i32(p.AreaMinuteX[a]);
-    ar.i32(p.AreaTimeY[a]);
-    ar.i32(p.AreaSecondX[a]);
-    ar.i32(p.AreaTimeY[a]);
-    ar.i32(p.AreaWeekColor[a]);
-    ar.i32(p.AreaWeekX[a]);
-    ar.i32(p.AreaWeekY[a]);
-    ar.i32(p.AreaMultiLine[a]);
-    ar.i32(p.AreaHalfWidth[a]);
-    ar.i32(p.AreaOffsetHours[a]);
-    ar.i32(p.AreaOffsetMinutes[a]);
-    ar.i32(p.AreaMark369Shape[a]);
-    ar.i32(p.AreaMark369Size[a]);
-    ar.i32(p.AreaMark369Color[a]);
-    ar.i32(p.AreaHourMarkShape[a]);
-    ar.i32(p.AreaHourMarkSize[a]);
-    ar.i32(p.AreaHourMarkColor[a]);
-    ar.i32(p.AreaMinuteMarkShape[a]);
-    ar.i32(p.AreaMinuteMarkSize[a]);
-    ar.i32(p.AreaMinuteMarkColor[a]);
-    ar.i32(p.AreaClearMode[a]);
-    ar.i32(p.AreaStripLength[a]);
-    ar.i32(p.AreaClearSpeed[a]);
-    ar.i32(p.AreaMinuteHandColor[a]);
-    ar.i32(p.AreaSecondHandWidth[a]);
-    ar.i32(p.AreaSecondHandColor[a]);
-    ar.i32(p.AreaReserved2[1][a]);
-    ar.i32(p.AreaReserved2[2][a]);
-    ar.i32(p.AreaAnimSpeed[a]);
-    ar.str(p.AreaTargetDate[a]);
-    ar.str(p.AreaTargetTime[a]);
-    ar.i32(p.AreaShowUnits[a]);
-    ar.i32(p.AreaReserved3[1][a]);
-    ar.i32(p.AreaReserved3[2][a]);
-    ar.i32(p.AreaShowDays[a]);
-    ar.i32(p.AreaShowHours[a]);
-    ar.i32(p.AreaShowMinutes[a]);
-    ar.i32(p.AreaShowSeconds[a]);
-    ar.str(p.AreaDayLabel[a]);
-    ar.str(p.AreaHourLabel[a]);
-    ar.str(p.AreaMinuteLabel[a]);
-    ar.str(p.AreaSecondLabel[a]);
-    for (int i = 0; i < 3; ++i)
-        ar.spare(spareWords()[static_cast<std::size_t>(i)]);
+    // The caller has judged a against the slots once; the fields of the
+    // area are reached without a check each.
+    const auto i = static_cast<std::size_t>(a - 1);
+    ar.str(p.AreaType.v[i]);
+    ar.str(p.AreaName.v[i]);
+    ar.i32(p.AreaNo.v[i]);
+    ar.i32(p.AreaPages.v[i]);
+    ar.i32(p.AreaX.v[i]);
+    ar.i32(p.AreaY.v[i]);
+    ar.i32(p.AreaWidth.v[i]);
+    ar.i32(p.AreaHeight.v[i]);
+    ar.i32(p.AreaStripLength.v[i]);
+    ar.i32(p.AreaEffect.v[i]);
+    ar.i32(p.AreaSpeed.v[i]);
+    ar.i32(p.AreaStay.v[i]);
+    ar.i32(p.AreaClearMode.v[i]);
+    ar.i32(p.AreaClearSpeed.v[i]);
+    ar.str(p.AreaText.v[i]);
+    ar.str(p.AreaFontName.v[i]);
+    ar.i32(p.AreaFontSize.v[i]);
+    ar.i32(p.AreaBackground.v[i]);
+    ar.i32(p.AreaColor.v[i]);
+    ar.str(p.AreaFile.v[i]);
+    ar.i32(p.AreaAlign.v[i]);
+    ar.i32(p.AreaBold.v[i]);
+    ar.i32(p.AreaItalic.v[i]);
+    ar.i32(p.AreaUnderline.v[i]);
+    ar.str(p.AreaBorderName.v[i]);
+    ar.str(p.AreaBorderAction.v[i]);
+    ar.i32(p.AreaBorderHeight.v[i]);
+    ar.i32(p.AreaBorderLength.v[i]);
+    ar.str(p.AreaBorderSpeed.v[i]);
+    ar.str(p.AreaBorderColor.v[i]);
+    ar.str(p.AreaDateFont.v[i]);
+    ar.i32(p.AreaKeepSize.v[i]);
+    ar.i32(p.AreaReserved1.v[i]);
+    ar.i32(p.AreaDateFormat.v[i]);
+    ar.i32(p.AreaTimeFormat.v[i]);
+    ar.i32(p.AreaWeekFormat.v[i]);
+    ar.i32(p.AreaDateColor.v[i]);
+    ar.i32(p.AreaYearX.v[i]);
+    ar.i32(p.AreaDateY.v[i]);
+    ar.i32(p.AreaMonthX.v[i]);
+    ar.i32(p.AreaDateY.v[i]);
+    ar.i32(p.AreaDayX.v[i]);
+    ar.i32(p.AreaDateY.v[i]);
+    ar.i32(p.AreaTimeColor.v[i]);
+    ar.i32(p.AreaHourX.v[i]);
+    ar.i32(p.AreaTimeY.v[i]);
+    ar.i32(p.AreaMinuteX.v[i]);
+    ar.i32(p.AreaTimeY.v[i]);
+    ar.i32(p.AreaSecondX.v[i]);
+    ar.i32(p.AreaTimeY.v[i]);
+    ar.i32(p.AreaWeekColor.v[i]);
+    ar.i32(p.AreaWeekX.v[i]);
+    ar.i32(p.AreaWeekY.v[i]);
+    ar.i32(p.AreaMultiLine.v[i]);
+    ar.i32(p.AreaHalfWidth.v[i]);
+    ar.i32(p.AreaOffsetHours.v[i]);
+    ar.i32(p.AreaOffsetMinutes.v[i]);
+    ar.i32(p.AreaMark369Shape.v[i]);
+    ar.i32(p.AreaMark369Size.v[i]);
+    ar.i32(p.AreaMark369Color.v[i]);
+    ar.i32(p.AreaHourMarkShape.v[i]);
+    ar.i32(p.AreaHourMarkSize.v[i]);
+    ar.i32(p.AreaHourMarkColor.v[i]);
+    ar.i32(p.AreaMinuteMarkShape.v[i]);
+    ar.i32(p.AreaMinuteMarkSize.v[i]);
+    ar.i32(p.AreaMinuteMarkColor.v[i]);
+    ar.i32(p.AreaClearMode.v[i]);
+    ar.i32(p.AreaStripLength.v[i]);
+    ar.i32(p.AreaClearSpeed.v[i]);
+    ar.i32(p.AreaMinuteHandColor.v[i]);
+    ar.i32(p.AreaSecondHandWidth.v[i]);
+    ar.i32(p.AreaSecondHandColor.v[i]);
+    ar.i32(p.AreaReserved2.v[0].v[i]);
+    ar.i32(p.AreaReserved2.v[1].v[i]);
+    ar.i32(p.AreaAnimSpeed.v[i]);
+    ar.str(p.AreaTargetDate.v[i]);
+    ar.str(p.AreaTargetTime.v[i]);
+    ar.i32(p.AreaShowUnits.v[i]);
+    ar.i32(p.AreaReserved3.v[0].v[i]);
+    ar.i32(p.AreaReserved3.v[1].v[i]);
+    ar.i32(p.AreaShowDays.v[i]);
+    ar.i32(p.AreaShowHours.v[i]);
+    ar.i32(p.AreaShowMinutes.v[i]);
+    ar.i32(p.AreaShowSeconds.v[i]);
+    ar.str(p.AreaDayLabel.v[i]);
+    ar.str(p.AreaHourLabel.v[i]);
+    ar.str(p.AreaMinuteLabel.v[i]);
+    ar.str(p.AreaSecondLabel.v[i]);
+    for (std::size_t k = 0; k < 3; ++k)
+        ar.spare(spares[k]);
 }
 
 template <class Ar>
@@ -350,8 +389,12 @@ void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
     ar.str(p.BackgroundSpeed);
     ar.str(p.BackgroundColor);
     ar.count(p.AreaCount, 0, kAreaSlots, "AreaCount");
+    // A record in memory may hold any count: judged here once for all areas.
+    if (p.AreaCount > kAreaSlots)
+        recordIndexOutOfRange(p.AreaCount, kAreaSlots);
+    const std::vector<std::string>& spares = spareWords();
     for (int a = 1; a <= p.AreaCount; ++a)
-        areaItems(ar, p, a);
+        areaItems(ar, p, a, spares);
     ar.programEnd();
 }
 
@@ -501,14 +544,13 @@ void readProject(qm::ByteReader& in)
         SkinItemIndex = index && index->value.isInteger() ? static_cast<std::int32_t>(index->value.integer) : -1;
     }
 
-    ReadArchive ar(in);
-    ar.i32(LockAreas);
-    std::int32_t language = 0;
-    ar.i32(language);
+    LockAreas = in.i32();
+    in.i32();         // the language the file was saved in
     UILanguage = 1;   // the language in force is always Simplified Chinese
-    ar.i32(ToolbarShown);
-    std::int32_t screens = 0;
-    ar.i32(screens);
+    ToolbarShown = in.i32();
+    const std::int32_t screens = in.i32();
+    if (!in.ok())
+        throw LoadFailure{kStreamReadError, "the file ends early"};
 
     // The count is judged before anything is made for it.
     auto checkScreenCount = [&] {
@@ -543,6 +585,7 @@ void readProject(qm::ByteReader& in)
     ScreenProps.clear();
     ScreenProps.reserve(static_cast<std::size_t>(screens));
     SeparatorRewrite rewrite;
+    ReadArchive ar(in.view(in.remaining()));
     for (int s = 1; s <= screens; ++s) {
         ScreenProps.emplace_back();
         ScreenCount = s;
@@ -550,6 +593,46 @@ void readProject(qm::ByteReader& in)
         xitongchushihuaxianshiping(s);
         screenItems(ar, ScreenProps[static_cast<std::size_t>(s - 1)], &rewrite);
     }
+}
+
+// A file's bytes, read with as few calls as the system allows into memory
+// that is not cleared first (every byte is overwritten by the read).
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> view() const { return {data.get(), size}; }
+};
+
+std::optional<FileBytes> readWholeFile(const fs::path& path, LoadResult& failure)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failure = {LoadStatus::Failed, "Cannot open file " + path.string(), {}};
+        return std::nullopt;
+    }
+    FileBytes bytes;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+    if (ok) {
+        bytes.size = static_cast<std::size_t>(st.st_size);
+        bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(bytes.size, 1));
+        std::size_t done = 0;
+        while (ok && done < bytes.size) {
+            const ssize_t n = ::read(fd, bytes.data.get() + done, bytes.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            // A file that shrank under the read is refused like a short one.
+            ok = n > 0;
+            if (ok)
+                done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        failure = {LoadStatus::Failed, kStreamReadError, "reading " + path.string()};
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<fs::path> existingFile(const fs::path& path)
@@ -764,16 +847,12 @@ LoadResult LoadProjectfile(const std::string& path)
         movedIntoProjects = true;
     }
 
-    std::ifstream stream(*file, std::ios::binary | std::ios::ate);
-    if (!stream)
-        return {LoadStatus::Failed, "Cannot open file " + file->string(), {}};
-    const std::streamoff length = stream.tellg();
-    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-    stream.seekg(0);
-    if (length < 0 || !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {LoadStatus::Failed, kStreamReadError, "reading " + file->string()};
+    LoadResult failure;
+    const std::optional<FileBytes> bytes = readWholeFile(*file, failure);
+    if (!bytes)
+        return failure;
 
-    LoadResult result = parseProjectInto(bytes);
+    LoadResult result = parseProjectInto(bytes->view());
     if (result.ok()) {
         if (movedIntoProjects)
             ProjectFileName = file->string();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,16 @@ TEST_F(ProjectFile, AFailedSaveLeavesThePreviousFileUntouched)
     ScreenCount = 1;
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(readFile(file), previous);
+
+    // A program claiming more areas than it has slots (the areas' fields
+    // are walked without a check each, so the count is judged first).
+    TjiemuProp& program = ScreenProps[0].Programs[1];
+    const std::int32_t areas = program.AreaCount;
+    program.AreaCount = kAreaSlots + 1;
+    EXPECT_FALSE(SaveProjectfile(file.string()).ok);
+    EXPECT_THROW(serializeProject(), std::out_of_range);
+    program.AreaCount = areas;
     EXPECT_EQ(readFile(file), previous);
 
     // A folder where the file should be cannot be replaced.
