@@ -7,11 +7,11 @@ namespace qm::border {
 namespace {
 
 // Palette rows of the large and medium families, top row first.
-constexpr std::array<const char*, 20> kLargeRows = {
+constexpr std::array<const char*, 20> kLargeMenuRows = {
     "Y8-44", "Y8-01", "Y8-02", "Y8-07", "Y8-11", "Y8-16", "Y8-18", "Y8-24", "Y8-27", "Y8-28",
     "Y8-29", "Y8-31", "Y8-33", "Y8-34", "Y8-35", "Y8-37", "Y8-39", "Y8-40", "Y8-41", "Y8-43",
 };
-constexpr std::array<const char*, 20> kMediumRows = {
+constexpr std::array<const char*, 20> kMediumMenuRows = {
     "Y4-4-37", "Y4-3-01", "Y4-3-04", "Y4-3-05", "Y4-3-08", "Y4-3-09", "Y4-3-10", "Y4-3-14", "Y4-3-15", "Y4-3-21",
     "Y4-3-24", "Y4-3-25", "Y4-3-26", "Y4-3-29", "Y4-3-31", "Y4-4-01", "Y4-4-05", "Y4-4-18", "Y4-4-21", "Y4-4-36",
 };
@@ -28,8 +28,8 @@ std::string numbered(const char* prefix, int n)
 int paletteRowCount(Family family)
 {
     switch (family) {
-    case Family::Large: return static_cast<int>(kLargeRows.size());
-    case Family::Medium: return static_cast<int>(kMediumRows.size());
+    case Family::Large: return static_cast<int>(kLargeMenuRows.size());
+    case Family::Medium: return static_cast<int>(kMediumMenuRows.size());
     case Family::Small: return kSmallImages;
     case Family::None: break;
     }
@@ -44,8 +44,8 @@ std::optional<PatternPick> patternOfRow(Family family, int row)
     pick.family = family;
     pick.thickness = familyThickness(family);
     switch (family) {
-    case Family::Large: pick.name = kLargeRows[static_cast<std::size_t>(row)]; break;
-    case Family::Medium: pick.name = kMediumRows[static_cast<std::size_t>(row)]; break;
+    case Family::Large: pick.name = kLargeMenuRows[static_cast<std::size_t>(row)]; break;
+    case Family::Medium: pick.name = kMediumMenuRows[static_cast<std::size_t>(row)]; break;
     case Family::Small: pick.name = "Y1-0" + std::to_string(row + 1); break;
     case Family::None: return std::nullopt;
     }

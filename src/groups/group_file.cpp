@@ -52,8 +52,8 @@ std::string storedName(const std::string& nameGbk) { return qm::cleanStoredName(
 
 int usableCardCount(std::span<const Tit> cards, std::int32_t foundCardCount)
 {
-    const auto slots = static_cast<std::int32_t>(std::min<std::size_t>(cards.size(), kMaxFoundCards));
-    return std::clamp(foundCardCount, 0, slots);
+    const auto cardSlots = static_cast<std::int32_t>(std::min<std::size_t>(cards.size(), kMaxFoundCards));
+    return std::clamp(foundCardCount, 0, cardSlots);
 }
 
 std::vector<GroupEntry> readGroups(const IniFile& ini) { return readList(ini, 0, G("广告信息群")); }

@@ -19,7 +19,7 @@ void putHourMinute(PnPropertyImage& image, const std::string& text)
     image.put8(m);
 }
 
-int areaCount(const TjiemuProp& p) { return std::clamp(p.AreaCount, 0, kAreaSlots); }
+int clampedAreaCount(const TjiemuProp& p) { return std::clamp(p.AreaCount, 0, kAreaSlots); }
 
 } // namespace
 
@@ -34,7 +34,7 @@ int pnBackgroundStyleCode(const std::string& style)
 int pnBorderBlockCount(const TjiemuProp& p)
 {
     int blocks = 0;
-    for (int a = 1; a <= areaCount(p); ++a)
+    for (int a = 1; a <= clampedAreaCount(p); ++a)
         if (p.AreaBorderHeight[a] > 0)
             blocks += 4;
     return blocks;
@@ -82,7 +82,7 @@ void PN_ProgramPropertyData(PnPropertyImage& image, const TjiemuProp& p, const P
 
 void PN_RegionPropertyData(PnPropertyImage& image, const TjiemuProp& p, PnProgramAddrs& addrs)
 {
-    const int count = areaCount(p);
+    const int count = clampedAreaCount(p);
     if (count > 0)
         addrs.PnRegionBlockAddr = image.ImageLen();
     for (int a = 1; a <= count; ++a) {

@@ -10,7 +10,7 @@
 namespace qm::link {
 namespace {
 
-std::uint8_t low8(std::int64_t v)
+std::uint8_t usbLow8(std::int64_t v)
 {
     return static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFFu);
 }
@@ -40,26 +40,26 @@ ClassicFrame yingjianshezhi_usb(const TxianshipingProp& s, const std::string& im
                                 const std::optional<ClockStamp>& stamp, std::int32_t uiLanguage)
 {
     ClassicFrame f{};
-    f[0] = low8(std::int64_t{s.CardAddress} + 1);
+    f[0] = usbLow8(std::int64_t{s.CardAddress} + 1);
     f[1] = 0xFC;
     f[2] = kSubDownloadStart;
     f[4] = linkByte(s.CommMode, linkTexts().lan);
     f[5] = usbColorCode(s.ColorTypeText);
-    f[6] = low8(s.HeightDots / 8);
-    f[7] = low8((s.WidthDots / 8) >> 8);
+    f[6] = usbLow8(s.HeightDots / 8);
+    f[7] = usbLow8((s.WidthDots / 8) >> 8);
     putPanelAndSchedule(f, s);
     const std::string code = usbImportCode(importCode);
     for (std::size_t i = 0; i < 4; ++i)
         f[28 + i] = static_cast<std::uint8_t>(code[i]);
     if (stamp) {
         f[32] = 1;
-        f[33] = low8(stamp->year % 100);
-        f[34] = low8(stamp->month);
-        f[35] = low8(stamp->day);
-        f[36] = low8(stamp->weekday);
-        f[37] = low8(stamp->hour);
-        f[38] = low8(stamp->minute);
-        f[39] = low8(stamp->second);
+        f[33] = usbLow8(stamp->year % 100);
+        f[34] = usbLow8(stamp->month);
+        f[35] = usbLow8(stamp->day);
+        f[36] = usbLow8(stamp->weekday);
+        f[37] = usbLow8(stamp->hour);
+        f[38] = usbLow8(stamp->minute);
+        f[39] = usbLow8(stamp->second);
     } else {
         f[32] = 0;
         f[33] = 9;

@@ -10,9 +10,9 @@
 namespace {
 
 // A count read from a record, limited to the slots that exist.
-int slotsInUse(std::int32_t count, int slots)
+int slotsInUse(std::int32_t count, int slotCount)
 {
-    return std::clamp<std::int32_t>(count, 0, slots);
+    return std::clamp<std::int32_t>(count, 0, slotCount);
 }
 
 } // namespace

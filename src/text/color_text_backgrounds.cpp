@@ -20,8 +20,8 @@ namespace colortext {
 
 namespace {
 
-constexpr int W = kBackgroundWidth;
-constexpr int H = kBackgroundHeight;
+constexpr int kWidth = kBackgroundWidth;
+constexpr int kHeight = kBackgroundHeight;
 constexpr double kPi = std::numbers::pi;
 
 // A small fixed generator so that every run draws the same pictures.
@@ -54,17 +54,17 @@ QPolygon star(double cx, double cy, double outer, double inner, double turn)
 // Pine trees on a dark floor, their tops swaying; leaves drift down.
 void drawForest(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, QColor(0, 0, 40));
-    g.fillRect(0, H - 8, W, 8, QColor(0, 60, 0));
+    g.fillRect(0, 0, kWidth, kHeight, QColor(0, 0, 40));
+    g.fillRect(0, kHeight - 8, kWidth, 8, QColor(0, 60, 0));
     g.setPen(Qt::NoPen);
     for (int i = 0; i < 6; ++i) {
         const int x = 10 + i * 22;
         const int sway = iround(2 * std::sin(2 * kPi * (f + 3 * i) / 16.0));
         g.setBrush(QColor(110, 60, 20));
-        g.drawRect(x - 2, H - 18, 4, 10);
+        g.drawRect(x - 2, kHeight - 18, 4, 10);
         g.setBrush(QColor(0, 150 - 10 * (i % 3), 0));
         for (int level = 0; level < 3; ++level) {
-            const int base = H - 16 - level * 10, top = base - 16;
+            const int base = kHeight - 16 - level * 10, top = base - 16;
             QPolygon tri;
             tri << QPoint(x - 10 + level * 2, base) << QPoint(x + 10 - level * 2, base)
                 << QPoint(x + sway, top);
@@ -73,18 +73,18 @@ void drawForest(QPainter& g, int f)
     }
     Lcg rnd(7);
     for (int i = 0; i < 10; ++i) {
-        const int x = rnd.next(W), y0 = rnd.next(H);
+        const int x = rnd.next(kWidth), y0 = rnd.next(kHeight);
         g.setBrush(QColor(220, 160, 0));
-        g.drawRect((x + f) % W, (y0 + 3 * f) % (H - 8), 2, 2);
+        g.drawRect((x + f) % kWidth, (y0 + 3 * f) % (kHeight - 8), 2, 2);
     }
 }
 
 // Rings spreading from a mast in the middle, in turn blue and cyan.
 void drawRadioWaves(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, Qt::black);
+    g.fillRect(0, 0, kWidth, kHeight, Qt::black);
     g.setBrush(Qt::NoBrush);
-    const QPoint c(W / 2, H - 6);
+    const QPoint c(kWidth / 2, kHeight - 6);
     for (int ring = 0; ring < 8; ++ring) {
         const int r = ring * 16 + f + 2;
         g.setPen(QPen(ring % 2 ? QColor(0, 200, 255) : QColor(0, 80, 255), 2));
@@ -98,7 +98,7 @@ void drawRadioWaves(QPainter& g, int f)
 // Three bursts, each at its own stage, sparks flying out on rays.
 void drawFireworks(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, Qt::black);
+    g.fillRect(0, 0, kWidth, kHeight, Qt::black);
     g.setPen(Qt::NoPen);
     const std::array<QColor, 3> colours{QColor(255, 60, 60), QColor(255, 220, 0), QColor(60, 255, 120)};
     const std::array<QPoint, 3> centres{QPoint(24, 20), QPoint(70, 30), QPoint(108, 18)};
@@ -121,9 +121,9 @@ void drawFireworks(QPainter& g, int f)
 // A flower whose petals turn around a yellow heart.
 void drawFlower(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, QColor(0, 30, 0));
+    g.fillRect(0, 0, kWidth, kHeight, QColor(0, 30, 0));
     g.setPen(Qt::NoPen);
-    const double cx = W / 2.0, cy = H / 2.0;
+    const double cx = kWidth / 2.0, cy = kHeight / 2.0;
     for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4 + f * kPi / 32;
         QPolygon petal;
@@ -143,7 +143,7 @@ void drawFlower(QPainter& g, int f)
 // Five five-pointed stars turning and pulsing.
 void drawFiveStars(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, QColor(60, 0, 0));
+    g.fillRect(0, 0, kWidth, kHeight, QColor(60, 0, 0));
     g.setPen(Qt::NoPen);
     const std::array<QPoint, 5> at{QPoint(20, 22), QPoint(48, 12), QPoint(64, 38), QPoint(82, 12), QPoint(108, 22)};
     for (int i = 0; i < 5; ++i) {
@@ -158,11 +158,11 @@ void drawFiveStars(QPainter& g, int f)
 // A field of small stars, each fading out at its own pace and coming back.
 void drawDissolvingStars(QPainter& g, int f)
 {
-    g.fillRect(0, 0, W, H, Qt::black);
+    g.fillRect(0, 0, kWidth, kHeight, Qt::black);
     g.setPen(Qt::NoPen);
     Lcg rnd(11);
     for (int i = 0; i < 40; ++i) {
-        const int x = rnd.next(W), y = rnd.next(H), start = rnd.next(16);
+        const int x = rnd.next(kWidth), y = rnd.next(kHeight), start = rnd.next(16);
         const int age = (f + start) % 16;
         const int level = 255 - age * 15;
         g.setBrush(QColor(level, level, std::min(255, level + 40)));
@@ -176,7 +176,7 @@ void drawDissolvingStars(QPainter& g, int f)
 
 QImage backgroundPicture(int code, int number)
 {
-    QImage img(W, H, QImage::Format_RGB32);
+    QImage img(kWidth, kHeight, QImage::Format_RGB32);
     img.fill(Qt::black);
     const int f = number - 1;
     QPainter g(&img);

@@ -11,6 +11,7 @@
 #include "canvas/border_menus.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "support/gbk_text.h"
 #include "platform/gbk.h"
 #include "support/model_fixture.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 class BorderMenus : public qm::test::ModelFixture {};
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 TEST_F(BorderMenus, PaletteRowsNameTheirPatterns)
 {

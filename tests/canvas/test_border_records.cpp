@@ -10,6 +10,7 @@
 #include "canvas/border_records.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "support/gbk_text.h"
 #include "platform/gbk.h"
 #include "support/model_fixture.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 class BorderRecords : public qm::test::ModelFixture {};
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kRed = qRgb(255, 0, 0);

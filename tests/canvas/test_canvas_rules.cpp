@@ -11,6 +11,7 @@
 #include "canvas/canvas_rules.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "support/gbk_text.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "support/model_fixture.h"
@@ -22,7 +23,7 @@ namespace {
 
 class CanvasRules : public qm::test::ModelFixture {};
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 TEST(CanvasRulesPlain, ScreenPanelSizeAndLayout)
 {

@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 
+#include "gui_app.h"
+
 #include <string>
 
 #include "clockmedia/clock_colors.h"
@@ -22,14 +24,7 @@ namespace {
 
 using namespace clockarea;
 
-void ensureGuiApp()
-{
-    static int argc = 1;
-    static char name[] = "qingmu-tests-clockmedia";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+using qm::test::ensureGuiApp;
 
 constexpr qm::CivilDateTime kNow{{2024, 5, 6}, 3, 0, 15};
 

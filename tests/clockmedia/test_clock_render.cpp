@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+
+#include "gui_app.h"
 #include <QImage>
 
 #include <set>
@@ -17,14 +19,7 @@ namespace {
 
 using namespace clockarea;
 
-void ensureGuiApp()
-{
-    static int argc = 1;
-    static char name[] = "qingmu-tests-clockmedia";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+using qm::test::ensureGuiApp;
 
 // The colours found in rows [top, bottom) of an image, as record colours.
 std::set<qm::TColor> coloursIn(const QImage& image, int top, int bottom)

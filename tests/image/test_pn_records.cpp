@@ -19,7 +19,7 @@ namespace {
 using qm::image::PnProgramAddrs;
 using qm::image::PnPropertyImage;
 
-std::int64_t be32(std::span<const std::uint8_t> b, std::size_t at)
+std::int64_t recordBe32(std::span<const std::uint8_t> b, std::size_t at)
 {
     return std::int64_t{b[at]} << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
@@ -245,7 +245,7 @@ TEST_F(PnRecords, MoreThanEightBorderedAreasStayInsideTheBlockTables)
     PnPropertyImage image;
     qm::image::PN_BordPropertyData(image, addrs);
     ASSERT_EQ(image.ImageLen(), 128 * 40);
-    EXPECT_EQ(be32(image.ImageBuf, 127 * 40 + 10), 0x0A0B0C0D);
+    EXPECT_EQ(recordBe32(image.ImageBuf, 127 * 40 + 10), 0x0A0B0C0D);
     EXPECT_EQ(qm::image::pnBackgroundStyleCode("3"), 3);
     EXPECT_EQ(qm::image::pnBackgroundStyleCode("三"), 0);
     EXPECT_EQ(qm::image::pnBackgroundStyleCode(""), 0);

@@ -21,15 +21,6 @@ using testing::lanAck;
 using testing::LinkTest;
 using testing::searchReplyDatagram;
 
-QByteArray serialAck(int address)
-{
-    QByteArray a(5, '\0');
-    a[0] = 0x60;
-    a[1] = static_cast<char>(address + 1);
-    a[4] = 0x62;
-    return a;
-}
-
 QByteArray serialReadBack(std::uint8_t heightUnits)
 {
     QByteArray r(27, '\0');
@@ -110,7 +101,7 @@ TEST_F(SessionTest, SerialAcknowledgedOnTheFirstSecondOrThirdWrite)
         serial.closes = 0;
         serial.onWrite = [&](const QByteArray&, int n) {
             if (n == answerOn)
-                serial.deliverLater(serialAck(4), 5);
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 5);
         };
         const LinkResult r = screenPowerOn(session);
         const int expectedWrites = std::min(answerOn, 3);
@@ -161,7 +152,7 @@ TEST_F(SessionTest, SerialPortIsClosedOnEveryPath)
         port.failWriteNo = c.failWriteNo;
         port.onWrite = [&](const QByteArray&, int) {
             if (c.ack)
-                port.deliverLater(serialAck(4));
+                port.deliverLater(qm::test::serialAcknowledgement(4));
         };
         const LinkResult r = screenPowerOff(s);
         EXPECT_EQ(r.status, c.status);
@@ -215,7 +206,7 @@ TEST_F(SessionTest, SecondExchangeIsRefusedWhileOneWaits)
             timerSkipped = !search.timer1Tick();
             nestedSearch = search.start();
         });
-        serial.deliverLater(serialAck(4), 30);
+        serial.deliverLater(qm::test::serialAcknowledgement(4), 30);
     };
     const LinkResult r = moduleTestStart(session);
     EXPECT_EQ(r.status, LinkStatus::Ok);
@@ -310,7 +301,7 @@ TEST_F(SessionTest, LanBroadcastWaitsForEveryFoundCard)
     ReceiveMode = 0;
     findCards(2);
     currentScreen().CommMode = G("串口");
-    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(serialAck(4)); };
+    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(qm::test::serialAcknowledgement(4)); };
     r = screenPowerOn(session);
     EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_EQ(session.ReplyTarget(), 1);

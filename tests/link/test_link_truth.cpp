@@ -22,15 +22,6 @@ using testing::lanAckFrom;
 using testing::LinkTest;
 using testing::searchReplyDatagram;
 
-QByteArray serialAck(int address)
-{
-    QByteArray a(5, '\0');
-    a[0] = 0x60;
-    a[1] = static_cast<char>(address + 1);
-    a[4] = 0x62;
-    return a;
-}
-
 class TruthTest : public LinkTest {
 protected:
     void SetUp() override
@@ -176,7 +167,7 @@ TEST_F(TruthTest, ALateReplyAfterARetryCannotAcknowledgeTheNextFrame)
             if (c.lan)
                 udp.deliverLater(lanAckFrom(0x50), "192.168.1.9", lateMs);
             else
-                serial.deliverLater(serialAck(4), lateMs);
+                serial.deliverLater(qm::test::serialAcknowledgement(4), lateMs);
         };
         const auto onCopy = [&] {
             ++copies;
@@ -237,10 +228,10 @@ TEST_F(TruthTest, AStraySeenHoldsTheLineUntilItsRepeatsCanNoLongerCome)
         // that window), the second 35 ms after the first.
         serial.onWrite = [&](const QByteArray&, int) {
             if (++copies == 1) {
-                serial.deliverLater(serialAck(4), 25);
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 25);
             } else if (copies == 2) {
-                serial.deliverLater(serialAck(4), 2);
-                serial.deliverLater(serialAck(4), 2 + 35 + 20);
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 2);
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 2 + 35 + 20);
             }
         };
         // UDP: A is answered; before B goes out a repeat has reached the
@@ -298,7 +289,7 @@ TEST_F(TruthTest, TheSettleTimeHoldsOnlyTheLineThatNeedsIt)
     EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Failed);
     // ... holds the next one on COM1, but not one on COM2.
     currentScreen().ComPort = "COM2";
-    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(serialAck(4)); };
+    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(qm::test::serialAcknowledgement(4)); };
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
@@ -323,9 +314,9 @@ TEST_F(TruthTest, SerialBytesTooSoonAfterTheWriteAnswerAnEarlierFrame)
         serial.onWrite = [&](const QByteArray&, int) {
             ++writes;
             if (writes == 1)
-                serial.deliverLater(serialAck(4), earliestMs + 5);   // the first frame's reply
+                serial.deliverLater(qm::test::serialAcknowledgement(4), earliestMs + 5);   // the first frame's reply
             else if (writes == 2)
-                serial.deliverLater(serialAck(4), 1);                // its late copy
+                serial.deliverLater(qm::test::serialAcknowledgement(4), 1);                // its late copy
         };
         session.timings().commandTimeoutMs = earliestMs + 1000;   // room for the first reply
         EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
@@ -340,7 +331,7 @@ TEST_F(TruthTest, SerialBytesTooSoonAfterTheWriteAnswerAnEarlierFrame)
 TEST_F(TruthTest, ASerialReplyMustCarryTheScreensAddress)
 {
     // The screen is at address 4; a card at 5 answers.
-    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(serialAck(5)); };
+    serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(qm::test::serialAcknowledgement(5)); };
     const LinkResult r = screenPowerOn(session);
     EXPECT_EQ(r.status, LinkStatus::Failed);
     EXPECT_EQ(r.attempts, 3);

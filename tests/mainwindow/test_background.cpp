@@ -23,6 +23,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/menu_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
@@ -30,13 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 namespace bg = qm::background;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
-constexpr QRgb kBlack = 0x000000;
-constexpr QRgb kRed = 0xFF0000;
-constexpr QRgb kGreen = 0x008000;
-constexpr QRgb kYellow = 0xFFFF00;
-constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kBackgroundBlack = 0x000000;
+constexpr QRgb kBackgroundRed = 0xFF0000;
+constexpr QRgb kBackgroundGreen = 0x008000;
+constexpr QRgb kBackgroundYellow = 0xFFFF00;
+constexpr QRgb kBackgroundWhite = 0xFFFFFF;
 
 QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
@@ -56,7 +57,7 @@ QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFF
 
 bool allBlack(const QImage& image)
 {
-    return pixelsAre(image, [](int, int) { return kBlack; });
+    return pixelsAre(image, [](int, int) { return kBackgroundBlack; });
 }
 
 // A GIF whose frame i is filled with colours[i].
@@ -141,14 +142,14 @@ TEST_F(Background, PatternTilesInGreenWithGapsOnScreenAndStrip)
     // Tiles 16 wide start at x = 0, 24, 48, ...; rows 16 high at y = 0, 20, 40.
     const auto tiled = [&](int x, int y) {
         const bool inTile = x % 24 < 16 && y % 20 < 16;
-        return inTile && rgb(pattern, x % 24, y % 20) != kBlack ? kGreen : kBlack;
+        return inTile && rgb(pattern, x % 24, y % 20) != kBackgroundBlack ? kBackgroundGreen : kBackgroundBlack;
     };
     EXPECT_TRUE(pixelsAre(screen(), tiled));
     const QImage s = strip();
     EXPECT_EQ(s.size(), QSize(16, 156));
     EXPECT_TRUE(pixelsAre(s, tiled));
     // The last strip tile (y = 140) is there, cut off at the bottom.
-    EXPECT_EQ(rgb(s, 0, 140), rgb(pattern, 0, 0) ? kGreen : kBlack);
+    EXPECT_EQ(rgb(s, 0, 140), rgb(pattern, 0, 0) ? kBackgroundGreen : kBackgroundBlack);
 }
 
 TEST_F(Background, MultiColourTilesCountAcrossRowsAndRestartForTheStrip)
@@ -159,8 +160,8 @@ TEST_F(Background, MultiColourTilesCountAcrossRowsAndRestartForTheStrip)
         std::vector<QRgb> screenTiles; // tiles 1, 2, 3 of the first row, then the seventh
         std::vector<QRgb> stripTiles;  // tiles 1, 2, 3 of the strip
     } const cases[] = {
-        {f().menus->TBXItem260, {kRed, kGreen, kYellow, kWhite}, {kRed, kGreen, kYellow}},
-        {f().menus->TBXItem243, {kRed, kGreen, kYellow, kRed}, {kRed, kGreen, kYellow}},
+        {f().menus->TBXItem260, {kBackgroundRed, kBackgroundGreen, kBackgroundYellow, kBackgroundWhite}, {kBackgroundRed, kBackgroundGreen, kBackgroundYellow}},
+        {f().menus->TBXItem243, {kBackgroundRed, kBackgroundGreen, kBackgroundYellow, kBackgroundRed}, {kBackgroundRed, kBackgroundGreen, kBackgroundYellow}},
     };
     for (const Case& c : cases) {
         c.item->click();
@@ -212,7 +213,7 @@ TEST_F(Background, StylesAndColoursThatNameNothing)
         record().BackgroundColor = word;
         f().panels.background->jmbj_jmbj();
         EXPECT_EQ(record().BackgroundColor, SRed) << u8(word);
-        EXPECT_EQ(rgb(screen(), 0, 0), kRed) << u8(word);
+        EXPECT_EQ(rgb(screen(), 0, 0), kBackgroundRed) << u8(word);
     }
     EXPECT_TRUE(dialogs.boxes().empty());
 }

@@ -28,13 +28,14 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/text/text_panel_parts.h"
+#include "support/gbk_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qm::cell::CellBounds;
 
-std::string u8(const std::string& gbkText) { return qm::gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 bool startsWith(const std::string& text, const std::string& prefix)
 {

@@ -19,13 +19,14 @@
 #include "platform/gui/bmp.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/menu_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 class BorderMenusWindow : public CanvasWindow {
 protected:

@@ -17,16 +17,17 @@
 #include "platform/gui/bmp.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/menu_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
-constexpr QRgb kGreen = qRgb(0, 128, 0);
-constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kBorderGreen = qRgb(0, 128, 0);
+constexpr QRgb kBorderBlue = qRgb(0, 0, 255);
 constexpr QRgb kRedRgb = qRgb(255, 0, 0);
 
 class BordersEditor : public CanvasWindow {
@@ -240,16 +241,16 @@ TEST_F(BordersEditor, AreaBorderIsDrawnIntoTheCellAndItsStripFiles)
     EXPECT_FALSE(c->Transparent());
     const QImage picture = c->Picture().image();
     ASSERT_EQ(picture.size(), QSize(64, 40));
-    EXPECT_EQ(picture.pixel(0, 0), kGreen);      // Y8-44 row 0 is FFFF
-    EXPECT_EQ(picture.pixel(63, 39), kGreen);    // the bottom band is the top turned
+    EXPECT_EQ(picture.pixel(0, 0), kBorderGreen);      // Y8-44 row 0 is FFFF
+    EXPECT_EQ(picture.pixel(63, 39), kBorderGreen);    // the bottom band is the top turned
     EXPECT_EQ(read("0-1-1-S.bmp").size(), QSize(128, 16));
     EXPECT_EQ(read("0-1-1-Y.bmp").size(), QSize(16, 128));
 
     // The rainbow item draws the rainbow at once: tile 4 is blue.
     f().menus->TBXItem254->click();
     EXPECT_EQ(j.AreaBorderColor[1], SRainbowBorder);
-    EXPECT_EQ(c->Picture().image().pixel(48, 0), kBlue);
-    EXPECT_EQ(read("0-1-1-S.bmp").pixel(48, 0), kBlue);
+    EXPECT_EQ(c->Picture().image().pixel(48, 0), kBorderBlue);
+    EXPECT_EQ(read("0-1-1-S.bmp").pixel(48, 0), kBorderBlue);
 
     // A thick border on a small area still gives whole pictures.
     c->setGeometry(0, 0, 16, 8);
@@ -285,9 +286,9 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     const QImage strip = read("0-1-JMBJ.bmp");
     ASSERT_EQ(strip.size(), QSize(16, 156));
     // Tiles 2 + 8 apart across and 2 + 4 apart down.
-    EXPECT_EQ(strip.pixel(0, 0), kGreen);
-    EXPECT_EQ(strip.pixel(10, 0), kGreen);
-    EXPECT_EQ(strip.pixel(0, 6), kGreen);
+    EXPECT_EQ(strip.pixel(0, 0), kBorderGreen);
+    EXPECT_EQ(strip.pixel(10, 0), kBorderGreen);
+    EXPECT_EQ(strip.pixel(0, 6), kBorderGreen);
     EXPECT_EQ(strip.pixel(2, 2) & 0xFFFFFF, 0u);
     EXPECT_EQ(strip.pixel(1, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(f().screenPanel->mainImage->Picture().size(), f().screenPanel->MainPanel->size());
@@ -302,7 +303,7 @@ TEST_F(BordersEditor, BackgroundColourWritesTheBackgroundPicture)
     BrowseMode = 1;
     borders().jmbj_yanse(SGreen);
     BrowseMode = 0;
-    EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kGreen);
+    EXPECT_EQ(read("0-1-JMBJ.bmp").pixel(0, 0), kBorderGreen);
     EXPECT_FALSE(fs::exists(paths::browseDir() / "0-1-JMBJ.bmp"));
 }
 

@@ -10,14 +10,15 @@
 #include "window/canvas/screen_panel.h"
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
 
-constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kCanvasBlue = 0xFF0000;
+constexpr TColor kCanvasWhite = 0xFFFFFF;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 class Canvas : public CanvasWindow {};
 
@@ -180,7 +181,7 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
 
     screen().chongdei();
     for (const auto& [name, colour, line] :
-         {std::tuple{a, kBlue, 2}, std::tuple{b, kBlue, 2}, std::tuple{c, kWhite, 1}}) {
+         {std::tuple{a, kCanvasBlue, 2}, std::tuple{b, kCanvasBlue, 2}, std::tuple{c, kCanvasWhite, 1}}) {
         EXPECT_EQ(cell(name)->ActiveFrameColor(), colour) << u8(name);
         EXPECT_EQ(cell(name)->LeftLine(), line) << u8(name);
         EXPECT_EQ(cell(name)->BottomLine(), line) << u8(name);
@@ -191,7 +192,7 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
     // handlers mark them again with the usual 2-pixel lines.
     drag(cell(c), {10, 8}, {-72, 0});
     for (const std::string& name : {a, b, c}) {
-        EXPECT_EQ(cell(name)->ActiveFrameColor(), kBlue) << u8(name);
+        EXPECT_EQ(cell(name)->ActiveFrameColor(), kCanvasBlue) << u8(name);
         EXPECT_EQ(cell(name)->TopLine(), 2) << u8(name);
     }
 
@@ -200,7 +201,7 @@ TEST_F(Canvas, OverlappingCellsAreMarkedBlue)
     cell(c)->setGeometry(80, 0, 32, 16);
     screen().chongdei();
     for (const std::string& name : {a, b, c}) {
-        EXPECT_EQ(cell(name)->ActiveFrameColor(), kWhite) << u8(name);
+        EXPECT_EQ(cell(name)->ActiveFrameColor(), kCanvasWhite) << u8(name);
         EXPECT_EQ(cell(name)->RightLine(), 1) << u8(name);
     }
 }

@@ -39,6 +39,7 @@
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
+#include "operator_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -81,11 +82,7 @@ Probe probe(const fs::path& file, const QStringList& ranges = {})
 using Colours = std::vector<std::string>;
 
 // The operator picks an item (code never fires a combo's change event).
-void pick(qm::TComboBox* combo, int index)
-{
-    combo->setItemIndex(index);
-    combo->OnChange(qm::Sender::of(static_cast<qm::Component&>(*combo)));
-}
+using qm::test::pick;
 
 class ClockPanels : public qm::test::MainFormFixture {
 protected:

@@ -34,6 +34,7 @@
 #include "support/sim_card.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "operator_steps.h"
 
 namespace {
 
@@ -42,16 +43,12 @@ using qm::ModalResult;
 using qm::test::SimCard;
 using qm::test::VirtualCard;
 
-constexpr qm::TColor kRed = 0x0000FF;
+constexpr qm::TColor kDialogRed = 0x0000FF;
 const std::string kNoAnswer =
     G("屛地址<1>可能没有连接到控制卡或通讯线接触不好，请检查一下后,按工具栏上查找显示屏后再操作该功能。");
 
 // The operator picks a list entry (code never fires a combo's change event).
-void pick(qm::TComboBox* combo, int index)
-{
-    combo->setItemIndex(index);
-    combo->OnChange(qm::Sender::of(static_cast<qm::Component&>(*combo)));
-}
+using qm::test::pick;
 
 // The operator sets a picker's time (Qt's own setter fires the change event).
 void typeTime(qm::TDateTimePicker* picker, int hour, int minute)
@@ -350,7 +347,7 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         EXPECT_EQ(sim.countFrames(row.sub), 3);
         EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kNoAnswer});
         EXPECT_EQ(panel8(), G("没找到1号显示屏"));
-        EXPECT_EQ(f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kRed);
+        EXPECT_EQ(f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kDialogRed);
     }
 }
 

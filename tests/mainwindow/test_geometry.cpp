@@ -16,13 +16,14 @@
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 std::vector<std::string> numbered(int count)
 {

@@ -33,8 +33,8 @@ using qm::test::writeFile;
 
 namespace {
 
-constexpr char kPlaceholder[] = "C:\\321123.bmp";
-constexpr QRgb kBlue = 0xFF0000FF;
+constexpr char kImageTextPlaceholder[] = "C:\\321123.bmp";
+constexpr QRgb kImageTextBlue = 0xFF0000FF;
 
 class ImageTextEditor : public qm::test::EditorWindowFixture {
 protected:
@@ -61,7 +61,7 @@ protected:
         j.AreaWidth[2] = width;
         j.AreaHeight[2] = height;
         j.AreaBorderHeight[2] = border;
-        j.AreaFile[2] = kPlaceholder;
+        j.AreaFile[2] = kImageTextPlaceholder;
     }
 
     std::unique_ptr<TImageTextEditor> open(bool advanced = false)
@@ -137,8 +137,8 @@ TEST_F(ImageTextEditor, PreviewPagesCarryBlueLinesAndTheWorkBitmapNone)
     ASSERT_EQ(shown.height(), 90);
     for (const int y : {29, 59, 89})
         for (const int x : {0, 20, 61})
-            EXPECT_EQ(shown.pixel(x, y), kBlue) << x << "," << y;
-    EXPECT_NE(shown.pixel(20, 28), kBlue);
+            EXPECT_EQ(shown.pixel(x, y), kImageTextBlue) << x << "," << y;
+    EXPECT_NE(shown.pixel(20, 28), kImageTextBlue);
 
     std::string error;
     const QImage work = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 2)), &error);
@@ -146,7 +146,7 @@ TEST_F(ImageTextEditor, PreviewPagesCarryBlueLinesAndTheWorkBitmapNone)
     EXPECT_EQ(work.height(), 90);
     for (int y = 0; y < work.height(); ++y)
         for (int x = 0; x < work.width(); ++x)
-            ASSERT_NE(work.pixel(x, y) | 0xFF000000, kBlue) << x << "," << y;
+            ASSERT_NE(work.pixel(x, y) | 0xFF000000, kImageTextBlue) << x << "," << y;
 
     form->zoomClick(3);   // "放大4倍"
     EXPECT_EQ(form->Image1->height(), 5 * 90);

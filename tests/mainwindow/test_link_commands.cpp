@@ -40,9 +40,9 @@ using qm::test::MainFormFixture;
 using qm::test::SimCard;
 using qm::test::VirtualCard;
 
-constexpr qm::TColor kRed = 0x0000FF;
-constexpr qm::TColor kGreen = 0x008000;
-const std::string kNoAnswer =
+constexpr qm::TColor kLinkRed = 0x0000FF;
+constexpr qm::TColor kLinkGreen = 0x008000;
+const std::string kLinkNoAnswer =
     G("屛地址<1>可能没有连接到控制卡或通讯线接触不好，请检查一下后,按工具栏上查找显示屏后再操作该功能。");
 
 // A simulated card with one card at address 0 on a pseudo-terminal.
@@ -208,10 +208,10 @@ TEST_F(LinkCommandsWindow, SilentCardGivesTheFailureTextsAfterThreeTries)
     EXPECT_GE(clock.elapsed(), 3 * 200 - 5);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOn), 3);
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].request.text, kNoAnswer);
+    EXPECT_EQ(dialogs.boxes()[0].request.text, kLinkNoAnswer);
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Confirmation);
     EXPECT_EQ(panel8(), G("没找到1号显示屏"));
-    EXPECT_EQ(panel8Colour(), kRed);
+    EXPECT_EQ(panel8Colour(), kLinkRed);
 }
 
 TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
@@ -224,7 +224,7 @@ TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
     };
     const Row rows[] = {
         {"power on", [&] { f().menus->TBXItem24->click(); }, {G("串口数据发送失败。")}},
-        {"clock", [&] { f().panels.link->SendTimer(); }, {G("串口数据发送失败。"), kNoAnswer}},
+        {"clock", [&] { f().panels.link->SendTimer(); }, {G("串口数据发送失败。"), kLinkNoAnswer}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,7 +236,7 @@ TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
         ASSERT_FALSE(dialogs.boxes().empty());
         EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
         EXPECT_EQ(panel8(), G("没找到1号显示屏"));
-        EXPECT_EQ(panel8Colour(), kRed);
+        EXPECT_EQ(panel8Colour(), kLinkRed);
         EXPECT_TRUE(card->sim.log().empty());
     }
 }
@@ -254,7 +254,7 @@ TEST_F(LinkCommandsWindow, ASecondCommandIsRefusedWhileTheFirstWaits)
     ASSERT_TRUE(nestedRan);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOn), 3);
     EXPECT_EQ(card->sim.countFrames(qm::link::kSubPowerOff), 0);
-    const std::vector<std::string> expected = {qm::link::linkTexts().busy, kNoAnswer};
+    const std::vector<std::string> expected = {qm::link::linkTexts().busy, kLinkNoAnswer};
     EXPECT_EQ(dialogs.boxTexts(), expected);
 }
 
@@ -270,9 +270,9 @@ TEST_F(LinkCommandsWindow, PortFinderKeepsThePortWhereTheCardAnswers)
         int progress;
     };
     const Row rows[] = {
-        {"second of two answers", 2, 1, G("已经找到显示屏在"), G("已连接1号显示屏"), kGreen, 100},
-        {"none answers", 2, -1, G("没有找到显示屏,请检查硬件和通讯线。"), G("没找到1号显示屏"), kRed, 100},
-        {"no serial port", 0, -1, G("电脑可能没有串口请检查后再操作。"), G("没找到1号显示屏"), kRed, 0},
+        {"second of two answers", 2, 1, G("已经找到显示屏在"), G("已连接1号显示屏"), kLinkGreen, 100},
+        {"none answers", 2, -1, G("没有找到显示屏,请检查硬件和通讯线。"), G("没找到1号显示屏"), kLinkRed, 100},
+        {"no serial port", 0, -1, G("电脑可能没有串口请检查后再操作。"), G("没找到1号显示屏"), kLinkRed, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -12,14 +12,15 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "support/gbk_text.h"
 
 namespace qm::test {
 namespace {
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kPlacementRed = 0x0000FF;
+constexpr TColor kPlacementWhite = 0xFFFFFF;
 
-std::string u8(const std::string& gbkText) { return gbk::toUtf8(gbkText); }
+using qm::test::u8;
 
 class Placement : public CanvasWindow {
 protected:
@@ -191,7 +192,7 @@ TEST_F(Placement, OverlapCheckMarksThePairRedAndSays)
     show(1);
     makeCurrent(c);
     f().placement->TBXItem69->click();
-    for (const auto& [name, colour] : {std::pair{a, kRed}, std::pair{b, kRed}, std::pair{c, kWhite}})
+    for (const auto& [name, colour] : {std::pair{a, kPlacementRed}, std::pair{b, kPlacementRed}, std::pair{c, kPlacementWhite}})
         EXPECT_EQ(cell(name)->ActiveFrameColor(), colour) << u8(name);
     ASSERT_NE(dialogs.lastBox(), nullptr);
     EXPECT_EQ(dialogs.lastBox()->request.kind, BoxKind::Error);
@@ -202,7 +203,7 @@ TEST_F(Placement, OverlapCheckMarksThePairRedAndSays)
     cell(b)->setGeometry(40, 16, 32, 16);
     f().placement->N19->click();
     for (const std::string& name : {a, b, c})
-        EXPECT_EQ(cell(name)->ActiveFrameColor(), kWhite) << u8(name);
+        EXPECT_EQ(cell(name)->ActiveFrameColor(), kPlacementWhite) << u8(name);
     EXPECT_EQ(dialogs.lastBox()->request.kind, BoxKind::Confirmation);
     EXPECT_EQ(dialogs.lastBox()->request.buttons, BoxButtons::Yes);
     EXPECT_EQ(u8(dialogs.lastBox()->request.text), "分区没有重叠。");

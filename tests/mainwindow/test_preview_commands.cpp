@@ -29,13 +29,13 @@ protected:
     TMAINForm& f() { return form(); }
 };
 
-struct EditorState {
+struct PreviewEditorState {
     std::int32_t genMode, browseMode, dialHandsOff, interactiveView, cardSeries;
     bool imageVisible;
-    bool operator==(const EditorState&) const = default;
+    bool operator==(const PreviewEditorState&) const = default;
 };
 
-EditorState editorState(TMAINForm& f)
+PreviewEditorState previewEditorState(TMAINForm& f)
 {
     return {GenMode, BrowseMode, DialHandsOff, InteractiveView, CardSeries, f.screenPanel->Image1->isVisibleTo(f.screenPanel->Image1->parentWidget())};
 }
@@ -124,7 +124,7 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas
         DialHandsOff = 0;
         InteractiveView = 1;
         f().screenPanel->Image1->setVisible(c.imageShown);
-        const EditorState before = editorState(f());
+        const PreviewEditorState before = previewEditorState(f());
 
         if (c.refused) {
             EXPECT_THROW(f().panels.preview->Tbrowse(1), std::runtime_error);
@@ -133,7 +133,7 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewsGenerationLeavesTheEditorAsItWas
             EXPECT_EQ(g.file.empty(), c.noPrograms);
         }
         EXPECT_EQ(fs::exists(qm::preview::previewFilePath(1)), !c.refused && !c.noPrograms);
-        EXPECT_EQ(editorState(f()), before);
+        EXPECT_EQ(previewEditorState(f()), before);
         // What the renderers store goes into the generation's copy only.
         EXPECT_EQ(j.AreaPages[1], 0);
         EXPECT_EQ(j.AreaX[1], c.refused ? 100 : 0);
@@ -218,13 +218,13 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesThe
     CurProgramNo = 2;
     BrowseMode = 0;
     DialHandsOff = 0;
-    const EditorState before = editorState(f());
+    const PreviewEditorState before = previewEditorState(f());
     bool shown = false;
     dialogs.answerForm([&](QDialog& dialog) -> qm::ModalResult {
         auto& window = dynamic_cast<TF_BROWSE&>(dialog);
         shown = true;
         // The preview's generation carries its own flags.
-        EXPECT_TRUE(editorState(f()) == before);
+        EXPECT_TRUE(previewEditorState(f()) == before);
         EXPECT_EQ(window.Caption(), G("动态预览--新闻"));
         EXPECT_EQ(window.ComboBox1->ItemIndex(), 1);
         window.BitBtn1->Click();
@@ -236,5 +236,5 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesThe
     });
     f().menus->TBXItem15->click();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(editorState(f()) == before);
+    EXPECT_TRUE(previewEditorState(f()) == before);
 }

@@ -26,6 +26,7 @@
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
+#include "operator_steps.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ using qm::ModalResult;
 using qm::test::MainFormFixture;
 using qm::test::StartedMainFormFixture;
 
-std::string texts(const std::vector<std::string>& boxes)
-{
-    std::string all;
-    for (const std::string& t : boxes)
-        all += qm::gbk::toUtf8(t) + "\n";
-    return all;
-}
+using qm::test::texts;
 
 class ProjectCommands : public StartedMainFormFixture {
 protected:

@@ -33,7 +33,7 @@ public:
 };
 
 // The operator's pick of an item (code never fires a combo's change event).
-void pick(TComboBox* combo, int index)
+void pickActivated(TComboBox* combo, int index)
 {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
@@ -159,7 +159,7 @@ TEST_F(Properties, PeriodsVolumesDatesAndWeekdaysStoreAllTheirGroup)
     program().PeriodVolume[2] = 7;
     program().PeriodVolume[4] = 42;
     f().programPanel->sound4->setItemIndex(-1);
-    pick(f().programPanel->sound1, 3);
+    pickActivated(f().programPanel->sound1, 3);
     EXPECT_EQ(program().PeriodVolume[1], 3);
     EXPECT_EQ(program().PeriodVolume[2], 10) << "rewritten from its list";
     EXPECT_EQ(program().PeriodVolume[4], 42);
@@ -189,7 +189,7 @@ TEST_F(Properties, PeriodsVolumesDatesAndWeekdaysStoreAllTheirGroup)
     // While code fills the panel nothing is stored.
     EditMode = kProgrammode;
     typeTime(f().programPanel->sj1ks, 1, 0, 0);
-    pick(f().programPanel->sound2, 0);
+    pickActivated(f().programPanel->sound2, 0);
     typeDate(f().programPanel->disp_startdate, 2030, 1, 1);
     f().programPanel->CheckBox1->click();
     EXPECT_EQ(program().PeriodStart[1], "0:00:00");
@@ -211,7 +211,7 @@ TEST_F(Properties, EffectRendersOnlyTextAreasAndGatedListsStillFocusTheTree)
         select(areaNode(1, c.area));
         CurAreaNo = c.area;   // the dial clock's panel hides the list; its handler is reached directly
         renders->textRenders = 0;
-        pick(f().textPanel->CB_Fanshi, f().textPanel->CB_Fanshi->indexOf(EffectNames[25]));
+        pickActivated(f().textPanel->CB_Fanshi, f().textPanel->CB_Fanshi->indexOf(EffectNames[25]));
         EXPECT_EQ(program().AreaEffect[c.area], 25) << c.area;
         EXPECT_EQ(renders->textRenders, c.renders ? 1 : 0) << c.area;
     }
@@ -221,7 +221,7 @@ TEST_F(Properties, EffectRendersOnlyTextAreasAndGatedListsStillFocusTheTree)
     ASSERT_NE(f().focusWidget(), f().docks->RzCheckTree1);
     EditMode = kProgrammode;
     const int speed = program().AreaSpeed[1];
-    pick(f().textPanel->CB_Shudu, 30);
+    pickActivated(f().textPanel->CB_Shudu, 30);
     EXPECT_EQ(program().AreaSpeed[1], speed);
     EXPECT_EQ(EditMode, std::string(kProgrammode));
     EXPECT_EQ(f().focusWidget(), f().docks->RzCheckTree1) << "the tree takes the focus also when nothing is stored";
@@ -233,15 +233,15 @@ TEST_F(Properties, ClearFieldsNeverReachADialClocksHandWidths)
     select(areaNode(1, 2));
     EXPECT_FALSE(f().textPanel->FENQU_Panel->isVisibleTo(f().docks->Panel1)) << "a dial clock shows no effect panel";
     const int hour = program().AreaClearMode[2], minute = program().AreaClearSpeed[2];
-    pick(f().textPanel->CB_QCFanshi, 5);
-    pick(f().textPanel->CB_QCShudu, 7);
+    pickActivated(f().textPanel->CB_QCFanshi, 5);
+    pickActivated(f().textPanel->CB_QCShudu, 7);
     EXPECT_EQ(program().AreaClearMode[2], hour);
     EXPECT_EQ(program().AreaClearSpeed[2], minute);
 
     select(areaNode(1, 1));
     EXPECT_TRUE(f().textPanel->FENQU_Panel->isVisibleTo(f().docks->Panel1));
-    pick(f().textPanel->CB_QCFanshi, 5);
-    pick(f().textPanel->CB_QCShudu, 7);
+    pickActivated(f().textPanel->CB_QCFanshi, 5);
+    pickActivated(f().textPanel->CB_QCShudu, 7);
     EXPECT_EQ(program().AreaClearMode[1], 5);
     EXPECT_EQ(program().AreaClearSpeed[1], 7);
 }
@@ -268,11 +268,11 @@ TEST_F(Properties, TheOperatorsChoicesSurviveSelectingSomethingElse)
 
     // Area effects of a text area.
     select(areaNode(1, 1));
-    pick(f().textPanel->CB_Fanshi, f().textPanel->CB_Fanshi->indexOf(EffectNames[7]));
-    pick(f().textPanel->CB_Shudu, 39);
+    pickActivated(f().textPanel->CB_Fanshi, f().textPanel->CB_Fanshi->indexOf(EffectNames[7]));
+    pickActivated(f().textPanel->CB_Shudu, 39);
     f().textPanel->SP_Tingliu->setValue(12);
-    pick(f().textPanel->CB_QCFanshi, 26);
-    pick(f().textPanel->CB_QCShudu, 0);
+    pickActivated(f().textPanel->CB_QCFanshi, 26);
+    pickActivated(f().textPanel->CB_QCShudu, 0);
     select(areaNode(1, 2));
     EXPECT_NE(f().textPanel->SP_Tingliu->Value(), 12);
     select(areaNode(1, 1));
@@ -296,7 +296,7 @@ TEST_F(Properties, TheOperatorsChoicesSurviveSelectingSomethingElse)
     f().programPanel->CheckBox7->click();
     typeTime(f().programPanel->sj2ks, 6, 15, 0);
     typeTime(f().programPanel->sj2js, 7, 45, 30);
-    pick(f().programPanel->sound3, 4);
+    pickActivated(f().programPanel->sound3, 4);
 
     const auto expectKept = [&](const char* when) {
         SCOPED_TRACE(when);

@@ -31,6 +31,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "operator_steps.h"
 
 namespace {
 
@@ -109,11 +110,7 @@ void dropSkinChoice(const fs::path& path)
 }
 
 // The operator picks a symptom (code never fires a combo's change event).
-void pick(qm::TComboBox* combo, int index)
-{
-    combo->setItemIndex(index);
-    combo->OnChange(qm::Sender::of(static_cast<qm::Component&>(*combo)));
-}
+using qm::test::pick;
 
 TEST_F(Shell, The51stPressOnTheToolbarPanelOpensTheAboutBox)
 {

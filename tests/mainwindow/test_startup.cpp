@@ -23,6 +23,7 @@
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "operator_steps.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string texts(const std::vector<std::string>& boxes)
-{
-    std::string all;
-    for (const std::string& t : boxes)
-        all += qm::gbk::toUtf8(t) + "\n";
-    return all;
-}
+using qm::test::texts;
 
 class Startup : public MainFormFixture {
 protected:

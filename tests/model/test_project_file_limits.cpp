@@ -12,13 +12,11 @@
 #include "platform/bytes.h"
 #include "platform/component_stream.h"
 #include "support/model_fixture.h"
+#include "byte_span.h"
 
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using qm::test::bytesOf;
 
 // The length of the skin block at the start of a saved project.
 std::size_t skinBlockLength(const std::string& file)

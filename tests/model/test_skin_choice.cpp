@@ -13,6 +13,7 @@
 #include "platform/bytes.h"
 #include "platform/component_stream.h"
 #include "support/model_fixture.h"
+#include "byte_span.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ std::string withoutChoice()
     return std::string(reinterpret_cast<const char*>(head.data()), head.size()) + file.substr(in.pos());
 }
 
-std::span<const std::uint8_t> bytesOf(const std::string& s)
-{
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
+using qm::test::bytesOf;
 
 TEST_F(SkinChoice, ReadAsStoredOrAsNone)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -27,17 +29,9 @@ namespace paths = qm::paths;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qm::test::readAll;
 
-void writeAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using qm::test::writeAll;
 
 std::vector<std::string> namesIn(const fs::path& folder)
 {

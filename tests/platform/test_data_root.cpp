@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -23,11 +25,7 @@ namespace workbmp = qm::workbmp;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qm::test::readAll;
 
 void touch(const fs::path& path)
 {
@@ -35,13 +33,7 @@ void touch(const fs::path& path)
     std::ofstream(path, std::ios::binary) << "x";
 }
 
-int filesIn(const fs::path& folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
+using qm::test::filesIn;
 
 // Every test works in a fresh data root, set by override.
 class DataRootTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -23,24 +25,10 @@ using qm::IniFile;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using qm::test::readAll;
 
-void writeAll(const fs::path& path, const std::string& data)
-{
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-int filesIn(const fs::path& folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
+using qm::test::filesIn;
+using qm::test::writeAll;
 
 // Runs a Python script with the folder as its argument; true on exit code 0.
 bool runPython(const fs::path& folder, const std::string& script)

@@ -15,11 +15,11 @@
 
 namespace {
 
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kYellow = qRgb(255, 255, 0);
-const QRgb kLime = qRgb(0, 255, 0);
+const QRgb kBlackRgb = qRgb(0, 0, 0);
+const QRgb kRedRgb = qRgb(255, 0, 0);
+const QRgb kBlueRgb = qRgb(0, 0, 255);
+const QRgb kYellowRgb = qRgb(255, 255, 0);
+const QRgb kLimeRgb = qRgb(0, 255, 0);
 
 // Rows of a 4 x 4 picture as letters: K black, R red, B blue, Y yellow, L lime.
 QImage picture(const std::vector<const char*>& rows)
@@ -28,7 +28,7 @@ QImage picture(const std::vector<const char*>& rows)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[static_cast<std::size_t>(y)][x];
-            image.setPixel(x, y, c == 'R' ? kRed : c == 'B' ? kBlue : c == 'Y' ? kYellow : c == 'L' ? kLime : kBlack);
+            image.setPixel(x, y, c == 'R' ? kRedRgb : c == 'B' ? kBlueRgb : c == 'Y' ? kYellowRgb : c == 'L' ? kLimeRgb : kBlackRgb);
         }
     return image;
 }
@@ -40,7 +40,7 @@ QImage rowsPicture(const std::vector<const char*>& rows)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[static_cast<std::size_t>(y)][x];
-            image.setPixel(x, y, c == 'R' ? kRed : c == 'B' ? kBlue : c == 'Y' ? kYellow : c == 'L' ? kLime : kBlack);
+            image.setPixel(x, y, c == 'R' ? kRedRgb : c == 'B' ? kBlueRgb : c == 'Y' ? kYellowRgb : c == 'L' ? kLimeRgb : kBlackRgb);
         }
     return image;
 }
@@ -196,7 +196,7 @@ std::vector<QImage> composedByHand(const std::vector<Placed>& placed, QSize scre
 {
     std::vector<QImage> expected;
     QImage canvas(screen, QImage::Format_RGB32);
-    canvas.fill(kBlack);
+    canvas.fill(kBlackRgb);
     for (const Placed& p : placed) {
         const QImage before = canvas.copy();
         for (int y = 0; y < p.image.height(); ++y)
@@ -410,9 +410,9 @@ TEST_F(GifTest, FramesOutsideTheScreenAreClipped)
         QRgb atLeftTop;
     };
     const Case cases[] = {
-        {"screen smaller than the frame", 2, 1, 0, kRed},
-        {"frame right of the screen", 4, 2, 10, kBlack},
-        {"frame half outside", 4, 2, 3, kBlack},
+        {"screen smaller than the frame", 2, 1, 0, kRedRgb},
+        {"frame right of the screen", 4, 2, 10, kBlackRgb},
+        {"frame half outside", 4, 2, 3, kBlackRgb},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,7 +426,7 @@ TEST_F(GifTest, FramesOutsideTheScreenAreClipped)
         ASSERT_EQ(anim.frames.size(), 1u);
         EXPECT_EQ(anim.frames[0].image.size(), QSize(c.screenW, c.screenH));
         EXPECT_EQ(anim.frames[0].image.pixel(0, 0), c.atLeftTop);
-        EXPECT_EQ(anim.frames[0].image.pixel(c.screenW - 1, 0), c.left < c.screenW ? kRed : kBlack);
+        EXPECT_EQ(anim.frames[0].image.pixel(c.screenW - 1, 0), c.left < c.screenW ? kRedRgb : kBlackRgb);
     }
 }
 
@@ -494,10 +494,10 @@ TEST_F(GifTest, AHugeDeclaredScreenCostsOnlyWhatTheAreaShows)
     // A frame of 4 x 2 at the corner of 16384 x 16384 shows in no pixel of 64 x 32
     // but the first: screen pixel (0, 0).
     EXPECT_EQ(seen[0].size(), QSize(64, 32));
-    EXPECT_EQ(seen[0].pixel(0, 0), kRed);
-    EXPECT_EQ(seen[1].pixel(0, 0), kBlue);
-    EXPECT_EQ(seen[1].pixel(1, 0), kBlack);
-    EXPECT_EQ(seen[1].pixel(63, 31), kBlack);
+    EXPECT_EQ(seen[0].pixel(0, 0), kRedRgb);
+    EXPECT_EQ(seen[1].pixel(0, 0), kBlueRgb);
+    EXPECT_EQ(seen[1].pixel(1, 0), kBlackRgb);
+    EXPECT_EQ(seen[1].pixel(63, 31), kBlackRgb);
 
     // A sampling that leaves the screen or goes back is refused.
     for (const auto& bad : {qm::gif::Sampling{{0, 16384}, {0}}, qm::gif::Sampling{{5, 4}, {0}},

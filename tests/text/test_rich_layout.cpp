@@ -10,6 +10,7 @@
 #include "model/vocabulary.h"
 #include "rich_doc.h"
 #include "text/rich_layout.h"
+#include "text_repeat.h"
 
 using namespace richarea;
 using qm::rich::Alignment;
@@ -22,13 +23,7 @@ using texttest::styleOf;
 
 namespace {
 
-std::string times(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using qm::test::repeat;
 
 struct Spot {
     int item;
@@ -58,7 +53,7 @@ TEST(RichPages, ThreeCharactersOnTwoPages)
 {
     // 32 x 16, a 16-pixel font, three two-byte characters: two fill page 0,
     // the third goes to page 1 and ends 16 pixels into it.
-    const auto doc = DocBuilder().text(times(gao, 3)).doc();
+    const auto doc = DocBuilder().text(repeat(gao, 3)).doc();
     const RichLayout l = layoutRich(doc, areaOf(32, 16), roundMetrics());
     EXPECT_FALSE(l.strip);
     EXPECT_EQ(l.rightmost, 48);
@@ -71,7 +66,7 @@ TEST(RichPages, ThreeCharactersOnTwoPages)
 
 TEST(RichPages, LastLineEndingInsidePageOneRoundsUpToTwoPages)
 {
-    const auto doc = DocBuilder().text(times(gao, 2) + "A").doc();
+    const auto doc = DocBuilder().text(repeat(gao, 2) + "A").doc();
     const RichLayout l = layoutRich(doc, areaOf(32, 16), roundMetrics());
     EXPECT_EQ(l.rightmost, 40);
     EXPECT_EQ(l.width, 64);
@@ -112,7 +107,7 @@ TEST(RichPages, ItemsContinuingOnThePreviousLine)
          {{0, 0, 2, 0, 0}, {1, 0, 2, 32, 17}}, 64},
         // The second item fills the rest of the first line, then the line
         // still free below it on the same page.
-        {"free line on the page in use", DocBuilder().text(gao).text(times(gao, 3), styleOf(16, true)).doc(),
+        {"free line on the page in use", DocBuilder().text(gao).text(repeat(gao, 3), styleOf(16, true)).doc(),
          areaOf(32, 32), {{0, 0, 2, 0, 0}, {1, 0, 2, 16, 0}, {1, 2, 4, 0, 16}}, 32},
     };
     for (const Case& c : cases) {
@@ -160,7 +155,7 @@ TEST(RichPages, LinesPerPageFollowHeightAndSpacing)
         {"spacing making the pitch zero", 32, true, -12, {{0, 0, 4, 0, 0}, {0, 4, 2, 0, 1}}, 32},
     };
     for (const Case& c : cases) {
-        const auto doc = DocBuilder().text(times(gao, 3), styleOf(16), paraOf(Alignment::Left, c.lineSpacing)).doc();
+        const auto doc = DocBuilder().text(repeat(gao, 3), styleOf(16), paraOf(Alignment::Left, c.lineSpacing)).doc();
         const RichLayout l = layoutRich(doc, areaOf(32, c.height, c.multiLine), roundMetrics());
         EXPECT_EQ(spots(l), c.runs) << c.name;
         EXPECT_EQ(l.width, c.width) << c.name;
@@ -176,7 +171,7 @@ TEST(RichPages, LineSpacingPixels)
 
 TEST(RichPages, SingleLineItemAfterAFullLineGoesToTheNextPage)
 {
-    const auto doc = DocBuilder().text(times(gao, 2)).text(gao, styleOf(16, false, 0, 0x00FF00)).doc();
+    const auto doc = DocBuilder().text(repeat(gao, 2)).text(gao, styleOf(16, false, 0, 0x00FF00)).doc();
     const RichLayout l = layoutRich(doc, areaOf(32, 16, false), roundMetrics());
     EXPECT_EQ(spots(l), (std::vector<Spot>{{0, 0, 4, 0, 0}, {1, 0, 2, 32, 0}}));
     EXPECT_EQ(l.width, 64);
@@ -187,7 +182,7 @@ TEST(RichPages, CellWiderThanTheAreaTakesEveryCharacterAndPagesAreCellsApart)
     // 8-wide area, 16-wide cell: one character per line, pages 16 apart
     // from the left edge; the picture is the strip estimate (48) as the cell
     // exceeds the area.
-    const auto doc = DocBuilder().text(times(gao, 3)).doc();
+    const auto doc = DocBuilder().text(repeat(gao, 3)).doc();
     const RichLayout l = layoutRich(doc, areaOf(8, 16), roundMetrics());
     ASSERT_EQ(l.lines.size(), 1u);
     EXPECT_EQ(l.lines[0].starts, (std::vector<std::int32_t>{0, 2, 4, 6}));
@@ -210,7 +205,7 @@ TEST(RichPages, FirstItemStartsOnTheFirstPageWhenItsCellFillsTheArea)
         {"single-line", areaOf(16, 16, false), {{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}, {1, 0, 2, 32, 0}}, 48},
     };
     for (const Case& c : cases) {
-        const auto doc = DocBuilder().text(times(gao, 2)).text(gao, styleOf(16, true)).doc();
+        const auto doc = DocBuilder().text(repeat(gao, 2)).text(gao, styleOf(16, true)).doc();
         const RichLayout l = layoutRich(doc, c.area, roundMetrics());
         EXPECT_EQ(spots(l), c.runs) << c.name;
         EXPECT_EQ(l.width, c.width) << c.name;
@@ -308,7 +303,7 @@ TEST(RichStrip, EmptyItemsDoNotStopTheStrip)
 
 TEST(RichStrip, TooLongIsRefused)
 {
-    const auto doc = DocBuilder().text(times(gao, 2000)).doc();
+    const auto doc = DocBuilder().text(repeat(gao, 2000)).doc();
     const RichLayout l = layoutRich(doc, areaOf(64, 16, false, 2), roundMetrics());
     EXPECT_TRUE(l.tooLong);
     EXPECT_TRUE(l.runs.empty());
@@ -355,14 +350,14 @@ TEST(RichLimits, LayoutEndsOnHostileInput)
 {
     // A character whose advance plus spacing exceeds the area while its cell
     // does not: alone on each line.
-    const auto huge = DocBuilder().text(times(gao, 2), styleOf(16, false, 1)).doc();
+    const auto huge = DocBuilder().text(repeat(gao, 2), styleOf(16, false, 1)).doc();
     const RichLayout h = layoutRich(huge, areaOf(16, 16), roundMetrics());
     ASSERT_EQ(h.lines.size(), 1u);
     EXPECT_EQ(h.lines[0].starts, (std::vector<std::int32_t>{0, 2, 4}));
     EXPECT_EQ(spots(h), (std::vector<Spot>{{0, 0, 2, 0, 0}, {0, 2, 2, 16, 0}}));
 
     // A zero-width font: no division by a zero pitch.
-    const RichLayout zero = layoutRich(DocBuilder().text(times(gao, 5) + "AB", styleOf(0)).doc(), areaOf(32, 16),
+    const RichLayout zero = layoutRich(DocBuilder().text(repeat(gao, 5) + "AB", styleOf(0)).doc(), areaOf(32, 16),
                                        roundMetrics());
     EXPECT_GE(zero.width, 0);
 
@@ -377,7 +372,7 @@ TEST(RichLimits, LayoutEndsOnHostileInput)
 TEST(RichLimits, ThousandsOfLinesAreAllKept)
 {
     // 3,000 characters, two per line, 100 lines per page: 1,500 lines.
-    const auto doc = DocBuilder().text(times(gao, 3000)).doc();
+    const auto doc = DocBuilder().text(repeat(gao, 3000)).doc();
     const RichLayout l = layoutRich(doc, areaOf(32, 1600), roundMetrics());
     ASSERT_EQ(l.lines.size(), 1u);
     const std::vector<std::int32_t>& starts = l.lines[0].starts;
@@ -395,7 +390,7 @@ TEST(RichLimits, TallFontsNeverTakeLinesBeforeTheItem)
     for (int extra : {14, 44, 100, 300}) {
         DocBuilder b;
         for (int i = 0; i < 6; ++i)
-            b.text(times(gao, 1 + i * 3) + "ab", styleOf(16, i % 2 == 1));
+            b.text(repeat(gao, 1 + i * 3) + "ab", styleOf(16, i % 2 == 1));
         const auto& doc = b.doc();
         for (bool couplet : {false, true}) {
             const RichLayout l = layoutRich(doc, areaOf(40, 32, true, 1, couplet), roundMetrics(extra));

@@ -15,6 +15,7 @@
 #include "rich_doc.h"
 #include "text/rich_render.h"
 #include "text_test_util.h"
+#include "text_repeat.h"
 
 using namespace richarea;
 using texttest::areaOf;
@@ -24,13 +25,7 @@ using texttest::styleOf;
 
 namespace {
 
-std::string times(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using qm::test::repeat;
 
 class RichFinishing : public ::testing::Test {
 protected:
@@ -74,7 +69,7 @@ TEST_F(RichFinishing, RenderedAreaCountsPagesAndStoresThem)
 {
     // 64 x 16, eight characters: two pages of 64, two separators.
     RichAreaInput in;
-    in.items = DocBuilder().text(times(G("高"), 8), styleOf(16)).doc();
+    in.items = DocBuilder().text(repeat(G("高"), 8), styleOf(16)).doc();
     in.area = areaOf(64, 16);
     const RichAreaOutput out = renderRichArea(in, roundMetrics());
     EXPECT_EQ(out.imageWidth, 128);
@@ -103,7 +98,7 @@ TEST_F(RichFinishing, NoInnerWidthOrTooLongGivesNoPicture)
     EXPECT_EQ(a.imageWidth, 0);
 
     RichAreaInput longStrip;
-    longStrip.items = DocBuilder().text(times(G("高"), 1100)).doc();
+    longStrip.items = DocBuilder().text(repeat(G("高"), 1100)).doc();
     longStrip.area = areaOf(64, 16, false, 2);
     const RichAreaOutput b = renderRichArea(longStrip, roundMetrics());
     EXPECT_TRUE(b.tooLong);
@@ -167,7 +162,7 @@ TEST(RichPixels, CharactersLandInTheirCellsInTheirColours)
     qm::rich::TextStyle green = red;
     green.color = qm::rgbColor(0, 255, 0);
     RichAreaInput in;
-    in.items = DocBuilder().text(times(G("国"), 2), red).text(G("国"), green).doc();
+    in.items = DocBuilder().text(repeat(G("国"), 2), red).text(G("国"), green).doc();
     in.area = areaOf(32, 16);
     const RichAreaOutput out = renderRichArea(in);
     ASSERT_EQ(out.imageWidth, 64);

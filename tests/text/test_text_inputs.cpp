@@ -14,18 +14,13 @@
 #include "platform/memo_text.h"
 #include "text/text_inputs.h"
 #include "text_test_util.h"
+#include "text_repeat.h"
 
 using namespace textarea;
 
 namespace {
 
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using qm::test::repeat;
 
 TEST(MemoText, TextGivenBackAfterSettingIt)
 {

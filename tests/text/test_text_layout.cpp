@@ -12,19 +12,14 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "text/text_layout.h"
+#include "text_repeat.h"
 
 using namespace textarea;
 using texttest::FakeMetrics;
 
 namespace {
 
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
+using qm::test::repeat;
 
 struct BreakCase {
     const char* name;

@@ -13,7 +13,7 @@ namespace qm::canvas {
 namespace {
 
 constexpr TColor kBlack = 0x000000;
-constexpr TColor kRed = 0x0000FF;
+constexpr TColor kCellFontRed = 0x0000FF;
 
 } // namespace
 
@@ -89,7 +89,7 @@ void dressAreaCell(ScreenPanel& screen, TCellBmp* cell)
     qm::CanvasFont font;
     font.Name = SDefaultFont;
     font.Size = 12;
-    font.Color = kRed;
+    font.Color = kCellFontRed;
     cell->setFont(font);
     setLines(cell, 1);
     cell->show();

@@ -30,7 +30,7 @@ namespace {
 constexpr qm::TColor kBlue = 0xFF0000;
 constexpr int kMaxAutoNames = 32768;
 
-qm::cell::CellBounds boundsOf(const QWidget* w)
+qm::cell::CellBounds screenBoundsOf(const QWidget* w)
 {
     return {w->x(), w->y(), w->width(), w->height()};
 }
@@ -66,7 +66,7 @@ void markOverlaps(const std::vector<TCellBmp*>& cells, int lineWidth)
     std::vector<qm::TRect> rects;
     rects.reserve(cells.size());
     for (const TCellBmp* cell : cells)
-        rects.push_back(qm::canvas::rectOf(boundsOf(cell)));
+        rects.push_back(qm::canvas::rectOf(screenBoundsOf(cell)));
     const std::vector<bool> marked = qm::canvas::overlapMarks(rects);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i]->setActiveFrameColor(marked[i] ? kBlue : qm::canvas::kCellFrameWhite);
@@ -409,7 +409,7 @@ void ScreenPanel::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
         return;
     }
 
-    const auto placed = qm::canvas::clampAndSnapOnRelease(boundsOf(cell), screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
+    const auto placed = qm::canvas::clampAndSnapOnRelease(screenBoundsOf(cell), screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
     if (CurCell)
         qm::canvas::setRecordedBounds(CurCell, placed);
 

@@ -44,14 +44,14 @@ namespace {
 namespace bg = qm::background;
 namespace fs = std::filesystem;
 
-constexpr int kBackgroundPalette = 20;
+constexpr int kClockBackgroundPalette = 20;
 // The background file dialog: its filter before the colour routine sets one,
 // and the sound dialog's.
 const char kBackgroundFilter[] = "GIF (*.gif)|*.gif|AVI (*.avi)|*.avi|FLV video (*.flv)|*.flv|All files (*.*)|*.*|"
                                  "RMVB (*.rmvb)|*.rmvb";
 const char kSoundFilter[] = "ini (*.ini)|*.ini|MP3 (*.mp3)|*.mp3|wav (*.wav)|*.wav";
 
-TjiemuProp* programOrNull()
+TjiemuProp* clockProgramOrNull()
 {
     if (CurScreenNo < 1 || CurScreenNo > static_cast<int>(ScreenProps.size()) || CurProgramNo < 1 ||
         CurProgramNo > kProgramSlots)
@@ -223,7 +223,7 @@ bool renderBackgroundFile(WindowHost& host, TjiemuProp& program, const std::stri
 // current program.
 bool choosePattern(MainFormParts& f, int style)
 {
-    TjiemuProp* program = programOrNull();
+    TjiemuProp* program = clockProgramOrNull();
     if (!program)
         return false;
     f.programPanel->Edit17->setText({});
@@ -246,7 +246,7 @@ qm::TColorPalette* paletteOf(qm::TTBXSubmenuItem* advanced)
 
 void BackgroundPanel::jmbj_jmbj()
 {
-    TjiemuProp* program = programOrNull();
+    TjiemuProp* program = clockProgramOrNull();
     if (!program)
         return;
     if (noFile(program->BackgroundFile)) {
@@ -276,7 +276,7 @@ void BackgroundPanel::jmbj_jmbj()
 void BackgroundPanel::jmbj_wenjian()
 {
     startFileView(host.parts());
-    TjiemuProp* program = programOrNull();
+    TjiemuProp* program = clockProgramOrNull();
     if (!program || program->BackgroundFile.empty())
         return;
     const std::string stored = program->BackgroundFile;
@@ -286,7 +286,7 @@ void BackgroundPanel::jmbj_wenjian()
 void BackgroundPanel::SpeedButton6Click(qm::Sender)
 {
     startFileView(host.parts());
-    TjiemuProp* program = programOrNull();
+    TjiemuProp* program = clockProgramOrNull();
     if (!program)
         return;
     qm::FileDialogRequest open;
@@ -342,13 +342,13 @@ void BackgroundPanel::TBXToolPalette7CellClick(qm::Sender, int, int row)
 
 void BackgroundPanel::TBXColorPalette20CellClick(qm::Sender, int column, int row)
 {
-    host.TBXColorPaletteCellClick(kBackgroundPalette, column, row);
+    host.TBXColorPaletteCellClick(kClockBackgroundPalette, column, row);
 }
 
 void BackgroundPanel::ComboBox2Change(qm::Sender)
 {
     if (EditMode != kProgrammode)
-        if (TjiemuProp* program = programOrNull())
+        if (TjiemuProp* program = clockProgramOrNull())
             program->BackgroundSpeed = bg::listSpeedText(programPanel->ComboBox2->ItemIndex());
     programPanel->Edit71->setText("8");
     docks->RzCheckTree1->setFocus();
@@ -368,7 +368,7 @@ void BackgroundPanel::mainImageClick(qm::Sender)
 
 void BackgroundPanel::SpeedButton7Click(qm::Sender)
 {
-    TjiemuProp* program = programOrNull();
+    TjiemuProp* program = clockProgramOrNull();
     if (!program)
         return;
     qm::FileDialogRequest open;
@@ -394,7 +394,7 @@ void BackgroundPanel::SpeedButton7Click(qm::Sender)
 
 void BackgroundPanel::Edit10Change(qm::Sender)
 {
-    if (TjiemuProp* program = programOrNull())
+    if (TjiemuProp* program = clockProgramOrNull())
         program->DisplayName = programPanel->Edit10->Text();
 }
 
@@ -423,7 +423,7 @@ void BackgroundPanel::connect()
 
     // The "高级" palette of the colour submenu: a cell click runs the colour
     // step once through TBXSubmenuItem66.
-    host.attachColourPalette(kBackgroundPalette, menus->TBXSubmenuItem69, menus->TBXSubmenuItem66,
+    host.attachColourPalette(kClockBackgroundPalette, menus->TBXSubmenuItem69, menus->TBXSubmenuItem66,
                              [this](qm::Sender s) { host.TBXItem240Click(s); });
     if (qm::TColorPalette* palette = paletteOf(menus->TBXSubmenuItem66)) {
         palette->OnCellClick = [this, palette](int column, int row) {

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr qm::TColor kRed = 0x0000FF;
+constexpr qm::TColor kLinkStatusRed = 0x0000FF;
 constexpr qm::TColor kGreen = 0x008000;
 constexpr int kLinkStatusWidth = 260;
 
@@ -66,7 +66,7 @@ void addGroupDockStatusLine(DockParts& docks)
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     docks.Panel8 = new qm::TPanel("Panel8", host);
-    docks.Panel8->setFontColor(kRed);
+    docks.Panel8->setFontColor(kLinkStatusRed);
     docks.Panel8->setMinimumHeight(22);
     column->addWidget(docks.Panel8);
     docks.TBXDockablePanel1->setWidget(host);
@@ -108,7 +108,7 @@ void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colou
 {
     f.docks->StatusBar1->setPanelText(kLinkStatusPanel, text);
     if (colour == StatusColour::Red)
-        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kRed);
+        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kLinkStatusRed);
     else if (colour == StatusColour::Green)
         f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
 }

@@ -24,7 +24,7 @@ void showClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
         qm::link::clockPanelText(qm::link::panelClockNow(), qm::link::clockPanelChinese(UILanguage, moment)));
 }
 
-void storeTime(const qm::TDateTimePicker& picker, std::int32_t& hour, std::int32_t& minute)
+void storePowerTime(const qm::TDateTimePicker& picker, std::int32_t& hour, std::int32_t& minute)
 {
     const qm::TimeOfDay t = picker.Time();
     hour = t.hour;
@@ -124,13 +124,13 @@ qm::ModalResult TFSETPOWER::execute()
 void TFSETPOWER::DateTimePicker2Change(qm::Sender)
 {
     TxianshipingProp& s = currentScreen();
-    storeTime(*DateTimePicker2, s.PowerOnHour, s.PowerOnMinute);
+    storePowerTime(*DateTimePicker2, s.PowerOnHour, s.PowerOnMinute);
 }
 
 void TFSETPOWER::DateTimePicker3Change(qm::Sender)
 {
     TxianshipingProp& s = currentScreen();
-    storeTime(*DateTimePicker3, s.PowerOffHour, s.PowerOffMinute);
+    storePowerTime(*DateTimePicker3, s.PowerOffHour, s.PowerOffMinute);
 }
 
 void TFSETPOWER::RadioGroup1Click(qm::Sender)
@@ -141,7 +141,7 @@ void TFSETPOWER::RadioGroup1Click(qm::Sender)
         DateTimePicker2->setEnabled(false);
         DateTimePicker3->setEnabled(false);
         TxianshipingProp& s = currentScreen();
-        storeTime(*DateTimePicker3, s.PowerOffHour, s.PowerOffMinute);
+        storePowerTime(*DateTimePicker3, s.PowerOffHour, s.PowerOffMinute);
     } else if (RadioGroup1->ItemIndex() == 0) {
         DateTimePicker2->setEnabled(true);
         DateTimePicker3->setEnabled(true);

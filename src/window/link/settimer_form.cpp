@@ -14,7 +14,7 @@
 
 namespace {
 
-void showClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
+void showTimerFormClock(qm::TPanel& panel, qm::link::ClockPanelMoment moment)
 {
     panel.setCaption(
         qm::link::clockPanelText(qm::link::panelClockNow(), qm::link::clockPanelChinese(UILanguage, moment)));
@@ -50,7 +50,7 @@ TFSETTIMER::TFSETTIMER(LinkCommands& commands, QWidget* parent) : TForm("FSETTIM
 
 void TFSETTIMER::FormShow()
 {
-    showClock(*Panel1, qm::link::ClockPanelMoment::Show);
+    showTimerFormClock(*Panel1, qm::link::ClockPanelMoment::Show);
     const qm::link::SetTimerTexts texts = qm::link::setTimerTexts(UILanguage);
     setCaption(texts.caption);
     PageControl1->setTabText(0, qm::gbk::toQString(texts.tab));
@@ -62,7 +62,7 @@ void TFSETTIMER::FormShow()
 
 void TFSETTIMER::Timer1Timer(qm::Sender)
 {
-    showClock(*Panel1, qm::link::ClockPanelMoment::Tick);
+    showTimerFormClock(*Panel1, qm::link::ClockPanelMoment::Tick);
 }
 
 qm::ModalResult TFSETTIMER::execute()

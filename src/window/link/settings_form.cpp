@@ -35,11 +35,11 @@ namespace {
 constexpr int kClosedHeight = 361;
 constexpr int kOpenHeight = 493;
 constexpr int kPasswordPanelHeight = 81;
-constexpr int kScreenImage = 20;
+constexpr int kSettingsScreenImage = 20;
 constexpr int kProgramImage = 21;
 constexpr int kRegisteredUserPanel = 7;
 
-TxianshipingProp* screenOrNull()
+TxianshipingProp* settingsScreenOrNull()
 {
     if (CurScreenNo < 1 || static_cast<std::size_t>(CurScreenNo) > ScreenProps.size())
         return nullptr;
@@ -266,7 +266,7 @@ void TF_SET1::loadTree()
 
 void TF_SET1::fillLists(hw::ListMoment moment)
 {
-    const TxianshipingProp* screen = screenOrNull();
+    const TxianshipingProp* screen = settingsScreenOrNull();
     const std::int32_t family = screen ? screen->CardFamily : 0;
     lists_ = hw::settingsLists(UILanguage, family, moment);
     const hw::SettingsCaptions c = hw::settingsCaptions(UILanguage, moment);
@@ -315,7 +315,7 @@ void TF_SET1::checkColourType(TxianshipingProp& screen)
 
 void TF_SET1::FormShow()
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     const bool older = screen->CardFamily < 2;
@@ -367,7 +367,7 @@ void TF_SET1::RzCheckTree1MouseDown(qm::Sender)
     if (SettingsTreeNode->Level() == 0) {
         CurScreenName = SettingsTreeNode->Text();
         CurScreenNo = qiuxianshipingxuhao(CurScreenName);
-        if (TxianshipingProp* screen = screenOrNull()) {
+        if (TxianshipingProp* screen = settingsScreenOrNull()) {
             ComboBox9->setItemIndex(screen->ModuleType);
             ComboBox2->setItemIndex(screen->CardAddress);
             Edit1->setText(screen->ScreenName);
@@ -401,7 +401,7 @@ void TF_SET1::RzCheckTree1KeyUp(qm::Sender sender)
 
 void TF_SET1::ComboBox5Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!SettingsLoaded || !screen)
         return;
     int index = ComboBox5->ItemIndex();
@@ -416,7 +416,7 @@ void TF_SET1::ComboBox5Change(qm::Sender)
 
 void TF_SET1::ComboBox1Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!SettingsLoaded || SettingsLoadGuard >= 10 || !screen)
         return;
     const int index = ComboBox1->ItemIndex();
@@ -433,7 +433,7 @@ void TF_SET1::ComboBox1Change(qm::Sender)
 
 void TF_SET1::ComboBox4Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!SettingsLoaded || SettingsLoadGuard >= 10 || !screen)
         return;
     const int index = ComboBox4->ItemIndex();
@@ -450,7 +450,7 @@ void TF_SET1::ComboBox4Change(qm::Sender)
 void TF_SET1::ComboBox9Change(qm::Sender sender)
 {
     const int index = ComboBox9->ItemIndex();
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (SettingsLoaded && screen && index >= 0) {
         const hw::BoardPolarity p = hw::boardPolarity(index);
         ComboBox10->setItemIndex(p.data);
@@ -469,7 +469,7 @@ void TF_SET1::ComboBox9Change(qm::Sender sender)
 
 void TF_SET1::ComboBox10Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!SettingsLoaded || SettingsLoadGuard != 0 || !screen)
         return;
     screen->DataPolarity = ComboBox10->ItemIndex() == 1 ? 1 : 0;
@@ -477,7 +477,7 @@ void TF_SET1::ComboBox10Change(qm::Sender)
 
 void TF_SET1::CheckBox10Click(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!SettingsLoaded || SettingsLoadGuard != 0 || !screen)
         return;
     screen->DataPolarity = CheckBox10->Checked() ? 1 : 0;
@@ -485,7 +485,7 @@ void TF_SET1::CheckBox10Click(qm::Sender)
 
 void TF_SET1::ComboBox11Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (SettingsLoadGuard != 0 || !screen)
         return;
     screen->OePolarity = ComboBox11->ItemIndex() == 1 ? 1 : 0;
@@ -493,7 +493,7 @@ void TF_SET1::ComboBox11Change(qm::Sender)
 
 void TF_SET1::CheckBox11Click(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (SettingsLoadGuard != 0 || !screen)
         return;
     screen->OePolarity = CheckBox11->Checked() ? 1 : 0;
@@ -501,7 +501,7 @@ void TF_SET1::CheckBox11Click(qm::Sender)
 
 void TF_SET1::ComboBox3Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     const int index = ComboBox3->ItemIndex();
@@ -545,7 +545,7 @@ void TF_SET1::Button2Click(qm::Sender)
 
 void TF_SET1::Button3Click(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     qm::FileDialogRequest request;
@@ -567,13 +567,13 @@ void TF_SET1::Button3Click(qm::Sender)
 
 void TF_SET1::CheckBox1Click(qm::Sender)
 {
-    if (TxianshipingProp* screen = screenOrNull())
+    if (TxianshipingProp* screen = settingsScreenOrNull())
         screen->VoiceEnabled = CheckBox1->Checked() ? 1 : 0;
 }
 
 void TF_SET1::CheckBox2Click(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     if (screen->CardFamily < 2)
@@ -595,7 +595,7 @@ void TF_SET1::CheckBox4Click(qm::Sender)
     MultiScreenMode = on ? 1 : 0;
     commands_.docks->TBXDockablePanel1->setVisible(on);
     commands_.docks->ComboBox1->setVisible(!on);
-    const TxianshipingProp* screen = screenOrNull();
+    const TxianshipingProp* screen = settingsScreenOrNull();
     const bool lan = screen && screen->CommMode == SLan;
     if (!lan) {
         if (qm::TTreeNode* first = RzCheckTree1->Items().firstNode())
@@ -627,19 +627,19 @@ void TF_SET1::renameFirstScreen(qm::TTreeNode& first)
 
 void TF_SET1::ComboBox2Change(qm::Sender)
 {
-    if (TxianshipingProp* screen = screenOrNull())
+    if (TxianshipingProp* screen = settingsScreenOrNull())
         screen->CardAddress = ComboBox2->ItemIndex();
 }
 
 void TF_SET1::ComboBox7Change(qm::Sender)
 {
-    if (TxianshipingProp* screen = screenOrNull())
+    if (TxianshipingProp* screen = settingsScreenOrNull())
         screen->UsbImportCode = hw::usbCodeOf(lists_, ComboBox7->ItemIndex());
 }
 
 void TF_SET1::Edit1Change(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     // The screen's node keeps the record's name.
@@ -680,8 +680,8 @@ void TF_SET1::BitBtn2Click(qm::Sender sender)
         records.push_back(screen.ScreenName);
     CurScreenName = hw::addedScreenName(roots, records);
     qm::TTreeNode* node = tree.addChild(nullptr, CurScreenName);
-    node->setImageIndex(kScreenImage);
-    node->setSelectedIndex(kScreenImage);
+    node->setImageIndex(kSettingsScreenImage);
+    node->setSelectedIndex(kSettingsScreenImage);
     node->setStateIndex(0);
     resizeScreens(ScreenCount + 1);
     chushihuaxianshiping(ScreenCount);
@@ -779,7 +779,7 @@ void TF_SET1::BitBtn4Click(qm::Sender)
 
 void TF_SET1::BitBtn8Click(qm::Sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     commands_.linkParts->search.SearchActive = 0;
@@ -828,7 +828,7 @@ void TF_SET1::sendToPickedCard()
 
 void TF_SET1::BitBtn5Click(qm::Sender sender)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     commands_.linkParts->search.SearchActive = 0;
@@ -845,7 +845,7 @@ void TF_SET1::BitBtn5Click(qm::Sender sender)
 
 void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackFields& before)
 {
-    TxianshipingProp* screen = screenOrNull();
+    TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
     std::vector<std::string> log = commands_.screenPanel->Memo1->Lines();

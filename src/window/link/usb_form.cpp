@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr qm::TColor kRed = 0x0000FF;
+constexpr qm::TColor kUsbFormRed = 0x0000FF;
 constexpr qm::TColor kWindowText = 0x000000;
 
 // The caption of a control in the three languages.
@@ -58,7 +58,7 @@ TF_usb::TF_usb(WindowHost& host, QWidget* parent) : TForm("F_usb", parent), host
     DriveComboBox1->setVisible(false);
     CheckBox1 = new qm::TCheckBox("CheckBox1", GroupBox1);
     CheckBox1->setCaption(G("显示所有驱动盘"));
-    CheckBox1->setFontColor(kRed);
+    CheckBox1->setFontColor(kUsbFormRed);
     Button4 = new qm::TButton("Button4", GroupBox1);
     Button4->setCaption(G("刷新"));
     auto* drives = new QGridLayout(GroupBox1);
@@ -70,13 +70,13 @@ TF_usb::TF_usb(WindowHost& host, QWidget* parent) : TForm("F_usb", parent), host
     Label5 = new qm::TLabel("Label5", this);
     Label5->setCaption(G("定时开关"));
     Label7 = new qm::TLabel("Label7", this);
-    Label7->setFontColor(kRed);
+    Label7->setFontColor(kUsbFormRed);
     Button3 = new qm::TButton("Button3", this);
     Label6 = new qm::TLabel("Label6", this);
     Label6->setCaption(G("亮度调节"));
     Label8 = new qm::TLabel("Label8", this);
     Label9 = new qm::TLabel("Label9", this);
-    Label9->setFontColor(kRed);
+    Label9->setFontColor(kUsbFormRed);
     Button2 = new qm::TButton("Button2", this);
 
     CheckBox2 = new qm::TCheckBox("CheckBox2", this);
@@ -100,7 +100,7 @@ TF_usb::TF_usb(WindowHost& host, QWidget* parent) : TForm("F_usb", parent), host
     ComboBox2->setItemIndex(0);
     ComboBox2->setVisible(false);
     Label11 = new qm::TLabel("Label11", this);
-    Label11->setFontColor(kRed);
+    Label11->setFontColor(kUsbFormRed);
     Label11->setVisible(false);
     Label10 = new qm::TLabel("Label10", this);
     for (qm::TLabel* l : {Label10, Label11}) {
@@ -416,7 +416,7 @@ void TF_usb::BitBtn1Click(qm::Sender)
     }
     Timer1.setEnabled(false);
     for (int i = 0; i < 3; ++i)
-        StatusBar1->setPanelFontColor(i, kRed);
+        StatusBar1->setPanelFontColor(i, kUsbFormRed);
     Panel3->setVisible(false);
     setControlsEnabled(true);
     exporting_ = false;

@@ -49,7 +49,7 @@ namespace {
 
 constexpr int kMinWidth = 800;
 constexpr int kMinHeight = 600;
-constexpr qm::TColor kRed = 0x0000FF;
+constexpr qm::TColor kStartupHintRed = 0x0000FF;
 
 } // namespace
 
@@ -121,7 +121,7 @@ void TMAINForm::showLanguageTicks()
 
 void TMAINForm::resetTextEditorLists()
 {
-    textPanel->WB_M_WB->setFontColor(kRed);
+    textPanel->WB_M_WB->setFontColor(kStartupHintRed);
     textPanel->WB_CB_ZT->setItems(qm::screenFontNames());
     textPanel->WB_CB_ZT->setText(SDefaultFont);
     textPanel->CB_Fanshi->setText(SEffectScrollLeft);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qm::TColor kRed = 0x0000FF;
+constexpr qm::TColor kSmallWindowRed = 0x0000FF;
 
 // The side picture of the about box: a strip of lit LED dots on black.
 QImage aboutSidePicture()
@@ -112,7 +112,7 @@ TFguzhang::TFguzhang(QWidget* parent) : TForm("Fguzhang", parent)
     Label2 = new qm::TLabel("Label2", this);
     Label2->setCaption(lines({"操作步骤：", "1.按排除按钮", "2.退出程序。", "3.重新运行该程序。"}));
     for (qm::TLabel* label : {Label1, Label2}) {
-        label->setFontColor(kRed);
+        label->setFontColor(kSmallWindowRed);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     Label2->hide();

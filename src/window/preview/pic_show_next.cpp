@@ -27,7 +27,7 @@ int nearest(double v)
     return static_cast<int>(delphiRound(v));
 }
 
-QImage blackImage(int w, int h)
+QImage blackPicture(int w, int h)
 {
     QImage image(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -170,7 +170,7 @@ void TPICSHOWNEXT::nextPageTick()
 
 void TPICSHOWNEXT::showWhole()
 {
-    QImage picture = Picture().isNull() ? blackImage(width(), height()) : Picture();
+    QImage picture = Picture().isNull() ? blackPicture(width(), height()) : Picture();
     QPainter painter(&picture);
     painter.drawImage(0, 0, currentPage_);
     painter.end();
@@ -204,7 +204,7 @@ void TPICSHOWNEXT::sector()
         fan << QPoint(w, trunc(w * t));
     else
         fan << QPoint(w, h) << QPoint(trunc(h / t), h);
-    QImage mask = blackImage(w, h);
+    QImage mask = blackPicture(w, h);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(0, 128, 0));
@@ -226,7 +226,7 @@ void TPICSHOWNEXT::circle()
         return;
     }
     const QPoint centre(nearest(w / 2.0), nearest(h / 2.0));
-    QImage mask = blackImage(w, h);
+    QImage mask = blackPicture(w, h);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(0, 128, 0));
@@ -248,7 +248,7 @@ void TPICSHOWNEXT::zoom()
     const int h = height();
     const int b = trunc(w * stepCount_ / 200.0);
     const int c = trunc(h * stepCount_ / 200.0);
-    QImage picture = blackImage(w, h);
+    QImage picture = blackPicture(w, h);
     Canvas canvas(&picture);
     canvas.StretchDraw(TRect{trunc(w / 2.0 - b), trunc(h / 2.0 - c), trunc(w / 2.0 + b), trunc(h / 2.0 + c)},
                        currentPage_);
@@ -260,7 +260,7 @@ void TPICSHOWNEXT::revealRows(bool fromBottom)
     const int s = std::max(RevealStep, 1);
     const int w = width();
     const int h = height();
-    QImage picture = Picture().isNull() ? blackImage(w, h) : Picture();
+    QImage picture = Picture().isNull() ? blackPicture(w, h) : Picture();
     QPainter painter(&picture);
     const int bands = remainHeight_ / s;
     const QRect band = fromBottom ? QRect(0, remainHeight_ - s, w, s) : QRect(0, h - remainHeight_, w, s);
@@ -282,7 +282,7 @@ void TPICSHOWNEXT::revealColumns(bool fromRight)
     const int s = std::max(RevealStep, 1);
     const int w = width();
     const int h = height();
-    QImage picture = Picture().isNull() ? blackImage(w, h) : Picture();
+    QImage picture = Picture().isNull() ? blackPicture(w, h) : Picture();
     QPainter painter(&picture);
     const int bands = remainWidth_ / s;
     const QRect band = fromRight ? QRect(remainWidth_ - s, 0, s, h) : QRect(w - remainWidth_, 0, s, h);

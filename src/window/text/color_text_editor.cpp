@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPaletteCode = 107;
+constexpr int kColorTextPaletteCode = 107;
 constexpr int kColourPerChar = 78;
 constexpr int kRed = 79;
 constexpr char kNoGifYet[] = "321123.bmp";
@@ -39,7 +39,7 @@ constexpr char kNoGifYet[] = "321123.bmp";
 // frames carry a delay of one hundredth of a second).
 constexpr int kPreviewMinimumMs = 50;
 
-bool areaInRange()
+bool colorAreaInRange()
 {
     return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
 }
@@ -55,7 +55,7 @@ std::string captionForCode(int code)
     case 100: return SFuchsia;
     case 101: return SAqua;
     case 104: return SBlue;
-    case kPaletteCode: return SAdvancedColor;
+    case kColorTextPaletteCode: return SAdvancedColor;
     default: return SRed;
     }
 }
@@ -201,7 +201,7 @@ void TForm6::buildControls(const qm::TImageList* images)
     TBXSubmenuItem39->setImages(images);
     TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
     TBXSubmenuItem70->setImages(images);
-    TBXSubmenuItem70->setImageIndex(kPaletteCode);
+    TBXSubmenuItem70->setImageIndex(kColorTextPaletteCode);
     WB_HS = makeColourItem(*this, images, "WB_HS", "红色", 79);
     WB_LS = makeColourItem(*this, images, "WB_LS", "绿色", 81);
     WB_FS = makeColourItem(*this, images, "WB_FS", "黄色", 80);
@@ -285,7 +285,7 @@ void TForm6::FormCreate()
     ColorTextBackgroundFrame = 0;
     gif_.clear();
     CurAreaKind = 8;
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     setColourFromRecord();
     setStylesFromRecord();
@@ -300,10 +300,10 @@ void TForm6::setColourFromRecord()
     if (code > 106) {
         // A palette cell; a code beyond the 40 cells shows the last one's
         // place as red (the renderer draws such a code red).
-        const int cell = code - kPaletteCode;
+        const int cell = code - kColorTextPaletteCode;
         const bool known = cell >= 0 && cell < static_cast<int>(PaletteColors.size());
         const qm::TColor colour = known ? PaletteColors[static_cast<std::size_t>(cell)] : qm::rgbColor(255, 0, 0);
-        TBXSubmenuItem39->setImageIndex(kPaletteCode);
+        TBXSubmenuItem39->setImageIndex(kColorTextPaletteCode);
         TBXSubmenuItem70->Tag = cell;
         TBXSubmenuItem70->setFontColor(colour);
         TBXSubmenuItem39->Tag = cell;
@@ -334,7 +334,7 @@ void TForm6::setStylesFromRecord()
 
 void TForm6::FormShow()
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -395,7 +395,7 @@ void TForm6::checkBackground(int code)
 
 void TForm6::effectClick(int row)
 {
-    if (!areaInRange() || row < 0 || row >= colortext::kEffectCount)
+    if (!colorAreaInRange() || row < 0 || row >= colortext::kEffectCount)
         return;
     checkEffect(row);
     currentProgram().AreaTargetTime[CurAreaNo] = colortext::effectName(row);
@@ -404,7 +404,7 @@ void TForm6::effectClick(int row)
 
 void TForm6::backgroundClick(int code)
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     currentProgram().AreaBackground[CurAreaNo] = code;
     checkBackground(code);
@@ -413,7 +413,7 @@ void TForm6::backgroundClick(int code)
 
 void TForm6::Button12Click(qm::Sender)
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
@@ -470,7 +470,7 @@ void TForm6::showPreviewFrame(int index)
 bool TForm6::FormClose()
 {
     previewTimer_.stop();
-    if (!areaInRange() || gif_.empty()) {
+    if (!colorAreaInRange() || gif_.empty()) {
         // Nothing to write: the area keeps its file and its name.
         closed_ = true;
         return true;
@@ -538,7 +538,7 @@ void TForm6::WB_CB_ZTDXChange()
 
 void TForm6::WB_JCClick()
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     const bool down = WB_JC->isChecked();
     QFont font = WB_M_WB->font();
@@ -552,7 +552,7 @@ void TForm6::WB_JCClick()
 
 void TForm6::WB_XTClick()
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     const bool down = WB_XT->isChecked();
     QFont font = WB_M_WB->font();
@@ -566,7 +566,7 @@ void TForm6::WB_XTClick()
 
 void TForm6::WB_XHXClick()
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     const bool down = WB_XHX->isChecked();
     QFont font = WB_M_WB->font();
@@ -597,7 +597,7 @@ void TForm6::WB_HSClick(qm::Sender sender)
     case 100: WB_M_WB->setFontColor(qm::rgbColor(255, 0, 255)); break;
     case 101: WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255)); break;
     case 104: WB_M_WB->setFontColor(qm::rgbColor(0, 0, 255)); break;
-    case kPaletteCode: WB_M_WB->setFontColor(TBXSubmenuItem70->FontColor()); break;
+    case kColorTextPaletteCode: WB_M_WB->setFontColor(TBXSubmenuItem70->FontColor()); break;
     default: break; // colours per character keep the memo's colour
     }
     boldItalicRule();
@@ -634,7 +634,7 @@ void TForm6::TBXColorPalette1CellClick(int column, int row)
 
 void TForm6::text_bmp_out(int)
 {
-    if (!areaInRange())
+    if (!colorAreaInRange())
         return;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;

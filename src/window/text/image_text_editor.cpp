@@ -40,12 +40,12 @@ namespace {
 
 std::string G(const char* utf8) { return qm::gbk::fromUtf8(utf8); }
 
-bool areaInRange() { return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots; }
+bool imageAreaInRange() { return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots; }
 
 std::string& areaFile()
 {
     static std::string none;
-    if (!areaInRange())
+    if (!imageAreaInRange())
         return none = {};
     return currentProgram().AreaFile[CurAreaNo];
 }
@@ -339,7 +339,7 @@ void TImageTextEditor::setStatus(int panel, const std::string& textGbk) { Status
 
 int TImageTextEditor::innerHeight() const
 {
-    if (!areaInRange())
+    if (!imageAreaInRange())
         return 0;
     const TjiemuProp& j = currentProgram();
     return j.AreaHeight[CurAreaNo] - 2 * j.AreaBorderHeight[CurAreaNo];
@@ -561,7 +561,7 @@ void TImageTextEditor::yuelan()
     const int h = innerHeight();
     const richarea::DocumentPages pages =
         richarea::previewPages(RichViewEdit1->DocumentWidth(), RichViewEdit1->DocumentHeight(), top, h);
-    if (areaInRange())
+    if (imageAreaInRange())
         currentProgram().AreaStripLength[CurAreaNo] = pages.imageHeight;
     pageImageWidth = pages.pageWidth;
     pageImageHeight = pages.imageHeight;
@@ -871,7 +871,7 @@ namespace richtext {
 void prepareImageTextEditor(TImageTextEditor& form)
 {
     EditMode = kProgrammode;
-    if (!areaInRange())
+    if (!imageAreaInRange())
         return;
     const TjiemuProp& j = currentProgram();
     const int w = j.AreaWidth[CurAreaNo] - 2 * j.AreaBorderHeight[CurAreaNo];

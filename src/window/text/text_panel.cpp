@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPaletteCode = 107;
+constexpr int kTextPanelPaletteCode = 107;
 
 } // namespace
 
@@ -86,7 +86,7 @@ void TextPanel::buildColourMenu()
     if (colour->ImageIndex() < 0)
         colour->setImageIndex(79);
     advanced->setImages(&host.treeImages());
-    advanced->setImageIndex(kPaletteCode);
+    advanced->setImageIndex(kTextPanelPaletteCode);
 
     st.WB_HS = colourItem("WB_HS", "红色", 79);
     st.WB_LS = colourItem("WB_LS", "绿色", 81);
@@ -134,7 +134,7 @@ void TextPanel::WB_HSClick(qm::Sender sender)
     case 100: textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 0, 255)); break;
     case 101: textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255)); break;
     case 104: textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 0, 255)); break;
-    case kPaletteCode: textPanel->WB_M_WB->setFontColor(menus->TBXSubmenuItem70->FontColor()); break;
+    case kTextPanelPaletteCode: textPanel->WB_M_WB->setFontColor(menus->TBXSubmenuItem70->FontColor()); break;
     default: break; // colours per character keep the memo's colour
     }
     boldItalicRule();
