@@ -26,8 +26,10 @@
 
 namespace qm::test {
 
-// Runs the event loop until done() or the time is up.
-bool waitUntil(const std::function<bool()>& done, int ms = 3000);
+// Runs the event loop until done() or the time is up. The default bound is
+// generous: it only matters when something never happens, and a loaded
+// two-core machine can take seconds to bring the window up and find cards.
+bool waitUntil(const std::function<bool()>& done, int ms = 30000);
 
 // A UDP port nothing holds at the moment of asking; 0 if none could be had.
 quint16 freeUdpPort();
