@@ -1,6 +1,6 @@
 #pragma once
-// Media files for the generation tests, made at test time with ImageMagick,
-// and the reading of a media area's pages out of the flash image a card
+// Media files for the generation tests, made at test time (pictures with
+// ImageMagick, animations written directly), and the reading of a media area's pages out of the flash image a card
 // rebuilt: the area's first page from the program table, then for every
 // page its rows, each row one bit per pixel and colour plane (leftmost pixel
 // in the most significant bit, planes red, green, blue in turn).
@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/gif_fixture.h"
 
 namespace qmtest {
 
@@ -44,14 +46,18 @@ inline QColor frameColour(int k)
 // but for a black square in its top-left corner, k + 1 pixels wide.
 inline ::testing::AssertionResult makeGif(const std::filesystem::path& path, int frames, int w, int h)
 {
-    QStringList args{"-size", QString("%1x%2").arg(w).arg(h)};
+    std::vector<QImage> pictures;
     for (int k = 0; k < frames; ++k) {
-        const QColor c = frameColour(k);
-        args << "(" << QString("xc:rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()) << "-fill" << "black"
-             << "-draw" << QString("rectangle 0,0 %1,%1").arg(k) << ")";
+        QImage frame(w, h, QImage::Format_RGB32);
+        frame.fill(frameColour(k));
+        for (int y = 0; y <= k && y < h; ++y)
+            for (int x = 0; x <= k && x < w; ++x)
+                frame.setPixel(x, y, qRgb(0, 0, 0));
+        pictures.push_back(frame);
     }
-    args << "-loop" << "0" << QString::fromStdString(path.string());
-    return convert(args);
+    if (!qmtest::writeGif(path, pictures))
+        return ::testing::AssertionFailure() << "cannot write " << path.string();
+    return ::testing::AssertionSuccess();
 }
 
 // Runs qingmu-generate on a project with out as its data root; the exit

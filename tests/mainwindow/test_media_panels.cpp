@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -27,6 +26,7 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "support/gif_fixture.h"
 #include "support/media_clips.h"
 #include "text/color_text_backgrounds.h"
 #include "window/text/color_text_editor.h"
@@ -45,21 +45,17 @@ constexpr int kColourTextType = 4;
 // Frame k of a test GIF is filled with this colour.
 QRgb frameColour(int k) { return qRgb((k * 40 + 20) % 256, (k * 90 + 60) % 256, (k * 150 + 100) % 256); }
 
-// An animated GIF of n frames of one colour each (ImageMagick).
+// An animated GIF of n frames of one colour each, a tenth of a second each.
 fs::path makeGif(const fs::path& folder, int frames, int width = 16, int height = 8)
 {
     const fs::path path = folder / ("动画" + std::to_string(frames) + ".gif");
-    QStringList args{"-delay", "10"};
+    std::vector<QImage> pictures;
     for (int k = 0; k < frames; ++k) {
-        const QRgb c = frameColour(k);
-        args << "-size" << QString("%1x%2").arg(width).arg(height)
-             << QString::asprintf("xc:#%02x%02x%02x", qRed(c), qGreen(c), qBlue(c));
+        QImage frame(width, height, QImage::Format_RGB32);
+        frame.fill(frameColour(k));
+        pictures.push_back(frame);
     }
-    args << "-loop" << "0" << QString::fromStdString(path.string());
-    QProcess p;
-    p.start("convert", args);
-    p.waitForFinished(120000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(qmtest::writeGif(path, pictures, 10)) << path.string();
     return path;
 }
 

@@ -57,6 +57,24 @@ TEST(ColourPalette, ACellClickReportsTheCellThenTheChange)
     EXPECT_EQ(palette.cellColor(40), 0u);
 }
 
+TEST(ColourPalette, EachCellShowsItsColourInAGreyFrame)
+{
+    qmtest::ensureApp();
+    std::array<TColor, TColorPalette::kCells> c = colours();
+    c[11] = 0x0000FF;   // red, stored as 0x00BBGGRR
+    c[12] = 0xFF0000;   // blue
+    TColorPalette palette("TBXColorPalette1", c);
+    const std::vector<QToolButton*> cells = cellsOf(palette);
+    ASSERT_EQ(cells.size(), 40u);
+    for (const auto& [index, inside] : {std::pair{11, QColor(255, 0, 0)}, std::pair{12, QColor(0, 0, 255)}}) {
+        const QImage shown = cells[static_cast<std::size_t>(index)]->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(14, 14));
+        EXPECT_EQ(shown.pixelColor(7, 7), inside) << index;
+        EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::gray)) << index;
+        EXPECT_EQ(shown.pixelColor(13, 13), QColor(Qt::gray)) << index;
+    }
+}
+
 TEST(ColourPalette, AFailingHandlerIsReportedAndTheChangeStillComes)
 {
     qmtest::ensureApp();

@@ -3,6 +3,7 @@
 // pictures, and the rows that end on the new picture show it whole.
 
 #include <set>
+#include <string>
 
 #include "effect_pictures.h"
 
@@ -43,24 +44,35 @@ const std::set<int> kOpenAtLastFrame = {
 
 class AllRows : public EffectTest {};
 
+// The first pixel of the frame that neither picture holds, described; empty
+// when every pixel comes from one of them. (One check per frame rather than
+// one per pixel: the frames hold millions of pixels together.)
+std::string firstStrayPixel(const QImage& frame, Size s)
+{
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const Origin o = originAt(frame, x, y);
+            const uint32_t value = pixel(frame, x, y);
+            if (o.x >= s.w || o.y >= s.h || (value & 0xFFE00000u) != 0xFF000000u)
+                return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") holds " + std::to_string(value);
+        }
+    return {};
+}
+
 TEST_F(AllRows, EveryRowEverySizeDrawsOnlyFromThePictures)
 {
     for (const Size s : kSizes) {
+        const QImage oldPic = coordPicture(s.w, s.h, false);
+        const QImage newPic = coordPicture(s.w, s.h, true);
         for (int style = 1; style <= EffectCount; ++style) {
             for (int p : kProgress) {
                 SCOPED_TRACE(::testing::Message() << "row " << style << " P " << p << " " << s.w << "x" << s.h);
-                const QImage frame = frameOf(style, s.w, s.h, p);
+                const QImage frame = frameOf(style, oldPic, newPic, p);
                 ASSERT_EQ(frame.size(), QSize(s.w, s.h));
                 ASSERT_EQ(frame.format(), QImage::Format_RGB32);
                 if (kMixingRows.count(style))
                     continue;
-                for (int y = 0; y < s.h; ++y)
-                    for (int x = 0; x < s.w; ++x) {
-                        const Origin o = originAt(frame, x, y);
-                        ASSERT_LT(o.x, s.w);
-                        ASSERT_LT(o.y, s.h);
-                        ASSERT_EQ(pixel(frame, x, y) & 0xFFE00000u, 0xFF000000u);
-                    }
+                ASSERT_EQ(firstStrayPixel(frame, s), "");
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -21,6 +22,30 @@ void closeMenuOf(QWidget* widget)
         }
 }
 
+// One cell of a colour palette: its colour inside a grey frame. It paints
+// itself rather than carrying a style sheet of its own, since a widget with
+// its own sheet gets a style object of its own, and a window holds several
+// palettes of forty cells each.
+class ColourCell : public QToolButton {
+public:
+    ColourCell(const QColor& colour, QWidget* parent) : QToolButton(parent), colour_(colour)
+    {
+        setFixedSize(14, 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), colour_);
+        painter.setPen(Qt::gray);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor colour_;
+};
+
 QGridLayout* tightGrid(QWidget* owner)
 {
     auto* grid = new QGridLayout(owner);
@@ -38,10 +63,8 @@ TColorPalette::TColorPalette(std::string name, const std::array<TColor, kCells>&
     QGridLayout* grid = tightGrid(this);
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
-            auto* cell = new QToolButton(this);
-            cell->setFixedSize(14, 14);
-            cell->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;")
-                                    .arg(toQColor(colors_[static_cast<std::size_t>(row * kColumns + column)]).name()));
+            auto* cell =
+                new ColourCell(toQColor(colors_[static_cast<std::size_t>(row * kColumns + column)]), this);
             connect(cell, &QToolButton::clicked, this, [this, row, column] {
                 closeMenuOf(this);
                 clickCell(column, row);
