@@ -4,8 +4,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSize>
+#include <QSpinBox>
 #include <QString>
 #include <QWidget>
+
+#include "platform/widgets/menus.h"
 
 namespace qm::layout {
 
@@ -58,6 +62,21 @@ Rows& Rows::span(QWidget* w)
 {
     grid_->addWidget(w, next_++, 0, 1, 2);
     return *this;
+}
+
+void narrowNumbers(QWidget* panel)
+{
+    for (QSpinBox* spin : panel->findChildren<QSpinBox*>())
+        spin->setMaximumWidth(kNumberWidth);
+}
+
+void colourButton(TTBXToolbar* toolbar, TTBXSubmenuItem* button, const TImageList* images)
+{
+    toolbar->setImages(images);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar->setIconSize(QSize(12, 12));
+    button->setImages(images);
+    toolbar->add(button);
 }
 
 Rows& videoInfoRows(Rows& rows, const std::array<QWidget*, 7>& fields)

@@ -1,8 +1,9 @@
 #pragma once
 // Layout helpers of the property panels and the central area: rows of a
-// panel (a short caption, then the row's controls side by side) and a holder
-// that follows the size of the one child the code sizes. Each panel lays out
-// its own controls with them.
+// panel (a short caption, then the row's controls side by side), narrow
+// number edits, the colour buttons of the panels' toolbars and a holder that
+// follows the size of the one child the code sizes. Each panel lays out its
+// own controls with them in its arrange().
 
 #include <QObject>
 
@@ -12,6 +13,12 @@
 class QGridLayout;
 class QString;
 class QWidget;
+
+namespace qm {
+class TImageList;
+class TTBXSubmenuItem;
+class TTBXToolbar;
+}
 
 namespace qm::layout {
 
@@ -36,6 +43,17 @@ private:
     QGridLayout* grid_;
     int next_ = 0;
 };
+
+// The widest a number edit of a property panel gets.
+constexpr int kNumberWidth = 90;
+// Numbers need little room: every spin edit under `panel` is at most
+// kNumberWidth wide. Called before the panel's rows, which keep a row of
+// narrow controls at the left.
+void narrowNumbers(QWidget* panel);
+
+// A panel's colour toolbar: its drop-down `button` (text only, small icons
+// from `images`) as the toolbar's one button.
+void colourButton(TTBXToolbar* toolbar, TTBXSubmenuItem* button, const TImageList* images);
 
 // The rows of a video's information group, from the top: its length, frame
 // count, file size, frame position, current frame, frames per second and

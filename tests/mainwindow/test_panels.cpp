@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDockWidget>
 
 #include <string>
+#include <vector>
 
 #include "mainform_fixture.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+#include "platform_widgets/widgets_test_util.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -45,6 +48,26 @@ TEST_F(Panels, OnePanelAtATimeWithTheSharedEffectsForTextAndPictures)
         EXPECT_EQ(f().textPanel->FENQU_Panel->Visible(), kind == 1 || kind == 2 || kind == 7);
         EXPECT_EQ(f().docks->Panel1->Visible(), kind <= 7);
         EXPECT_FALSE(f().groupPanel->Panel37->Visible());
+    }
+}
+
+// Each panel lays out every control it shows (one left out of its rows
+// would sit at the panel's corner): in the property dock of the window at
+// its starting size, whichever panel is shown, no control covers another
+// and none lies outside the panels' column. Narrow controls squeezed below
+// their style's size are not this test's concern.
+TEST_F(Panels, EachPanelLaysOutEveryControlItShows)
+{
+    f().show();
+    QWidget* column = f().docks->Panel1->parentWidget();
+    ASSERT_NE(column, nullptr);
+    for (int kind = 0; kind <= 7; ++kind) {
+        SCOPED_TRACE(kind);
+        f().ShowPanel(kind);
+        QApplication::processEvents();
+        std::vector<std::string> found = qmtest::overlappingControls(*column);
+        std::erase_if(found, [](const std::string& pair) { return pair.ends_with(" / squeezed"); });
+        EXPECT_EQ(found, std::vector<std::string>{});
     }
 }
 

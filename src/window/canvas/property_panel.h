@@ -28,8 +28,11 @@ class PropertyPanel : public PanelBase {
 public:
     using PanelBase::PanelBase;
 
-    // Creates the program panel's controls on JM_Panel.
+    // Creates the program panel's controls on JM_Panel; arrange() lays them
+    // out, the background and sound groups (which the background panel
+    // lays out inside) among them (property_panel_build.cpp).
     void build();
+    void arrange();
     void setAreaEffectControls(const AreaEffectControls& controls) { effects = controls; }
     // Sets the ranges and starting states and wires the handlers below.
     void connect();

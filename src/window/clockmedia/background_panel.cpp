@@ -516,6 +516,7 @@ void BackgroundPanel::arrange()
 {
     using qm::layout::Rows;
     ProgramPanelParts& p = *programPanel;
+    qm::layout::narrowNumbers(p.GroupBox22);
     {
         Rows video(p.GroupBox20);
         qm::layout::videoInfoRows(video, {p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31, p.Edit71, p.Edit81});

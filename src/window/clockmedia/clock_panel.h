@@ -14,9 +14,11 @@ public:
 
     // Creates the controls on the dial-clock, digital-clock and countdown
     // panels (MNSZ_Panel, SZSZ_Panel, DJS_Panel), and the drop-downs of
-    // their colour toolbars.
+    // their colour toolbars; arrange() lays the three panels out
+    // (clock_panel_build.cpp).
     void build();
     void buildColourDropDowns();
+    void arrange();
     // Wires the dial-clock, digital-clock and countdown panels' handlers
     // (after filling their lists and ranges once).
     void connect();

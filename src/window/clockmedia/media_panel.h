@@ -41,6 +41,11 @@ public:
     // picture panel TP_Panel (media_panel_build.cpp); arrange() lays them out.
     void build();
     void arrange();
+    // Creates the animation panel's position and size edits DH_SP_X..DH_SP_H
+    // with the ranges, step and tracking of the text panel's (the placement
+    // panel's SP_X..SP_H, set up by its connect()), in two rows "位置" and
+    // "大小" under the panel's rows. The placement panel wires them.
+    void buildPositionEdits();
     // Connects the handlers of the media panels and of both viewers.
     void connect();
     // A press on an area cell: the background player stops, and the

@@ -1,11 +1,16 @@
-// The controls of the animation panel DH_Panel and of the picture panel
-// TP_Panel, and their layout.
+// The controls of the animation panel DH_Panel (its position and size edits
+// too) and of the picture panel TP_Panel, and their layout.
 
 #include "window/clockmedia/media_panel.h"
+#include "window/canvas/placement_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/panel_layout.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+
+#include <utility>
 
 #include "platform/gbk.h"
 
@@ -82,6 +87,8 @@ void MediaPanel::arrange()
 {
     using qm::layout::Rows;
     MediaPanelParts& p = *mediaPanels;
+    qm::layout::narrowNumbers(p.DH_Panel);
+    qm::layout::narrowNumbers(p.TP_Panel);
     // Animation and colourful text.
     Rows(p.GroupBox16)
         .row("总帧数", {p.DH_E_ZZS})
@@ -111,4 +118,35 @@ void MediaPanel::arrange()
     Rows(p.TP_Panel)
         .row(p.Label76, {p.Edit1, p.SpeedButton5})
         .span(p.Panel35);
+}
+
+void MediaPanel::buildPositionEdits()
+{
+    MediaPanelParts& p = *mediaPanels;
+    p.DH_SP_X = new qm::TSpinEdit("DH_SP_X", p.DH_Panel);
+    p.DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", p.DH_Panel);
+    p.DH_SP_W = new qm::TSpinEdit("DH_SP_W", p.DH_Panel);
+    p.DH_SP_H = new qm::TSpinEdit("DH_SP_H", p.DH_Panel);
+    const std::pair<qm::TSpinEdit*, qm::TSpinEdit*> likeText[] = {
+        {p.DH_SP_X, placement->SP_X}, {p.DH_SP_Y, placement->SP_Y}, {p.DH_SP_W, placement->SP_W}, {p.DH_SP_H, placement->SP_H}};
+    for (const auto& [spin, model] : likeText) {
+        spin->setMinValue(model->MinValue());
+        spin->setMaxValue(model->MaxValue());
+        spin->setSingleStep(model->singleStep());
+        spin->setKeyboardTracking(model->keyboardTracking());
+        spin->setMaximumWidth(qm::layout::kNumberWidth);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(p.DH_Panel->layout())) {
+        const int row = grid->rowCount();
+        const std::pair<const char*, std::pair<qm::TSpinEdit*, qm::TSpinEdit*>> rows[] = {
+            {"位置", {p.DH_SP_X, p.DH_SP_Y}}, {"大小", {p.DH_SP_W, p.DH_SP_H}}};
+        for (int r = 0; r < 2; ++r) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(rows[r].second.first);
+            line->addWidget(rows[r].second.second);
+            line->addStretch(1);
+            grid->addWidget(new QLabel(qm::layout::u8(rows[r].first)), row + r, 0);
+            grid->addLayout(line, row + r, 1);
+        }
+    }
 }

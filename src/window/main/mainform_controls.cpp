@@ -1,11 +1,9 @@
 #include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/placement_panel.h"
-#include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
-#include "window/clockmedia/animation_position_edits.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -15,19 +13,16 @@
 #include "window/link/window_link.h"
 #include "window/link/download_commands.h"
 #include "window/menu_parts.h"
-#include "window/panel_layout.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
 #include "window/text/table_size_dialog.h"
 
 #include <QDockWidget>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,8 +115,10 @@ TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm
     panels.screen->connect();
     connectGeometryHandlers();
     panels.placement->connect();
-    // The other area panels hand their position and size edits to the placement panel.
-    qm::clockmedia::createAnimationPositionEdits(*mediaPanels, *placement);
+    // The animation panel's position and size edits take the ranges the
+    // placement panel has just given the text panel's; every area panel
+    // hands its edits to the placement panel.
+    panels.media->buildPositionEdits();
     panels.placement->addPositionEdits(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_W, mediaPanels->DH_SP_H);
     panels.placement->addPositionEdits(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_W, clockPanels->MNSZ_SP_H);
     panels.placement->addPositionEdits(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_W, clockPanels->SZSZ_SP_H);
@@ -202,16 +199,7 @@ void TMAINForm::createControls()
     mediaPanels->TP_Panel = new qm::TPanel("TP_Panel", docks->Panel1);
     textPanel->FENQU_Panel = new qm::TPanel("FENQU_Panel", docks->Panel1);
     panels.properties->build();
-    // The effects shared by text and picture areas, and the text file button.
-    textPanel->CB_Fanshi = new qm::TComboBox("CB_Fanshi", textPanel->FENQU_Panel);
-    textPanel->CB_Shudu = new qm::TComboBox("CB_Shudu", textPanel->FENQU_Panel);
-    textPanel->CB_QCFanshi = new qm::TComboBox("CB_QCFanshi", textPanel->FENQU_Panel);
-    textPanel->CB_QCShudu = new qm::TComboBox("CB_QCShudu", textPanel->FENQU_Panel);
-    textPanel->SP_Tingliu = new qm::TSpinEdit("SP_Tingliu", textPanel->FENQU_Panel);
-    textPanel->SpeedButton1 = new qm::TButton("SpeedButton1", textPanel->WB_Panel);
-    textPanel->SpeedButton1->setCaption(G("打开"));
-    panels.placement->build(textPanel->WB_Panel);
-    panels.text->build();
+    panels.text->build();   // with the placement panel's position and size edits on WB_Panel
     panels.word->build();
     panels.media->build();
     panels.clock->build();
@@ -293,7 +281,7 @@ void TMAINForm::createMenus()
     menus->N11 = new qm::TTBXItem("N11", G("删除当前分区"), this);
     menus->N22 = new qm::TTBXItem("N22", G("隐藏工具栏"), this);
     panels.borders->build();
-    textPanel->TBXSubmenuItem39 = new qm::TTBXSubmenuItem("TBXSubmenuItem39", G("颜色"), this);
+    panels.text->buildColourDropDown();
     panels.clock->buildColourDropDowns();
     menus->TBXSubmenuItem70 = new qm::TTBXSubmenuItem("TBXSubmenuItem70", G("高级"), this);
     Timer2 = new qm::TTimer("Timer2");
@@ -303,9 +291,6 @@ void TMAINForm::createMenus()
 // ---- arrangement: menus, toolbars, docks, the canvas and the status bar ----
 
 namespace {
-
-using qm::layout::Rows;
-using qm::layout::u8;
 
 void arrangeMenus(TMAINForm& f)
 {
@@ -381,26 +366,6 @@ void arrangeMenus(TMAINForm& f)
     f.menus->TBXToolbar4->add(f.menus->TBSubmenuItem1);
 
     f.panels.borders->arrange();
-    f.menus->TBXSubmenuItem70->setImageIndex(107);
-    f.textPanel->TBXSubmenuItem39->setImages(images);
-
-    // The colour buttons of the property panels.
-    f.textPanel->TBXSubmenuItem39->add(f.menus->TBXSubmenuItem70);
-    const std::pair<qm::TTBXToolbar*, qm::TTBXSubmenuItem*> colourButtons[] = {
-        {f.textPanel->WB_ZTYS, f.textPanel->TBXSubmenuItem39},      {f.clockPanels->SZSZ_GDWB_YS, f.clockPanels->TBXSubmenuItem15}, {f.clockPanels->SZSZ_NYR_YS, f.clockPanels->TBXSubmenuItem11},
-        {f.clockPanels->SZSZ_XQ_YS, f.clockPanels->TBXSubmenuItem16},   {f.clockPanels->SZSZ_SFM_YS, f.clockPanels->TBXSubmenuItem18},  {f.clockPanels->MNSZ_GDWB_YS, f.clockPanels->TBXSubmenuItem26},
-        {f.clockPanels->MNSZ_NYR_YS, f.clockPanels->TBXSubmenuItem20},  {f.clockPanels->MNSZ_XQ_YS, f.clockPanels->TBXSubmenuItem22},   {f.clockPanels->MNSZ_SFM_YS, f.clockPanels->TBXSubmenuItem24},
-        {f.clockPanels->MNSZ_369_YS, f.clockPanels->TBXSubmenuItem28},  {f.clockPanels->MNSZ_ZD_YS, f.clockPanels->TBXSubmenuItem30},   {f.clockPanels->MNSZ_FD_YS, f.clockPanels->TBXSubmenuItem32},
-        {f.clockPanels->MNSZ_SZ_YS, f.clockPanels->TBXSubmenuItem34},   {f.clockPanels->MNSZ_FZ_YS, f.clockPanels->TBXSubmenuItem36},   {f.clockPanels->MNSZ_MZ_YS, f.clockPanels->TBXSubmenuItem38},
-        {f.clockPanels->DJS_M_GD_YS, f.clockPanels->TBXSubmenuItem47},  {f.clockPanels->DJS_M_JS_YS, f.clockPanels->TBXSubmenuItem49},
-    };
-    for (const auto& [toolbar, button] : colourButtons) {
-        toolbar->setImages(images);
-        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        toolbar->setIconSize(QSize(12, 12));
-        button->setImages(images);
-        toolbar->add(button);
-    }
 
     // The cell's pop-up menu.
     f.menus->PopupMenu1->addAction(f.menus->N10);
@@ -411,139 +376,13 @@ void arrangeMenus(TMAINForm& f)
 
 void arrangePropertyPanels(TMAINForm& f)
 {
-    // Numbers need little room; the format buttons are small squares.
-    for (QSpinBox* spin : f.docks->Panel1->findChildren<QSpinBox*>())
-        spin->setMaximumWidth(90);
-    for (qm::TButton* button : {f.textPanel->SpeedButton2, f.textPanel->SpeedButton3, f.textPanel->SpeedButton4, f.textPanel->WB_JC, f.textPanel->WB_XT, f.textPanel->WB_XHX})
-        button->setFixedWidth(32);
-
-    // Program panel.
-    auto* week = new QWidget;
-    auto* weekGrid = new QGridLayout(week);
-    weekGrid->setContentsMargins(0, 0, 0, 0);
-    int day = 0;
-    for (qm::TCheckBox* box : {f.programPanel->CheckBox5, f.programPanel->CheckBox1, f.programPanel->CheckBox3, f.programPanel->CheckBox4, f.programPanel->CheckBox6, f.programPanel->CheckBox7, f.programPanel->CheckBox8}) {
-        weekGrid->addWidget(box, day / 4, day % 4);
-        ++day;
-    }
-    f.programPanel->JM_BFFS->setItems(JM_BFFS_items());
-    f.programPanel->SpinEdit1->setMinValue(1);
-    f.programPanel->SpinEdit1->setMaxValue(5);
-    auto* periods = new QGridLayout(f.programPanel->GroupBox2);
-    periods->setContentsMargins(6, 6, 6, 6);
-    periods->addWidget(f.programPanel->JM_CK_DSBF, 0, 0, 1, 2);
-    periods->addWidget(new QLabel(u8("时段数")), 0, 2);
-    periods->addWidget(f.programPanel->SpinEdit1, 0, 3);
-    struct Period {
-        QWidget* startLabel;
-        QWidget* start;
-        QWidget* endLabel;
-        QWidget* end;
-        QWidget* volumeLabel;
-        QWidget* volume;
-    };
-    const Period rows[] = {
-        {new QLabel(u8("起播时间1")), f.programPanel->sj1ks, new QLabel(u8("停播时间")), f.programPanel->sj1js, f.programPanel->Label26, f.programPanel->sound1},
-        {f.programPanel->Label16, f.programPanel->sj2ks, f.programPanel->Label15, f.programPanel->sj2js, f.programPanel->Label27, f.programPanel->sound2},
-        {f.programPanel->Label18, f.programPanel->sj3ks, f.programPanel->Label17, f.programPanel->sj3js, f.programPanel->Label28, f.programPanel->sound3},
-        {f.programPanel->Label20, f.programPanel->sj4ks, f.programPanel->Label19, f.programPanel->sj4js, f.programPanel->Label29, f.programPanel->sound4},
-        {f.programPanel->Label22, f.programPanel->sj5ks, f.programPanel->Label21, f.programPanel->sj5js, f.programPanel->Label30, f.programPanel->sound5},
-    };
-    int r = 1;
-    for (const Period& p : rows) {
-        int c = 0;
-        for (QWidget* w : {p.startLabel, p.start, p.endLabel, p.end, p.volumeLabel, p.volume})
-            periods->addWidget(w, r, c++);
-        ++r;
-    }
+    // Each panel lays out its own controls.
     f.panels.background->arrange();
-    (new QHBoxLayout(f.programPanel->GroupBox24))->addWidget(f.programPanel->Edit10);
-    Rows(f.programPanel->JM_Panel)
-        .row("播放日期", {f.programPanel->disp_startdate, new QLabel(u8("至")), f.programPanel->disp_enddate})
-        .row("播放星期", {week})
-        .row(static_cast<QWidget*>(nullptr), {f.programPanel->JM_BFFS, f.programPanel->JM_BF_DCBF})
-        .span(f.programPanel->GroupBox2)
-        .span(f.programPanel->GroupBox22)
-        .span(f.programPanel->GroupBox24)
-        .span(f.programPanel->GroupBox23);
-
-    // Effects shared by text and picture areas.
-    Rows(f.textPanel->FENQU_Panel)
-        .row("显示特效", {f.textPanel->CB_Fanshi})
-        .row("特效速度", {f.textPanel->CB_Shudu})
-        .row("停留时间", {f.textPanel->SP_Tingliu})
-        .row("清场方式", {f.textPanel->CB_QCFanshi})
-        .row("清场速度", {f.textPanel->CB_QCShudu});
-
-    // Plain text.
-    Rows(f.textPanel->WB_Panel)
-        .row("位置", {f.placement->SP_X, f.placement->SP_Y})
-        .row("大小", {f.placement->SP_W, f.placement->SP_H})
-        .row("字体", {f.textPanel->WB_CB_ZT})
-        .row("字号", {f.textPanel->WB_CB_ZTDX})
-        .row("格式", {f.textPanel->SpeedButton2, f.textPanel->SpeedButton3, f.textPanel->SpeedButton4, f.textPanel->WB_JC, f.textPanel->WB_XT, f.textPanel->WB_XHX})
-        .row("颜色", {f.textPanel->WB_ZTYS, f.textPanel->WB_CK_DL})
-        .row("文本", {f.textPanel->SpeedButton1})
-        .span(f.textPanel->WB_M_WB);
-
-    // Rich text.
-    f.wordPanel->Panel33->setFrameShape(QFrame::NoFrame);
-    // The subtitle editor's controls are laid out inside Panel33 with it.
-    Rows(f.wordPanel->TW_Panel)
-        .span(f.wordPanel->Panel33)
-        .row(static_cast<QWidget*>(nullptr), {f.wordPanel->BitBtn1, f.wordPanel->Button7});
-
+    f.panels.properties->arrange();
+    f.panels.text->arrange();
+    f.panels.word->arrange();
     f.panels.media->arrange();
-
-    // Dial clock.
-    Rows(f.clockPanels->MNSZ_Panel)
-        .row("位置", {f.clockPanels->MNSZ_SP_X, f.clockPanels->MNSZ_SP_Y})
-        .row("大小", {f.clockPanels->MNSZ_SP_W, f.clockPanels->MNSZ_SP_H})
-        .row("固定文字", {f.clockPanels->MNSZ_E_GDWB, f.clockPanels->MNSZ_GDWB_YS})
-        .row("字体", {f.clockPanels->MNSZ_CB_ZT, f.clockPanels->MNSZ_CB_ZTDX})
-        .row("日期字体", {f.clockPanels->MNSZ_RQ_ZT, f.clockPanels->MNSZ_RQ_ZTDX})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->MNSZ_CK_NYR, f.clockPanels->MNSZ_CB_NYR, f.clockPanels->MNSZ_NYR_YS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->MNSZ_CK_XQ, f.clockPanels->MNSZ_CB_XQ, f.clockPanels->MNSZ_XQ_YS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->MNSZ_CK_SFM, f.clockPanels->MNSZ_CB_SFM, f.clockPanels->MNSZ_SFM_YS})
-        .row("时差", {f.clockPanels->MNSZ_CB_SC, f.clockPanels->MNSZ_SP_XS, f.clockPanels->MNSZ_SP_FZ})
-        .row("3/6/9/12点", {f.clockPanels->MNSZ_CB_369XZ, f.clockPanels->MNSZ_SP_369DX, f.clockPanels->MNSZ_369_YS})
-        .row("时点属性", {f.clockPanels->MNSZ_CB_ZDXZ, f.clockPanels->MNSZ_SP_ZDDX, f.clockPanels->MNSZ_ZD_YS})
-        .row(f.clockPanels->Label54, {f.clockPanels->MNSZ_CB_FDXZ, f.clockPanels->MNSZ_SP_FDDX, f.clockPanels->MNSZ_FD_YS})
-        .row("时针", {f.clockPanels->MNSZ_SP_SZDX, f.clockPanels->MNSZ_SZ_YS})
-        .row("分针", {f.clockPanels->MNSZ_SP_FZDX, f.clockPanels->MNSZ_FZ_YS})
-        .row("秒针", {f.clockPanels->MNSZ_SP_MZDX, f.clockPanels->MNSZ_MZ_YS});
-
-    // Digital clock.
-    f.clockPanels->Panel16->setFrameShape(QFrame::NoFrame);
-    auto* weekday = new QHBoxLayout(f.clockPanels->Panel16);
-    weekday->setContentsMargins(0, 0, 0, 0);
-    weekday->addWidget(f.clockPanels->SZSZ_CK_XQ);
-    weekday->addWidget(f.clockPanels->SZSZ_CB_XQ);
-    Rows(f.clockPanels->SZSZ_Panel)
-        .row("位置", {f.clockPanels->SZSZ_SP_X, f.clockPanels->SZSZ_SP_Y})
-        .row("大小", {f.clockPanels->SZSZ_SP_W, f.clockPanels->SZSZ_SP_H})
-        .row("固定文字", {f.clockPanels->SZSZ_E_GDWB, f.clockPanels->SZSZ_GDWB_YS})
-        .row("字体", {f.clockPanels->SZSZ_CB_ZT, f.clockPanels->SZSZ_CB_ZTDX})
-        .span(f.clockPanels->SZSZ_GP_HXZ)
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->SZSZ_CK_NYR, f.clockPanels->SZSZ_CB_NYR, f.clockPanels->SZSZ_NYR_YS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->Panel16, f.clockPanels->SZSZ_XQ_YS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->SZSZ_CK_SFM, f.clockPanels->SZSZ_CB_SFM, f.clockPanels->SZSZ_SFM_YS})
-        .row("时差", {f.clockPanels->SZSZ_CB_SC, f.clockPanels->SZSZ_SP_XS, f.clockPanels->SZSZ_CB_FZ});
-
-    // Countdown.
-    Rows(f.clockPanels->DJS_Panel)
-        .row("位置", {f.clockPanels->DJS_SP_X, f.clockPanels->DJS_SP_Y})
-        .row("大小", {f.clockPanels->DJS_SP_W, f.clockPanels->DJS_SP_H})
-        .row("固定文字", {f.clockPanels->DJS_E_GDWB, f.clockPanels->DJS_M_GD_YS})
-        .row("字体", {f.clockPanels->DJS_CB_ZT, f.clockPanels->DJS_CB_ZTDX})
-        .row("目标日期", {f.clockPanels->DDJS_DP_RQ})
-        .row("目标时间", {f.clockPanels->DDJS_DP_SJ})
-        .span(f.clockPanels->DJS_GP_HXZ)
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->DJS_CK_DW, f.clockPanels->DJS_M_JS_YS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->DJS_CK_T, f.clockPanels->E_TS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->DJS_CK_X, f.clockPanels->E_XS})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->DSJ_CK_F, f.clockPanels->E_FZ})
-        .row(static_cast<QWidget*>(nullptr), {f.clockPanels->DJS_CK_M, f.clockPanels->E_MZ});
+    f.panels.clock->arrange();
 
     // Panel1 holds the panels (one shown at a time) and the shared effects below.
     f.docks->Panel1->setFrameShape(QFrame::NoFrame);

@@ -16,35 +16,6 @@
 #include "platform/gui/fonts.h"
 #include "platform/widgets/image_list.h"
 
-namespace {
-
-constexpr int kTextPanelPaletteCode = 107;
-
-} // namespace
-
-void TextPanel::build()
-{
-    textPanel->WB_M_WB = new qm::TMemo("WB_M_WB", textPanel->WB_Panel);
-    textPanel->WB_CB_ZT = new qm::TComboBox("WB_CB_ZT", textPanel->WB_Panel);
-    textPanel->WB_CB_ZTDX = new qm::TComboBox("WB_CB_ZTDX", textPanel->WB_Panel);
-    // The alignment and style buttons stay down while on.
-    const auto toggle = [this](const char* name, const char* caption) {
-        auto* button = new qm::TButton(name, textPanel->WB_Panel);
-        button->setCheckable(true);
-        button->setCaption(G(caption));
-        return button;
-    };
-    textPanel->SpeedButton2 = toggle("SpeedButton2", "左");
-    textPanel->SpeedButton3 = toggle("SpeedButton3", "中");
-    textPanel->SpeedButton4 = toggle("SpeedButton4", "右");
-    textPanel->WB_JC = toggle("WB_JC", "B");
-    textPanel->WB_XT = toggle("WB_XT", "I");
-    textPanel->WB_XHX = toggle("WB_XHX", "U");
-    textPanel->WB_CK_DL = new qm::TCheckBox("WB_CK_DL", textPanel->WB_Panel);
-    textPanel->WB_CK_DL->setCaption(G("对联效果"));
-    textPanel->WB_ZTYS = new qm::TTBXToolbar("WB_ZTYS", textPanel->WB_Panel);
-}
-
 void TextPanel::render()
 {
     text_bmp_out(2);
@@ -86,7 +57,7 @@ void TextPanel::buildColourMenu()
     if (colour->ImageIndex() < 0)
         colour->setImageIndex(79);
     advanced->setImages(&host.treeImages());
-    advanced->setImageIndex(kTextPanelPaletteCode);
+    advanced->setImageIndex(kPaletteCode);
 
     st.WB_HS = colourItem("WB_HS", "红色", 79);
     st.WB_LS = colourItem("WB_LS", "绿色", 81);
@@ -134,7 +105,7 @@ void TextPanel::WB_HSClick(qm::Sender sender)
     case 100: textPanel->WB_M_WB->setFontColor(qm::rgbColor(255, 0, 255)); break;
     case 101: textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 255, 255)); break;
     case 104: textPanel->WB_M_WB->setFontColor(qm::rgbColor(0, 0, 255)); break;
-    case kTextPanelPaletteCode: textPanel->WB_M_WB->setFontColor(menus->TBXSubmenuItem70->FontColor()); break;
+    case kPaletteCode: textPanel->WB_M_WB->setFontColor(menus->TBXSubmenuItem70->FontColor()); break;
     default: break; // colours per character keep the memo's colour
     }
     boldItalicRule();

@@ -24,9 +24,15 @@ public:
     void text_bmp_out(int unused);
     // What the renderer reads from the text panel's controls; changes nothing.
     textarea::TextPanelValues readTextPanel() const;
-    // Creates the memo, the font and size combos, the style and alignment
-    // buttons, the couplet box and the colour toolbar on WB_Panel.
+    // Creates the effect controls on FENQU_Panel, then on WB_Panel the text
+    // file button, the placement panel's position and size edits, the memo,
+    // the font and size combos, the style and alignment buttons, the couplet
+    // box and the colour toolbar (text_panel_build.cpp).
     void build();
+    // The drop-down of the colour toolbar (a child of the window).
+    void buildColourDropDown();
+    // Lays out WB_Panel and FENQU_Panel, the colour button on its toolbar.
+    void arrange();
     // Builds the colour menu and wires the panel's handlers (once).
     void connect();
     // The last drawing and the areas told their text is too long (shared
@@ -56,6 +62,9 @@ public:
     void TBXColorPalette1Change();
 
 private:
+    // The image of the colour menu's "高级" submenu (the palette).
+    static constexpr int kPaletteCode = 107;
+
     void render();
     void finishPages(TjiemuProp& program, int area, int innerWidth);
     void setMemoStyle(const std::function<void(QFont&)>& change);

@@ -1,7 +1,8 @@
 #pragma once
 // The text panel WB_Panel (memo, font, size, colour, styles) and the
 // effect panel FENQU_Panel (effect, speed, stay, clear mode and speed).
-// Created by the main window's createControls and createMenus; the window
+// The window makes the two holders (createControls); TextPanel::build and
+// buildColourDropDown make the rest (text_panel_build.cpp). The window
 // holds them (MainFormParts::textPanel) and the widgets belong to it.
 
 #include "platform/widgets/controls.h"

@@ -169,21 +169,6 @@ struct PendingWordEdit {
 WordPanel::WordPanel(WindowHost& windowHost) : PanelBase(windowHost) {}
 WordPanel::~WordPanel() = default;
 
-void WordPanel::build()
-{
-    wordPanel->cmbFont = new qm::TComboBox("cmbFont", wordPanel->TW_Panel);
-    wordPanel->CheckBox2 = new qm::TCheckBox("CheckBox2", wordPanel->TW_Panel);
-    wordPanel->CheckBox2->setCaption(G("单行处理"));
-    wordPanel->CheckBox9 = new qm::TCheckBox("CheckBox9", wordPanel->TW_Panel);
-    wordPanel->CheckBox9->setCaption(G("对联效果"));
-    wordPanel->Panel33 = new qm::TPanel("Panel33", wordPanel->TW_Panel);
-    wordPanel->BitBtn1 = new qm::TButton("BitBtn1", wordPanel->TW_Panel);
-    wordPanel->BitBtn1->setCaption(G("编辑"));
-    wordPanel->Button7 = new qm::TButton("Button7", wordPanel->TW_Panel);
-    wordPanel->Button7->setCaption(G("高级"));
-    wordPanel->SpinEdit3 = new qm::TSpinEdit("SpinEdit3", wordPanel->TW_Panel);
-}
-
 void WordPanel::connect()
 {
     F_TABLE_SIZE = new TF_TABLE_SIZE(host.windowWidget());

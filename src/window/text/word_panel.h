@@ -22,8 +22,10 @@ public:
     ~WordPanel() override;
 
     // Creates the font list, the check boxes, Panel33, the editor buttons and
-    // the line spacing on TW_Panel.
+    // the line spacing on TW_Panel; arrange() lays out TW_Panel
+    // (word_panel_build.cpp).
     void build();
+    void arrange();
     // Creates the subtitle editor's controls on Panel33 and wires the
     // panel's handlers.
     void connect();

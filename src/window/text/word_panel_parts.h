@@ -2,8 +2,9 @@
 // The word panel TW_Panel of the picture-text-table, image-text and
 // subtitle areas: the rich-text editors, the font lists, spacings, the
 // colour menu and the editor buttons.
-// Created by the main window's createControls and createMenus; the window
-// holds them (MainFormParts::wordPanel) and the widgets belong to it.
+// The window makes the holder TW_Panel (createControls); WordPanel's build()
+// and connect() make the rest. The window holds them
+// (MainFormParts::wordPanel) and the widgets belong to it.
 
 #include "platform/widgets/controls.h"
 #include "platform/widgets/menus.h"
