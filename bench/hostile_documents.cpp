@@ -374,9 +374,9 @@ int main(int argc, char** argv)
         {"RTF one paragraph of 100,000,000 characters, image-text 64x32", "para100m.rtf",
          [&](const fs::path& p) { repeatedRtf(p, "", "abcdefghij", 100 * MB); }, RichRoad::Pages, 64, 32, true, 2.0,
          Expect::Refused},
-        // A table is laid out about as fast as text of its size.
+        // Laid out in about the time of text of its size (1.4 MB).
         {"RTF table of 300 rows x 299 cells, image-text 128x64", "table.rtf",
-         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 8.0, Expect::Loaded},
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Loaded},
         // One merged cell: Qt's document layout would lay each cell out;
         // refused once read, before it is built.
         {"RTF table of 300 rows x 299 cells, one merged, image-text 128x64", "table-merged.rtf",

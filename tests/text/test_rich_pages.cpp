@@ -38,6 +38,27 @@ std::string tableRtf(int rows, int columns, const std::string& head,
     return rtf + "\\pard\\par}";
 }
 
+// The pages an image-text area 128 x 64 paints of an RTF document read
+// within its limits (the content read in *read); null, with a failure,
+// when the document is refused.
+QImage areaPages(const std::string& rtf, qm::rich::RichContent* read = nullptr)
+{
+    qm::rich::RichContent content;
+    std::string error;
+    if (!qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error, richarea::imageTextLimits(128))) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    qm::rich::RichDocument doc;
+    doc.setContent(content);
+    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
+    EXPECT_FALSE(painted.tooLarge);
+    EXPECT_EQ(painted.picture.height(), painted.pages.imageHeight);
+    if (read)
+        *read = std::move(content);
+    return painted.picture;
+}
+
 class ImageTextPages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -252,18 +273,8 @@ TEST_F(ImageTextPages, ATableOfMoreCellsThanOnceAllowedIsLaidOutAndPaintedWhole)
     constexpr int kSide = 65;
     const std::string rtf = tableRtf(kSide, kSide, "{\\colortbl;\\red0\\green255\\blue0;}",
                                      [](int row, int) { return row == kSide - 1 ? "\\cf1 8" : ""; });
-    qm::rich::RichContent content;
-    std::string error;
-    ASSERT_TRUE(qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error,
-                                      richarea::imageTextLimits(128)))
-        << error;
-    qm::rich::RichDocument doc;
-    doc.setContent(content);
-    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
-    ASSERT_FALSE(painted.tooLarge);
-    const QImage& p = painted.picture;
+    const QImage p = areaPages(rtf);
     ASSERT_FALSE(p.isNull());
-    ASSERT_EQ(p.height(), painted.pages.imageHeight);
     const auto lit = [&p](int x, int y) { return (p.pixel(x, y) & 0xFFFFFFu) != 0; };
     // A row's border is a line lit across the table: one above every row
     // and one under the last.
@@ -304,21 +315,13 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
                                                                                                       : "";
         });
     qm::rich::RichContent content;
-    std::string error;
-    ASSERT_TRUE(qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error,
-                                      richarea::imageTextLimits(128)))
-        << error;
+    const QImage p = areaPages(rtf, &content);
+    ASSERT_FALSE(p.isNull());
     EXPECT_EQ(richarea::pagesRefusal(content, 128), "");
     const auto table = std::find_if(content.blocks.begin(), content.blocks.end(), [](const auto& b) { return b.table; });
     ASSERT_NE(table, content.blocks.end());
     EXPECT_EQ(table->table->rows, kRows);
     EXPECT_EQ(table->table->columns, kColumns);
-    qm::rich::RichDocument doc;
-    doc.setContent(content);
-    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
-    ASSERT_FALSE(painted.tooLarge);
-    const QImage& p = painted.picture;
-    ASSERT_FALSE(p.isNull());
     const auto colour = [&p](int x, int y) { return p.pixel(x, y) & 0xFFFFFFu; };
     std::vector<int> rows;
     for (int y = 0; y < p.height(); ++y)
