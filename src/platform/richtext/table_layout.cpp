@@ -284,7 +284,6 @@ void TableLayout::lay(QTextTable& table, qreal availableWidth, const QTextOption
     std::vector<Fx> widths(columns_), minWidths(columns_), maxWidths(columns_);
     std::vector<Fx> columnPositions(columns_);
     const QTextOption::WrapMode oldWrap = option.wrapMode();
-    (void)table;
     QTextOption::WrapMode wrap = oldWrap;
     wrap_ = oldWrap;
     Fx contentsWidth = 0;
