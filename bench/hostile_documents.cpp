@@ -103,15 +103,16 @@ void colouredRtf(const fs::path& path, int colours)
 }
 
 // An RTF table of `rows` rows of `columns` empty cells, as a table editor
-// writes it: every row defines its cells' right edges.
-void tableRtf(const fs::path& path, int rows, int columns)
+// writes it: every row defines its cells' right edges. With `merged`, the
+// first row's first two cells are merged into one.
+void tableRtf(const fs::path& path, int rows, int columns, bool merged = false)
 {
     std::ofstream out(path, std::ios::binary);
     out << "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0\\fs18 ";
     for (int r = 0; r < rows; ++r) {
         out << "\\trowd\\trgaph30";
         for (int c = 1; c <= columns; ++c)
-            out << "\\cellx" << c * 300;
+            out << (merged && r == 0 && c <= 2 ? (c == 1 ? "\\clmgf" : "\\clmrg") : "") << "\\cellx" << c * 300;
         for (int c = 0; c < columns; ++c)
             out << "\\cell ";
         out << "\\row ";
@@ -373,11 +374,18 @@ int main(int argc, char** argv)
         {"RTF one paragraph of 100,000,000 characters, image-text 64x32", "para100m.rtf",
          [&](const fs::path& p) { repeatedRtf(p, "", "abcdefghij", 100 * MB); }, RichRoad::Pages, 64, 32, true, 2.0,
          Expect::Refused},
+        // Laid out in about the time of text of its size (1.4 MB).
         {"RTF table of 300 rows x 299 cells, image-text 128x64", "table.rtf",
-         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 1.0, Expect::Refused},
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Loaded},
+        // One merged cell: Qt's document layout would lay each cell out;
+        // refused once read, before it is built.
+        {"RTF table of 300 rows x 299 cells, one merged, image-text 128x64", "table-merged.rtf",
+         [&](const fs::path& p) { tableRtf(p, 300, 299, true); }, RichRoad::Pages, 128, 64, true, 2.0,
+         Expect::Refused},
+        {"RTF table of 400 rows x 400 cells, image-text 128x64", "table400.rtf",
+         [&](const fs::path& p) { tableRtf(p, 400, 400); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Refused},
         {"RTF table of 60 rows x 60 cells, image-text 128x64", "table60.rtf",
          [&](const fs::path& p) { tableRtf(p, 60, 60); }, RichRoad::Pages, 128, 64, true, 2.0, Expect::Loaded},
-        // The largest square table an area of that width reads.
         {"RTF table of 72 rows x 72 cells, image-text 128x64", "table72.rtf",
          [&](const fs::path& p) { tableRtf(p, 72, 72); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Loaded},
         {"RTF table of 300 rows x 299 cells, picture-text-table 128x64", "table-cells.rtf",

@@ -12,6 +12,7 @@
 
 #include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
+#include "platform/richtext/table_layout.h"
 #include "text/text_layout.h"
 
 namespace richarea {
@@ -61,10 +62,61 @@ bool pagesTooLarge(const DocumentPages& pages)
            || std::int64_t{pages.pageWidth} * pages.imageHeight > kMaxPagesPixels;
 }
 
+namespace {
+
+std::int64_t imageTextElements(int innerWidth)
+{
+    return std::min(qm::rich::kMaxDocumentElements, std::max<std::int64_t>(innerWidth, 1) * textarea::kMaxStripLength);
+}
+
+bool holdsTableOrPicture(const std::vector<qm::rich::Block>& blocks)
+{
+    for (const qm::rich::Block& block : blocks) {
+        if (block.table)
+            return true;
+        for (const qm::rich::Run& run : block.runs)
+            if (run.isPicture)
+                return true;
+    }
+    return false;
+}
+
+// Whether the painting lays a top-level table out with TableLayout: what
+// it covers, as a table of the content is built.
+bool ownLayout(const qm::rich::Table& t)
+{
+    if (std::int64_t{t.rows} * t.columns < qm::rich::kOwnTableLayoutCells
+        || !qm::rich::TableLayout::bordersCovered(t.look.borderWidth, t.look.cellBorderWidth))
+        return false;
+    for (const qm::rich::Cell& cell : t.cells)
+        if (cell.rowSpan != 1 || cell.columnSpan != 1 || holdsTableOrPicture(cell.blocks))
+            return false;
+    return true;
+}
+
+std::int64_t cellsOf(const std::vector<qm::rich::Block>& blocks, bool topLevel)
+{
+    std::int64_t n = 0;
+    for (const qm::rich::Block& block : blocks) {
+        if (!block.table)
+            continue;
+        if (topLevel && ownLayout(*block.table))
+            continue;
+        n += static_cast<std::int64_t>(block.table->cells.size());
+        for (const qm::rich::Cell& cell : block.table->cells)
+            n += cellsOf(cell.blocks, false);
+    }
+    return n;
+}
+
+} // namespace
+
+std::int64_t qtLaidOutCells(const qm::rich::RichContent& content) { return cellsOf(content.blocks, true); }
+
 qm::rich::ContentLimits imageTextLimits(int innerWidth)
 {
     qm::rich::ContentLimits limits;
-    limits.maxElements = std::min(limits.maxElements, std::max<std::int64_t>(innerWidth, 1) * textarea::kMaxStripLength);
+    limits.maxElements = imageTextElements(innerWidth);
     limits.cellElements = kImageTextCellElements;
     limits.refuse = [innerWidth](const qm::rich::RichContent& content) { return pagesRefusal(content, innerWidth); };
     return limits;
@@ -140,6 +192,16 @@ std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int inner
 
 std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth)
 {
+    const std::int64_t qtCells = qtLaidOutCells(content);
+    if (qtCells > 0) {
+        const std::int64_t weighed =
+            qm::rich::elementCount(content) + qtCells * (kQtTableCellElements - kImageTextCellElements);
+        if (weighed > imageTextElements(innerWidth))
+            return qm::gbk::fromUtf8("文档中有") + std::to_string(qtCells) +
+                   qm::gbk::fromUtf8("个表格单元格要逐格排版(较小的表格、有合并单元格或单元格里有图片、表格的表格)，每个算") +
+                   std::to_string(kQtTableCellElements) + qm::gbk::fromUtf8("个字，连同其他内容超过了这个分区最多能显示的") +
+                   std::to_string(imageTextElements(innerWidth)) + qm::gbk::fromUtf8("个字");
+    }
     const std::int64_t least = leastDocumentHeight(content, innerWidth) + std::max(content.topMargin, 0);
     if (least <= textarea::kMaxStripLength)
         return {};

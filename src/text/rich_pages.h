@@ -52,15 +52,16 @@ bool pagesTooLarge(const DocumentPages& pages);
 // work bitmap; and, once read, pages no taller than that at least
 // (pagesRefusal).
 //
-// A table cell counts kImageTextCellElements: Qt lays out each cell of a
-// table with collapsed borders for its least and widest width and again
-// for its place, and paints each edge against its neighbours; measured
-// with the document laid out once, a cell takes the time of about two
-// hundred characters. So the largest table an area reads (5,242 cells in
-// the whole document) is laid out and painted in about the time of the
-// largest text, and a larger one is refused while it is read, before any
-// of that work.
-inline constexpr std::int64_t kImageTextCellElements = 200;
+// A table cell counts kImageTextCellElements while the document is read:
+// a large table is laid out by qm::rich::TableLayout, where an empty cell
+// costs the time of some tens of characters. Cells Qt's document layout
+// lays out (small tables, merged cells, pictures or tables in cells) take
+// the time of about two hundred characters each (collapsed borders, every
+// cell laid out for its least and widest width and again for its place);
+// pagesRefusal counts them so once the document is read, before it is
+// built or laid out.
+inline constexpr std::int64_t kImageTextCellElements = 10;
+inline constexpr std::int64_t kQtTableCellElements = 200;
 qm::rich::ContentLimits imageTextLimits(int innerWidth);
 
 // A height the document's paragraphs take at least when formatted to
@@ -73,8 +74,13 @@ qm::rich::ContentLimits imageTextLimits(int innerWidth);
 // Tables and pictures count nothing.
 std::int64_t leastDocumentHeight(const qm::rich::RichContent& content, int innerWidth);
 
+// The number of table cells of a content tree that Qt's document layout
+// would lay out when painted (see kQtTableCellElements).
+std::int64_t qtLaidOutCells(const qm::rich::RichContent& content);
+
 // The check of an image-text area's document before it is built: empty
-// when leastDocumentHeight allows the pages, else the reason (GBK).
+// when the cells Qt lays out fit the area's elements at their weight and
+// leastDocumentHeight allows the pages, else the reason (GBK).
 std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth);
 
 // An image-text area's pages: the document formatted to the inner width w

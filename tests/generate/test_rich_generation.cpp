@@ -363,20 +363,24 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
     }
     std::string error;
     ASSERT_TRUE(qm::rich::saveContent(folder / "高图片.vmf", tall, &error)) << error;
-    // A table of 80 x 80 empty cells: few characters, but cells weigh more.
-    {
-        std::ofstream table(folder / "大表格.rtf", std::ios::binary);
+    // A table of 330 x 330 empty cells: few characters, but cells weigh
+    // more; and one of 200 x 200 with two cells merged, which Qt's document
+    // layout would lay out cell by cell.
+    const auto writeTable = [&folder](const char* name, int side, bool merged) {
+        std::ofstream table(folder / name, std::ios::binary);
         table << "{\\rtf1\\ansi\\ansicpg936 ";
-        for (int r = 0; r < 80; ++r) {
+        for (int r = 0; r < side; ++r) {
             table << "\\trowd";
-            for (int c = 1; c <= 80; ++c)
-                table << "\\cellx" << c * 300;
-            for (int c = 0; c < 80; ++c)
+            for (int c = 1; c <= side; ++c)
+                table << (merged && r == 0 && c <= 2 ? (c == 1 ? "\\clmgf" : "\\clmrg") : "") << "\\cellx" << c * 300;
+            for (int c = 0; c < side; ++c)
                 table << "\\cell ";
             table << "\\row ";
         }
         table << "\\pard\\par}";
-    }
+    };
+    writeTable("大表格.rtf", 330, false);
+    writeTable("合并的表格.rtf", 200, true);
     const struct {
         const char* name;
         std::string type;
@@ -388,7 +392,8 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
         {"single-line subtitle", STypeSubtitle, "长字幕.vmf", 0, "最多只能显示16384个字"},
         // Read whole, laid out, but not painted.
         {"image-text", STypeImageText, "高图片.vmf", 1, "超过了控制卡所能容纳的16384点高"},
-        {"image-text table", STypeImageText, "大表格.rtf", 1, "每个表格单元格算200个"},
+        {"image-text table", STypeImageText, "大表格.rtf", 1, "每个表格单元格算10个"},
+        {"image-text table with merged cells", STypeImageText, "合并的表格.rtf", 1, "40000个表格单元格"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,13 +5,17 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/richtext/document_file.h"
 
 #include "model/vocabulary.h"
+#include "platform/gbk.h"
 #include "text/rich_pages.h"
 #include "text_test_util.h"
 
@@ -32,6 +36,27 @@ std::string tableRtf(int rows, int columns, const std::string& head,
         rtf += "\\row ";
     }
     return rtf + "\\pard\\par}";
+}
+
+// The pages an image-text area 128 x 64 paints of an RTF document read
+// within its limits (the content read in *read); null, with a failure,
+// when the document is refused.
+QImage areaPages(const std::string& rtf, qm::rich::RichContent* read = nullptr)
+{
+    qm::rich::RichContent content;
+    std::string error;
+    if (!qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error, richarea::imageTextLimits(128))) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    qm::rich::RichDocument doc;
+    doc.setContent(content);
+    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
+    EXPECT_FALSE(painted.tooLarge);
+    EXPECT_EQ(painted.picture.height(), painted.pages.imageHeight);
+    if (read)
+        *read = std::move(content);
+    return painted.picture;
 }
 
 class ImageTextPages : public ::testing::Test {
@@ -88,31 +113,156 @@ TEST_F(ImageTextPages, PagesArePaintedOnBlackAtThePageSize)
     EXPECT_TRUE(richarea::paintPages(doc, richarea::documentPages(32, 40, 0, 32, 0, 1)).isNull());
 }
 
-TEST_F(ImageTextPages, LargeTablesAreRefusedWhileTheyAreRead)
+TEST_F(ImageTextPages, TablesTooLargeForTheAreaAreRefusedBeforeTheyAreLaidOut)
 {
-    // A table cell costs Qt's layout the time of a couple hundred characters:
-    // an image-text area weighs it so, and refuses a table of more cells
-    // than it can lay out in the time of its longest text before building
-    // anything; the same file loads in the editor, and a smaller table in
-    // the area.
+    // A cell weighs ten characters while a file is read: the largest square
+    // table of empty cells an area of 128 dots reads is 323 x 323, and the
+    // same file loads in the editor.
     const struct {
         int rows, columns;
         bool inArea;
-    } cases[] = {{40, 40, true}, {71, 71, true}, {72, 72, false}, {200, 200, false}};
+    } cases[] = {{72, 72, true}, {323, 323, true}, {324, 324, false}, {360, 360, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
-        const std::string bytes =
-            tableRtf(c.rows, c.columns, "", [](int, int column) { return std::to_string(column); });
+        const std::string bytes = tableRtf(c.rows, c.columns, "", [](int, int) { return std::string(); });
         qm::rich::RichContent content;
         std::string error;
-        EXPECT_EQ(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error,
-                                        richarea::imageTextLimits(128)),
-                  c.inArea)
+        qm::rich::ContentLimits limits = richarea::imageTextLimits(128);
+        limits.refuse = nullptr;
+        EXPECT_EQ(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error, limits), c.inArea)
             << error;
         if (!c.inArea) {
             EXPECT_TRUE(qm::rich::isTooLargeError(error)) << error;
         }
         EXPECT_TRUE(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error)) << error;
+    }
+    // Cells Qt's document layout has to lay out one by one weigh as before,
+    // and are counted once the file is read, before anything is built: a
+    // large table with one merged cell, or many small tables.
+    qm::rich::RichContent merged;
+    std::string error;
+    ASSERT_TRUE(qm::rich::readContent(tableRtf(200, 200, "", [](int, int) { return std::string(); }),
+                                      qm::rich::DocumentFormat::Rtf, &merged, &error));
+    EXPECT_EQ(richarea::pagesRefusal(merged, 128), "");
+    auto& table = *std::find_if(merged.blocks.begin(), merged.blocks.end(), [](const auto& b) { return b.table; })->table;
+    EXPECT_EQ(richarea::qtLaidOutCells(merged), 0);
+    table.cells[0].columnSpan = 2;
+    table.cells[1] = qm::rich::Cell{0, 0, {}};
+    EXPECT_EQ(richarea::qtLaidOutCells(merged), 200 * 200);
+    const std::string said = qm::gbk::toUtf8(richarea::pagesRefusal(merged, 128));
+    EXPECT_NE(said.find("40000个表格单元格"), std::string::npos) << said;
+    qm::rich::RichContent small;
+    ASSERT_TRUE(qm::rich::readContent(tableRtf(30, 30, "", [](int, int) { return std::string(); }),
+                                      qm::rich::DocumentFormat::Rtf, &small, &error));
+    EXPECT_EQ(richarea::qtLaidOutCells(small), 900);
+    EXPECT_EQ(richarea::pagesRefusal(small, 128), "");
+    const qm::rich::Block one = small.blocks[0];
+    small.blocks.assign(8, one);
+    EXPECT_NE(richarea::pagesRefusal(small, 128), "");
+}
+
+TEST_F(ImageTextPages, LargeTablesArePaintedAsQtPaintsThem)
+{
+    // Tables laid out by our own table layout and by Qt's document layout
+    // give the same picture, pixel for pixel: looks, fonts, wrapping,
+    // alignment, line spacing, several paragraphs in a cell, a table wider
+    // than the page, text and a top margin around it, two tables.
+    using qm::rich::Alignment;
+    const auto style = [](int size, qm::TColor color, bool bold = false) {
+        qm::rich::TextStyle s;
+        s.fontName = qm::gbk::fromUtf8(size % 2 ? "宋体" : "黑体");
+        s.size = size;
+        s.color = color;
+        s.bold = bold;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        int rows, columns, width;
+        qm::rich::TableLook look;
+        std::function<std::vector<qm::rich::Block>(int, int)> cell;
+        bool around;
+    };
+    const auto empty = [](int, int) { return std::vector<qm::rich::Block>{}; };
+    // Text styles 0..3, paragraph styles 0..3 (see below).
+    const auto words = [](int r, int c) {
+        std::vector<qm::rich::Block> blocks;
+        if ((r + c) % 2 == 0) {
+            qm::rich::Block b;
+            b.para = c % 3;
+            b.runs.push_back({false, QString::fromUtf8("晴幕显示屏").left(1 + (r * 3 + c) % 5), (r + c) % 3, {}});
+            blocks.push_back(b);
+        }
+        return blocks;
+    };
+    const auto latin = [](int r, int c) {
+        qm::rich::Block b;
+        b.para = 3;
+        b.runs.push_back({false, QStringLiteral("ab cd efgh %1").arg(r * 10 + c), c % 2 ? 3 : 1, {}});
+        qm::rich::Block second;
+        second.para = 1;
+        second.runs.push_back({false, QString::fromUtf8("第二行很长很长的文字"), 2, {}});
+        return r % 2 ? std::vector<qm::rich::Block>{b, second} : std::vector<qm::rich::Block>{b};
+    };
+    const qm::rich::TableLook standard;
+    const Case cases[] = {
+        {"empty", 3, 4, 128, standard, empty, false},
+        {"free columns", 5, 5, 128, {0, 1, qm::rgbColor(255, 0, 0), 1, qm::rgbColor(0, 0, 255), 0}, words, true},
+        {"words", 6, 5, 160, standard, words, true},
+        {"latin", 4, 3, 200, {2, 1, qm::rgbColor(255, 0, 0), 1, qm::rgbColor(255, 0, 0), 20}, latin, false},
+        {"narrow", 4, 6, 96, standard, latin, true},
+        {"wider than the page", 10, 60, 128, {2, 1, qm::rgbColor(255, 0, 0), 1, qm::rgbColor(255, 0, 0), 20}, words,
+         true},
+        {"border 2", 4, 4, 128, {0, 1, qm::rgbColor(255, 0, 0), 2, qm::rgbColor(0, 255, 0), 30}, words, false},
+        {"border 3 in 2", 4, 4, 128, {1, 2, qm::rgbColor(255, 0, 0), 3, qm::rgbColor(0, 255, 0), 30}, latin, true},
+        {"no border", 4, 4, 128, {0, 0, qm::rgbColor(255, 0, 0), 0, qm::rgbColor(0, 255, 0), 30}, words, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::rich::RichContent content;
+        content.textStyles = {style(12, 0x00FFFF), style(9, 0xFFFFFF, true), style(16, 0x00FF00), style(11, 0xFF00FF)};
+        content.paraStyles = {{100, Alignment::Left}, {150, Alignment::Center}, {100, Alignment::Right},
+                              {90, Alignment::Left}};
+        auto table = std::make_shared<qm::rich::Table>();
+        table->rows = c.rows;
+        table->columns = c.columns;
+        table->look = c.look;
+        for (int r = 0; r < c.rows; ++r)
+            for (int k = 0; k < c.columns; ++k)
+                table->cells.push_back({1, 1, c.cell(r, k)});
+        qm::rich::Block before;
+        before.runs.push_back({false, QString::fromUtf8("表前"), 2, {}});
+        qm::rich::Block after;
+        after.para = 1;
+        after.runs.push_back({false, QString::fromUtf8("表后的文字"), 0, {}});
+        qm::rich::Block tableBlock;
+        tableBlock.table = table;
+        if (c.around) {
+            content.blocks = {before, tableBlock, after, tableBlock, after};
+            content.topMargin = 7;
+        } else {
+            content.blocks = {tableBlock};
+        }
+        std::string error;
+        ASSERT_TRUE(qm::rich::validateContent(content, &error)) << error;
+        qm::rich::RichDocument doc;
+        doc.setContent(content);
+        const qm::rich::DocumentPainting own(*doc.textDocument(), c.width, 1);
+        const qm::rich::DocumentPainting qt(*doc.textDocument(), c.width, std::numeric_limits<int>::max());
+        ASSERT_EQ(own.width(), qt.width());
+        ASSERT_EQ(own.height(), qt.height());
+        const QImage a = own.paint(own.width(), own.height());
+        const QImage b = qt.paint(qt.width(), qt.height());
+        int differ = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differ += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+        int lit = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                lit += (a.pixel(x, y) & 0xFFFFFFu) != 0;
+        EXPECT_GT(lit, 0);
     }
 }
 
@@ -123,18 +273,8 @@ TEST_F(ImageTextPages, ATableOfMoreCellsThanOnceAllowedIsLaidOutAndPaintedWhole)
     constexpr int kSide = 65;
     const std::string rtf = tableRtf(kSide, kSide, "{\\colortbl;\\red0\\green255\\blue0;}",
                                      [](int row, int) { return row == kSide - 1 ? "\\cf1 8" : ""; });
-    qm::rich::RichContent content;
-    std::string error;
-    ASSERT_TRUE(qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error,
-                                      richarea::imageTextLimits(128)))
-        << error;
-    qm::rich::RichDocument doc;
-    doc.setContent(content);
-    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
-    ASSERT_FALSE(painted.tooLarge);
-    const QImage& p = painted.picture;
+    const QImage p = areaPages(rtf);
     ASSERT_FALSE(p.isNull());
-    ASSERT_EQ(p.height(), painted.pages.imageHeight);
     const auto lit = [&p](int x, int y) { return (p.pixel(x, y) & 0xFFFFFFu) != 0; };
     // A row's border is a line lit across the table: one above every row
     // and one under the last.
@@ -157,6 +297,61 @@ TEST_F(ImageTextPages, ATableOfMoreCellsThanOnceAllowedIsLaidOutAndPaintedWhole)
     };
     EXPECT_GT(greenBetween(lines[kSide - 1], lines[kSide]), 3 * kSide);
     EXPECT_EQ(greenBetween(0, lines[kSide - 1]), 0);
+}
+
+TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
+{
+    // The size of a large spreadsheet pasted into a document: read within
+    // the area's limits and laid out whole. Three cells hold a green
+    // character: each is drawn in its own row (found on the lines of the
+    // first column, 20 dots wide) and in column order; the free columns of
+    // empty cells are as narrow as their borders allow.
+    constexpr int kRows = 300;
+    constexpr int kColumns = 299;
+    const std::pair<int, int> marked[] = {{0, 0}, {150, 150}, {kRows - 1, kColumns - 1}};
+    const std::string rtf =
+        tableRtf(kRows, kColumns, "{\\colortbl;\\red0\\green255\\blue0;}", [&](int r, int c) {
+            return std::find(std::begin(marked), std::end(marked), std::pair{r, c}) != std::end(marked) ? "\\cf1 8"
+                                                                                                      : "";
+        });
+    qm::rich::RichContent content;
+    const QImage p = areaPages(rtf, &content);
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(richarea::pagesRefusal(content, 128), "");
+    const auto table = std::find_if(content.blocks.begin(), content.blocks.end(), [](const auto& b) { return b.table; });
+    ASSERT_NE(table, content.blocks.end());
+    EXPECT_EQ(table->table->rows, kRows);
+    EXPECT_EQ(table->table->columns, kColumns);
+    const auto colour = [&p](int x, int y) { return p.pixel(x, y) & 0xFFFFFFu; };
+    std::vector<int> rows;
+    for (int y = 0; y < p.height(); ++y)
+        if (colour(10, y) == 0xFF0000u)
+            rows.push_back(y);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows + 1)) << p.width() << "x" << p.height();
+    // The green pixels of each marked cell: within its row, and nowhere else.
+    std::vector<std::pair<int, int>> spans(3, {p.width(), -1});   // least and greatest x
+    int stray = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            if (colour(x, y) != 0x00FF00u)
+                continue;
+            const int row = static_cast<int>(std::upper_bound(rows.begin(), rows.end(), y) - rows.begin()) - 1;
+            const auto k = std::find_if(std::begin(marked), std::end(marked), [row](const auto& m) { return m.first == row; });
+            if (k == std::end(marked)) {
+                ++stray;
+                continue;
+            }
+            auto& span = spans[static_cast<std::size_t>(k - std::begin(marked))];
+            span = {std::min(span.first, x), std::max(span.second, x)};
+        }
+    EXPECT_EQ(stray, 0);
+    for (const auto& span : spans)
+        EXPECT_GT(span.second, span.first);
+    EXPECT_LT(spans[0].second, 20);                         // the first column
+    EXPECT_GT(spans[1].first, spans[0].second + 140);       // 150 columns on, each a dot at least
+    EXPECT_GT(spans[2].first, spans[1].second + 140);
+    EXPECT_LT(spans[2].second, p.width() - 1);              // before the right border
+    EXPECT_GT(spans[2].second, p.width() - 12);             // in the last column
 }
 
 } // namespace

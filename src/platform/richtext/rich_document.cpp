@@ -20,6 +20,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
 #include "platform/richtext/style_index.h"
+#include "platform/richtext/table_layout.h"
 
 namespace qm::rich {
 
@@ -585,6 +586,9 @@ struct ContentReader {
 
     const QTextDocument* doc;
     RichContent& out;
+    // Tables read as an empty table of one cell, standing in for them.
+    const std::vector<const QTextFrame*>* standIns = nullptr;
+    std::vector<const Table*> standInTables;
     StyleIndex<TextStyle> textIndex{out.textStyles};
     StyleIndex<ParaStyle> paraIndex{out.paraStyles};
 
@@ -681,7 +685,18 @@ struct ContentReader {
     {
         if (QTextFrame* frame = it.currentFrame()) {
             if (auto* t = qobject_cast<QTextTable*>(frame)) {
-                into.push_back(table(t));
+                if (standIns && std::find(standIns->begin(), standIns->end(), frame) != standIns->end()) {
+                    auto one = std::make_shared<Table>();
+                    one->rows = one->columns = 1;
+                    one->cells.resize(1);
+                    standInTables.push_back(one.get());
+                    Block block;
+                    block.para = paraIndex.number(ParaStyle{});
+                    block.table = std::move(one);
+                    into.push_back(std::move(block));
+                } else {
+                    into.push_back(table(t));
+                }
             } else {
                 for (auto inner = frame->begin(); !inner.atEnd(); ++inner)
                     element(inner, into);
@@ -849,30 +864,101 @@ QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int h
     return DocumentPainting(doc, formatWidth).paint(width, height);
 }
 
-DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth) : copy_(doc.clone())
+struct DocumentPainting::OwnTable {
+    QTextTable* standIn = nullptr;             // in the painted copy
+    std::unique_ptr<TableLayout> layout;
+};
+
+DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells)
 {
     registerLedFontSubstitutions();
+    const int width = std::max(formatWidth, 1);
+    // Large tables are laid out here rather than by Qt (see TableLayout);
+    // the copy Qt lays out holds an empty table of their size in their
+    // place, so that everything around them lies where it lay.
+    std::vector<const QTextFrame*> own;
+    std::vector<std::unique_ptr<TableLayout>> layouts;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || std::int64_t{table->rows()} * table->columns() < ownLayoutCells)
+            continue;
+        if (auto layout = TableLayout::make(*table, doc, width)) {
+            own.push_back(frame);
+            layouts.push_back(std::move(layout));
+        }
+    }
+    if (own.empty()) {
+        // A clone is a copy of everything, but for a large table it costs
+        // seconds of its own.
+        copy_.reset(doc.clone());
+    } else {
+        RichContent content;
+        ContentReader reader(&doc, content);
+        reader.standIns = &own;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it)
+            reader.element(it, content.blocks);
+        dropStructuralParagraphs(content.blocks);
+        built_ = std::make_unique<RichDocument>();
+        built_->setContent(content);
+        built_->textDocument()->setDefaultFont(doc.defaultFont());
+        built_->textDocument()->setDefaultTextOption(doc.defaultTextOption());
+        // The stand-ins, in the order of the copy's tables.
+        std::vector<QTextTable*> tables;
+        for (QTextFrame* frame : built_->textDocument()->rootFrame()->childFrames())
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                tables.push_back(table);
+        std::size_t ordinal = 0;
+        std::size_t next = 0;
+        for (const Block& block : content.blocks) {
+            if (!block.table)
+                continue;
+            if (next < reader.standInTables.size() && block.table.get() == reader.standInTables[next]
+                && ordinal < tables.size()) {
+                OwnTable own_;
+                own_.standIn = tables[ordinal];
+                own_.layout = std::move(layouts[next]);
+                QTextTableFormat format;
+                format.setBorder(0);
+                format.setCellPadding(0);
+                format.setCellSpacing(0);
+                format.setMargin(0);
+                format.setWidth(QTextLength(QTextLength::FixedLength, own_.layout->size().width()));
+                format.setHeight(QTextLength(QTextLength::FixedLength, own_.layout->size().height()));
+                own_.standIn->setFormat(format);
+                own_.standIn->cellAt(0, 0).setFormat(QTextTableCellFormat());
+                tables_.push_back(std::move(own_));
+                ++next;
+            }
+            ++ordinal;
+        }
+        // What a clone leaves out of the root frame's format is left out here too.
+        built_->textDocument()->rootFrame()->setFrameFormat(QTextFrameFormat());
+    }
+    QTextDocument* copy = painted();
     // LED content has no antialiasing. Set before the copy has a layout:
     // changed afterwards, every character would be laid out again (for a
     // large table, seconds).
-    QTextCursor all(copy_.get());
+    QTextCursor all(copy);
     all.select(QTextCursor::Document);
     QTextCharFormat plain;
     plain.setFontStyleStrategy(QFont::NoAntialias);
     all.mergeCharFormat(plain);
-    copy_->setDocumentMargin(0);
+    copy->setDocumentMargin(0);
     // A clone does not keep the root frame's format: the top offset is
     // carried over, so the text lies under it as in the document.
-    QTextFrameFormat root = copy_->rootFrame()->frameFormat();
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setMargin(0);
     root.setTopMargin(doc.rootFrame()->frameFormat().topMargin());
-    copy_->rootFrame()->setFrameFormat(root);
-    copy_->setTextWidth(std::max(formatWidth, 1));
+    copy->rootFrame()->setFrameFormat(root);
+    copy->setTextWidth(width);
 }
+
+QTextDocument* DocumentPainting::painted() const { return copy_ ? copy_.get() : built_->textDocument(); }
 
 DocumentPainting::~DocumentPainting() = default;
 
-int DocumentPainting::width() const { return static_cast<int>(std::ceil(copy_->size().width())); }
-int DocumentPainting::height() const { return static_cast<int>(std::ceil(copy_->size().height())); }
+int DocumentPainting::width() const { return static_cast<int>(std::ceil(painted()->size().width())); }
+int DocumentPainting::height() const { return static_cast<int>(std::ceil(painted()->size().height())); }
 
 QImage DocumentPainting::paint(int width, int height) const
 {
@@ -886,7 +972,12 @@ QImage DocumentPainting::paint(int width, int height) const
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, toQColor(normalTextStyle().color));
     context.clip = QRectF(0, 0, width, height);
-    copy_->documentLayout()->draw(&painter, context);
+    painted()->documentLayout()->draw(&painter, context);
+    for (const OwnTable& table : tables_) {
+        // As Qt places a frame: at whole pixels.
+        const QRectF frame = painted()->documentLayout()->frameBoundingRect(table.standIn);
+        table.layout->paint(&painter, QPointF(frame.topLeft().toPoint()), toQColor(normalTextStyle().color));
+    }
     return picture;
 }
 

@@ -122,8 +122,9 @@ struct RichContent {
 // unbounded memory or recursion.
 inline constexpr int kMaxNesting = 8;           // tables inside table cells
 inline constexpr int kMaxTableRows = 4096;
-inline constexpr int kMaxTableColumns = 256;
-inline constexpr int kMaxTableCells = 65536;
+inline constexpr int kMaxTableColumns = 1024;
+// As many cells as a document may hold paragraphs (each cell is one).
+inline constexpr int kMaxTableCells = 131072;
 inline constexpr int kMaxStyles = 65536;
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 inline constexpr int kMaxPictureSide = 16384;
@@ -290,12 +291,18 @@ private:
 // A size of 0 gives a null picture.
 QImage paintDocument(const QTextDocument& doc, int formatWidth, int width, int height);
 
+// Tables of at least this many cells are laid out and painted by
+// TableLayout (the same pixels) rather than by Qt's document layout.
+inline constexpr int kOwnTableLayoutCells = 1024;
+
+class TableLayout;
+
 // The copy paintDocument paints, made and formatted once: its size is known
-// and it is painted without a second layout, which for a large table is
-// most of the work.
+// and it is painted without a second layout. Tables of at least
+// ownLayoutCells cells that TableLayout covers are laid out by it.
 class DocumentPainting {
 public:
-    DocumentPainting(const QTextDocument& doc, int formatWidth);
+    DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells = kOwnTableLayoutCells);
     ~DocumentPainting();
     DocumentPainting(const DocumentPainting&) = delete;
     DocumentPainting& operator=(const DocumentPainting&) = delete;
@@ -307,7 +314,12 @@ public:
     QImage paint(int width, int height) const;
 
 private:
-    std::unique_ptr<QTextDocument> copy_;
+    struct OwnTable;
+    QTextDocument* painted() const;
+
+    std::unique_ptr<QTextDocument> copy_;      // a clone of the document, or
+    std::unique_ptr<RichDocument> built_;      // a copy with stand-ins for own tables
+    std::vector<OwnTable> tables_;
 };
 
 // The stored LED font names ("宋体", "楷体", "黑体") stand for the installed
