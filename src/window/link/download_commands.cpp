@@ -241,8 +241,8 @@ bool DownloadCommands::generateDownload(int screenIndex)
     // Generated from the records alone: the editor's cells, panels and
     // current numbers are not touched.
     std::vector<std::string> log;
-    generated = qm::generate::generateClassicDownload(ScreenProps, screenIndex,
-                                                      qm::generate::RenderContext::download(CardSeries), &log);
+    qm::generate::generateClassicDownload(generated, downloadWorkspace, ScreenProps, screenIndex,
+                                          qm::generate::RenderContext::download(CardSeries), &log);
     if (!log.empty()) {
         std::vector<std::string> lines = screenPanel->Memo1->Lines();
         lines.insert(lines.end(), log.begin(), log.end());

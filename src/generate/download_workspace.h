@@ -1,0 +1,29 @@
+#pragma once
+// What one download's generation leaves to the next one of the same window:
+// the image build with its 4.7 MB buffer. A fresh buffer costs a page fault
+// for every 4 KB of it, on every download; a kept one is zeroed again only
+// as far as the last build wrote, which leaves it as a fresh one would be.
+
+#include <memory>
+
+namespace qm::image {
+struct ClassicBuild;
+}
+
+namespace qm::generate {
+
+class DownloadWorkspace {
+public:
+    DownloadWorkspace();
+    ~DownloadWorkspace();
+    DownloadWorkspace(const DownloadWorkspace&) = delete;
+    DownloadWorkspace& operator=(const DownloadWorkspace&) = delete;
+
+    // The build, made on first use.
+    qm::image::ClassicBuild& build();
+
+private:
+    std::unique_ptr<qm::image::ClassicBuild> build_;
+};
+
+} // namespace qm::generate
