@@ -14,6 +14,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
@@ -533,15 +537,50 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
     return made;
 }
 
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+DownloadWorkspace::DownloadWorkspace() = default;
+DownloadWorkspace::~DownloadWorkspace() = default;
+
+qm::image::ClassicBuild& DownloadWorkspace::build()
+{
+    if (!build_)
+        build_ = std::make_unique<qm::image::ClassicBuild>();
+    return *build_;
+}
+
 qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
                                                     const RenderContext& context, std::vector<std::string>* log)
 {
     qm::link::GeneratedDownload out;
-    out.screenIndex = screenIndex;
-    const auto refused = [&out](std::string why) {
-        out.refusal = why.empty() ? G("下载已取消。") : std::move(why);
-        return out;
+    DownloadWorkspace workspace;
+    generateClassicDownload(out, workspace, screens, screenIndex, context, log);
+    return out;
+}
+
+void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace& workspace,
+                             const std::vector<TxianshipingProp>& screens, int screenIndex,
+                             const RenderContext& context, std::vector<std::string>* log)
+{
+    // Emptied, not freed: the vectors keep their capacity for this download.
+    const auto empty = [&out, screenIndex] {
+        out.screenIndex = screenIndex;
+        out.image.clear();
+        out.table.clear();
+        out.frames.clear();
+        out.refusal.clear();
     };
+    const auto refused = [&out, &empty](std::string why) {
+        empty();
+        out.refusal = why.empty() ? G("下载已取消。") : std::move(why);
+    };
+    empty();
     if (screenIndex < 0 || static_cast<std::size_t>(screenIndex) >= screens.size())
         return refused(screenLabel(screenIndex) + G("不存在"));
     if (context.cardSeries != 0 && context.cardSeries != 1)
@@ -558,32 +597,28 @@ qm::link::GeneratedDownload generateClassicDownload(const std::vector<Txianshipi
     }
 
     // The image is built from the pictures in memory while their files are
-    // still being written.
-    const auto build = std::make_unique<qm::image::ClassicBuild>();
+    // still being written. The build is reset here as well as by the image
+    // builder, so that a build refused before it starts leaves no log lines
+    // of the download before.
+    qm::image::ClassicBuild& build = workspace.build();
+    build.reset();
     const BuildStatus st =
-        qm::image::buildClassicScreen(*build, made.records, screenIndex, context.cardSeries, *made.pictures);
+        qm::image::buildClassicScreen(build, made.records, screenIndex, context.cardSeries, *made.pictures);
     if (st.ok()) {
         const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
-        // The image's bytes are the front of the build's buffer: taken
-        // over, not copied.
-        const std::size_t imageSize = qm::image::classicImageBytes(*build, screen).size();
-        const auto table = qm::image::programTableBytes(*build, screen);
+        const auto image = qm::image::classicImageBytes(build, screen);
+        const auto table = qm::image::programTableBytes(build, screen);
+        out.image.assign(image.begin(), image.end());
         out.table.assign(table.begin(), table.end());
-        out.image = std::move(build->ImageBuf);
-        out.image.resize(imageSize);
-        out.frames = qm::link::downloadFrameSequence(screen, out.image, out.table, UILanguage);
+        qm::link::writeDownloadFrameSequence(out.frames, screen, out.image, out.table, UILanguage);
     }
     made.finishWrites();
-    if (!made.ok()) {
-        out = {};
-        out.screenIndex = screenIndex;
+    if (!made.ok())
         return refused(made.refusal);
-    }
     if (log)
-        log->insert(log->end(), build->Memo1.begin(), build->Memo1.end());
+        log->insert(log->end(), build.Memo1.begin(), build.Memo1.end());
     if (!st.ok())
         return refused(st.message);
-    return out;
 }
 
 } // namespace qm::generate

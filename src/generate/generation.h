@@ -23,6 +23,7 @@
 
 #include <QImage>
 
+#include "generate/download_workspace.h"
 #include "generate/render_context.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
@@ -106,5 +107,12 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
 qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
                                                     const RenderContext& context,
                                                     std::vector<std::string>* log = nullptr);
+// The same generation written over `out` with the build of `workspace`: the
+// buffers of both are kept from the download before, and what is sent is
+// byte for byte what a fresh generation gives (nothing of the download
+// before remains, in the image, the table, the frames or the log).
+void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace& workspace,
+                             const std::vector<TxianshipingProp>& screens, int screenIndex,
+                             const RenderContext& context, std::vector<std::string>* log = nullptr);
 
 } // namespace qm::generate

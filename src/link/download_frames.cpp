@@ -54,10 +54,12 @@ void fillDataPageFrame(ClassicFrame& f, int cardAddress, int pages, int page, in
     sealClassicFrame(f);
 }
 
-std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
-                                            const std::vector<std::uint8_t>& table)
+namespace {
+
+void fillProgramTableFrame(ClassicFrame& f, int cardAddress, int frameCount, int frame,
+                           const std::vector<std::uint8_t>& table)
 {
-    ClassicFrame f{};
+    f.fill(0);
     f[0] = low8(std::int64_t{cardAddress} + 1);
     f[1] = 0xFC;
     f[2] = kSubProgramTable;
@@ -68,25 +70,47 @@ std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int
     f[8] = 0xFE;
     putPayload(f, table, (std::int64_t{frame} - 1) * static_cast<std::int64_t>(kDownloadPayload));
     sealClassicFrame(f);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int frame,
+                                            const std::vector<std::uint8_t>& table)
+{
+    ClassicFrame f{};
+    fillProgramTableFrame(f, cardAddress, frameCount, frame, table);
     return bytesOf(f);
 }
 
 std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, const std::vector<std::uint8_t>& image,
                                                 const std::vector<std::uint8_t>& table, std::int32_t uiLanguage)
 {
+    std::vector<std::uint8_t> frames;
+    writeDownloadFrameSequence(frames, screen, image, table, uiLanguage);
+    return frames;
+}
+
+void writeDownloadFrameSequence(std::vector<std::uint8_t>& frames, const TxianshipingProp& screen,
+                                const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& table,
+                                std::int32_t uiLanguage)
+{
     const int pages = std::max(0, screen.DataPages);
     const int tableFrames = static_cast<int>(table.size() / kDownloadPayload);
-    std::vector<std::uint8_t> frames;
+    frames.clear();
     frames.reserve(kClassicFrameSize *
                    (1 + static_cast<std::size_t>(pages) * kFramesPerPage + static_cast<std::size_t>(tableFrames)));
-    const auto add = [&frames](const std::vector<std::uint8_t>& f) { frames.insert(frames.end(), f.begin(), f.end()); };
-    add(bytesOf(buildParameterFrame(screen, kSubDownloadStart, uiLanguage)));
+    const auto add = [&frames](const ClassicFrame& f) { frames.insert(frames.end(), f.begin(), f.end()); };
+    add(buildParameterFrame(screen, kSubDownloadStart, uiLanguage));
+    ClassicFrame f{};
     for (int p = 1; p <= pages; ++p)
-        for (int b = 1; b <= kFramesPerPage; ++b)
-            add(dataPageFrame(screen.CardAddress, pages, p, b, image));
-    for (int n = 1; n <= tableFrames; ++n)
-        add(programTableFrame(screen.CardAddress, tableFrames, n, table));
-    return frames;
+        for (int b = 1; b <= kFramesPerPage; ++b) {
+            fillDataPageFrame(f, screen.CardAddress, pages, p, b, image);
+            add(f);
+        }
+    for (int n = 1; n <= tableFrames; ++n) {
+        fillProgramTableFrame(f, screen.CardAddress, tableFrames, n, table);
+        add(f);
+    }
 }
 
 ClassicDownloadFrames downloadFrames(const GeneratedDownload& g)

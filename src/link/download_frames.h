@@ -36,6 +36,13 @@ std::vector<std::uint8_t> programTableFrame(int cardAddress, int frameCount, int
 // table frame per 256 bytes of the table.
 std::vector<std::uint8_t> downloadFrameSequence(const TxianshipingProp& screen, const std::vector<std::uint8_t>& image,
                                                 const std::vector<std::uint8_t>& table, std::int32_t uiLanguage);
+// The same frames written over `frames`, which keeps its capacity: a download
+// after another one builds its 1.8 MB of frames in memory already touched.
+// Every byte of the result is written here; nothing of what `frames` held
+// before remains.
+void writeDownloadFrameSequence(std::vector<std::uint8_t>& frames, const TxianshipingProp& screen,
+                                const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& table,
+                                std::int32_t uiLanguage);
 
 // The generated download as the sending loop takes it.
 ClassicDownloadFrames downloadFrames(const GeneratedDownload& g);

@@ -241,8 +241,8 @@ bool DownloadCommands::generateDownload(int screenIndex)
     // Generated from the records alone: the editor's cells, panels and
     // current numbers are not touched.
     std::vector<std::string> log;
-    generated = qm::generate::generateClassicDownload(ScreenProps, screenIndex,
-                                                      qm::generate::RenderContext::download(CardSeries), &log);
+    qm::generate::generateClassicDownload(generated, downloadWorkspace, ScreenProps, screenIndex,
+                                          qm::generate::RenderContext::download(CardSeries), &log);
     if (!log.empty()) {
         std::vector<std::string> lines = screenPanel->Memo1->Lines();
         lines.insert(lines.end(), log.begin(), log.end());
@@ -323,6 +323,9 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
 
 void DownloadCommands::connectDownload()
 {
+    // Every download makes and frees tens of megabytes of pictures: kept by
+    // the allocator, they cost no page faults on the next download.
+    qm::generate::keepFreedMemory();
     FDown = new TFDown(host.windowWidget());
     for (qm::TTBXItem* item : {menus->TBXItem7, menus->TBXItem14}) {
         item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "generate/download_workspace.h"
 #include "link/generated_download.h"
 #include "window/panel_base.h"
 
@@ -31,6 +32,9 @@ public:
     // What one generation for a download leaves.
     using GeneratedDownload = qm::link::GeneratedDownload;
     GeneratedDownload generated;
+    // The image build the downloads share; with `generated`, whose buffers
+    // each download writes over, it spares every download fresh memory.
+    qm::generate::DownloadWorkspace downloadWorkspace;
     // Generates the download of screen screenIndex for CardSeries 0 or 1
     // from the records, with the download's render context: the refusals that
     // need no rendering first (more areas than the image holds, areas whose

@@ -80,8 +80,9 @@ bool DownloadCommands::dabao(const GroupPlan& group)
     qm::link::LinkSession& session = link().session;
     session.addressing().udpGroupId = group.groupId;
     session.addressing().groupSendMode = qm::link::groupSendMode(group);
-    const qm::link::GeneratedDownload g =
-        qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(CardSeries));
+    qm::link::GeneratedDownload g;
+    qm::generate::generateClassicDownload(g, downloadWorkspace, ScreenProps, 0,
+                                          qm::generate::RenderContext::download(CardSeries));
     if (!g.ok()) {
         appendMemo(*Form18, group.name + "----" + g.refusal);
         return false;
