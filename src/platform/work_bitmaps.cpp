@@ -1,4 +1,5 @@
 #include "platform/work_bitmaps.h"
+#include "platform/work_bitmaps_writes.h"
 
 #include "platform/data_root.h"
 
@@ -48,6 +49,7 @@ struct Known {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> names, previous;
     std::vector<std::string> forgotten;
+    std::unordered_map<std::string, std::uint64_t> writes;   // by folded name
 };
 
 Known& known()
@@ -241,11 +243,20 @@ void KnownContents::forget(const std::filesystem::path& path)
     const std::string key = foldedName(path.filename().native());
     std::lock_guard lock(known().mutex);
     Known& k = known();
+    ++k.writes[key];
     k.previous.erase(key);
     if (const auto it = k.names.find(key); it != k.names.end()) {
         k.forgotten.push_back(std::move(it->second.name));
         k.names.erase(it);
     }
+}
+
+std::uint64_t writesTo(const std::filesystem::path& path)
+{
+    const std::string key = foldedName(path.filename().native());
+    std::lock_guard lock(known().mutex);
+    const auto it = known().writes.find(key);
+    return it == known().writes.end() ? 0 : it->second;
 }
 
 } // namespace qm::workbmp
