@@ -251,6 +251,22 @@ void KnownContents::forget(const std::filesystem::path& path)
     }
 }
 
+FileStamp stampOf(const std::filesystem::path& path)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.present = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modifiedNs = ns(st.st_mtim);
+    stamp.changedNs = ns(st.st_ctim);
+    return stamp;
+}
+
 std::uint64_t writesTo(const std::filesystem::path& path)
 {
     const std::string key = foldedName(path.filename().native());

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include <sys/stat.h>
-
 #include "window/canvas/cellbmp.h"
 #include "model/globals.h"
 #include "model/records.h"
@@ -19,11 +17,6 @@ namespace {
 // More pictures than a full screen of programs holds are not kept: the
 // cache then starts again.
 constexpr std::size_t kMaxEntries = static_cast<std::size_t>(kProgramSlots) * kAreaSlots;
-
-std::int64_t nsOf(const timespec& t)
-{
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // Every per-area field of the record, the generation's scratch fields
 // (which the editor neither reads nor writes) left out. A field added to
@@ -78,27 +71,12 @@ bool isDocumentKind(const std::string& type)
     return is(type, STypeSubtitle) || is(type, STypeImageText) || is(type, STypePicTextTable);
 }
 
-std::string pagePath(int s, int p, int a)
+std::filesystem::path pagePath(int s, int p, int a)
 {
-    return workbmp::inWorkDir(workbmp::areaPage(s, p, a)).string();
+    return workbmp::inWorkDir(workbmp::areaPage(s, p, a));
 }
 
 } // namespace
-
-FileStamp stampOf(const std::string& path)
-{
-    FileStamp stamp;
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return stamp;
-    stamp.present = true;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.modifiedNs = nsOf(st.st_mtim);
-    stamp.changedNs = nsOf(st.st_ctim);
-    return stamp;
-}
 
 bool keepsPicturesOf(const std::string& typeWord)
 {
@@ -121,9 +99,9 @@ std::optional<AreaPictureKey> areaPictureKey(int s, int p, int a, int panelWidth
         // The editor loads the area's document, or, when it has none or
         // its file is gone, starts a new one from the template.
         if (!richtext::hasNoDocument(j.AreaFile[a]))
-            key.file = stampOf(paths::findCaseInsensitive(paths::fromStored(j.AreaFile[a])).string());
+            key.file = workbmp::stampOf(paths::findCaseInsensitive(paths::fromStored(j.AreaFile[a])));
         if (!key.file.present)
-            key.templateFile = stampOf(richtext::templateDocumentPath().string());
+            key.templateFile = workbmp::stampOf(richtext::templateDocumentPath());
         for (const FileStamp& stamp : {key.file, key.templateFile})
             if (stamp.present && workbmp::changedJustNow(stamp.changedNs))
                 return std::nullopt;
@@ -178,8 +156,8 @@ bool AreaPictureCache::restore(int s, int p, int a, const AreaPictureKey& key, T
     const Entry& e = *it->second;
     // The page must still be the one the rendering wrote: not written
     // since by this program, not replaced or removed by anything else.
-    const std::string page = pagePath(s, p, a);
-    if (!(e.key == key) || workbmp::writesTo(page) != e.pageWrites || !(stampOf(page) == e.page))
+    const std::filesystem::path page = pagePath(s, p, a);
+    if (!(e.key == key) || workbmp::writesTo(page) != e.pageWrites || !(workbmp::stampOf(page) == e.page))
         return false;
     cell.Picture().assign(e.picture);
     cell.setdataflag(e.dataflag);
@@ -192,8 +170,8 @@ bool AreaPictureCache::restore(int s, int p, int a, const AreaPictureKey& key, T
 void AreaPictureCache::keep(int s, int p, int a, AreaPictureKey key, const TCellBmp& cell, Extras extras)
 {
     entries_.erase({s, p, a});
-    const std::string page = pagePath(s, p, a);
-    FileStamp stamp = stampOf(page);
+    const std::filesystem::path page = pagePath(s, p, a);
+    const FileStamp stamp = workbmp::stampOf(page);
     if (!stamp.present)
         return;
     if (entries_.size() >= kMaxEntries)

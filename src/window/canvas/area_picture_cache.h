@@ -12,22 +12,14 @@
 #include <vector>
 
 #include "platform/locale_formats.h"
+#include "platform/work_bitmaps_writes.h"
 
 class TCellBmp;
 class TCellPicture;
 
 namespace qm::canvas {
 
-// Which file a path named and how it stood: identity, size and times.
-struct FileStamp {
-    bool present = false;
-    std::uint64_t device = 0, inode = 0;
-    std::int64_t size = 0, modifiedNs = 0, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-// The file under path as it stands now (present false when there is none).
-FileStamp stampOf(const std::string& path);
+using workbmp::FileStamp;
 
 // What an area's editor picture depends on beyond the cell: every field of
 // the area's record, the screen and program fields and the globals the
