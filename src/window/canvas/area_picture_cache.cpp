@@ -187,9 +187,4 @@ void AreaPictureCache::keep(int s, int p, int a, AreaPictureKey key, const TCell
     entries_.emplace(std::make_tuple(s, p, a), std::move(e));
 }
 
-void AreaPictureCache::clear()
-{
-    entries_.clear();
-}
-
 } // namespace qm::canvas

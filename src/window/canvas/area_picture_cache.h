@@ -67,9 +67,6 @@ public:
     bool restore(int s, int p, int a, const AreaPictureKey& key, TCellBmp& cell, Extras* extras) const;
     // Keeps what the cell shows after the area was rendered from `key`.
     void keep(int s, int p, int a, AreaPictureKey key, const TCellBmp& cell, Extras extras);
-    // Drops everything kept.
-    void clear();
-    std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry;
