@@ -530,6 +530,25 @@ TEST_F(TreeClick, AProgramShownAgainRendersOnlyTheAreasThatChanged)
     EXPECT_EQ(views(), changed);
 }
 
+TEST_F(TreeClick, ASubtitleIsRenderedAgainWhenTheFileItStartsFromAppears)
+{
+    // Without a document the subtitle starts from the template; the text
+    // after it is the current cell, rendered in full at every click.
+    build({{3, 1}, {1}});
+    const fs::path page = qm::paths::bmpWorkDir() / "0-1-1.bmp";
+    press(programNode(1));
+    press(programNode(2));
+    std::uint64_t before = qm::workbmp::writesTo(page);
+    press(programNode(1));
+    EXPECT_EQ(qm::workbmp::writesTo(page), before) << "nothing changed";
+
+    qm::test::writeFile(fs::path(DocumentsDir) / "VMUntitled.vmf", "not yet a document");
+    press(programNode(2));
+    before = qm::workbmp::writesTo(page);
+    press(programNode(1));
+    EXPECT_EQ(qm::workbmp::writesTo(page), before + 1) << "the template is there now";
+}
+
 TEST_F(TreeClick, AnEditInOneProgramShowsAfterClickingAwayAndBack)
 {
     build({{1, 2}, {1}});
