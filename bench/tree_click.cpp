@@ -3,8 +3,9 @@
 // that the window's painting counts:
 //  - a mouse click on the tree between two programs of the same size, in a
 //    project of 128 programs x 6 areas and in one of 128 programs x 32 areas
-//    (each click shows the other program: its cells rebuilt and rendered,
-//    the program panel filled, the work-bitmap reset);
+//    (each click shows the other program: its cells rebuilt, the areas
+//    whose pictures cannot be kept or changed since rendered, the current
+//    cell rendered in full, the program panel filled, the work-bitmap reset);
 //  - opening the project of 128 programs x 6 areas through the window
 //    (Loadfile, then the event loop until idle): the first open of the run,
 //    into a work folder that holds nothing yet as after a fresh

@@ -21,6 +21,7 @@
 #include "platform/gui/bmp.h"
 #include "platform/gui/delphi_math.h"
 #include "platform/work_bitmaps.h"
+#include "platform/work_bitmaps_writes.h"
 
 namespace qm {
 namespace {
@@ -118,8 +119,7 @@ namespace {
 struct NeutralCache {
     std::mutex mutex;
     std::filesystem::path path;
-    std::uint64_t device = 0, inode = 0;
-    std::int64_t size = -1, modifiedNs = 0, changedNs = 0;
+    workbmp::FileStamp stamp;
     QImage picture;
     std::string bytes;   // the picture as the reset writes it
     bool valid = false;
@@ -131,20 +131,12 @@ NeutralCache& neutralCache()
     return cache;
 }
 
-std::int64_t nsOf(const timespec& t)
-{
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // Whether the file under `path` is the one the cache was read from: the
 // same file, size and times. A file changed just now could change again
 // without its times moving, so it is never taken as known.
-bool cacheHolds(const NeutralCache& c, const std::filesystem::path& path, const struct stat& st)
+bool cacheHolds(const NeutralCache& c, const std::filesystem::path& path, const workbmp::FileStamp& stamp)
 {
-    const std::int64_t changed = nsOf(st.st_ctim);
-    return c.valid && c.path == path && c.device == static_cast<std::uint64_t>(st.st_dev)
-           && c.inode == static_cast<std::uint64_t>(st.st_ino) && c.size == static_cast<std::int64_t>(st.st_size)
-           && c.modifiedNs == nsOf(st.st_mtim) && c.changedNs == changed && !workbmp::changedJustNow(changed);
+    return c.valid && c.path == path && c.stamp == stamp && !workbmp::changedJustNow(stamp.changedNs);
 }
 
 // The neutral picture and, when `bytes` is given, its BMP bytes; false only
@@ -153,11 +145,11 @@ QImage readNeutral(bool* builtIn, std::string* why, std::string* bytes, std::str
 {
     const std::filesystem::path path = neutralPicturePath();
     NeutralCache& c = neutralCache();
-    struct stat st{};
-    const bool found = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const workbmp::FileStamp stamp = workbmp::stampOf(path);
+    const bool found = stamp.present;
     {
         std::lock_guard lock(c.mutex);
-        if (found && cacheHolds(c, path, st)) {
+        if (found && cacheHolds(c, path, stamp)) {
             if (builtIn)
                 *builtIn = false;
             if (bytes)
@@ -186,11 +178,7 @@ QImage readNeutral(bool* builtIn, std::string* why, std::string* bytes, std::str
         // the read shows at the next call.
         std::lock_guard lock(c.mutex);
         c.path = path;
-        c.device = static_cast<std::uint64_t>(st.st_dev);
-        c.inode = static_cast<std::uint64_t>(st.st_ino);
-        c.size = static_cast<std::int64_t>(st.st_size);
-        c.modifiedNs = nsOf(st.st_mtim);
-        c.changedNs = nsOf(st.st_ctim);
+        c.stamp = stamp;
         c.picture = picture;
         c.bytes = encoded;
         c.valid = true;

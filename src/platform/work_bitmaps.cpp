@@ -1,4 +1,5 @@
 #include "platform/work_bitmaps.h"
+#include "platform/work_bitmaps_writes.h"
 
 #include "platform/data_root.h"
 
@@ -48,6 +49,7 @@ struct Known {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> names, previous;
     std::vector<std::string> forgotten;
+    std::unordered_map<std::string, std::uint64_t> writes;   // by folded name
 };
 
 Known& known()
@@ -241,11 +243,36 @@ void KnownContents::forget(const std::filesystem::path& path)
     const std::string key = foldedName(path.filename().native());
     std::lock_guard lock(known().mutex);
     Known& k = known();
+    ++k.writes[key];
     k.previous.erase(key);
     if (const auto it = k.names.find(key); it != k.names.end()) {
         k.forgotten.push_back(std::move(it->second.name));
         k.names.erase(it);
     }
+}
+
+FileStamp stampOf(const std::filesystem::path& path)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.present = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modifiedNs = ns(st.st_mtim);
+    stamp.changedNs = ns(st.st_ctim);
+    return stamp;
+}
+
+std::uint64_t writesTo(const std::filesystem::path& path)
+{
+    const std::string key = foldedName(path.filename().native());
+    std::lock_guard lock(known().mutex);
+    const auto it = known().writes.find(key);
+    return it == known().writes.end() ? 0 : it->second;
 }
 
 } // namespace qm::workbmp

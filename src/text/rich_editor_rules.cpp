@@ -28,6 +28,11 @@ std::string defaultDocumentName()
     return "Documents/" + nameGbk;
 }
 
+fs::path templateDocumentPath()
+{
+    return qm::paths::findCaseInsensitive(fs::path(DocumentsDir) / "VMUntitled.vmf");
+}
+
 bool canHoldDocument(const fs::path& host)
 {
     const auto documentName = [](const fs::path& p) {

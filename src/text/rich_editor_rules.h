@@ -17,6 +17,9 @@ bool hasNoDocument(const std::string& areaFileGbk);
 // data root (DocumentsDir), the area's name cleaned so it stays a plain
 // file name inside the folder.
 std::string defaultDocumentName();
+// The template a new document starts from: "VMUntitled.vmf" in the
+// documents folder (DocumentsDir), under whatever letter case it has there.
+std::filesystem::path templateDocumentPath();
 // True when the editor may write a document to this host path: its name
 // (and the name a link leads to) ends in ".vmf" or ".rtf", any letter case,
 // and it is no folder, device, pipe or socket. A missing file may be made.

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
+#include "platform/work_bitmaps_writes.h"
 #include "platform/widgets/tree_model.h"
 #include "support/model_fixture.h"
 #include "tree_fixture.h"
@@ -455,6 +457,122 @@ TEST_F(TreeClick, AClickWritesNoStripThatAlreadyHoldsTheNeutralPicture)
             EXPECT_EQ(fs::last_write_time(file), old) << file << " written again";
         }
     }
+}
+
+// What a cell shows: its picture's pixels and whether it has one.
+struct CellView {
+    QImage picture;
+    int dataflag = 0;
+    bool operator==(const CellView&) const = default;
+};
+
+TEST_F(TreeClick, AProgramShownAgainRendersOnlyTheAreasThatChanged)
+{
+    qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    const auto now = std::make_shared<qm::CivilDateTime>(qm::CivilDateTime{{2024, 3, 1}, 9, 30, 15});
+    locale.now = [now] { return *now; };
+    // Two texts and a digital clock before the last text, which the click
+    // renders in full as its current cell whatever was kept.
+    build({{1, 2, 8, 1}, {1}});
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaText[1] = G("欢迎光临");
+    j.AreaText[2] = G("新年快乐");
+    j.AreaText[4] = G("本店");
+    const auto page = [](int a) { return qm::paths::bmpWorkDir() / ("0-1-" + std::to_string(a) + ".bmp"); };
+    const auto views = [&] {
+        std::vector<CellView> out;
+        for (TCellBmp* cell : cells())
+            out.push_back({cell->Picture().image(), cell->dataflag()});
+        return out;
+    };
+    const auto writes = [&] {
+        std::vector<std::uint64_t> out;
+        for (int a = 1; a <= 3; ++a)
+            out.push_back(qm::workbmp::writesTo(page(a)));
+        return out;
+    };
+
+    press(programNode(1));
+    const std::vector<CellView> first = views();
+    ASSERT_EQ(first.size(), 4u);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i].dataflag, 1) << "cell " << i + 1 << " has a thumbnail";
+    press(programNode(2));
+
+    // Nothing changed: the same pictures, no page written again.
+    std::vector<std::uint64_t> before = writes();
+    press(programNode(1));
+    EXPECT_EQ(views(), first);
+    EXPECT_EQ(writes(), before);
+
+    // A record changed, a page replaced behind the program's back, the clock
+    // a second on: those areas alone are rendered again.
+    j.AreaText[1] = G("暂停营业");
+    qm::test::writeFile(page(2), "BM stale");
+    now->second += 1;
+    press(programNode(2));
+    before = writes();
+    press(programNode(1));
+    const std::vector<std::uint64_t> after = writes();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i], before[i] + 1) << "area " << i + 1 << " rendered again";
+    const std::vector<CellView> changed = views();
+    EXPECT_NE(changed[0], first[0]) << "the new text shows";
+    EXPECT_EQ(changed[1], first[1]);
+    std::string error;
+    EXPECT_FALSE(qm::bmp::read(page(2), &error).isNull()) << "the page is a picture again " << error;
+
+    // Shown again unchanged: kept, and the same as rendered.
+    press(programNode(2));
+    before = writes();
+    press(programNode(1));
+    EXPECT_EQ(writes(), before);
+    EXPECT_EQ(views(), changed);
+}
+
+TEST_F(TreeClick, ASubtitleIsRenderedAgainWhenTheFileItStartsFromAppears)
+{
+    // Without a document the subtitle starts from the template; the text
+    // after it is the current cell, rendered in full at every click.
+    build({{3, 1}, {1}});
+    const fs::path page = qm::paths::bmpWorkDir() / "0-1-1.bmp";
+    press(programNode(1));
+    press(programNode(2));
+    std::uint64_t before = qm::workbmp::writesTo(page);
+    press(programNode(1));
+    EXPECT_EQ(qm::workbmp::writesTo(page), before) << "nothing changed";
+
+    qm::test::writeFile(fs::path(DocumentsDir) / "VMUntitled.vmf", "not yet a document");
+    press(programNode(2));
+    before = qm::workbmp::writesTo(page);
+    press(programNode(1));
+    EXPECT_EQ(qm::workbmp::writesTo(page), before + 1) << "the template is there now";
+}
+
+TEST_F(TreeClick, AnEditInOneProgramShowsAfterClickingAwayAndBack)
+{
+    build({{1, 2}, {1}});
+    ScreenProps[0].Programs[1].AreaText[1] = G("欢迎光临");
+    press(programNode(1));
+    const QImage old = cells()[0]->Picture().image();
+    ASSERT_FALSE(old.isNull());
+    press(programNode(2));
+    press(areaNode(1, 1));
+    ASSERT_EQ(CurAreaNo, 1);
+    f().textPanel->WB_M_WB->setText(G("今日特价"));
+    ASSERT_EQ(ScreenProps[0].Programs[1].AreaText[1], G("今日特价"));
+
+    press(programNode(2));
+    press(programNode(1));
+    ASSERT_EQ(cells().size(), 2u);
+    const QImage shown = cells()[0]->Picture().image();
+    EXPECT_NE(shown, old) << "the edited text shows";
+
+    // What a rendering from scratch shows (its page gone, nothing is kept).
+    fs::remove(qm::paths::bmpWorkDir() / "0-1-1.bmp");
+    press(programNode(2));
+    press(programNode(1));
+    EXPECT_EQ(cells()[0]->Picture().image(), shown);
 }
 
 TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)

@@ -10,6 +10,7 @@
 #include "window/menu_parts.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 #include <QPointer>
 
 #include "window/canvas/area_cells.h"
+#include "window/canvas/area_picture_cache.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
 #include "model/copies.h"
@@ -294,7 +296,80 @@ void ScreenPanel::appendRecordedCell(int renderFlag, int areaNo)
 
     qm::canvas::dressAreaCell(*this, cell);
     if (renderFlag > 0)
+        renderCell(cell, areaNo);
+}
+
+void ScreenPanel::renderCell(TCellBmp* cell, int areaNo)
+{
+    if (!reusePictures_) {
         host.fenquzuobiao(cell, areaNo);
+        return;
+    }
+    if (!pictures_)
+        pictures_ = std::make_shared<qm::canvas::AreaPictureCache>();
+    // The area the store works on: the first of the program with its name.
+    const int s = CurScreenNo - 1, p = CurProgramNo, a = qiufenquxuhao(CurAreaName);
+    const std::optional<qm::canvas::AreaPictureKey> key =
+        qm::canvas::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
+    qm::canvas::AreaPictureCache::Extras extras;
+    if (!key || !pictures_->restore(s, p, a, *key, *cell, &extras)) {
+        renderAndKeep(cell, areaNo);
+        return;
+    }
+    // What the store leaves besides the picture; the panels are filled when
+    // the operator reaches the area (the click renders its current cell in
+    // full).
+    const TjiemuProp& j = currentProgram();
+    qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+    CurAreaNo = a;
+    CurCell = cell;
+    if (extras.clockKind)
+        CurClockKind = *extras.clockKind;
+    if (extras.fileName)
+        host.curFileName() = *extras.fileName;
+    EditMode = kKeymode;
+}
+
+void ScreenPanel::renderCurrentCell()
+{
+    if (CurCell)
+        renderAndKeep(CurCell.data(), 1);
+}
+
+void ScreenPanel::renderAndKeep(TCellBmp* cell, int mode)
+{
+    if (!pictures_)
+        pictures_ = std::make_shared<qm::canvas::AreaPictureCache>();
+    const int s = CurScreenNo - 1, p = CurProgramNo, a = qiufenquxuhao(CurAreaName);
+    const auto keyNow = [&] {
+        return qm::canvas::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
+    };
+    const std::optional<qm::canvas::AreaPictureKey> before = keyNow();
+    const QPointer<TCellBmp> alive(cell);
+    host.fenquzuobiao(cell, mode);
+    if (!alive)
+        return;
+    std::optional<qm::canvas::AreaPictureKey> after = keyNow();
+    // A clock whose second turned during the rendering shows a time the key
+    // does not say.
+    if (!after || (before && before->shownTime != after->shownTime))
+        return;
+    qm::canvas::AreaPictureCache::Extras extras;
+    if (after->shownTime)
+        extras.clockKind = CurClockKind;
+    else if (after->file.present)
+        extras.fileName = host.curFileName();
+    pictures_->keep(s, p, a, std::move(*after), *cell, std::move(extras));
+}
+
+void ScreenPanel::showCellsReusingPictures()
+{
+    struct Reuse {
+        bool& flag;
+        explicit Reuse(bool& f) : flag(f) { flag = true; }
+        ~Reuse() { flag = false; }
+    } reuse(reusePictures_);
+    xianshifenqu(1);
 }
 
 void ScreenPanel::xianshifenqu(int renderFlag)

@@ -1,6 +1,7 @@
 #pragma once
 // The screen panel: the area cells of the current program, their mouse handling and the area view.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "window/panel_base.h"
 
 class TCellBmp;
+namespace qm::canvas {
+class AreaPictureCache;
+}
 
 class ScreenPanel : public PanelBase {
 public:
@@ -36,6 +40,14 @@ public:
     // The cells of the current program's areas from their records, each
     // stored and (renderFlag > 0) rendered.
     void xianshifenqu(int renderFlag);
+    // xianshifenqu(1) for a click on the tree, which renders the current
+    // cell in full afterwards: an area shown before whose record, files and
+    // clock time are still what its picture was rendered from gets that
+    // picture back instead of being rendered again.
+    void showCellsReusingPictures();
+    // The click's closing rendering of CurCell in full (fenquzuobiao with
+    // the record's geometry), its picture kept for the next showing.
+    void renderCurrentCell();
     // A cell for area CurAreaNo from its record.
     void appendRecordedCell(int renderFlag, int areaNo);
     void ClearXianshiping();
@@ -57,4 +69,15 @@ public:
     void layoutScreenPanel();
 
     int DownX = 0, DownY = 0;   // where the screen panel was pressed
+
+private:
+    // Renders area areaNo into its new cell, or gives the cell the picture
+    // kept from an earlier rendering while showCellsReusingPictures runs.
+    void renderCell(TCellBmp* cell, int areaNo);
+    // fenquzuobiao(cell, mode), then the picture kept with what it was
+    // rendered from.
+    void renderAndKeep(TCellBmp* cell, int mode);
+
+    std::shared_ptr<qm::canvas::AreaPictureCache> pictures_;
+    bool reusePictures_ = false;
 };

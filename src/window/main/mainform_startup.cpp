@@ -22,9 +22,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <memory>
 #include <set>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -131,26 +129,21 @@ void TMAINForm::resetTextEditorLists()
 namespace {
 
 // Opening a project builds its program records while the open one is kept
-// aside (a failed open leaves it in force), so the first open of a run
-// needs a full set of records in memory never used before, and on a
-// virtual machine the first touch of each page costs several times the
-// building itself. The memory of two full screens' records (the project
-// in force and the one being read) is touched once at start-up and kept in
-// the heap: freed memory at the heap's top stays there instead of going
-// back to the system, and the opens reuse it.
-void reserveProjectMemory()
+// aside (a failed open leaves it in force), so every open allocates and
+// frees a full set of records. Freed memory at the heap's top stays in the
+// heap instead of going back to the system, so the next open reuses pages
+// already touched rather than faulting in fresh ones. (Touching two
+// screens' records at start-up as well made no difference to the first
+// open, and every start paid for it.)
+void keepFreedHeapTop()
 {
 #if defined(__GLIBC__)
-    static bool reserved = false;
-    if (reserved)
+    static bool kept = false;
+    if (kept)
         return;
-    reserved = true;
+    kept = true;
     constexpr int kKeptTopBytes = 64 << 20;
     mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
-    std::vector<std::unique_ptr<TjiemuProp>> programs;
-    programs.reserve(2 * kProgramSlots);
-    for (int p = 0; p < 2 * kProgramSlots; ++p)
-        programs.push_back(std::make_unique<TjiemuProp>());
 #endif
 }
 
@@ -159,7 +152,7 @@ void reserveProjectMemory()
 void TMAINForm::FormCreate()
 {
     qm::guardedDispatch([this] {
-        reserveProjectMemory();
+        keepFreedHeapTop();
         SaveAsMode = 0;
         WriteParamFrame = 0;
         BrowseMode = 0;

@@ -147,7 +147,7 @@ void clickScreenNode(TMAINForm& f, qm::TTreeNode& node)
     f.applyProgramBorderPanels();
     f.tiaozhengxianshipingkongzhimianban();
     f.ClearXianshiping();
-    f.xianshifenqu(1);
+    f.panels.screen->showCellsReusingPictures();
     f.showProgramBorderAndBackground();
 }
 
@@ -164,7 +164,7 @@ void clickProgramNode(TMAINForm& f, qm::TTreeNode& node)
     f.tiaozhengxianshipingkongzhimianban();
     f.panels.properties->fillProgramPanel(currentProgram(), true);
     f.ClearXianshiping();
-    f.xianshifenqu(1);
+    f.panels.screen->showCellsReusingPictures();
     f.showProgramBorderAndBackground();
 }
 
@@ -207,7 +207,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     f.applyProgramBorderPanels();
     f.tiaozhengxianshipingkongzhimianban();
     f.ClearXianshiping();
-    f.xianshifenqu(1);
+    f.panels.screen->showCellsReusingPictures();
     f.panels.screen->selectfenquindex(node.Text());
 
     if (TCellBmp* cell = CurCell.data(); cell && cell != f.screenPanel->CellBmp1) {
@@ -297,7 +297,7 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
         ShowScreenStatus();
         EditMode = kKeymode;
         if (CurCell && hasCells()) {
-            fenquzuobiao(CurCell.data(), 1);
+            panels.screen->renderCurrentCell();
             EditMode = kKeymode;
             chongdei();
             rendered = true;

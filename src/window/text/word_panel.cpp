@@ -50,7 +50,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kTemplateName[] = "VMUntitled.vmf";
 constexpr char kDocumentFilter[] = "VmLedInfo Format Files (*.vmf)|*.vmf|Word Format Files(*.rtf)|*.rtf";
 constexpr int kPaletteCode = 107;
 constexpr int kArmed = 9;
@@ -73,10 +72,6 @@ bool areaInRange()
     return CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
 }
 
-fs::path templatePath()
-{
-    return qm::paths::findCaseInsensitive(fs::path(DocumentsDir) / kTemplateName);
-}
 
 // Truncating division, as the line-spacing display counts.
 int spacingStep(int lineSpacing)
@@ -363,7 +358,7 @@ void WordPanel::ShowFilename(int target, int)
     const auto newDocument = [&] {
         editor->Clear();
         std::string error;
-        const fs::path tmpl = templatePath();
+        const fs::path tmpl = richtext::templateDocumentPath();
         std::error_code ec;
         if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
             return;
