@@ -6,8 +6,8 @@
 //
 // The rest of a generation's memory (the program pictures, the bitmap files
 // being encoded: some 40 MB for a large screen) is made and freed by every
-// download; keepFreedMemory() has the allocator keep what is freed for the
-// next one.
+// download; the window has the allocator keep what is freed for the next
+// one (platform/freed_memory.h).
 
 #include <memory>
 
@@ -30,13 +30,5 @@ public:
 private:
     std::unique_ptr<qm::image::ClassicBuild> build_;
 };
-
-// Has the C library's allocator keep the memory the process frees for its
-// next allocations instead of handing it back to the system: blocks of up
-// to 32 MB come from the heap rather than mappings of their own, and up to
-// 256 MB free at the heap's top stay there. A download then writes its
-// pictures to pages the download before already touched. Called once by the
-// window that downloads; changes nothing where the allocator is not glibc's.
-void keepFreedMemory();
 
 } // namespace qm::generate

@@ -14,10 +14,6 @@
 #include <thread>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
@@ -535,14 +531,6 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
     ScreenPictures made = renderScreen(screens, screenIndex, context, false);
     made.finishWrites();
     return made;
-}
-
-void keepFreedMemory()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#endif
 }
 
 DownloadWorkspace::DownloadWorkspace() = default;

@@ -323,9 +323,6 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
 
 void DownloadCommands::connectDownload()
 {
-    // Every download makes and frees tens of megabytes of pictures: kept by
-    // the allocator, they cost no page faults on the next download.
-    qm::generate::keepFreedMemory();
     FDown = new TFDown(host.windowWidget());
     for (qm::TTBXItem* item : {menus->TBXItem7, menus->TBXItem14}) {
         item->OnClick = [this](qm::Sender s) { TBXItem7Click(s); };

@@ -24,10 +24,6 @@
 #include <algorithm>
 #include <set>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "model/defaults.h"
 #include "model/folders.h"
 #include "model/globals.h"
@@ -36,6 +32,7 @@
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
+#include "platform/freed_memory.h"
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
 #include "platform/widgets/dialogs.h"
@@ -126,33 +123,10 @@ void TMAINForm::resetTextEditorLists()
     textPanel->CB_QCFanshi->setText(SRandom);
 }
 
-namespace {
-
-// Opening a project builds its program records while the open one is kept
-// aside (a failed open leaves it in force), so every open allocates and
-// frees a full set of records. Freed memory at the heap's top stays in the
-// heap instead of going back to the system, so the next open reuses pages
-// already touched rather than faulting in fresh ones. (Touching two
-// screens' records at start-up as well made no difference to the first
-// open, and every start paid for it.)
-void keepFreedHeapTop()
-{
-#if defined(__GLIBC__)
-    static bool kept = false;
-    if (kept)
-        return;
-    kept = true;
-    constexpr int kKeptTopBytes = 64 << 20;
-    mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
-#endif
-}
-
-} // namespace
-
 void TMAINForm::FormCreate()
 {
     qm::guardedDispatch([this] {
-        keepFreedHeapTop();
+        qm::keepFreedMemory();
         SaveAsMode = 0;
         WriteParamFrame = 0;
         BrowseMode = 0;
