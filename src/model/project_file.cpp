@@ -675,6 +675,16 @@ std::string serializeProject()
     return out.take();
 }
 
+std::string storedAreaBytes(const TjiemuProp& program, int a)
+{
+    qm::ByteWriter out;
+    WriteArchive ar(out);
+    // The writing archive only reads the fields it is given.
+    areaItems(ar, const_cast<TjiemuProp&>(program), a, spareWords());
+    ar.flush();
+    return out.take();
+}
+
 SetAsideProject::SetAsideProject()
     : screens_(std::move(ScreenProps)), tree_(std::move(ProjectTree)), screenCount_(ScreenCount),
       skinItemIndex_(SkinItemIndex), lockAreas_(LockAreas), uiLanguage_(UILanguage), toolbarShown_(ToolbarShown),

@@ -128,6 +128,9 @@ LoadResult LoadProjectfile(const std::string& path);
 // globals' project; parseProjectInto reads bytes into the globals, keeping
 // the previous project when it fails.
 std::string serializeProject();
+// Area a (1-based, within the slots) of a program as the project file
+// stores it: every stored field of the area, for comparing two states.
+std::string storedAreaBytes(const TjiemuProp& program, int a);
 // A lower bound on the bytes of one screen block (refuses impossible counts).
 extern const std::size_t kMinScreenBlockBytes;
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes);

@@ -1,9 +1,9 @@
 #include "window/canvas/area_picture_cache.h"
 
-#include <iterator>
 
 #include "window/canvas/cellbmp.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/records.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -17,43 +17,6 @@ namespace {
 // More pictures than a full screen of programs holds are not kept: the
 // cache then starts again.
 constexpr std::size_t kMaxEntries = static_cast<std::size_t>(kProgramSlots) * kAreaSlots;
-
-// Every per-area field of the record, the generation's scratch fields
-// (which the editor neither reads nor writes) left out. A field added to
-// the record is added here too, or a change of it alone would not show.
-using IntField = PerArea<std::int32_t> TjiemuProp::*;
-using TextField = PerArea<std::string> TjiemuProp::*;
-
-constexpr IntField kIntFields[] = {
-    &TjiemuProp::AreaX, &TjiemuProp::AreaY, &TjiemuProp::AreaWidth, &TjiemuProp::AreaHeight,
-    &TjiemuProp::AreaNo, &TjiemuProp::AreaEffect, &TjiemuProp::AreaSpeed, &TjiemuProp::AreaStay,
-    &TjiemuProp::AreaClearMode, &TjiemuProp::AreaClearSpeed, &TjiemuProp::AreaFontSize, &TjiemuProp::AreaBackground,
-    &TjiemuProp::AreaColor, &TjiemuProp::AreaAlign, &TjiemuProp::AreaStripLength, &TjiemuProp::AreaMinuteHandColor,
-    &TjiemuProp::AreaHandX, &TjiemuProp::AreaHandY, &TjiemuProp::AreaSecondHandColor,
-    &TjiemuProp::AreaSecondHandWidth, &TjiemuProp::AreaTargetYear, &TjiemuProp::AreaTargetMonth,
-    &TjiemuProp::AreaDateFormat, &TjiemuProp::AreaYearX, &TjiemuProp::AreaDateY, &TjiemuProp::AreaMonthX,
-    &TjiemuProp::AreaDayX, &TjiemuProp::AreaDateDigitH, &TjiemuProp::AreaDateDigitW, &TjiemuProp::AreaWeekFormat,
-    &TjiemuProp::AreaWeekX, &TjiemuProp::AreaWeekY, &TjiemuProp::AreaWeekDigitH, &TjiemuProp::AreaWeekDigitW,
-    &TjiemuProp::AreaTimeFormat, &TjiemuProp::AreaHourX, &TjiemuProp::AreaTimeY, &TjiemuProp::AreaMinuteX,
-    &TjiemuProp::AreaSecondX, &TjiemuProp::AreaTimeDigitH, &TjiemuProp::AreaTimeDigitW, &TjiemuProp::AreaHalfWidth,
-    &TjiemuProp::AreaOffsetHours, &TjiemuProp::AreaOffsetMinutes, &TjiemuProp::AreaPages, &TjiemuProp::AreaBold,
-    &TjiemuProp::AreaItalic, &TjiemuProp::AreaUnderline, &TjiemuProp::AreaKeepSize, &TjiemuProp::AreaReserved1,
-    &TjiemuProp::AreaDateColor, &TjiemuProp::AreaTimeColor, &TjiemuProp::AreaWeekColor, &TjiemuProp::AreaMultiLine,
-    &TjiemuProp::AreaMark369Shape, &TjiemuProp::AreaMark369Size, &TjiemuProp::AreaMark369Color,
-    &TjiemuProp::AreaHourMarkShape, &TjiemuProp::AreaHourMarkSize, &TjiemuProp::AreaHourMarkColor,
-    &TjiemuProp::AreaMinuteMarkShape, &TjiemuProp::AreaMinuteMarkSize, &TjiemuProp::AreaMinuteMarkColor,
-    &TjiemuProp::AreaAnimSpeed, &TjiemuProp::AreaShowUnits, &TjiemuProp::AreaShowDays, &TjiemuProp::AreaShowHours,
-    &TjiemuProp::AreaShowMinutes, &TjiemuProp::AreaShowSeconds, &TjiemuProp::AreaBorderHeight,
-    &TjiemuProp::AreaBorderLength,
-};
-
-constexpr TextField kTextFields[] = {
-    &TjiemuProp::AreaType, &TjiemuProp::AreaName, &TjiemuProp::AreaText, &TjiemuProp::AreaFontName,
-    &TjiemuProp::AreaFile, &TjiemuProp::AreaDateFont, &TjiemuProp::AreaTargetDate, &TjiemuProp::AreaTargetTime,
-    &TjiemuProp::AreaDayLabel, &TjiemuProp::AreaHourLabel, &TjiemuProp::AreaMinuteLabel, &TjiemuProp::AreaSecondLabel,
-    &TjiemuProp::AreaBorderName, &TjiemuProp::AreaBorderAction, &TjiemuProp::AreaBorderSpeed,
-    &TjiemuProp::AreaBorderColor,
-};
 
 bool is(const std::string& type, const std::string& word)
 {
@@ -106,22 +69,15 @@ std::optional<AreaPictureKey> areaPictureKey(int s, int p, int a, int panelWidth
             if (stamp.present && workbmp::changedJustNow(stamp.changedNs))
                 return std::nullopt;
     }
-    key.numbers.reserve(std::size(kIntFields) + 16);
-    for (const IntField field : kIntFields)
-        key.numbers.push_back((j.*field)[a]);
-    for (int r = 1; r <= 2; ++r) {
-        key.numbers.push_back(j.AreaReserved2[r][a]);
-        key.numbers.push_back(j.AreaReserved3[r][a]);
-    }
+    // Every field the project file stores for the area, so a field added to
+    // the record and the file is part of the key without a word here.
+    key.area = storedAreaBytes(j, a);
     for (const std::int64_t n : {std::int64_t{screen.WidthDots}, std::int64_t{screen.HeightDots},
                                  std::int64_t{screen.CardFamily}, std::int64_t{j.BorderHeight},
                                  std::int64_t{CardSeries}, std::int64_t{BrowseMode}, std::int64_t{GenMode},
                                  std::int64_t{DialHandsOff}, std::int64_t{UILanguage}, std::int64_t{TextOffsetY},
                                  std::int64_t{panelWidth}, std::int64_t{panelHeight}})
         key.numbers.push_back(n);
-    key.texts.reserve(std::size(kTextFields) + 4);
-    for (const TextField field : kTextFields)
-        key.texts.push_back((j.*field)[a]);
     key.texts.push_back(screen.ColorTypeText);
     if (isClock(type)) {
         const LocaleFormats& locale = LocaleFormats::instance();

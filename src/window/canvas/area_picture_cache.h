@@ -27,6 +27,7 @@ using workbmp::FileStamp;
 // it), the area's document or picture file, and for clocks and countdowns
 // the time shown.
 struct AreaPictureKey {
+    std::string area;   // the area's record as the project file stores it
     std::vector<std::int64_t> numbers;
     std::vector<std::string> texts;
     FileStamp file;           // the area's document
