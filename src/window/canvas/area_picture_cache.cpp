@@ -1,6 +1,5 @@
 #include "window/canvas/area_picture_cache.h"
 
-
 #include "window/canvas/cellbmp.h"
 #include "model/globals.h"
 #include "model/project_file.h"
