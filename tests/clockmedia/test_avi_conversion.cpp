@@ -15,6 +15,7 @@
 #include "clockmedia/avi_conversion.h"
 #include "platform/gui/bmp.h"
 #include "support/media_clips.h"
+#include "environment/test_paths.h"
 
 namespace fs = std::filesystem;
 using namespace qm::avi;
@@ -23,7 +24,7 @@ namespace {
 
 QJsonObject probe(const char* script, const fs::path& file)
 {
-    const std::string path = std::string(QINGMU_TEST_SOURCE_DIR) + "/tests/clockmedia/" + script;
+    const std::string path = qingmu_test::sourceDir() + "/tests/clockmedia/" + script;
     QByteArray out;
     EXPECT_TRUE(qmtest::runQuiet("python3", {QString::fromStdString(path), QString::fromStdString(file.string())},
                                  &out))

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/gif_fixture.h"
+#include "environment/test_paths.h"
 
 namespace qmtest {
 
@@ -66,7 +67,7 @@ inline int runGenerateTool(const std::filesystem::path& project, const std::file
                            std::string* said = nullptr)
 {
     QProcess tool;
-    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+    tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
                {QString::fromStdString(project.string()), QString::fromStdString(out.string())});
     if (!tool.waitForFinished(120000))
         return -1;

@@ -61,6 +61,7 @@
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "support/model_fixture.h"
+#include "environment/test_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +100,7 @@ std::string framesHex(const std::vector<std::uint8_t>& frames)
 
 std::string bytesOf(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-fs::path goldenDir() { return fs::path(QINGMU_TEST_SOURCE_DIR) / "tests" / "generate" / "golden"; }
+fs::path goldenDir() { return fs::path(qingmu_test::sourceDir()) / "tests" / "generate" / "golden"; }
 
 // One project's outputs as (key, value) lines in the order of expected.txt.
 using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -291,8 +292,7 @@ std::string differences(const Lines& want, const Lines& got)
 
 fs::path artifactsDir()
 {
-    const char* dir = std::getenv("QINGMU_ARTIFACTS");
-    return fs::path(dir && *dir ? dir : QINGMU_TEST_ARTIFACTS) / "golden-generation";
+    return fs::path(qingmu_test::artifactsDir()) / "golden-generation";
 }
 
 class GoldenGeneration : public qm::test::ModelFixture {

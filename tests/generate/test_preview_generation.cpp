@@ -15,6 +15,7 @@
 #include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
 #include "preview/preview_plan.h"
+#include "environment/test_paths.h"
 
 namespace fs = std::filesystem;
 using qm::preview::ContentKind;
@@ -27,7 +28,7 @@ protected:
     // under the data root where "C:\素材\晴天\..." points.
     void copyMedia()
     {
-        const fs::path from = fs::path(QINGMU_TEST_SOURCE_DIR) / "tests/generate/golden-pn/素材";
+        const fs::path from = fs::path(qingmu_test::sourceDir()) / "tests/generate/golden-pn/素材";
         fs::create_directories(root() / "素材");
         fs::copy(from, root() / "素材", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }

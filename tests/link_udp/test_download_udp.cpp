@@ -37,6 +37,7 @@
 #include "support/fault_schedule.h"
 #include "support/sim_card.h"
 #include "udp_window_fixture.h"
+#include "environment/test_paths.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ using qm::test::VirtualCard;
 std::string hexLine(const QByteArray& bytes)
 {
     return bytes.toHex().toUpper().toStdString();
-}
-
-std::string artifactsDir()
-{
-    const char* dir = std::getenv("QINGMU_ARTIFACTS");
-    return dir && *dir ? dir : QINGMU_TEST_ARTIFACTS;
 }
 
 class DownloadUdp : public qm::test::UdpDownloadTest {
@@ -130,8 +125,8 @@ protected:
     void download(const std::string& name)
     {
         f().menus->TBXItem7->click();
-        fs::create_directories(artifactsDir());
-        std::ofstream out(fs::path(artifactsDir()) / ("udp_" + name + "_series" + std::to_string(series()) + ".hex"),
+        fs::create_directories(qingmu_test::artifactsDir());
+        std::ofstream out(fs::path(qingmu_test::artifactsDir()) / ("udp_" + name + "_series" + std::to_string(series()) + ".hex"),
                           std::ios::trunc);
         for (const LoggedFrame& frame : sim.log())
             if (frame.kind == LoggedFrame::Kind::Classic)

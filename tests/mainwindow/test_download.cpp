@@ -51,6 +51,7 @@
 #include "text/text_layout.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "environment/test_paths.h"
 
 namespace {
 
@@ -106,17 +107,11 @@ TEST(DownloadProgressWindow, OpensOverTheMiddleOfItsWindow)
 // ---------------------------------------------------------------------------
 // The download command against the simulated card.
 
-std::string artifactsDir()
-{
-    const char* dir = std::getenv("QINGMU_ARTIFACTS");
-    return dir && *dir ? dir : QINGMU_TEST_ARTIFACTS;
-}
-
 // Every frame the card received, one per line.
 void writeArtifact(const std::string& name, const SimCard& sim)
 {
-    fs::create_directories(artifactsDir());
-    std::ofstream out(fs::path(artifactsDir()) / (name + ".hex"), std::ios::trunc);
+    fs::create_directories(qingmu_test::artifactsDir());
+    std::ofstream out(fs::path(qingmu_test::artifactsDir()) / (name + ".hex"), std::ios::trunc);
     for (const LoggedFrame& f : sim.log())
         if (f.kind == LoggedFrame::Kind::Classic)
             out << hexLine(f.via == LoggedFrame::Via::Udp ? f.raw.mid(13) : f.raw) << '\n';
@@ -358,7 +353,7 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QProcess tool;
-    tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+    tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
                {QString::fromStdString(ProjectFileName), out.path()});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
@@ -539,7 +534,7 @@ TEST_P(Download, ARefusedDownloadSendsNothing)
         // qingmu-generate refuses the saved project the same way.
         QTemporaryDir out;
         QProcess tool;
-        tool.start(QString::fromUtf8(QINGMU_TEST_BIN_DIR) + QStringLiteral("/qingmu-generate"),
+        tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
                    {QString::fromStdString(ProjectFileName), out.path()});
         ASSERT_TRUE(tool.waitForFinished(60000));
         EXPECT_EQ(tool.exitCode(), 1);

@@ -23,6 +23,7 @@
 #include "platform/gui/gif.h"
 #include "text/color_text_gif.h"
 #include "text_test_util.h"
+#include "environment/test_paths.h"
 
 using namespace colortext;
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ bool run(const QString& program, const QStringList& args, QByteArray* out = null
 QJsonObject blocksOf(const fs::path& file)
 {
     QByteArray out;
-    run("python3", {QStringLiteral(QINGMU_TEST_SOURCE_DIR "/tests/text/gif_blocks.py"),
+    run("python3", {QString::fromStdString(qingmu_test::sourceDir() + "/tests/text/gif_blocks.py"),
                     QString::fromStdString(file.string())},
         &out);
     return QJsonDocument::fromJson(out).object();

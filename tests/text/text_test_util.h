@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "environment/test_paths.h"
 
 namespace texttest {
 
@@ -43,7 +44,7 @@ struct BmpSummary {
 inline BmpSummary readBmpIndependently(const std::filesystem::path& path)
 {
     BmpSummary s;
-    const QString script = QStringLiteral(QINGMU_TEST_SOURCE_DIR "/tests/text/bmp_columns.py");
+    const QString script = QString::fromStdString(qingmu_test::sourceDir() + "/tests/text/bmp_columns.py");
     QProcess p;
     p.start("python3", {script, QString::fromStdString(path.string())});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
