@@ -157,6 +157,7 @@ int main(int argc, char** argv)
     qm::test::VirtualCard card;
     card.cardAddress = 0;
     sim.addCard(card);
+    sim.setKeepLog(false);
     const QString port = sim.openPty();
     if (port.isEmpty()) {
         std::fprintf(stderr, "no pseudo-terminal\n");

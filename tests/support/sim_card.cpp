@@ -436,7 +436,8 @@ void SimCard::handleSerialFrame(const QByteArray& frame)
             break;   // one card per address on a line
         }
     }
-    log_.push_back(entry);
+    if (keepLog_)
+        log_.push_back(entry);
 }
 
 void SimCard::onDatagram()
@@ -477,7 +478,8 @@ void SimCard::onDatagram()
             entry.kind = LoggedFrame::Kind::Other;
             entry.problems << QStringLiteral("unexpected datagram of %1 bytes").arg(data.size());
         }
-        log_.push_back(entry);
+        if (keepLog_)
+            log_.push_back(entry);
     }
 }
 

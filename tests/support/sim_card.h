@@ -145,6 +145,10 @@ public:
     QStringList problems() const;
     int countFrames(int sub) const;
     void clearLog();
+    // Whether received frames are logged (they are by default). A benchmark
+    // timing download after download keeps no log: thousands of logged
+    // frames a download would grow the heap the timed program allocates from.
+    void setKeepLog(bool keep) { keepLog_ = keep; }
 
 private:
     void onDatagram();
@@ -171,6 +175,7 @@ private:
     int pending_ = 0;
     std::vector<VirtualCard> cards_;
     std::vector<LoggedFrame> log_;
+    bool keepLog_ = true;
     QByteArray lastFrame_;
     int frameIndex_ = -1;
     int frameCopy_ = 0;
