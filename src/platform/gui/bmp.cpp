@@ -78,18 +78,19 @@ bool encode24(const QImage& image, std::string* out, std::string* error)
     put32(bytes, 30, kBiRgb);
     put32(bytes, 34, static_cast<std::uint32_t>(imageSize));
 
-    std::size_t at = kFileHeaderSize + kInfoHeaderSize;
+    // Written through a plain pointer: a store through the string itself
+    // would make the compiler fetch its buffer again after every byte.
+    char* row0 = bytes.data() + kFileHeaderSize + kInfoHeaderSize;
     for (std::uint64_t row = 0; row < height; ++row) {
         const int y = static_cast<int>(height - 1 - row);
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        std::size_t p = at;
-        for (std::uint64_t x = 0; x < width; ++x) {
+        char* p = row0 + row * rowSize; // padding bytes are already 0
+        for (std::uint64_t x = 0; x < width; ++x, p += 3) {
             const QRgb c = line[x];
-            bytes[p++] = static_cast<char>(qBlue(c));
-            bytes[p++] = static_cast<char>(qGreen(c));
-            bytes[p++] = static_cast<char>(qRed(c));
+            p[0] = static_cast<char>(qBlue(c));
+            p[1] = static_cast<char>(qGreen(c));
+            p[2] = static_cast<char>(qRed(c));
         }
-        at += static_cast<std::size_t>(rowSize); // padding bytes are already 0
     }
     *out = std::move(bytes);
     return true;
