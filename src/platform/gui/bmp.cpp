@@ -4,6 +4,8 @@
 #include "platform/gui/file_bytes.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace qm::bmp {
@@ -46,6 +48,17 @@ std::uint32_t get32(const std::uint8_t* p)
 
 std::string num(std::uint64_t v) { return std::to_string(v); }
 
+// `v` as four bytes, lowest first.
+void storeLittle32(char* p, std::uint32_t v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 4);
+    } else {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+
 } // namespace
 
 bool encode24(const QImage& image, std::string* out, std::string* error)
@@ -85,7 +98,17 @@ bool encode24(const QImage& image, std::string* out, std::string* error)
         const int y = static_cast<int>(height - 1 - row);
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         char* p = row0 + row * rowSize; // padding bytes are already 0
-        for (std::uint64_t x = 0; x < width; ++x, p += 3) {
+        std::uint64_t x = 0;
+        // Four pixels at a time, as three words: a pixel's value 0x..RRGGBB
+        // holds blue, green and red from its low byte up, the file's order.
+        for (; x + 4 <= width; x += 4, p += 12) {
+            const std::uint32_t a = line[x] & 0xFFFFFFu, b = line[x + 1] & 0xFFFFFFu;
+            const std::uint32_t c = line[x + 2] & 0xFFFFFFu, d = line[x + 3] & 0xFFFFFFu;
+            storeLittle32(p, a | (b << 24));
+            storeLittle32(p + 4, (b >> 8) | (c << 16));
+            storeLittle32(p + 8, (c >> 16) | (d << 8));
+        }
+        for (; x < width; ++x, p += 3) {
             const QRgb c = line[x];
             p[0] = static_cast<char>(qBlue(c));
             p[1] = static_cast<char>(qGreen(c));
