@@ -9,7 +9,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include <fcntl.h>
@@ -254,18 +253,20 @@ bool ResetStripBitmaps(std::string* error, long* filesWritten)
                 break;
         }
     } else {
-        std::unordered_set<std::string> present;
+        workbmp::FoldedNames present;
         ok = workbmp::listFoldedNames(dir, present, error);
         std::string buffer;
         auto put = [&](const std::string& name) {
             if (known.holds(name))
                 return true;
-            if (!present.contains(workbmp::foldedName(name))) {
+            const std::string* spelling = workbmp::foundSpelling(present, name);
+            if (!spelling) {
                 known.remember(name, true);
                 return true;
             }
-            // Under whatever letter case the file has: it is that file the readers find.
-            const std::filesystem::path path = paths::findCaseInsensitive(dir / name);
+            // Under whatever letter case the file has: it is that file the
+            // readers find (taken from the listing, not looked up again).
+            const std::filesystem::path path = dir / *spelling;
             if (readBack && holdsBytes(path, bytes, buffer)) {
                 known.remember(name);
                 return true;

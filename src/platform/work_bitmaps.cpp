@@ -3,6 +3,7 @@
 
 #include "platform/data_root.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include <dirent.h>
@@ -85,7 +85,7 @@ std::string foldedName(std::string_view name)
     return s;
 }
 
-bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error)
+bool listFoldedNames(const std::filesystem::path& folder, FoldedNames& names, std::string* error)
 {
     DIR* d = ::opendir(folder.c_str());
     if (!d) {
@@ -94,9 +94,20 @@ bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std
         return false;
     }
     while (const dirent* e = ::readdir(d))
-        names.insert(foldedName(e->d_name));
+        names[foldedName(e->d_name)].emplace_back(e->d_name);
     ::closedir(d);
     return true;
+}
+
+const std::string* foundSpelling(const FoldedNames& names, const std::string& name)
+{
+    const auto it = names.find(foldedName(name));
+    if (it == names.end() || it->second.empty())
+        return nullptr;
+    const std::vector<std::string>& spellings = it->second;
+    if (const auto exact = std::find(spellings.begin(), spellings.end(), name); exact != spellings.end())
+        return &*exact;
+    return &*std::min_element(spellings.begin(), spellings.end());
 }
 
 bool absentMeansNeutral(std::string_view name)
@@ -152,7 +163,7 @@ KnownContents::FolderState KnownContents::stateOf(const std::filesystem::path& f
 void KnownContents::dropMissing()
 {
     // Called with the lock held.
-    std::unordered_set<std::string> present;
+    FoldedNames present;
     listFoldedNames(folder_, present, nullptr);
     Known& k = known();
     for (auto it = k.names.begin(); it != k.names.end();) {

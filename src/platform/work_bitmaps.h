@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace qm::workbmp {
@@ -32,9 +32,15 @@ bool absentMeansNeutral(std::string_view name);
 // A file name as the work folder's readers match it: upper-cased (one file
 // whatever the letter case of the name it was written under).
 std::string foldedName(std::string_view name);
-// The names in `folder`, folded, in one listing; false with the reason in
-// *error when the folder cannot be read.
-bool listFoldedNames(const std::filesystem::path& folder, std::unordered_set<std::string>& names, std::string* error);
+// The names in `folder` in one listing, by their folded spelling, each with
+// the names that fold to it; false with the reason in *error when the folder
+// cannot be read.
+using FoldedNames = std::unordered_map<std::string, std::vector<std::string>>;
+bool listFoldedNames(const std::filesystem::path& folder, FoldedNames& names, std::string* error);
+// Of the listed names, the file the readers find for `name`: `name` itself
+// when it is spelt so, else the smallest that folds alike; null when none
+// does.
+const std::string* foundSpelling(const FoldedNames& names, const std::string& name);
 
 // Whether a file or folder changed at `changedNs` (its change time, in
 // nanoseconds since the epoch) may have changed again since without its
