@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -528,6 +529,57 @@ TEST_F(TreeClick, AProgramShownAgainRendersOnlyTheAreasThatChanged)
     press(programNode(1));
     EXPECT_EQ(writes(), before);
     EXPECT_EQ(views(), changed);
+}
+
+TEST_F(TreeClick, AnAreaNodeShowsEveryCellAsClickingItsProgramDoes)
+{
+    qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+    locale.now = [] { return qm::CivilDateTime{{2024, 3, 1}, 9, 30, 15}; };
+    // A multi-line text, a single-line text, a digital clock and an empty
+    // single-line text (its cell shows its caption), then a second program
+    // to click away to.
+    build({{1, 2, 8, 2}, {1}});
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaText[1] = G("欢迎光临\r\n新年快乐");
+    j.AreaText[2] = G("本店今日特价");
+    const auto views = [&] {
+        std::map<std::string, CellView> out;
+        for (TCellBmp* cell : cells())
+            out[cell->Caption()] = {cell->Picture().image(), cell->dataflag()};
+        return out;
+    };
+
+    press(programNode(1));
+    const std::map<std::string, CellView> shown = views();
+    ASSERT_EQ(shown.size(), 4u);
+    for (int a = 1; a <= 4; ++a) {
+        const CellView& view = shown.at(j.AreaName[a]);
+        EXPECT_EQ(view.dataflag, a == 4 ? 0 : 1) << qm::gbk::toUtf8(j.AreaName[a]);
+        EXPECT_EQ(view.picture.isNull(), a == 4) << qm::gbk::toUtf8(j.AreaName[a]);
+    }
+
+    // Reached from the program, from another program and from other areas:
+    // the clicked area's cell is in front and current, and every cell shows
+    // what clicking the program showed.
+    const struct {
+        TTreeNode* before;
+        int area;
+    } clicks[] = {{programNode(1), 1}, {programNode(2), 2}, {areaNode(1, 1), 3}, {areaNode(1, 3), 1}, {screenNode(), 2}};
+    for (const auto& c : clicks) {
+        press(c.before);
+        press(areaNode(1, c.area));
+        SCOPED_TRACE(qm::gbk::toUtf8(areaNode(1, c.area)->Text()));
+        ASSERT_TRUE(CurCell);
+        EXPECT_EQ(CurCell->Caption(), j.AreaName[c.area]);
+        EXPECT_EQ(cells().back(), CurCell.data()) << "the clicked area's cell is in front";
+        const std::map<std::string, CellView> now = views();
+        ASSERT_EQ(now.size(), shown.size());
+        for (const auto& [caption, view] : shown) {
+            ASSERT_EQ(now.count(caption), 1u) << qm::gbk::toUtf8(caption);
+            EXPECT_EQ(now.at(caption).dataflag, view.dataflag) << qm::gbk::toUtf8(caption);
+            EXPECT_TRUE(now.at(caption).picture == view.picture) << qm::gbk::toUtf8(caption) << " shows another picture";
+        }
+    }
 }
 
 TEST_F(TreeClick, ASubtitleIsRenderedAgainWhenTheFileItStartsFromAppears)

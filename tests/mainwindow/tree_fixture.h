@@ -100,7 +100,9 @@ protected:
         ASSERT_EQ(tree.Selected(), node) << "the press did not select the node";
     }
 
-    // Area cells on the screen panel, in panel order.
+    // Area cells on the screen panel, in panel order (front-most last): a
+    // click on an area node brings that area's cell to the front, so after
+    // it the order is no longer the order of the areas.
     std::vector<TCellBmp*> cells()
     {
         std::vector<TCellBmp*> out;
