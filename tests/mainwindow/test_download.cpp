@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "generate/generation.h"
 #include "image/picture_source.h"
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
@@ -274,6 +275,17 @@ protected:
         expectEditorRestored();
     }
 
+    // The notes the image build of the current screen writes (a download
+    // starts with an empty memo). It generates again: the work bitmaps are
+    // no longer as the download left them.
+    static std::vector<std::string> imageBuildNotes()
+    {
+        std::vector<std::string> notes;
+        (void)qm::generate::generateClassicDownload(ScreenProps, CurScreenNo - 1,
+                                                    qm::generate::RenderContext::download(CardSeries), &notes);
+        return notes;
+    }
+
     // What every download leaves, whatever happened.
     void expectEditorRestored()
     {
@@ -347,6 +359,7 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
     EXPECT_TRUE(progressSeen);
     EXPECT_EQ(progressMax, pages * 16);
     expectEditorRestored();
+    EXPECT_EQ(f().screenPanel->Memo1->Lines(), imageBuildNotes());
 
     // qingmu-generate on the saved project, in a data root of its own, gives
     // the bytes the card received.
@@ -449,6 +462,8 @@ TEST_P(Download, ASilentCardFailsAfterItsTries)
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{noAnswer, noAnswer, G("数据通讯不稳定")}));
     EXPECT_FALSE(f().panels.download->lastDownload.done);
     expectEditorRestored();
+    // The image build's notes reach the hidden memo however the download ends.
+    EXPECT_EQ(f().screenPanel->Memo1->Lines(), imageBuildNotes());
 }
 
 // What the editor holds: the records, the current numbers and names, the

@@ -198,7 +198,12 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
     }
     if (CardSeries >= 2)
         return sendNewerFamilyDownload(s, save);
-    if (!generateDownload(s)) {
+    // However the download ends, the memo gets the image build's notes.
+    struct NotesAtTheEnd {
+        DownloadCommands& commands;
+        ~NotesAtTheEnd() { commands.showGenerationNotes(); }
+    } notesAtTheEnd{*this};
+    if (!generateKeepingNotes(s)) {
         refuse(generated.refusal);
         return false;
     }
@@ -238,17 +243,29 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
 
 bool DownloadCommands::generateDownload(int screenIndex)
 {
+    const bool ok = generateKeepingNotes(screenIndex);
+    showGenerationNotes();
+    return ok;
+}
+
+bool DownloadCommands::generateKeepingNotes(int screenIndex)
+{
     // Generated from the records alone: the editor's cells, panels and
     // current numbers are not touched.
-    std::vector<std::string> log;
+    generationNotes_.clear();
     qm::generate::generateClassicDownload(generated, downloadWorkspace, ScreenProps, screenIndex,
-                                          qm::generate::RenderContext::download(CardSeries), &log);
-    if (!log.empty()) {
-        std::vector<std::string> lines = screenPanel->Memo1->Lines();
-        lines.insert(lines.end(), log.begin(), log.end());
-        screenPanel->Memo1->setLines(lines);
-    }
+                                          qm::generate::RenderContext::download(CardSeries), &generationNotes_);
     return generated.ok();
+}
+
+void DownloadCommands::showGenerationNotes()
+{
+    if (generationNotes_.empty())
+        return;
+    std::vector<std::string> lines = screenPanel->Memo1->Lines();
+    lines.insert(lines.end(), generationNotes_.begin(), generationNotes_.end());
+    screenPanel->Memo1->setLines(lines);
+    generationNotes_.clear();
 }
 
 // ---------------------------------------------------------------------------

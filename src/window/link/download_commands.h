@@ -40,6 +40,7 @@ public:
     // need no rendering first (more areas than the image holds, areas whose
     // renderer is not built), then the program pictures, the flash image and
     // the program table. False with generated.refusal when it was refused.
+    // The image build's notes go to the hidden memo.
     bool generateDownload(int screenIndex);
 
     // The download command and its senders over the window's link session.
@@ -79,6 +80,12 @@ private:
     bool projectSaved(BackgroundProjectSave& save);
     bool sendNewerFamilyDownload(int screenIndex, BackgroundProjectSave& save);
     bool sendDownload(int screenIndex, BackgroundProjectSave& save);
+    // generateDownload keeping the image build's notes for
+    // showGenerationNotes(): a download writes them to the hidden memo once
+    // its frames are sent, not before the first one.
+    bool generateKeepingNotes(int screenIndex);
+    void showGenerationNotes();
+    std::vector<std::string> generationNotes_;
     void connectDownload();
     void connectUsbExport();
     void connectGroupDownload();
