@@ -1,6 +1,22 @@
 #include "platform/freed_memory.h"
 
-#if defined(__GLIBC__)
+// The settings are those of glibc's allocator. Under AddressSanitizer its
+// own allocator serves every block, and the reserve below would only cost
+// the sanitizer's bookkeeping for 60 MB at every start.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QINGMU_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QINGMU_OWN_ALLOCATOR 1
+#endif
+
+#if defined(__GLIBC__) && !defined(QINGMU_OWN_ALLOCATOR)
+#define QINGMU_GLIBC_ALLOCATOR 1
+#endif
+
+#if defined(QINGMU_GLIBC_ALLOCATOR)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,7 +29,7 @@
 
 namespace qm {
 
-#if defined(__GLIBC__)
+#if defined(QINGMU_GLIBC_ALLOCATOR)
 namespace {
 
 // How much of the heap is asked for in large pages: two program record sets
@@ -45,7 +61,7 @@ std::uintptr_t heapStart()
 
 void keepFreedMemory()
 {
-#if defined(__GLIBC__)
+#if defined(QINGMU_GLIBC_ALLOCATOR)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // The heap grows by the reserve, which is given back at once: the
