@@ -28,6 +28,7 @@
 #include "generate/generation.h"
 #include "image/picture_source.h"
 #include "window/canvas/cellbmp.h"
+#include "window/canvas/screen_panel_parts.h"
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
 #include "image/program_pictures.h"
