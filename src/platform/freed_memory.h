@@ -10,9 +10,9 @@
 namespace qm {
 
 // Blocks of up to 32 MB come from the heap rather than mappings of their
-// own, and up to 256 MB free at the heap's top stay there; the heap's first
-// 60 MB or so come in pages of 2 MB where the system offers them on request
-// (one fault for 512 small pages). Called once at start-up; changes nothing
+// own, and up to 256 MB free at the heap's top stay there; 60 MB more,
+// reserved at the top, come in pages of 2 MB where the system offers them on
+// request (one fault for 512 small pages). Called once at start-up; changes nothing
 // where the allocator is not glibc's.
 void keepFreedMemory();
 
