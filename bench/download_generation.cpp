@@ -3,19 +3,20 @@
 // three-colour screen of 16 programs with 6 text and clock areas each (the
 // window's command over a pseudo-terminal to the simulated card), against
 // the least that data needs: the same 96 areas rendered alone from their
-// records (no files) plus the flash image composed from their pictures.
-// Target: at most 1.3 times. Medians of several runs of each.
+// records (no files) plus the flash image composed from their pictures (the
+// program pictures composed from the area pictures, then the image from
+// the program pictures). Target: at most 1.3 times. Medians of several runs
+// of each, the two sides alternating, after one download left out (the
+// first one also shows the progress window for the first time and touches
+// fresh memory; its time is printed apart).
 //
-// The first frame counts as on the line when the card's answer to it comes
-// back: the simulated card answers at once, so that is the frame's time plus
-// the pseudo-terminal's round trip.
+// The first frame is on the line when its first bytes reach the card's end
+// of the pseudo-terminal: a thread of the benchmark waits on that end for
+// them. The simulated card itself answers from the window's event loop, so
+// the card's answer also waits for what that loop does first (painting the
+// progress window); the answer's arrival is printed for reference.
 //
-// The generation's share is timed in the same run as the whole: it ends when
-// the generation's notes reach the hidden memo, the last change of the memo
-// before the first frame; what follows it up to the first frame is printed
-// apart.
-//
-// Usage: bench_download_generation [runs]   (default 5)
+// Usage: bench_download_generation [runs]   (default 7)
 
 #if __has_include("support/sim_card.h")
 
@@ -24,17 +25,25 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <poll.h>
+
+#include "canvas/border_records.h"
 #include "clockmedia/clock_inputs.h"
 #include "generate/generation.h"
 #include "image/classic_build.h"
 #include "image/classic_image.h"
+#include "image/program_pictures.h"
 #include "link/transport.h"
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
@@ -113,13 +122,32 @@ double renderAreasAloneMs()
 }
 
 // The flash image composed from the areas' pictures, as the download
-// composes it (the pictures made once, outside the time).
+// composes it: each program's picture from its areas' pictures, then the
+// image from the program pictures (the pictures made once, outside the time).
 double composeImageMs(const qm::generate::ScreenPictures& made)
 {
     std::vector<TxianshipingProp> records = made.records;
+    TxianshipingProp& screen = records[0];
     const auto build = std::make_unique<qm::image::ClassicBuild>();
     QElapsedTimer clock;
     clock.start();
+    for (int p = 1; p <= screen.ProgramCount; ++p) {
+        const qm::border::ProgramBorderDrawing border =
+            qm::border::programBorderFromRecord(screen.Programs[p], screen.WidthDots, screen.HeightDots);
+        const qm::image::BorderPieces pieces{border.pieces.top, border.pieces.bottom, border.pieces.left,
+                                             border.pieces.right};
+        qm::image::PictureJob job;
+        job.screen = &screen;
+        job.screenIndex = 0;
+        job.program = p;
+        job.border = &pieces;
+        job.pictures = made.pictures.get();
+        QImage picture;
+        if (const qm::image::BuildStatus st = qm::image::composeClassicPicture(job, picture); !st.ok()) {
+            std::fprintf(stderr, "program picture refused: %s\n", st.message.c_str());
+            std::exit(1);
+        }
+    }
     const qm::image::BuildStatus st = qm::image::buildClassicScreen(*build, records, 0, 0, *made.pictures);
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     if (!st.ok()) {
@@ -128,6 +156,71 @@ double composeImageMs(const qm::generate::ScreenPictures& made)
     }
     return ms;
 }
+
+// Waits, on a thread of its own, for bytes at the card's end of the line and
+// notes when the first ones came after it was armed.
+class LineWatcher {
+public:
+    explicit LineWatcher(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    ~LineWatcher()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    LineWatcher(const LineWatcher&) = delete;
+    LineWatcher& operator=(const LineWatcher&) = delete;
+
+    void arm()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            arrived_ = {};
+            armed_ = true;
+        }
+        wake_.notify_one();
+    }
+    // Milliseconds from `since` to the bytes' arrival; negative when none came.
+    double msSince(std::chrono::steady_clock::time_point since)
+    {
+        std::lock_guard lock(mutex_);
+        armed_ = false;
+        if (arrived_ == std::chrono::steady_clock::time_point{})
+            return -1;
+        return std::chrono::duration<double, std::milli>(arrived_ - since).count();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || armed_; });
+            if (stop_)
+                return;
+            lock.unlock();
+            pollfd p{fd_, POLLIN, 0};
+            const int n = ::poll(&p, 1, 20);
+            const auto now = std::chrono::steady_clock::now();
+            lock.lock();
+            if (n > 0 && (p.revents & POLLIN) && armed_) {
+                arrived_ = now;
+                armed_ = false;
+            }
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool armed_ = false;
+    bool stop_ = false;
+    std::chrono::steady_clock::time_point arrived_{};
+    std::thread thread_;
+};
 
 double median(std::vector<double> v)
 {
@@ -139,7 +232,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
@@ -189,69 +282,72 @@ int main(int argc, char** argv)
         return 1;
     }
     (void)renderAreasAloneMs();
-    std::vector<double> alone, composing, pictures, generating;
-    for (int run = 0; run < runs; ++run) {
-        alone.push_back(renderAreasAloneMs());
-        composing.push_back(composeImageMs(made));
-        // For reference, where the generation's time goes: its pictures
-        // (areas rendered, work bitmaps written, program pictures composed)
-        // and the whole generation, records to frames, outside the command.
-        QElapsedTimer t;
-        t.start();
-        (void)qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
-        pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        if (!form->panels.download->generateDownload(0)) {
-            std::fprintf(stderr, "refused: %s\n", qm::gbk::toUtf8(form->panels.download->generated.refusal).c_str());
-            return 1;
-        }
-        generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
 
-    QElapsedTimer clock;
-    double firstFrameMs = -1;
-    // The memo is cleared as the command starts and takes the notes of the
-    // image build as the generation ends.
-    double memoChangedMs = -1, memoClearedMs = -1;
-    form->screenPanel->Memo1->OnChange = [&](qm::Sender) {
-        if (firstFrameMs >= 0)
-            return;
-        memoChangedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (memoClearedMs < 0)
-            memoClearedMs = memoChangedMs;
-    };
+    LineWatcher line(sim.ptyMasterFd());
+    double answerMs = -1;
+    std::chrono::steady_clock::time_point clicked;
     QObject::connect(&form->linkParts->serial, &qm::link::SerialTransport::received, [&](const QByteArray&) {
-        if (firstFrameMs < 0)
-            firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (answerMs < 0)
+            answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count();
     });
-    std::vector<double> firstFrames, generations, afterGeneration, totals;
-    for (int run = 0; run < runs; ++run) {
-        firstFrameMs = memoChangedMs = memoClearedMs = -1;
-        clock.start();
+    // The least the data needs, then the command, run after run, so that
+    // both sides of the ratio see the same machine.
+    std::vector<double> alone, composing, pictures, generating, firstFrames, answers, totals;
+    double firstCommandMs = -1;
+    for (int run = 0; run <= runs; ++run) {
+        if (run > 0) {
+            alone.push_back(renderAreasAloneMs());
+            composing.push_back(composeImageMs(made));
+            // For reference, where the generation's time goes: its pictures
+            // (areas rendered, work bitmaps written, program pictures
+            // composed) and the whole generation, records to frames, outside
+            // the command.
+            QElapsedTimer t;
+            t.start();
+            (void)qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
+            pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            if (!form->panels.download->generateDownload(0)) {
+                std::fprintf(stderr, "refused: %s\n",
+                             qm::gbk::toUtf8(form->panels.download->generated.refusal).c_str());
+                return 1;
+            }
+            generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+
+        answerMs = -1;
+        line.arm();
+        clicked = std::chrono::steady_clock::now();
         form->menus->TBXItem7->click();
-        totals.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        if (firstFrameMs < 0 || !form->panels.download->lastDownload.done) {
+        const double total =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count();
+        const double onLine = line.msSince(clicked);
+        if (answerMs < 0 || !form->panels.download->lastDownload.done) {
             std::printf("no frame reached the card, or the download did not complete: %s\n",
                         qm::gbk::toUtf8(form->panels.download->lastDownload.message).c_str());
             return 1;
         }
-        firstFrames.push_back(firstFrameMs);
-        if (memoChangedMs > memoClearedMs) {
-            generations.push_back(memoChangedMs - memoClearedMs);
-            afterGeneration.push_back(firstFrameMs - memoChangedMs);
+        // Should the watcher miss the first bytes (the card read them first),
+        // the card's answer bounds the time from above.
+        const double first = onLine >= 0 ? std::min(onLine, answerMs) : answerMs;
+        if (run == 0) {
+            firstCommandMs = first;
+            continue;
         }
+        firstFrames.push_back(first);
+        answers.push_back(answerMs);
+        totals.push_back(total);
     }
 
     const double aloneMs = median(alone), composeMs = median(composing), firstMs = median(firstFrames);
     std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages); "
                 "medians of %d runs\n",
                 qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas, form->panels.download->generated.image.size() / 4096, runs);
-    std::printf("  command to the first frame: %.1f ms\n", firstMs);
-    if (!generations.empty())
-        std::printf("    of which the generation, records to frames: %.1f ms; from its end to the first frame: "
-                    "%.1f ms\n",
-                    median(generations), median(afterGeneration));
-    std::printf("  the same areas rendered alone: %.1f ms; the image composed from their pictures: %.1f ms\n",
+    std::printf("  command to the first frame on the line: %.1f ms (the card's answer back: %.1f ms); the run's "
+                "first download, left out of the median: %.1f ms\n",
+                firstMs, median(answers), firstCommandMs);
+    std::printf("  the same areas rendered alone: %.1f ms; the image composed from their pictures (program pictures, "
+                "then the image): %.1f ms\n",
                 aloneMs, composeMs);
     std::printf("  for reference, outside the command: the generation's pictures (areas, work bitmaps, program "
                 "pictures) %.1f ms; the whole generation %.1f ms\n",

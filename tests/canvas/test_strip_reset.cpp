@@ -120,6 +120,25 @@ TEST_F(StripReset, OverwritesWhatDiffersAndLeavesAbsentNamesAbsent)
     EXPECT_EQ(workFiles(), (std::set<std::string>{"0-1-1.bmp", "0-1-1-0.bmp", "0-1-JMBJ.bmp", "0-1-X.bmp", "2-1-1-s.bmp"}));
 }
 
+// A work bitmap is written over the file in place, part by part: the file
+// ends up holding exactly the new picture, shorter or longer than before.
+TEST_F(StripReset, AWorkBitmapReplacesTheFileWhateverItsLength)
+{
+    QImage large(512, 768, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    const std::filesystem::path path = work_ / "0-1-J.bmp";
+    std::string error, expected;
+    for (const QImage& picture : {large, astPicture(), large}) {
+        ASSERT_TRUE(saveWorkBitmap(path, picture, &error)) << error;
+        ASSERT_TRUE(bmp::encode24(picture, &expected, &error));
+        EXPECT_EQ(qm::test::readFile(path), expected);
+    }
+    EXPECT_FALSE(saveWorkBitmap(work_ / "没有的文件夹" / "0-1-J.bmp", large, &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
 TEST_F(StripReset, AResetWritesOnlyWhatNoLongerHoldsThePicture)
 {
     installAst(astPicture());

@@ -129,6 +129,11 @@ quint16 SimCard::udpPort() const
     return udp_ ? udp_->localPort() : 0;
 }
 
+int SimCard::ptyMasterFd() const
+{
+    return pty_ && pty_->ok() ? pty_->masterFd() : -1;
+}
+
 QString SimCard::openPty()
 {
     pty_ = std::make_unique<PtyPair>();

@@ -138,6 +138,10 @@ public:
     // Serial: opens a pseudo-terminal; returns the slave path (empty on failure).
     QString openPty();
 
+    // The card's end of the pseudo-terminal (-1 before openPty): a benchmark
+    // watches it from a thread of its own to see when bytes reach the card.
+    int ptyMasterFd() const;
+
     // Replies (and noise) scheduled but not written yet.
     int pendingReplies() const { return pending_; }
 
