@@ -3,6 +3,7 @@
 #include "generate/rich_areas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -29,6 +30,7 @@
 #include "model/render_chain.h"
 #include "model/play_times.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
 #include "text/text_inputs.h"
@@ -67,6 +69,10 @@ struct Job {
     RenderChain chain = RenderChain::Editor;   // renderChainFor(the context's series)
     bool editorChain() const { return chain == RenderChain::Editor; }
 
+    // The folders of the work bitmaps and their preview copies, found once.
+    std::filesystem::path workDir = qm::paths::bmpWorkDir();
+    std::filesystem::path browseDir = qm::paths::browseDir();
+
     TxianshipingProp& screen() { return made->records[static_cast<std::size_t>(s)]; }
 
     // Keeps a picture for the later stages and has its work bitmap (and its
@@ -75,9 +81,9 @@ struct Job {
     {
         if (std::string failed = made->writer->failure(); !failed.empty())
             throw Refusal(failed);
-        made->writer->write(qm::workbmp::inWorkDir(name), picture);
+        made->writer->write(workDir / name, picture);
         if (context->browseMode > 0)
-            made->writer->write(qm::workbmp::inBrowseDir(name), browseCopy.isNull() ? picture : browseCopy);
+            made->writer->write(browseDir / name, browseCopy.isNull() ? picture : browseCopy);
         made->pictures->keep(name, picture);
     }
 };
@@ -375,6 +381,7 @@ struct BitmapWriter::State {
     std::deque<Item> queue;
     bool finishing = false;
     std::string failed;
+    std::atomic<bool> hasFailed{false};   // failed is set: read without the lock
     std::thread thread;
 
     void run()
@@ -400,6 +407,7 @@ struct BitmapWriter::State {
             lock.lock();
             if (!written) {
                 failed = std::move(error);
+                hasFailed.store(true, std::memory_order_release);
                 queue.clear();
             }
         }
@@ -412,22 +420,35 @@ BitmapWriter::~BitmapWriter() { (void)finish(); }
 
 void BitmapWriter::write(std::filesystem::path path, const QImage& picture)
 {
+    // Waking the writer costs the generation a system call each time: a
+    // sleeping writer is woken for a large picture, or once small ones
+    // have gathered; one still at work takes what comes without a call.
+    constexpr std::size_t kSmallPicturesAWake = 8;
+    constexpr qsizetype kLargePicture = 256 * 1024;
     State& st = *state_;
-    std::lock_guard lock(st.mutex);
-    if (!st.failed.empty())
-        return;
-    st.queue.push_back({std::move(path), picture});
-    if (!st.thread.joinable()) {
-        st.finishing = false;
-        st.thread = std::thread([&st] { st.run(); });
+    bool wake = false;
+    {
+        std::lock_guard lock(st.mutex);
+        if (!st.failed.empty())
+            return;
+        st.queue.push_back({std::move(path), picture});
+        if (!st.thread.joinable()) {
+            st.finishing = false;
+            st.thread = std::thread([&st] { st.run(); });
+        }
+        wake = st.queue.size() >= kSmallPicturesAWake || picture.sizeInBytes() >= kLargePicture;
     }
-    st.wake.notify_one();
+    if (wake)
+        st.wake.notify_one();
 }
 
 std::string BitmapWriter::failure()
 {
-    std::lock_guard lock(state_->mutex);
-    return state_->failed;
+    State& st = *state_;
+    if (!st.hasFailed.load(std::memory_order_acquire))
+        return {};
+    std::lock_guard lock(st.mutex);
+    return st.failed;
 }
 
 std::string BitmapWriter::finish()
