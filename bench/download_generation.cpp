@@ -5,10 +5,10 @@
 // the least that data needs: the same 96 areas rendered alone from their
 // records (no files) plus the flash image composed from their pictures (the
 // program pictures composed from the area pictures, then the image from
-// the program pictures). Target: at most 1.3 times. Medians of several runs
-// of each, the two sides alternating, after one download left out (the
-// first one also shows the progress window for the first time and touches
-// fresh memory; its time is printed apart).
+// the program pictures). Target: at most 1.3 times, the median of the
+// ratios of several runs, each measuring both sides back to back, after
+// one download left out (the first one also shows the progress window for
+// the first time and touches fresh memory; its time is printed apart).
 //
 // The first frame is on the line when its first bytes reach the card's end
 // of the pseudo-terminal: a thread of the benchmark waits on that end for
@@ -292,7 +292,7 @@ int main(int argc, char** argv)
     });
     // The least the data needs, then the command, run after run, so that
     // both sides of the ratio see the same machine.
-    std::vector<double> alone, composing, pictures, generating, firstFrames, answers, totals;
+    std::vector<double> alone, composing, pictures, generating, firstFrames, answers, totals, ratios;
     double firstCommandMs = -1;
     for (int run = 0; run <= runs; ++run) {
         if (run > 0) {
@@ -335,6 +335,7 @@ int main(int argc, char** argv)
             continue;
         }
         firstFrames.push_back(first);
+        ratios.push_back(first / (alone.back() + composing.back()));
         answers.push_back(answerMs);
         totals.push_back(total);
     }
@@ -354,7 +355,9 @@ int main(int argc, char** argv)
                 median(pictures), median(generating));
     std::printf("  the whole download took %.0f ms\n", median(totals));
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("first frame against rendering + composing", firstMs / (aloneMs + composeMs), 1.3);
+    // The ratio of each run, its two sides measured back to back: the
+    // machine's pace drifts between runs more than within one.
+    verdicts.ratio("first frame against rendering + composing", median(ratios), 1.3);
     return verdicts.finish();
 }
 
