@@ -464,6 +464,44 @@ TEST_F(CellTest, PaintsTheThumbnailInsteadOfTheCaption)
     EXPECT_EQ(image.pixel(40, 20), kGreen);
 }
 
+// A long strip's thumbnail is made as far as the cell shows it: what the
+// cell draws, at its width and as it grows, and what the picture hands out
+// are those of the whole strip's JPEG.
+TEST_F(CellTest, ALongStripsThumbnailShowsWhatTheWholeJpegShows)
+{
+    QImage strip(600, 32, QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            strip.setPixel(x, y, (x / 7 + y / 5) % 3 == 0 ? qRgb(255, 0, 0) : (x * y) % 11 == 0 ? qRgb(0, 255, 0) : kBlack);
+    std::string whole;
+    ASSERT_TRUE(qm::jpeg::encode(strip, 100, &whole, nullptr));
+
+    TCellBmp* expected = makeAreaCell(0, 0, 40, 32);
+    TCellBmp* made = makeAreaCell(0, 80, 40, 32);
+    ASSERT_TRUE(expected->Picture().setJpeg(whole));
+    ASSERT_TRUE(made->Picture().setJpegOf(strip, 100, made->width() + 1));
+    for (TCellBmp* cell : {expected, made})
+        cell->setdataflag(1);
+    EXPECT_EQ(made->Picture().width(), 600);
+    EXPECT_EQ(made->Picture().height(), 32);
+    EXPECT_EQ(shot(made), shot(expected));
+
+    // A copy taken before the cell grows is the whole strip's too.
+    TCellBmp* copy = makeAreaCell(0, 40, 40, 32);
+    copy->Picture().assign(made->Picture());
+
+    // Just as wide as the part made first, then wider.
+    for (const int width : {63, 190}) {
+        for (TCellBmp* cell : {expected, made})
+            cell->resize(width, 32);
+        EXPECT_EQ(shot(made), shot(expected)) << width;
+    }
+    EXPECT_EQ(made->Picture().image(), expected->Picture().image());
+    EXPECT_EQ(made->Picture().jpegData(), whole);
+    EXPECT_EQ(copy->Picture().image(), expected->Picture().image());
+    EXPECT_EQ(copy->Picture().jpegData(), whole);
+}
+
 TEST_F(CellTest, HiddenPassiveFrameStillShowsTheCaption)
 {
     TCellBmp* cell = makeAreaCell(20, 20, 80, 30);

@@ -39,10 +39,15 @@ bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
 
 void showTextThumbnail(TCellBmp& cell, const QImage& picture)
 {
+    // A text's strip is drawn from the cell's corner, unstretched: the cell
+    // shows no more of it than its own width, so a long strip's JPEG is made
+    // that far at once (the rest when a wider cell asks for it).
     std::string error;
-    if (picture.isNull() || !setCellThumbnail(cell, picture, &error)) {
+    if (picture.isNull() || !cell.Picture().setJpegOf(picture, 100, cell.width() + 1, &error)) {
         cell.Picture().clear();
         cell.setdataflag(0);
+    } else {
+        cell.setdataflag(1);
     }
     cell.setStretch(false);
 }

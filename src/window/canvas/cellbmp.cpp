@@ -110,6 +110,7 @@ void TCellPicture::clear()
     kind_ = Kind::None;
     image_ = QImage();
     jpeg_.clear();
+    pending_ = QImage();
     changed();
 }
 
@@ -119,26 +120,108 @@ void TCellPicture::setBitmap(const QImage& image)
                                                                        : image.convertToFormat(QImage::Format_RGB32);
     kind_ = Kind::Bitmap;
     jpeg_.clear();
+    pending_ = QImage();
     if (canvas_)
         *canvas_ = qm::Canvas(&image_);
     changed();
 }
 
-bool TCellPicture::setJpeg(std::string data, std::string* error)
+namespace {
+
+QImage decodedJpeg(const std::string& data, std::string* error)
 {
     std::string why;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
     QImage decoded = qm::jpeg::decode(std::span<const std::uint8_t>(bytes, data.size()), &why);
-    if (decoded.isNull()) {
-        if (error)
-            *error = why.empty() ? std::string("JPEG error") : why;
+    if (decoded.isNull() && error)
+        *error = why.empty() ? std::string("JPEG error") : why;
+    return decoded;
+}
+
+// Columns of a JPEG's first blocks come out the same whatever follows them,
+// but for the colour of the last two, which the decoder smooths with the
+// next block's: a part of a picture is encoded one block (16 pixels, the
+// widest a block of our encoder gets) beyond the columns wanted.
+constexpr int kJpegBlockWidth = 16;
+
+} // namespace
+
+bool TCellPicture::setJpeg(std::string data, std::string* error)
+{
+    QImage decoded = decodedJpeg(data, error);
+    if (decoded.isNull())
         return false;
-    }
     image_ = std::move(decoded);
     kind_ = Kind::Jpeg;
     jpeg_ = std::move(data);
+    pending_ = QImage();
     changed();
     return true;
+}
+
+bool TCellPicture::setJpegOf(const QImage& picture, int quality, int shownColumns, std::string* error)
+{
+    const int wanted = (std::max(shownColumns, 1) + kJpegBlockWidth - 1) / kJpegBlockWidth * kJpegBlockWidth;
+    const int part = wanted + kJpegBlockWidth;
+    if (picture.isNull() || picture.width() <= part) {
+        std::string bytes;
+        return qm::jpeg::encode(picture, quality, &bytes, error) && setJpeg(std::move(bytes), error);
+    }
+    const QImage source = picture.format() == QImage::Format_RGB32 ? picture
+                                                                   : picture.convertToFormat(QImage::Format_RGB32);
+    // The first columns, read in place.
+    const QImage left(source.constBits(), part, source.height(), source.bytesPerLine(), source.format());
+    std::string bytes;
+    if (!qm::jpeg::encode(left, quality, &bytes, error))
+        return false;
+    QImage decoded = decodedJpeg(bytes, error);
+    if (decoded.isNull())
+        return false;
+    image_ = std::move(decoded);
+    kind_ = Kind::Jpeg;
+    jpeg_.clear();
+    pending_ = source;
+    pendingQuality_ = quality;
+    exactColumns_ = wanted;
+    changed();
+    return true;
+}
+
+void TCellPicture::complete() const
+{
+    if (pending_.isNull())
+        return;
+    const QImage source = std::move(pending_);
+    pending_ = QImage();
+    std::string bytes;
+    QImage decoded;
+    if (qm::jpeg::encode(source, pendingQuality_, &bytes, nullptr))
+        decoded = decodedJpeg(bytes, nullptr);
+    // A picture whose first part was made is made whole the same way; should
+    // that ever fail, the part made stays what is shown.
+    if (decoded.isNull())
+        return;
+    image_ = std::move(decoded);
+    jpeg_ = std::move(bytes);
+}
+
+const QImage& TCellPicture::image() const
+{
+    complete();
+    return image_;
+}
+
+const QImage& TCellPicture::imageCovering(int columns) const
+{
+    if (!pending_.isNull() && columns > exactColumns_)
+        complete();
+    return image_;
+}
+
+const std::string& TCellPicture::jpegData() const
+{
+    complete();
+    return jpeg_;
 }
 
 void TCellPicture::assign(const TCellPicture& other)
@@ -148,6 +231,9 @@ void TCellPicture::assign(const TCellPicture& other)
     kind_ = other.kind_;
     image_ = other.image_;
     jpeg_ = other.jpeg_;
+    pending_ = other.pending_;
+    pendingQuality_ = other.pendingQuality_;
+    exactColumns_ = other.exactColumns_;
     transparent_ = other.transparent_;
     if (canvas_)
         *canvas_ = qm::Canvas(&image_);
@@ -668,14 +754,22 @@ void TCellBmp::paintEvent(QPaintEvent*)
 
 void TCellBmp::drawPicture(QPainter& painter)
 {
-    const QImage& picture = picture_.image();
-    if (picture.isNull())
+    if (picture_.empty())
         return;
     const qm::TRect dest = DestRect();
     if (!stretch_) {
-        painter.drawImage(QPoint(dest.Left - 1, dest.Top - 1), picture);
+        // Drawn from its corner: only the columns inside the cell show.
+        const int shown = width() - (dest.Left - 1);
+        const QImage& picture = picture_.imageCovering(shown);
+        if (picture.isNull())
+            return;
+        const int columns = std::clamp(shown, 0, picture.width());
+        painter.drawImage(QPoint(dest.Left - 1, dest.Top - 1), picture, QRect(0, 0, columns, picture.height()));
         return;
     }
+    const QImage& picture = picture_.image();
+    if (picture.isNull())
+        return;
     const std::int64_t w = static_cast<std::int64_t>(dest.Right) - dest.Left;
     const std::int64_t h = static_cast<std::int64_t>(dest.Bottom) - dest.Top;
     if (w <= 0 || h <= 0 || w > width() || h > height())

@@ -52,12 +52,15 @@ public:
 
     Kind kind() const { return kind_; }
     bool empty() const { return kind_ == Kind::None; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return pending_.isNull() ? image_.width() : pending_.width(); }
+    int height() const { return pending_.isNull() ? image_.height() : pending_.height(); }
     // The pixels drawn (Format_RGB32); null when empty.
-    const QImage& image() const { return image_; }
+    const QImage& image() const;
+    // The pixels of the first `columns` columns at least (all of them when
+    // the picture is narrower); what lies beyond may be missing.
+    const QImage& imageCovering(int columns) const;
     // The JPEG bytes of a JPEG picture, empty otherwise.
-    const std::string& jpegData() const { return jpeg_; }
+    const std::string& jpegData() const;
     // The graphic's transparent flag (the cell passes its own down).
     bool transparent() const { return transparent_; }
 
@@ -67,19 +70,31 @@ public:
     // A JPEG graphic. A stream that cannot be decoded leaves the picture as
     // it was and returns false with the reason.
     bool setJpeg(std::string data, std::string* error = nullptr);
+    // A JPEG graphic of `picture` at `quality`, for a cell that shows at
+    // most its first `shownColumns` columns: a long strip is encoded and
+    // decoded only that far at once (those columns are exactly what the
+    // whole picture's JPEG gives), the rest when something asks for it.
+    bool setJpegOf(const QImage& picture, int quality, int shownColumns, std::string* error = nullptr);
     // Takes a copy of the other picture's graphic.
     void assign(const TCellPicture& other);
 
 private:
     friend class TCellBmp;
     void changed();
+    // Makes the whole JPEG of a picture given by setJpegOf.
+    void complete() const;
     // One canvas for the picture's whole life, so a reference handed out
     // stays valid; a new graphic gives it fresh drawing tools.
     qm::Canvas& bitmapCanvas();
 
     Kind kind_ = Kind::None;
-    QImage image_;
-    std::string jpeg_;
+    mutable QImage image_;
+    mutable std::string jpeg_;
+    // A picture of setJpegOf not yet made whole: image_ then holds its first
+    // exactColumns_ columns as its JPEG decodes, jpeg_ nothing.
+    mutable QImage pending_;
+    mutable int pendingQuality_ = 100;
+    mutable int exactColumns_ = 0;
     bool transparent_ = false;
     std::unique_ptr<qm::Canvas> canvas_;
     std::function<void()> onChange_;
