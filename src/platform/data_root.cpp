@@ -355,6 +355,16 @@ bool SavingFile::write(std::string_view data)
             return abandon("cannot write '" + temp_.string() + "'", EIO);
         p += n;
         left -= static_cast<std::size_t>(n);
+        written_ += static_cast<std::uint64_t>(n);
+    }
+    // A large file goes to the disk while the rest of it is being made:
+    // the flush at the end then waits only for what came last. Only a
+    // request; the flush reports any failure.
+    constexpr std::uint64_t kSendAfter = 256 * 1024;
+    if (written_ - sentOff_ >= kSendAfter) {
+        (void)::sync_file_range(fd_, static_cast<off_t>(sentOff_), static_cast<off_t>(written_ - sentOff_),
+                                SYNC_FILE_RANGE_WRITE);
+        sentOff_ = written_;
     }
     return true;
 }

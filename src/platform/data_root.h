@@ -3,6 +3,7 @@
 // set, else the executable's folder when writable, else
 // ~/.local/share/qingmu. Paths in memory are native.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -82,6 +83,9 @@ private:
 
     std::filesystem::path target_, temp_;
     int fd_ = -1;
+    // Bytes written, and how far the system was asked to start putting
+    // them on the disk.
+    std::uint64_t written_ = 0, sentOff_ = 0;
     std::string error_;
     int errorNumber_ = 0;
 };
