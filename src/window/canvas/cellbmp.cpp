@@ -138,10 +138,11 @@ QImage decodedJpeg(const std::string& data, std::string* error)
     return decoded;
 }
 
-// Columns of a JPEG's first blocks come out the same whatever follows them,
-// but for the colour of the last two, which the decoder smooths with the
-// next block's: a part of a picture is encoded one block (16 pixels, the
-// widest a block of our encoder gets) beyond the columns wanted.
+// The columns of a JPEG's first blocks decode the same whatever follows
+// them, save perhaps the colour of the last two, which the decoder may
+// smooth with the next block's: a part of a picture is encoded one block
+// (16 pixels, the widest a block of our encoder gets) beyond the columns
+// wanted.
 constexpr int kJpegBlockWidth = 16;
 
 } // namespace
