@@ -152,12 +152,18 @@ bool TCellPicture::setJpeg(std::string data, std::string* error)
     QImage decoded = decodedJpeg(data, error);
     if (decoded.isNull())
         return false;
+    becomeJpeg(std::move(decoded), std::move(data), QImage(), 0);
+    return true;
+}
+
+void TCellPicture::becomeJpeg(QImage decoded, std::string data, QImage pending, int exactColumns)
+{
     image_ = std::move(decoded);
     kind_ = Kind::Jpeg;
     jpeg_ = std::move(data);
-    pending_ = QImage();
+    pending_ = std::move(pending);
+    exactColumns_ = exactColumns;
     changed();
-    return true;
 }
 
 bool TCellPicture::setJpegOf(const QImage& picture, int quality, int shownColumns, std::string* error)
@@ -178,13 +184,8 @@ bool TCellPicture::setJpegOf(const QImage& picture, int quality, int shownColumn
     QImage decoded = decodedJpeg(bytes, error);
     if (decoded.isNull())
         return false;
-    image_ = std::move(decoded);
-    kind_ = Kind::Jpeg;
-    jpeg_.clear();
-    pending_ = source;
     pendingQuality_ = quality;
-    exactColumns_ = wanted;
-    changed();
+    becomeJpeg(std::move(decoded), {}, source, wanted);
     return true;
 }
 

@@ -81,6 +81,9 @@ public:
 private:
     friend class TCellBmp;
     void changed();
+    // A JPEG graphic from here on: its pixels, its bytes (empty while a
+    // picture is pending) and the picture of setJpegOf still to be made whole.
+    void becomeJpeg(QImage decoded, std::string data, QImage pending, int exactColumns);
     // Makes the whole JPEG of a picture given by setJpegOf.
     void complete() const;
     // One canvas for the picture's whole life, so a reference handed out
