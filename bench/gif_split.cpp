@@ -3,18 +3,19 @@
 //
 // Usage:
 //   bench_gif_split [runs]                   100 frames of 128 x 64, split
-//                                            runs times (default 5); prints
-//                                            the median time of one split
-//                                            beside, in the same run, the
-//                                            floor (the previous frames
-//                                            deleted, the frames decoded,
-//                                            encoded as BMP and each written
-//                                            with one plain write: the least
-//                                            a split does), the frames
-//                                            decoded and encoded in memory
-//                                            only, and the former writer
-//                                            (each frame written aside,
-//                                            flushed and renamed)
+//                                            runs times (default 9), each
+//                                            beside the floor (the previous
+//                                            frames deleted, the frames
+//                                            decoded, encoded as BMP and each
+//                                            written with one plain write:
+//                                            the least a split does), the two
+//                                            taking turns going first; the
+//                                            median of the runs' ratios at
+//                                            most 1.2. Also printed: the
+//                                            frames decoded and encoded in
+//                                            memory only, and the former
+//                                            writer (each frame written
+//                                            aside, flushed and renamed)
 //   bench_gif_split make OUT FRAMES W H      writes a test animation of
 //                                            FRAMES frames of W x H, one
 //                                            frame in memory at a time
@@ -246,7 +247,7 @@ int main(int argc, char** argv)
         return frames > 0 ? 0 : 1;
     }
 
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
@@ -259,24 +260,37 @@ int main(int argc, char** argv)
     fs::create_directories(root / "work");
     fs::create_directories(root / "aside");
     fs::create_directories(root / "plain");
-    std::vector<double> times, floor, memory, aside;
+    std::vector<double> times, floor, memory, aside, ratios;
     std::int32_t frames = 0;
     std::string sink;
-    for (int i = 0; i < runs; ++i) {
-        times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+    // The floor: the previous frames deleted, the frames decoded, encoded
+    // and each written with one plain write.
+    const auto plainSplit = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& e : fs::directory_iterator(root / "plain"))
             fs::remove(e.path());
         const std::chrono::duration<double, std::milli> removing = std::chrono::steady_clock::now() - start;
-        floor.push_back(removing.count()
-                        + decodeAndEncode(gif, root / "plain", [&sink](const fs::path& path, const QImage& image,
-                                                                        std::string* why) {
-                              if (!qm::bmp::encode24(image, &sink, why))
-                                  return false;
-                              std::FILE* f = std::fopen(path.c_str(), "wb");
-                              const bool ok = f && std::fwrite(sink.data(), 1, sink.size(), f) == sink.size();
-                              return (f && std::fclose(f) == 0) && ok;
-                          }));
+        return removing.count()
+               + decodeAndEncode(gif, root / "plain", [&sink](const fs::path& path, const QImage& image,
+                                                               std::string* why) {
+                     if (!qm::bmp::encode24(image, &sink, why))
+                         return false;
+                     std::FILE* f = std::fopen(path.c_str(), "wb");
+                     const bool ok = f && std::fwrite(sink.data(), 1, sink.size(), f) == sink.size();
+                     return (f && std::fclose(f) == 0) && ok;
+                 });
+    };
+    // The split and its floor take turns going first; each run's ratio
+    // compares the two on the same machine at the same time.
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+            floor.push_back(plainSplit());
+        } else {
+            floor.push_back(plainSplit());
+            times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+        }
+        ratios.push_back(times.back() / floor.back());
         memory.push_back(decodeAndEncode(gif, root, [&sink](const fs::path&, const QImage& image, std::string* why) {
             return qm::bmp::encode24(image, &sink, why);
         }));
@@ -286,15 +300,17 @@ int main(int argc, char** argv)
         }));
     }
     const double m = median(times), f = median(floor), a = median(aside), mem = median(memory);
-    constexpr double kTarget = 1.2;
     std::printf("split of %d frames of 128 x 64: median %.2f ms (%.3f ms a frame) over %d runs\n", frames, m,
                 m / std::max(1, frames), runs);
-    std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms   split / floor %.2f "
-                "(target <= %.1f)\n",
-                f, m / f, kTarget);
+    std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms\n", f);
     std::printf("decode + BMP encode in memory only: %.2f ms\n", mem);
     std::printf("former writer (aside + fsync + rename per frame): %.2f ms   former / split %.2f\n", a, a / m);
+    std::printf("the runs' ratios, split / floor:");
+    for (const double r : ratios)
+        std::printf(" %.2f", r);
+    std::printf("\n");
     qm::bench::Verdicts verdicts;
+    verdicts.ratio("split of 100 frames against its floor", median(ratios), 1.2);
     const bool large = largeFramesIntoASmallArea(root, verdicts);
     const int verdict = verdicts.finish();
     return frames > 0 && large ? verdict : 1;
