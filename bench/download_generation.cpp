@@ -45,12 +45,9 @@
 
 #include <poll.h>
 
-#include "canvas/border_records.h"
-#include "clockmedia/clock_inputs.h"
 #include "generate/generation.h"
+#include "generation_floor.h"
 #include "image/classic_build.h"
-#include "image/classic_image.h"
-#include "image/program_pictures.h"
 #include "link/transport.h"
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
@@ -64,15 +61,11 @@
 #include "model/startup_model.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
-#include "platform/work_bitmaps.h"
-#include "model/project_file.h"
 #include "platform/gbk.h"
-#include "platform/locale_formats.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "support/sim_card.h"
 #include "sixteen_programs.h"
-#include "text/text_inputs.h"
 #include "verdict.h"
 
 namespace {
@@ -99,99 +92,6 @@ void buildProject(TMAINForm& f, const std::string& port)
     CurScreenName = x.ScreenName;
     CurProgramNo = 1;
     CurProgramName = x.Programs[1].ProgramName;
-}
-
-// The least the first frame waits for, its parts timed for the print.
-struct Floor {
-    double renderMs = 0;    // the areas rendered alone
-    double composeMs = 0;   // the program pictures and the image
-    double waitMs = 0;      // what was left of the writing (work bitmaps, project)
-    double totalMs = 0;
-};
-
-[[noreturn]] void refused(const char* what, const std::string& why)
-{
-    std::fprintf(stderr, "%s refused: %s\n", what, qm::gbk::toUtf8(why).c_str());
-    std::exit(1);
-}
-
-// The project saved as the command saves it, every area rendered from its
-// record alone as the generation renders it (on a copy of the records), the
-// program pictures composed and the image built as the download composes
-// them (from the pictures `made` holds, made once outside the time), and
-// every area page and program picture written to the work folder under its
-// work-bitmap name by the program's writer, while the rest goes on; done
-// when every file is written. `build` is kept from run to run, as the
-// window keeps its own.
-Floor leastTheFrameWaitsFor(const qm::generate::ScreenPictures& made, qm::image::ClassicBuild& build)
-{
-    std::vector<TxianshipingProp> records = ScreenProps;
-    TxianshipingProp& screen = records[0];
-    std::vector<TxianshipingProp> composed = made.records;
-    TxianshipingProp& composedScreen = composed[0];
-    const std::filesystem::path workDir = qm::paths::bmpWorkDir();
-    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    Floor floor;
-    QElapsedTimer clock, part;
-    clock.start();
-    BackgroundProjectSave save;
-    if (const SaveResult saved = SaveProjectfile(ProjectFileName); !saved.ok)
-        refused("project save", saved.message);
-    qm::generate::BitmapWriter writer;
-    for (int p = 1; p <= kPrograms; ++p) {
-        part.start();
-        TjiemuProp& j = screen.Programs[p];
-        for (int a = 1; a <= kAreas; ++a) {
-            const std::string& kind = j.AreaType[a];
-            QImage picture;
-            if (kind == STypeMultiLine || kind == STypeSingleLine) {
-                const textarea::TextAreaInput in =
-                    textarea::textInputFromRecord(j, a, textarea::RenderChain::Editor, TextOffsetY);
-                textarea::TextAreaOutput out = textarea::renderTextArea(in);
-                textarea::storeTextArea(j, a, in, out);
-                picture = std::move(out.rendered.picture);
-            } else {
-                const int clockKind = kind == STypeDialClock ? 1 : kind == STypeDigitalClock ? 2 : 3;
-                const clockarea::RenderEnv env =
-                    clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
-                picture = clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env,
-                                                               clockarea::PnWeekdayNames)
-                              .saved;
-            }
-            writer.write(workDir / qm::workbmp::areaPage(0, p, a), picture);
-        }
-        floor.renderMs += static_cast<double>(part.nsecsElapsed()) / 1e6;
-        part.start();
-        const qm::border::ProgramBorderDrawing border = qm::border::programBorderFromRecord(
-            composedScreen.Programs[p], composedScreen.WidthDots, composedScreen.HeightDots);
-        const qm::image::BorderPieces pieces{border.pieces.top, border.pieces.bottom, border.pieces.left,
-                                             border.pieces.right};
-        qm::image::PictureJob job;
-        job.screen = &composedScreen;
-        job.screenIndex = 0;
-        job.program = p;
-        job.border = &pieces;
-        job.pictures = made.pictures.get();
-        QImage picture;
-        if (const qm::image::BuildStatus st = qm::image::composeClassicPicture(job, picture); !st.ok())
-            refused("program picture", st.message);
-        writer.write(workDir / qm::workbmp::programPicture(0, p), picture);
-        floor.composeMs += static_cast<double>(part.nsecsElapsed()) / 1e6;
-    }
-    part.start();
-    build.reset();
-    if (const qm::image::BuildStatus st = qm::image::buildClassicScreen(build, composed, 0, 0, *made.pictures);
-        !st.ok())
-        refused("image", st.message);
-    floor.composeMs += static_cast<double>(part.nsecsElapsed()) / 1e6;
-    part.start();
-    if (const std::string failed = writer.finish(); !failed.empty())
-        refused("work bitmap", failed);
-    if (const SaveResult saved = save.finish(); !saved.ok)
-        refused("project save", saved.message);
-    floor.waitMs = static_cast<double>(part.nsecsElapsed()) / 1e6;
-    floor.totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    return floor;
 }
 
 // Waits, on a thread of its own, for bytes at the card's end of the line and
@@ -314,9 +214,12 @@ int main(int argc, char** argv)
     const qm::generate::ScreenPictures made =
         qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
     if (!made.ok())
-        refused("generation", made.refusal);
+        qm::bench::floorRefused("generation", made.refusal);
+    // The least the first frame waits for (see generation_floor.h): the
+    // project saved, and the image built in a build kept from run to run.
     const auto build = std::make_unique<qm::image::ClassicBuild>();
-    (void)leastTheFrameWaitsFor(made, *build);
+    const qm::bench::FloorWork leastWork{build.get(), true};
+    (void)qm::bench::generationFloor(made, leastWork);
 
     LineWatcher line(sim.ptyMasterFd());
     double answerMs = -1;
@@ -354,14 +257,14 @@ int main(int argc, char** argv)
     // time, and neither side always follows the other's writing.
     std::vector<double> renders, composes, waits, floors, firstFrames, answers, totals, ratios;
     for (int run = 0; run < runs; ++run) {
-        Floor floor;
+        qm::bench::GenerationFloor floor;
         Command c{};
         if (run % 2 == 0) {
-            floor = leastTheFrameWaitsFor(made, *build);
+            floor = qm::bench::generationFloor(made, leastWork);
             c = command();
         } else {
             c = command();
-            floor = leastTheFrameWaitsFor(made, *build);
+            floor = qm::bench::generationFloor(made, leastWork);
         }
         renders.push_back(floor.renderMs);
         composes.push_back(floor.composeMs);
@@ -383,7 +286,7 @@ int main(int argc, char** argv)
         pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         t.restart();
         if (!form->panels.download->generateDownload(0))
-            refused("generation", form->panels.download->generated.refusal);
+            qm::bench::floorRefused("generation", form->panels.download->generated.refusal);
         generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
 
