@@ -5,7 +5,13 @@
 // - A ratio measured side by side in one run (ours against a baseline on
 //   the same machine at the same time) fails when it misses its target by
 //   more than 10 %: both sides slow down together on a loaded machine, so a
-//   larger miss is the code's.
+//   larger miss is the code's. That holds only when the baseline does the
+//   same unavoidable work under the same conditions as the measured side
+//   (the same files written into the same kind of folder, the same flushes,
+//   memory fresh on both sides or kept on both), the two sides take turns
+//   going first, and the figure judged is the median of the runs' ratios:
+//   a load that falls on one side of one run then moves one ratio, not the
+//   verdict. CI measures a benchmark that fails again, up to three runs.
 // - A latency in milliseconds depends on the machine: it is printed as met
 //   or missed against its target, and fails only beyond three times the
 //   target, since CI may run on two shared, slow cores.
