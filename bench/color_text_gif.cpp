@@ -42,6 +42,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -50,11 +52,6 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 std::string frameName(int i)
 {
@@ -267,7 +264,7 @@ int main(int argc, char** argv)
             ratios.push_back(all[r].whole / std::max(peer, 1e-6));
         }
         const std::string what = "whole GIF " + tag + " against ffmpeg";
-        verdicts.ratio(what.c_str(), median(ratios), 1.0);
+        verdicts.medianRatio(what.c_str(), ratios, 1.0);
     }
     if (!judged)
         std::printf("no peer to compare with: install ffmpeg\n");

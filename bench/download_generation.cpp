@@ -70,6 +70,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 using qm::bench::kAreas;
 using qm::bench::kPrograms;
 
@@ -159,11 +161,6 @@ private:
     std::thread thread_;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -304,12 +301,8 @@ int main(int argc, char** argv)
                 "pictures) %.1f ms; the whole generation %.1f ms\n",
                 median(pictures), median(generating));
     std::printf("  the whole download took %.0f ms\n", median(totals));
-    std::printf("  the runs' ratios:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("first frame against the least it waits for", median(ratios), 1.3);
+    verdicts.medianRatio("first frame against the least it waits for", ratios, 1.3);
     return verdicts.finish();
 }
 

@@ -41,13 +41,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "child_process.h"
 #include "verdict.h"
 
 #include "clockmedia/media_frames.h"
@@ -56,6 +54,8 @@
 #include "platform/gui/gif.h"
 
 namespace {
+
+using qm::bench::median;
 
 namespace fs = std::filesystem;
 
@@ -127,39 +127,6 @@ double decodeAndEncode(const fs::path& gif, const fs::path& folder, Write write)
     return took.count();
 }
 
-// A child process's wall time and peak memory.
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    double megabytes = 0;
-};
-
-ChildRun runChild(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ChildRun run;
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        return run;
-    if (child == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
 // 400 frames of 512 x 512 into a 64 x 32 area, ours against ImageMagick.
 bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdicts)
 {
@@ -175,15 +142,17 @@ bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdic
     // gives the same pictures.
     const fs::path im = root / "imagemagick";
     fs::create_directories(im);
-    ChildRun theirs{true, 0, 0};
+    qm::bench::ChildRun theirs{true, 0, 0};
     for (int part = 0; part < 4 && theirs.ok; ++part) {
         const fs::path piece = root / ("part" + std::to_string(part) + ".gif");
         if (!makeAnimation(piece, 100, 512, 512, part * 100))
             return false;
-        const ChildRun run = runChild({"convert", piece.string(), "-coalesce", "-resize", "64x32!", "-scene",
-                                       std::to_string(part * 100), (im / "out%d.bmp").string()});
+        const qm::bench::ChildRun run =
+            qm::bench::runChild({"convert", piece.string(), "-coalesce", "-resize", "64x32!", "-scene",
+                                 std::to_string(part * 100), (im / "out%d.bmp").string()},
+                                false);
         theirs.ok = run.ok;
-        theirs.seconds += run.seconds;
+        theirs.ms += run.ms;
         theirs.megabytes = std::max(theirs.megabytes, run.megabytes);
     }
     if (!theirs.ok) {
@@ -191,31 +160,27 @@ bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdic
         return false;
     }
     std::printf("  ImageMagick convert -coalesce -resize 64x32!, four parts of 100: %.2f s, peak %.0f MB\n",
-                theirs.seconds, theirs.megabytes);
+                theirs.ms / 1000, theirs.megabytes);
     bool ok = true;
     for (const auto& [series, rule] : {std::pair{"series 0", "qt"}, std::pair{"series 1", "canvas"}}) {
         const fs::path folder = root / rule;
         fs::create_directories(folder);
-        const ChildRun ours = runChild({"/proc/self/exe", "area", gif.string(), folder.string(), "64", "32", rule});
+        const qm::bench::ChildRun ours =
+            qm::bench::runChild({"/proc/self/exe", "area", gif.string(), folder.string(), "64", "32", rule}, false);
         if (!ours.ok) {
             std::printf("  %s: the split failed\n", series);
             ok = false;
             continue;
         }
-        std::printf("  ours, %s: %.2f s, peak %.0f MB\n", series, ours.seconds, ours.megabytes);
+        std::printf("  ours, %s: %.2f s, peak %.0f MB\n", series, ours.ms / 1000, ours.megabytes);
         const std::string what = std::string(series) + ": time / ImageMagick's";
-        verdicts.ratio(what.c_str(), ours.seconds / theirs.seconds, 0.25);
+        verdicts.ratio(what.c_str(), ours.ms / theirs.ms, 0.25);
         const std::string memory = std::string(series) + ": peak memory";
         verdicts.bound(memory.c_str(), ours.megabytes, 200, " MB");
     }
     return ok;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -305,12 +270,8 @@ int main(int argc, char** argv)
     std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms\n", f);
     std::printf("decode + BMP encode in memory only: %.2f ms\n", mem);
     std::printf("former writer (aside + fsync + rename per frame): %.2f ms   former / split %.2f\n", a, a / m);
-    std::printf("the runs' ratios, split / floor:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("split of 100 frames against its floor", median(ratios), 1.2);
+    verdicts.medianRatio("split of 100 frames against its floor", ratios, 1.2);
     const bool large = largeFramesIntoASmallArea(root, verdicts);
     const int verdict = verdicts.finish();
     return frames > 0 && large ? verdict : 1;

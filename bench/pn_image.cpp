@@ -35,6 +35,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 constexpr int kWidth = 1024, kHeight = 256, kPrograms = 16, kAreas = 4, kAreaWidth = 256;
 constexpr double kPacketMs = 1.0;
 
@@ -68,11 +70,6 @@ public:
 
 constexpr int kRuns = 7;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
@@ -184,11 +181,7 @@ int main()
     std::printf("export (assembly + both files) %.1f ms against %.1f ms for the assembly alone, then the same "
                 "bytes written, flushed and renamed (medians of %d)\n",
                 median(exports), median(plains), kRuns);
-    std::printf("the runs' ratios:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
-    verdicts.ratio("export against the assembly and the same bytes written", median(ratios), 1.5);
+    verdicts.medianRatio("export against the assembly and the same bytes written", ratios, 1.5);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);

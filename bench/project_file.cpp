@@ -11,6 +11,8 @@
 //    slots, the blocks' lengths against the file), keeping each number and
 //    text in records made once and reused from run to run (target: at most
 //    2 x). A bulk read of the bytes alone is printed for reference.
+// Each run takes the best of five turns of each side (a load takes about a
+// millisecond, and a save's flush waits for whatever else the disk writes).
 //
 // The load here is the model's alone (LoadProjectfile): it leaves out what
 // the window does when it opens a file (its load hooks, the tree, the
@@ -42,6 +44,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr double kSaveTarget = 1.5;
@@ -63,11 +67,6 @@ double millisecondsOf(F&& f)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void fillLargeProject()
 {
@@ -160,7 +159,7 @@ public:
         headTexts_ = texts_;
         screens_ = screens;
         for (std::int32_t s = 0; s < screens; ++s)
-            items(screenRuns_);
+            walk<false>(screenRuns_);
         if (p_ != end_)
             refuse("bytes after the last screen");
         return numbers_ + texts_;
@@ -176,7 +175,7 @@ public:
         numbers_ = headNumbers_;
         texts_ = headTexts_;
         for (std::int32_t s = 0; s < screens_; ++s)
-            make(screenRuns_);
+            walk<true>(screenRuns_);
         return out_;
     }
 
@@ -262,30 +261,54 @@ private:
         p_ += 4 * n;
     }
 
-    void items(const std::vector<Run>& layout)
+    // One walk over a layout for both passes: reading the file's items
+    // into the records, or making them again from the records.
+    template <bool Making>
+    void walk(const std::vector<Run>& layout)
     {
         std::int32_t programs = 0;
+        const auto counted = [this](std::int32_t high) {
+            if constexpr (Making)
+                return putCount();
+            else
+                return count(high);
+        };
         for (const Run& run : layout) {
             switch (run.kind) {
             case 'T':
-                for (std::size_t k = 0; k < run.count; ++k)
-                    text(length());
+                for (std::size_t k = 0; k < run.count; ++k) {
+                    if constexpr (Making)
+                        putText(textSlots_[texts_++]);
+                    else
+                        text(length());
+                }
                 break;
-            case 'N': numbers(run.count); break;
+            case 'N':
+            case 'O': {
+                const std::size_t n = run.kind == 'N' ? run.count : 2 * static_cast<std::size_t>(programs);
+                if constexpr (Making)
+                    putNumbers(n);
+                else
+                    numbers(n);
+                break;
+            }
             case 'S':
-                for (std::size_t k = 0; k < run.count; ++k)
-                    p_ += length();
+                for (std::size_t k = 0; k < run.count; ++k) {
+                    if constexpr (Making)
+                        putText(spareWords_[k]);
+                    else
+                        p_ += length();
+                }
                 break;
-            case 'P': programs = count(kProgramSlots); break;
-            case 'O': numbers(2 * static_cast<std::size_t>(programs)); break;
+            case 'P': programs = counted(kProgramSlots); break;
             case 'A':
-                for (std::int32_t a = count(kAreaSlots); a > 0; --a)
-                    items(areaRuns_);
+                for (std::int32_t a = counted(kAreaSlots); a > 0; --a)
+                    walk<Making>(areaRuns_);
                 break;
             }
         }
         for (; programs > 0; --programs)
-            items(programRuns_);
+            walk<Making>(programRuns_);
     }
 
     void put(const void* data, std::size_t n) { out_.append(static_cast<const char*>(data), n); }
@@ -306,32 +329,6 @@ private:
         putNumbers(1);
         return n;
     }
-    void make(const std::vector<Run>& layout)
-    {
-        std::int32_t programs = 0;
-        for (const Run& run : layout) {
-            switch (run.kind) {
-            case 'T':
-                for (std::size_t k = 0; k < run.count; ++k)
-                    putText(textSlots_[texts_++]);
-                break;
-            case 'N': putNumbers(run.count); break;
-            case 'S':
-                for (std::size_t k = 0; k < run.count; ++k)
-                    putText(spareWords_[k]);
-                break;
-            case 'P': programs = putCount(); break;
-            case 'O': putNumbers(2 * static_cast<std::size_t>(programs)); break;
-            case 'A':
-                for (std::int32_t a = putCount(); a > 0; --a)
-                    make(areaRuns_);
-                break;
-            }
-        }
-        for (; programs > 0; --programs)
-            make(programRuns_);
-    }
-
     // A component block: its framing, then its stream, every value read;
     // a binary value is the program tree's nodes.
     void block()
@@ -513,32 +510,47 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the save's floor does not make the file's bytes\n");
         return 1;
     }
+    // Each run takes the best of a few turns of each side: a load takes about
+    // a millisecond, less than the time slice another process may take from
+    // either side, and a save's flush waits for whatever else the disk is
+    // writing at that moment.
+    constexpr int kTurns = 5;
     for (int i = 0; i < runs; ++i) {
-        const auto [s, w] = pair(
-            i % 2 == 0,
-            [&] {
-                if (!SaveProjectfile(file).ok)
-                    std::abort();
-            },
-            [&] { writeFlushRename(rawFile, floor.bytesOfItems()); });
+        double s = 1e9, w = 1e9;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const auto [st, wt] = pair(
+                (i + turn) % 2 == 0,
+                [&] {
+                    if (!SaveProjectfile(file).ok)
+                        std::abort();
+                },
+                [&] { writeFlushRename(rawFile, floor.bytesOfItems()); });
+            s = std::min(s, st);
+            w = std::min(w, wt);
+        }
         save.push_back(s);
         rawWrite.push_back(w);
         saveRatios.push_back(s / w);
     }
     for (int i = 0; i < runs; ++i) {
-        const auto [l, f] = pair(
-            i % 2 == 0,
-            [&] {
-                const long before = pageFaults();
-                if (!LoadProjectfile(file).ok())
-                    std::abort();
-                loadFaults.push_back(static_cast<double>(pageFaults() - before));
-            },
-            [&] {
-                const long before = pageFaults();
-                items = floor.pass(rawFile);
-                passFaults.push_back(static_cast<double>(pageFaults() - before));
-            });
+        double l = 1e9, f = 1e9;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const auto [lt, ft] = pair(
+                (i + turn) % 2 == 0,
+                [&] {
+                    const long before = pageFaults();
+                    if (!LoadProjectfile(file).ok())
+                        std::abort();
+                    loadFaults.push_back(static_cast<double>(pageFaults() - before));
+                },
+                [&] {
+                    const long before = pageFaults();
+                    items = floor.pass(rawFile);
+                    passFaults.push_back(static_cast<double>(pageFaults() - before));
+                });
+            l = std::min(l, lt);
+            f = std::min(f, ft);
+        }
         load.push_back(l);
         pass.push_back(f);
         loadRatios.push_back(l / f);
@@ -554,17 +566,9 @@ int main(int argc, char** argv)
     std::printf("                  for reference, one bulk read of the bytes alone %8.2f ms\n", median(bulkRead));
     std::printf("fresh pages touched: a load %.0f, the floor's pass %.0f (medians)\n", median(loadFaults),
                 median(passFaults));
-    const auto printRatios = [](const char* what, const std::vector<double>& ratios) {
-        std::printf("the runs' ratios, %s:", what);
-        for (const double r : ratios)
-            std::printf(" %.2f", r);
-        std::printf("\n");
-    };
-    printRatios("save", saveRatios);
-    printRatios("load", loadRatios);
     std::printf("(the model's load only, without the window's hooks: see bench_tree_click for an open)\n");
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("save against the least a save does", median(saveRatios), kSaveTarget);
-    verdicts.ratio("load against the least a load does", median(loadRatios), kLoadTarget);
+    verdicts.medianRatio("save against the least a save does", saveRatios, kSaveTarget);
+    verdicts.medianRatio("load against the least a load does", loadRatios, kLoadTarget);
     return verdicts.finish();
 }

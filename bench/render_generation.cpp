@@ -48,6 +48,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using qm::bench::median;
+
 constexpr int kAreasPerProgram = 32;   // 4 columns x 8 rows of 64 x 32 on a 256 x 256 screen
 
 // Fills program p with n areas of the given kinds, in turn.
@@ -85,11 +87,6 @@ std::vector<fs::path> workBitmaps()
     return files;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -195,12 +192,8 @@ int main(int argc, char** argv)
         std::printf("the least it does (areas rendered alone, program pictures composed, the same work bitmaps "
                     "written): %.3f s\n",
                     median(floors));
-        std::printf("the runs' ratios:");
-        for (const double r : ratios)
-            std::printf(" %.2f", r);
-        std::printf("\n");
         qm::bench::Verdicts verdicts;
-        verdicts.ratio("generation against the least it does", median(ratios), 1.3);
+        verdicts.medianRatio("generation against the least it does", ratios, 1.3);
         return verdicts.finish();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());

@@ -185,11 +185,7 @@ int main(int argc, char** argv)
             ratios.push_back(reset / same);
         }
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double resetMs = median(resets) * 1e3, sameMs = median(sames) * 1e3, truncMs = median(truncs) * 1e3;
+    const double resetMs = qm::bench::median(resets) * 1e3, sameMs = qm::bench::median(sames) * 1e3, truncMs = qm::bench::median(truncs) * 1e3;
 
     // A click: one program of 32 areas has its strips and picture drawn
     // again, then the reset.
@@ -216,13 +212,9 @@ int main(int argc, char** argv)
     std::printf("same writes, truncating on open:                  %.1f ms (the former baseline; %zu files, "
                 "scaled)\n",
                 truncMs, kTruncatedFiles);
-    std::printf("the rounds' ratios:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
     std::printf("reset after a click drew 33 files:  %.2f ms median, %ld files written\n",
                 clicks[clicks.size() / 2] * 1e3, clickFiles);
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("full reset against the listing and the same writes", median(ratios), 1.5);
+    verdicts.medianRatio("full reset against the listing and the same writes", ratios, 1.5);
     return verdicts.finish();
 }

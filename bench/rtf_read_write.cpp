@@ -21,9 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -31,9 +28,12 @@
 #include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
 #include "platform/richtext/rtf_format.h"
+#include "child_process.h"
 #include "verdict.h"
 
 namespace {
+
+using qm::bench::median;
 
 using namespace qm::rich;
 
@@ -97,11 +97,6 @@ double medianMs(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
@@ -112,23 +107,8 @@ double msSince(std::chrono::steady_clock::time_point start)
 // negative when it failed or is missing.
 double unrtfMs(const std::filesystem::path& file)
 {
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        execlp("unrtf", "unrtf", "--text", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return msSince(start);
+    const qm::bench::ChildRun run = qm::bench::runChild({"unrtf", "--text", file.string()}, true);
+    return run.ok ? run.ms : -1;
 }
 
 } // namespace
@@ -204,12 +184,8 @@ int main(int argc, char** argv)
     std::printf("  the read: %.2f ms (the file's bytes %.2f ms, RTF to content %.2f ms, the document built %.2f ms)\n",
                 median(wholeMs), median(fileMs), median(readMs), median(buildMs));
     std::printf("  unrtf --text on the same file, a whole process: %.2f ms\n", median(peerMs));
-    std::printf("  the runs' ratios:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
     std::printf("  write RTF from the document: %.2f ms (%zu bytes)\n", writeMs, written.size());
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("RTF read into a document against unrtf's", median(ratios), 0.5);
+    verdicts.medianRatio("RTF read into a document against unrtf's", ratios, 0.5);
     return verdicts.finish();
 }

@@ -54,6 +54,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -110,11 +112,6 @@ const std::string& hexOf(const std::vector<std::uint8_t>& bytes, std::string& ou
     return out;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Part 2 for one setting of the compatible series; false when a side failed.
 bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Verdicts& verdicts)
@@ -169,7 +166,7 @@ bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Ve
     std::printf("  each pass generated once and its text written, flushed, renamed:          %.1f ms\n", p * 1000);
     std::printf("    of which the generation alone:                                            %.1f ms\n", g * 1000);
     const std::string what = "whole export, compatible series " + std::to_string(compatSeries) + ", against plain";
-    verdicts.ratio(what.c_str(), median(ratios), 1.5);
+    verdicts.medianRatio(what.c_str(), ratios, 1.5);
     return true;
 }
 
@@ -253,7 +250,7 @@ int main(int argc, char** argv)
     std::printf("  same bytes premade, through the export's writer:  %.1f ms\n", median(writerTimes) * 1000);
     std::printf("  frames and hex alone, in memory:                  %.1f ms\n", median(textTimes) * 1000);
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("export file from a generated image against the floor", median(ratios), 1.5);
+    verdicts.medianRatio("export file from a generated image against the floor", ratios, 1.5);
 
     // Part 2: the records of 16 programs, exported whole.
     qm::bench::sixteenPrograms();

@@ -17,9 +17,19 @@
 //   target, since CI may run on two shared, slow cores.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace qm::bench {
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 class Verdicts {
 public:
@@ -30,6 +40,16 @@ public:
         const bool fails = value > target * 1.10;
         report(what, value, target, "x", met, fails);
         return met;
+    }
+
+    // The runs' ratios printed, and their median judged as a ratio.
+    bool medianRatio(const char* what, const std::vector<double>& ratios, double target)
+    {
+        std::printf("  the runs' ratios, %s:", what);
+        for (const double r : ratios)
+            std::printf(" %.2f", r);
+        std::printf("\n");
+        return ratio(what, median(ratios), target);
     }
 
     bool latencyMs(const char* what, double value, double target)

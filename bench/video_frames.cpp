@@ -21,9 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -31,11 +28,14 @@
 #include "canvas/strip_reset.h"
 #include "platform/gui/video_decoder.h"
 #include "platform/work_bitmaps.h"
+#include "child_process.h"
 #include "verdict.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using qm::bench::median;
 
 // Every frame of the clip into the folder; the frame count, 0 on failure.
 int framesOf(const fs::path& clip, const fs::path& out)
@@ -59,37 +59,6 @@ int framesOf(const fs::path& clip, const fs::path& out)
         ++frames;
     }
     return frames;
-}
-
-// A child process's wall time in milliseconds; negative when it failed.
-double runChild(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        // The child's own lines would only repeat what is printed here.
-        if (const int null = open("/dev/null", O_WRONLY); null >= 0)
-            dup2(null, STDOUT_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -122,10 +91,16 @@ int main(int argc, char** argv)
     const int frames = framesOf(clip, ours);   // also warms the files and the decoder's libraries
     if (frames == 0)
         return 1;
-    const auto oursOnce = [&] { return runChild({"/proc/self/exe", "frames", clip.string(), ours.string()}); };
+    // A pass's wall time; negative when it failed.
+    const auto timed = [](const qm::bench::ChildRun& run) { return run.ok ? run.ms : -1.0; };
+    const auto oursOnce = [&] {
+        return timed(qm::bench::runChild({"/proc/self/exe", "frames", clip.string(), ours.string()}, true));
+    };
     const auto ffmpegOnce = [&] {
-        return runChild({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", clip.string(), "-vf",
-                         "scale=64:32:flags=neighbor", "-f", "image2", (theirs / "%d.bmp").string()});
+        return timed(qm::bench::runChild({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", clip.string(), "-vf",
+                                          "scale=64:32:flags=neighbor", "-f", "image2",
+                                          (theirs / "%d.bmp").string()},
+                                         true));
     };
     if (ffmpegOnce() < 0) {
         std::printf("ffmpeg failed or is missing: no comparison\n");
@@ -152,11 +127,7 @@ int main(int argc, char** argv)
     std::printf("%d frames of a 320 x 240 clip into 64 x 32 frame files, medians of %d runs:\n", frames, runs);
     std::printf("  ours, a whole process: %.1f ms (%.3f ms a frame)\n", median(ourMs), median(ourMs) / frames);
     std::printf("  ffmpeg -vf scale=64:32:flags=neighbor -f image2, a whole process: %.1f ms\n", median(theirMs));
-    std::printf("  the runs' ratios:");
-    for (const double r : ratios)
-        std::printf(" %.2f", r);
-    std::printf("\n");
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("a video's frames as frame files against ffmpeg", median(ratios), 0.5);
+    verdicts.medianRatio("a video's frames as frame files against ffmpeg", ratios, 0.5);
     return verdicts.finish();
 }
