@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,20 @@ QImage stretchedByHand(const QImage& screen, QSize to)
     return out;
 }
 
+// Every frame of a GIF read at an area's size, copied as it comes; false,
+// with the reason, when the reading fails.
+bool framesAt(std::span<const std::uint8_t> data, QSize to, std::vector<QImage>* seen, std::string* error,
+              const qm::gif::ReadLimits& limits = {})
+{
+    return qm::gif::decodeFramesSampled(
+        data, [to](QSize screen) { return qm::gif::stretchedScreen(screen, to); },
+        [seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+            seen->push_back(frame.copy());
+            return true;
+        },
+        error, limits);
+}
+
 TEST_F(GifTest, FramesReadAtAnAreasSizeAreTheWholeFramesStretched)
 {
     const std::vector<Placed>& placed = placedFrames();
@@ -453,14 +468,7 @@ TEST_F(GifTest, FramesReadAtAnAreasSizeAreTheWholeFramesStretched)
         SCOPED_TRACE(std::to_string(to.width()) + "x" + std::to_string(to.height()));
         std::vector<QImage> seen;
         std::string error;
-        ASSERT_TRUE(qm::gif::decodeFramesSampled(
-            data, [to](QSize screen) { return qm::gif::stretchedScreen(screen, to); },
-            [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-                seen.push_back(frame.copy());
-                return true;
-            },
-            &error))
-            << error;
+        ASSERT_TRUE(framesAt(data, to, &seen, &error)) << error;
         ASSERT_EQ(seen.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i)
             EXPECT_EQ(seen[i], stretchedByHand(whole[i], to)) << "frame " << i;
@@ -485,14 +493,7 @@ TEST_F(GifTest, AHugeDeclaredScreenCostsOnlyWhatTheAreaShows)
         data, [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error, limits));
 
     std::vector<QImage> seen;
-    ASSERT_TRUE(qm::gif::decodeFramesSampled(
-        data, [](QSize screen) { return qm::gif::stretchedScreen(screen, QSize(64, 32)); },
-        [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-            seen.push_back(frame.copy());
-            return true;
-        },
-        &error, limits))
-        << error;
+    ASSERT_TRUE(framesAt(data, QSize(64, 32), &seen, &error, limits)) << error;
     ASSERT_EQ(seen.size(), 2u);
     // A frame of 4 x 2 at the corner of 16384 x 16384 shows in no pixel of 64 x 32
     // but the first: screen pixel (0, 0).
@@ -546,14 +547,7 @@ TEST_F(GifTest, AScreenLargerThanAnyFrameShownIsReadOnlyAtTheSizeShown)
     // At an area's size it is read: the frame's colour fills the quarter
     // of the screen it covers, the rest stays black.
     std::vector<QImage> seen;
-    ASSERT_TRUE(qm::gif::decodeFramesSampled(
-        data, [](QSize screen) { return qm::gif::stretchedScreen(screen, QSize(64, 32)); },
-        [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-            seen.push_back(frame.copy());
-            return true;
-        },
-        &error))
-        << error;
+    ASSERT_TRUE(framesAt(data, QSize(64, 32), &seen, &error)) << error;
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].size(), QSize(64, 32));
     EXPECT_EQ(seen[0].pixel(63, 31), kBlackRgb);
