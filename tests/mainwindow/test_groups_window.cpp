@@ -309,6 +309,21 @@ TEST_F(GroupWindow, TreeClickBindsTheGroupOfAScreenAndShowsItsCounts)
     EXPECT_TRUE(dialogs.boxTexts().empty());
 }
 
+// The search binds the first group's project; the current group is then
+// that of the last card that joined a group, its node selected.
+TEST_F(GroupWindow, AfterASearchTheCurrentGroupIsThatOfTheLastCardThatJoinedOne)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}, {G("三楼"), true}});
+    found({{G("一楼大厅"), G("东屏")}, {G("二楼走廊"), G("走廊屏")}, {G("一楼大厅"), G("西屏")},
+           {G("二楼走廊"), G("楼梯屏")}, {G("不存在的群"), G("孤屏")}});
+    searchEnds();
+    const qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
+    EXPECT_EQ(CurGroupName, G("二楼走廊"));
+    EXPECT_EQ(tree.selected(), tree.root(1));
+    EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "一楼大厅.VMP");
+    EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
+}
+
 TEST_F(GroupWindow, OpenAndNewOnTheGroupPanel)
 {
     form().groupPanel->Button222->Click();

@@ -269,7 +269,10 @@ bool GroupPanel::bindGroupProject(std::string* error)
         file = inProjectFolder(file);
     GroupFileName = file.string();
     if (!isFile(file)) {
+        // A new project under the group file's name (New names its file
+        // after the group, or "PROJECT1.VMP" before a search).
         newGroupProject();
+        GroupFileName = file.string();
         ProjectFileName = GroupFileName;
     } else {
         // The open project is saved before another is opened; a save that
