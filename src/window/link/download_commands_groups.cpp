@@ -68,8 +68,10 @@ DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
         return PackRecording::NoPack;   // a group without checked screens gets no pack
     // The group's own project becomes the open one, as a click on the group
     // binds it: never another group's nor the project open before.
+    if (!bindGroupForPack)
+        return PackRecording::NoPack;   // no group panel to bind the group's project
     std::string saveError;
-    if (!bindGroupForPack || !bindGroupForPack(group.name, &saveError)) {
+    if (!bindGroupForPack(group.name, &saveError)) {
         refuse(saveError);
         return PackRecording::Stopped;
     }
