@@ -379,6 +379,9 @@ TEST_P(GroupDownloadUdp, EachGroupSendsItsOwnProjectWhereverItsFileIsFound)
 
         const fs::path sent = fs::path(ProjectFilesDir) / "东门节目.vmp";
         EXPECT_EQ(fs::path(ProjectFileName), sent);   // the group's project is open afterwards
+        EXPECT_EQ(CurGroupName, G("东门"));
+        const qm::IniFile ini(root() / "SystemFiles" / "LedGroup.ini");
+        EXPECT_EQ(qm::paths::fromStored(ini.readString(G("东门"), "GroupFile", "")), sent);
         const qm::link::PackReadResult pack = qm::link::readPackFile(qm::link::packFilePath(G("东门")));
         ASSERT_TRUE(pack.pack) << pack.error;
         EXPECT_EQ(qm::paths::fromStored(pack.pack->projectPath), sent);

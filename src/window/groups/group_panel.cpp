@@ -234,12 +234,17 @@ void GroupPanel::followInSettingsDialog()
 }
 
 // New empties the found cards; a group getting its project keeps the
-// cards the search has just found (its tree and its sends use them).
+// cards the search has just found (its tree and its sends use them). It
+// stays the current group too: New forgets the group when the screen is
+// not on the LAN or no search has built the tree, and the binding then
+// notes the new file under the group's name.
 void GroupPanel::newGroupProject()
 {
     const std::int32_t found = FoundCardCount;
+    const std::string group = CurGroupName;
     host.TBXItem39Click(self());
     FoundCardCount = found;
+    CurGroupName = group;
 }
 
 void GroupPanel::bindGroupProject()
