@@ -37,16 +37,29 @@ struct FrameCapacity {
     int areaHeight = 0;
     int border = 0;              // the area's own border (series 1 and the newer family)
     int maxPictureSide = 16384;  // tallest program picture of the older series
-    std::int64_t imageBytes = 0; // the flash image of series 1
+    std::int64_t imageBytes = 0; // the flash image of the older families
+    int programBorder = 0;       // the program's border (the older families' page rows)
+    int effect = 0;              // the area's effect (the older series' page rows)
+    int planes = 1;              // colour planes of the screen
 };
+
+// The bytes of one plane row of an area's page in the older families' flash
+// image: 8 dots a byte, the area widened by 8 dots when the program's border
+// is 4 to 7 dots thick (the older series, but for the scrolling effects 2
+// and 3) or 4 thick and the area's own thinner (series 1), narrowed by 8
+// when both are 4 (series 1).
+std::int64_t olderPageRowBytes(int series, std::int64_t areaWidth, std::int64_t programBorder,
+                               std::int64_t areaBorder, std::int32_t effect);
+// Rows of one page: the area's height, less its own border on series 1.
+std::int64_t olderPageRows(int series, std::int64_t areaHeight, std::int64_t areaBorder);
 
 // Whether `frames` frames fit. Every series counts frames in 16 bits. The
 // older series puts each frame in a band of the program picture under the
 // screen's own: (frames + 1) bands of the screen's height within the
-// tallest picture. Series 1 packs every frame into its flash image, each row
-// of the inner height taking at least one byte for every 8 dots of the area
-// width but one byte: frames x rows x bytes within the image. The newer
-// family addresses its data with 32 bits, a dot taking at least one bit.
+// tallest picture. Both older families store every frame as a page of the
+// flash image: frames x rows x planes x row bytes within the image. The
+// newer family addresses its data with 32 bits, a dot taking at least one
+// bit.
 bool framesFit(const FrameCapacity& capacity, std::int64_t frames);
 
 // The speed list of the animation panel: "1(最快档)", "2" .. "39",

@@ -214,6 +214,7 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     media.chain = job.chain;
     media.browseMode = job.context->browseMode;
     media.screenHeight = job.screen().HeightDots;
+    media.planes = qm::image::colourPlanes(job.screen().ColorTypeText);
     media.pictures = job.made->pictures.get();
     const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
     if (!out.ok())
@@ -495,6 +496,17 @@ void GeneratedPictures::keep(const std::string& name, const QImage& picture)
 void GeneratedPictures::keepInFolder(const std::string& name)
 {
     made_.erase(name);
+    inFolder_.push_back(name);
+}
+
+void GeneratedPictures::removeFolderFiles()
+{
+    std::error_code ec;
+    for (const std::string& name : inFolder_) {
+        std::filesystem::remove(qm::workbmp::inWorkDir(name), ec);
+        std::filesystem::remove(qm::workbmp::inBrowseDir(name), ec);
+    }
+    inFolder_.clear();
 }
 
 namespace {
@@ -602,6 +614,7 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
     ScreenPictures made = renderScreen(screens, screenIndex, context, true);
     if (!made.ok()) {
         made.finishWrites();
+        made.pictures->removeFolderFiles();
         return refused(made.refusal);
     }
 
@@ -622,6 +635,8 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
         qm::link::writeDownloadFrameSequence(out.frames, screen, out.image, out.table, UILanguage);
     }
     made.finishWrites();
+    if (!made.ok() || !st.ok())
+        made.pictures->removeFolderFiles();
     if (!made.ok())
         return refused(made.refusal);
     if (log)

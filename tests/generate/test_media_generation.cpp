@@ -399,9 +399,11 @@ TEST_F(MediaGeneration, GifFramesAreWrittenAtTheAreasSizeWhateverScreenTheFileDe
         const auto made = generate(series, 1);
         ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
         EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 3);
-        const int first = series == 0 ? 0 : 1;
-        EXPECT_EQ(framesOf(a), frameNames(a, first, first + 2));
-        for (int k = first; k < first + 3; ++k) {
+        // The newer family's work folder gets the last frame alone: its
+        // card takes the frames from the file as the data is written.
+        const int first = series == 0 ? 0 : 1, written = series == 2 ? 1 : 3;
+        EXPECT_EQ(framesOf(a), frameNames(a, first, first + written - 1));
+        for (int k = first; k < first + written; ++k) {
             const QImage f = frame(a, k);
             EXPECT_EQ(f.size(), series == 0 ? QSize(64, 32) : QSize(62, 30)) << k;
             // The frames cover the screen's corner only: the rest is black.
