@@ -39,25 +39,6 @@ std::int32_t stripLength(std::int32_t areaHeight, std::int32_t border, std::int3
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(strip, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int64_t olderPageRowBytes(int series, std::int64_t areaWidth, std::int64_t programBorder,
-                               std::int64_t areaBorder, std::int32_t effect)
-{
-    if (series == 0) {
-        const bool wide = programBorder >= 4 && programBorder <= 7 && effect != 2 && effect != 3;
-        return wide ? (areaWidth + 8) / 8 : areaWidth / 8;
-    }
-    if (programBorder == 4 && areaBorder < 4)
-        return (areaWidth + 8) / 8;
-    if (programBorder == 4 && areaBorder == 4)
-        return (areaWidth - 8) / 8;
-    return areaWidth / 8;
-}
-
-std::int64_t olderPageRows(int series, std::int64_t areaHeight, std::int64_t areaBorder)
-{
-    return series == 0 ? areaHeight : areaHeight - 2 * areaBorder;
-}
-
 bool framesFit(const FrameCapacity& c, std::int64_t frames)
 {
     if (frames < 0 || frames > 0xFFFF)
@@ -66,8 +47,8 @@ bool framesFit(const FrameCapacity& c, std::int64_t frames)
         return false;
     if (c.series <= 1) {
         const std::int64_t rowBytes =
-            std::max<std::int64_t>(0, olderPageRowBytes(c.series, c.areaWidth, c.programBorder, c.border, c.effect));
-        const std::int64_t rows = std::max<std::int64_t>(0, olderPageRows(c.series, c.areaHeight, c.border));
+            std::max<std::int64_t>(0, qm::canvas::olderPageRowBytes(c.series, c.areaWidth, c.programBorder, c.border, c.effect));
+        const std::int64_t rows = std::max<std::int64_t>(0, qm::canvas::olderPageRows(c.series, c.areaHeight, c.border));
         return frames * rows * std::max(c.planes, 1) * rowBytes <= c.imageBytes;
     }
     const std::int64_t border = std::max(0, c.border);

@@ -31,6 +31,7 @@
 #include "clockmedia/movie_view.h"
 #include "generate/media_areas.h"
 #include "image/classic_build.h"
+#include "image/classic_codes.h"
 #include "image/pn_media.h"
 #include "image/program_pictures.h"
 #include "model/globals.h"
@@ -142,6 +143,9 @@ qm::media::FrameCapacity editorCapacity(const qm::media::FrameFileRule& rule)
     c.border = j.AreaBorderHeight[rule.area];
     c.maxPictureSide = qm::image::kMaxPictureSide;
     c.imageBytes = static_cast<std::int64_t>(qm::image::kImageBufSize);
+    c.programBorder = j.BorderHeight;
+    c.effect = j.AreaEffect[rule.area];
+    c.planes = qm::image::colourPlanes(currentScreen().ColorTypeText);
     return c;
 }
 
