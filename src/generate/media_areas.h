@@ -12,7 +12,9 @@
 // S-P-A-0 .. S-P-A-(N-1). The chain of series 1 writes, for a picture, its
 // last frame stretched to the area's inner size as S-P-A-1, and for a GIF or
 // a video every frame stretched to the inner size as S-P-A-1 .. S-P-A-N (the
-// series-1 image reads all of them).
+// series-1 image reads all of them). For the newer family the same chain
+// writes the last frame alone as S-P-A-1: its data writer takes the frames
+// from the file itself.
 //
 // Frames are written one at a time as they are decoded and are read back
 // from their files by the later stages: a long video is never held in
@@ -101,8 +103,11 @@ struct MediaAreaOutcome {
 // stores TjiemuProp.AreaPages and TjiemuProp.AreaStripLength (and, for a
 // video, TjiemuProp.AreaKeepSize as 0 or 1). An area with no file
 // ("321123.bmp") gets 0 pages and no frame is read. A missing file, a file
-// that gives no frame and a video the decoder cannot open refuse the
-// generation, and leave none of the area's frame files behind.
+// that gives no frame, a video the decoder cannot open and a file of more
+// frames than the card holds refuse the generation, and leave none of the
+// area's frame files behind; but on the newer family an animation whose
+// file is missing or gives no frame is rendered as an area with no file
+// (its data writer names the file and leaves it out).
 MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job);
 
 } // namespace qm::generate
