@@ -114,8 +114,10 @@ bool DownloadCommands::projectSaved(BackgroundProjectSave& save)
 bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& save)
 {
     LinkSession& session = link().session;
-    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    // The data block stays in its export file and is sent from it.
+    const qm::generate::PnDownload d =
+        qm::generate::generatePnDownload(ScreenProps, s, qm::generate::RenderContext::download(2),
+                                         qm::paths::projectFilesDir() / "velmo", /*holdDataBlock=*/false);
     if (!d.ok()) {
         refuse(d.refusal);
         return false;
@@ -130,12 +132,8 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     // The download start goes out as the parameter commands do.
     panels.link->prepareExchange(&screen);
-    qm::link::PnBlocks blocks;
-    blocks.cardAddress = screen.CardAddress;
-    blocks.screen = d.screenBlock;
-    blocks.data = d.dataBlock;
-    blocks.property = d.propertyBlock;
-    FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
+    const qm::link::PnBlocks blocks = d.blocks(pnDataHoldBytes);
+    FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.dataSize() + blocks.property.size()) / 1024));
     FDown->showPercent();
 
     qm::link::PnSender sender(session);

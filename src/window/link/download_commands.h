@@ -6,6 +6,7 @@
 
 #include "generate/download_workspace.h"
 #include "link/generated_download.h"
+#include "link/pn_senders.h"
 #include "window/panel_base.h"
 
 class BackgroundProjectSave;
@@ -56,6 +57,9 @@ public:
     };
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
+    // The most of the newer family's data file read into memory at once
+    // while it is sent (tests make it small).
+    std::size_t pnDataHoldBytes = qm::link::kPnDataHoldBytes;
 
     // ---- save to USB disk (download_commands_usb.cpp) ----
     void TBXItem13Click(qm::Sender sender);
