@@ -114,7 +114,9 @@ bool PnBlockPackets::load(std::uint64_t offset, std::string* error)
         }
         if (r == 0) {
             // The file became shorter than it was generated.
-            *error = failure(changedReason(size_, offset + got));
+            struct stat st {};
+            const std::uint64_t now = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : offset + got;
+            *error = failure(changedReason(size_, now));
             chunk_.clear();
             return false;
         }
