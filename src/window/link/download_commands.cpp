@@ -62,6 +62,13 @@ std::string screenLabel(int screenIndex)
     return G("显示屏") + std::to_string(screenIndex + 1);
 }
 
+// A download that stopped on the link, not on its own data file: the
+// status line blames the link.
+bool linkFailed(const qm::link::PnSendOutcome& out)
+{
+    return !out.ok() && out.status != qm::link::PnSendStatus::DataFileError;
+}
+
 void runStep(const std::function<void()>& step)
 {
     try {
@@ -153,11 +160,11 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
                                       BroadcastAddr);
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
                              qm::link::lanResponders(target));
-        if (!out.ok())
+        if (linkFailed(out))
             qm::link::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
         out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
-        if (!out.ok())
+        if (linkFailed(out))
             qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
                                qm::link::StatusColour::Red);
     }
