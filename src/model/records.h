@@ -6,9 +6,9 @@
 // 1-based: program slots 1..128, area elements 1..32. OneBased and PerArea
 // check every index and throw std::out_of_range instead of touching foreign
 // memory. A screen's program slots are made when first used (SlotsOnDemand),
-// and a program's per-area fields keep their values in small pieces made
-// when an area is first used (PerArea): a program of a few areas takes a
-// few KB, one of 32 areas about 35 KB, and a screen costs what its programs
+// and a program's per-area fields keep their values in pieces made when an
+// area is first used (PerArea): a program of up to 8 areas takes about
+// 10 KB, one of 32 areas about 32 KB, and a screen costs what its programs
 // hold.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
@@ -106,8 +106,8 @@ constexpr int kScreenSlots = 128;
 constexpr int kAreaSlots = 32;
 
 // The values of one per-area field, 1-based and checked like OneBased, kept
-// in four pieces (areas 1-4, 5-8, 9-16 and 17-32) each made on first use,
-// so a program takes memory for the areas it holds, not for all 32. An
+// in two pieces (areas 1-8 and 9-32) each made on first use, so a program
+// of up to 8 areas takes memory for those 8, not for all 32. An
 // element never used reads as T{}, and any access, also through a const
 // reference, makes its piece: a reference to an element stays valid and
 // always sees the element itself, whatever else is written (the records
@@ -165,12 +165,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPieces = 4;
-    static constexpr std::array<std::size_t, kPieces> kFirst{0, 4, 8, 16};
-    static constexpr std::array<std::size_t, kPieces> kLength{4, 4, 8, 16};
+    static constexpr std::size_t kPieces = 2;
+    static constexpr std::array<std::size_t, kPieces> kFirst{0, 8};
+    static constexpr std::array<std::size_t, kPieces> kLength{8, 24};
     static_assert(kFirst[kPieces - 1] + kLength[kPieces - 1] == kAreaSlots);
 
-    static std::size_t pieceOf(std::size_t k) { return k < 8 ? k / 4 : k < 16 ? 2 : 3; }
+    static std::size_t pieceOf(std::size_t k) { return k < kFirst[1] ? 0 : 1; }
     static std::unique_ptr<T[]> copyOf(std::size_t c, const T* from)
     {
         std::unique_ptr<T[]> piece(new T[kLength[c]]);

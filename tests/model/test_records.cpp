@@ -1,7 +1,7 @@
 // The per-area fields of a program record: 1-based and checked, an area
 // never used reads as the default, references stay put while other areas
 // are written, and copies, assignment and equality behave as for a plain
-// array of 32, in every piece of the storage (areas 1-4, 5-8, 9-16, 17-32).
+// array of 32, in both pieces of the storage (areas 1-8 and 9-32).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 // The first and last area of each piece, and the ends of the range.
-constexpr int kEdges[] = {1, 4, 5, 8, 9, 16, 17, 32};
+constexpr int kEdges[] = {1, 8, 9, 32};
 
 std::string nameOf(int a) { return qm::gbk::fromUtf8("文字区" + std::to_string(a)); }
 
@@ -88,14 +88,14 @@ TEST(PerAreaFields, CopiesAndEqualityMeanWhatAnArrayOf32Means)
 TEST(PerAreaFields, AssignmentWritesIntoTheAreasInPlace)
 {
     PerArea<std::string> source;
-    for (int a : {2, 12, 30})
+    for (int a : {12, 30})
         source[a] = nameOf(a);
 
     for (const bool moved : {false, true}) {
         PerArea<std::string> target;
         std::string& kept = target[30];      // set in the source
         std::string& emptied = target[20];   // beside area 30, not set in the source
-        std::string& cleared = target[7];    // in a piece (5-8) the source has never used
+        std::string& cleared = target[7];    // in a piece (1-8) the source has never used
         kept = "old";
         emptied = "old";
         cleared = "old";
@@ -111,6 +111,16 @@ TEST(PerAreaFields, AssignmentWritesIntoTheAreasInPlace)
         EXPECT_EQ(cleared, "") << moved;
         EXPECT_EQ(emptied, "") << moved;
         EXPECT_EQ(target[12], nameOf(12)) << moved;
+
+        // A field that has never held a piece takes the source's.
+        PerArea<std::string> fresh;
+        PerArea<std::string> again = source;
+        if (moved)
+            fresh = std::move(again);
+        else
+            fresh = again;
+        EXPECT_EQ(fresh, source) << moved;
+        EXPECT_EQ(fresh[30], nameOf(30)) << moved;
 
         // Assigned from a field that holds nothing: every area reads as the
         // default and the references held still point at them.
