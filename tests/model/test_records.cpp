@@ -85,6 +85,16 @@ TEST(PerAreaFields, CopiesAndEqualityMeanWhatAnArrayOf32Means)
     }
 }
 
+// Assigns a copy of `from` to `to`, by moving it or by copying it.
+void assignCopy(PerArea<std::string>& to, const PerArea<std::string>& from, bool moved)
+{
+    PerArea<std::string> copy = from;
+    if (moved)
+        to = std::move(copy);
+    else
+        to = copy;
+}
+
 TEST(PerAreaFields, AssignmentWritesIntoTheAreasInPlace)
 {
     PerArea<std::string> source;
@@ -99,11 +109,7 @@ TEST(PerAreaFields, AssignmentWritesIntoTheAreasInPlace)
         kept = "old";
         emptied = "old";
         cleared = "old";
-        PerArea<std::string> from = source;
-        if (moved)
-            target = std::move(from);
-        else
-            target = from;
+        assignCopy(target, source, moved);
         EXPECT_EQ(target, source) << moved;
         EXPECT_EQ(&target[30], &kept) << moved;
         EXPECT_EQ(kept, nameOf(30)) << moved;
@@ -114,11 +120,7 @@ TEST(PerAreaFields, AssignmentWritesIntoTheAreasInPlace)
 
         // A field that has never held a piece takes the source's.
         PerArea<std::string> fresh;
-        PerArea<std::string> again = source;
-        if (moved)
-            fresh = std::move(again);
-        else
-            fresh = again;
+        assignCopy(fresh, source, moved);
         EXPECT_EQ(fresh, source) << moved;
         EXPECT_EQ(fresh[30], nameOf(30)) << moved;
 
