@@ -76,6 +76,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -92,6 +93,7 @@
 #include "link/group_download.h"
 #include "link/link_session.h"
 #include "link/pack_file.h"
+#include "link/pn_frames.h"
 #include "link/link_window_rules.h"
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -138,6 +140,47 @@ std::string writeOutputs(const fs::path& run, const fs::path& out, const std::ve
         if (!qm::paths::writeFileAtomically(run / o.name, o.bytes, &why))
             return "cannot write " + (out / o.name).string() + ": " + why;
     }
+    return {};
+}
+
+// Every frame of the newer family's three blocks (screen, data, property),
+// one a line in hex, written as it is made: the data block is read from its
+// export file a packet at a time, so a long animation costs the disk, not
+// memory. Nothing is written when the blocks are empty.
+std::string writePnFramesHex(const fs::path& run, const fs::path& out, const qm::generate::PnDownload& d)
+{
+    constexpr std::size_t kPacket = 1024;
+    const fs::path target = run / "frames.hex";
+    const auto failed = [&out](const std::string& why) { return "cannot write " + (out / "frames.hex").string() + ": " + why; };
+    std::error_code ec;
+    const std::uintmax_t dataSize = d.exported.dataFile.empty() ? 0 : fs::file_size(d.exported.dataFile, ec);
+    if (ec)
+        return failed(ec.message());
+    if (d.screenBlock.empty() && dataSize == 0 && d.propertyBlock.empty())
+        return {};
+    qm::paths::SavingFile file(target);
+    const auto put = [&file](const qm::link::PnBytes& frame) { return file.write(framesHex(frame, frame.size())); };
+    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.screenBlock, static_cast<std::int32_t>(kPacket)))
+        if (!put(frame))
+            return failed(file.error());
+    std::ifstream data(d.exported.dataFile, std::ios::binary);
+    if (dataSize > 0 && !data)
+        return failed("cannot read " + d.exported.dataFile.string());
+    const std::size_t count = static_cast<std::size_t>((dataSize + kPacket - 1) / kPacket);
+    std::vector<std::uint8_t> payload(kPacket);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::fill(payload.begin(), payload.end(), std::uint8_t{0x14});
+        data.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(kPacket));
+        if (data.bad() || (data.gcount() < static_cast<std::streamsize>(kPacket) && i + 1 < count))
+            return failed("cannot read " + d.exported.dataFile.string());
+        if (!put(qm::link::pnFrame(d.cardAddress, payload, static_cast<std::int32_t>(i), static_cast<std::int32_t>(count))))
+            return failed(file.error());
+    }
+    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.propertyBlock, static_cast<std::int32_t>(kPacket)))
+        if (!put(frame))
+            return failed(file.error());
+    if (!file.commit())
+        return failed(file.error());
     return {};
 }
 
@@ -328,20 +371,11 @@ int fail(const std::string& utf8)
 int generateNewerFamily(RunOutputs& run, const fs::path& out)
 {
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo");
+        ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo", false);
     if (!d.ok())
         return fail(qm::gbk::toUtf8(d.refusal));
-    std::vector<std::uint8_t> all;
-    std::size_t frameBytes = 0;
-    for (const auto& frame : d.frames()) {
-        frameBytes = frame.size();
-        all.insert(all.end(), frame.begin(), frame.end());
-    }
-    if (frameBytes > 0) {
-        if (const std::string failure = writeOutputs(run.folder(), out, {{"frames.hex", framesHex(all, frameBytes)}});
-            !failure.empty())
-            return fail(failure);
-    }
+    if (const std::string failure = writePnFramesHex(run.folder(), out, d); !failure.empty())
+        return fail(failure);
     for (const std::string& e : d.exported.image.mediaErrors)
         std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(e) << '\n';
     if (const std::string failure = run.publish(); !failure.empty())
