@@ -8,7 +8,7 @@
 // memory. A screen's program slots are made when first used (SlotsOnDemand),
 // and a program's per-area fields keep their values in pieces made when an
 // area is first used (PerArea): a program of up to 8 areas takes about
-// 10 KB, one of 32 areas about 32 KB, and a screen costs what its programs
+// 10 KB, one of 32 areas about 30 KB, and a screen costs what its programs
 // hold.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
@@ -107,13 +107,13 @@ constexpr int kAreaSlots = 32;
 
 // The values of one per-area field, 1-based and checked like OneBased, kept
 // in two pieces (areas 1-8 and 9-32) each made on first use, so a program
-// of up to 8 areas takes memory for those 8, not for all 32. An
-// element never used reads as T{}, and any access, also through a const
-// reference, makes its piece: a reference to an element stays valid and
-// always sees the element itself, whatever else is written (the records
-// live on one thread). Pieces never move: assignment writes into the ones
-// there are. Copies copy the pieces in use; equality treats a missing piece
-// as one of T{}.
+// of up to 8 areas takes memory for those 8, not for all 32. An element
+// never used reads as T{}, and any access, also through a const reference,
+// makes its piece: a reference to an element stays valid and always sees
+// the element itself, whatever else is written (the records live on one
+// thread). Pieces never move: assignment writes into the ones there are.
+// Copies copy the pieces in use; equality treats a missing piece as one of
+// T{}.
 template <class T>
 class PerArea {
 public:
