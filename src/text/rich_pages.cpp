@@ -274,7 +274,8 @@ std::vector<Table> flowed(const Table& t, int columns)
     return out;
 }
 
-// A table wider than the pages laid out within them: the fixed width of
+// A table wider than the pages laid out within them (one of fewer cells
+// than TableLayout takes over): the fixed width of
 // its first column given up first, then as many columns a row as fit (one
 // at least), the cells flowing on into further rows. True when a table
 // of the content changed.
@@ -283,7 +284,11 @@ bool fitTables(RichContent& content, int width)
     bool changed = false;
     std::vector<qm::rich::Block> blocks;
     for (qm::rich::Block& block : content.blocks) {
-        if (!block.table || tableWidth(content, *block.table, width) <= width) {
+        // Tables of as many cells as TableLayout lays out (pasted
+        // spreadsheets) keep their columns: flowing them on would cost
+        // layouts of seconds each.
+        if (!block.table || std::int64_t{block.table->rows} * block.table->columns >= qm::rich::kOwnTableLayoutCells
+            || tableWidth(content, *block.table, width) <= width) {
             blocks.push_back(std::move(block));
             continue;
         }

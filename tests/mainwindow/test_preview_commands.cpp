@@ -12,7 +12,9 @@
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/preview_commands.h"
@@ -237,4 +239,32 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesThe
     f().menus->TBXItem15->click();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(previewEditorState(f()) == before);
+}
+
+TEST_F(PreviewCommandsWindow, TheDynamicPreviewPlaysTheProgramBackground)
+{
+    TxianshipingProp& screen = currentScreen();
+    screen.CardFamily = 0;
+    screen.WidthDots = 96;
+    screen.HeightDots = 32;
+    screen.ProgramCount = 1;
+    TjiemuProp& j = screen.Programs[1];
+    j.ProgramName = G("节目1");
+    j.AreaCount = 1;
+    initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
+    j.AreaType[1] = STypeSingleLine;
+    j.AreaWidth[1] = 64;
+    j.AreaHeight[1] = 16;
+    j.BackgroundStyle = "1";
+    j.BackgroundColor = SRed;
+
+    TF_BROWSE window(&f());
+    window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+    window.openFor(screen, 1);
+    window.BitBtn1->Click();
+    ASSERT_NE(window.controls.background, nullptr);
+    // The background show found its picture and plays it.
+    EXPECT_TRUE(window.controls.background->Active());
+    EXPECT_TRUE(fs::exists(qm::paths::browseDir() / qm::workbmp::background(CurScreenNo - 1, 1)));
+    window.BitBtn2->Click();
 }
