@@ -264,6 +264,16 @@ void TMAINForm::TBXItem30Click(qm::Sender)
         deleteProgramNode(*this, node);
     else
         deleteAreaNode(*this, node);
+    // The panels and the view show what the tree now selects, as a click on
+    // it shows it: an edit then changes the area shown, never the one
+    // deleted nor another.
+    // The delete items keep what the delete left them.
+    if (docks->RzCheckTree1->Selected()) {
+        const bool items = menus->TBSubmenuItem1->Enabled(), deleteItem = menus->TBXItem56->Enabled();
+        RzCheckTree1MouseDown(self());
+        menus->TBSubmenuItem1->setEnabled(items);
+        menus->TBXItem56->setEnabled(deleteItem);
+    }
 }
 
 void TMAINForm::N11Click(qm::Sender sender)
