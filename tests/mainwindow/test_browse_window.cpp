@@ -7,11 +7,18 @@
 #include <QApplication>
 #include <QImage>
 
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <string>
+
 #include "model/globals.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/work_bitmaps.h"
+#include "platform/widgets/skins.h"
 #include "preview/preview_file.h"
 #include "preview_controls/preview_fixture.h"
 #include "window/preview/browse_form.h"
@@ -192,3 +199,54 @@ TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
 }
 
 } // namespace
+
+namespace {
+
+// Where the style draws the group box's title, in the box.
+QRect titleRect(QGroupBox& box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+}
+
+} // namespace
+
+// At its smallest the group box still shows its whole title, in every
+// skin: the title lies inside the box, and its text is drawn as in a wide
+// box (the last columns of the title's place are its padding).
+TEST_F(BrowseWindow, TheGroupBoxTitleIsWholeAtTheSmallestSizeInEverySkin)
+{
+    // The skins are the application's: none is left behind for other tests.
+    struct NoSkinAfter {
+        ~NoSkinAfter() { qApp->setStyleSheet(QString()); }
+    } noSkinAfter;
+    for (int skin = -1; skin < qm::kSkinCount; ++skin) {
+        SCOPED_TRACE(skin);
+        if (skin >= 0) {
+            ASSERT_TRUE(qm::applySkin(skin));
+        }
+        TxianshipingProp screen;
+        screen.WidthDots = 16;
+        screen.HeightDots = 1;
+        screen.ProgramCount = 3;
+        TF_BROWSE window(nullptr, &clock_);
+        window.openFor(screen, 1);
+        window.show();
+        window.resize(1, 1);
+        QApplication::processEvents();
+        const QRect title = titleRect(*window.GroupBox1);
+        EXPECT_LE(title.right(), window.GroupBox1->width() - 1);
+        const QRect text = title.adjusted(0, 0, -2, 0);
+        const QImage small = window.GroupBox1->grab().toImage().copy(text);
+        window.GroupBox1->setMinimumWidth(title.right() + 200);
+        window.resize(window.width() + 400, window.height());
+        QApplication::processEvents();
+        ASSERT_EQ(titleRect(*window.GroupBox1), title);
+        EXPECT_EQ(small, window.GroupBox1->grab().toImage().copy(text));
+    }
+}

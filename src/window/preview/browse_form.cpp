@@ -1,6 +1,9 @@
 #include "window/preview/browse_form.h"
 
+#include <QEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -65,6 +68,36 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     // Bottom-aligned so that the bar stays under the program frame when the
     // frame sits on the window itself and the scroll box is hidden.
     column->addWidget(Panel1, 0, Qt::AlignBottom);
+}
+
+void TF_BROWSE::fitGroupBoxTitle()
+{
+    GroupBox1->ensurePolished();
+    QStyleOptionGroupBox option;
+    option.initFrom(GroupBox1);
+    option.text = GroupBox1->title();
+    option.lineWidth = 1;
+    option.textAlignment = GroupBox1->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label =
+        GroupBox1->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, GroupBox1);
+    // As much room right of the title as left of it, and never less than
+    // the list under it needs.
+    GroupBox1->setMinimumWidth(
+        std::max(GroupBox1->minimumSizeHint().width(), label.right() + 1 + std::max(label.left(), 0)));
+}
+
+void TF_BROWSE::showEvent(QShowEvent* event)
+{
+    fitGroupBoxTitle();
+    TForm::showEvent(event);
+}
+
+void TF_BROWSE::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitGroupBoxTitle();
 }
 
 std::string TF_BROWSE::captionOf(const TxianshipingProp& screen, int program) const
