@@ -346,6 +346,7 @@ bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
 {
     if (!cell || !currentArea())
         return false;
+    clearFrameViewer();
     const std::string type = cell->fenquleixing();
     if (!STypePicture.empty() && type == STypePicture)
         return pictureSteps(cell);
