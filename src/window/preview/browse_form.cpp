@@ -171,6 +171,10 @@ void TF_BROWSE::BitBtn1Click(qm::Sender)
 
 void TF_BROWSE::ComboBox1Change(qm::Sender)
 {
+    // One build, where the window this one follows built twice in a row:
+    // each build releases the one before and generates the program again
+    // from the same records, so a second build shows exactly what the first
+    // did and would only double the wait on a large screen.
     build();
 }
 
