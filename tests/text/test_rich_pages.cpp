@@ -355,3 +355,89 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
 }
 
 } // namespace
+
+namespace {
+
+// A table of rows x columns cells holding one red character each (甲, 乙,
+// ...), green borders, the given padding and fixed first column; a merged
+// first pair of cells when asked.
+qm::rich::RichContent redCellsTable(int rows, int columns, int padding, int firstColumn, bool merged)
+{
+    static const char* const kTexts[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛"};
+    qm::rich::RichContent content;
+    qm::rich::TextStyle red;
+    red.fontName = qm::gbk::fromUtf8("宋体");
+    red.size = 12;
+    red.color = 0x0000FF;
+    content.textStyles.push_back(red);
+    content.paraStyles.emplace_back();
+    auto table = std::make_shared<qm::rich::Table>();
+    table->rows = rows;
+    table->columns = columns;
+    table->look.cellPadding = padding;
+    table->look.firstColumnWidth = firstColumn;
+    table->look.borderColor = table->look.cellBorderColor = 0x00FF00;
+    for (int i = 0; i < rows * columns; ++i) {
+        qm::rich::Cell cell;
+        if (merged && i == 1) {
+            cell.rowSpan = cell.columnSpan = 0;
+        } else {
+            if (merged && i == 0)
+                cell.columnSpan = 2;
+            qm::rich::Block paragraph;
+            qm::rich::Run run;
+            run.text = QString::fromUtf8(kTexts[i % 8]);
+            paragraph.runs.push_back(run);
+            cell.blocks.push_back(paragraph);
+        }
+        table->cells.push_back(cell);
+    }
+    qm::rich::Block block;
+    block.table = table;
+    content.blocks.push_back(block);
+    return content;
+}
+
+int redPixels(const QImage& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+    return n;
+}
+
+} // namespace
+
+// A table wider than the area is laid out within its width: every cell's
+// text is painted (as many red dots as in a wide area), nothing lies right
+// of the area; a table that fits is painted as it is.
+TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
+{
+    const struct {
+        const char* name;
+        int rows, columns, padding, firstColumn;
+        bool merged;
+        int width;
+    } cases[] = {
+        {"three cells with padding, as the editor inserts them", 1, 3, 4, 45, false, 32},
+        {"a fixed first column wider than the area", 2, 2, 0, 45, false, 40},
+        {"four columns into two", 2, 4, 0, 0, false, 40},
+        {"merged cells", 1, 3, 4, 0, true, 32},
+        {"a table that fits", 2, 3, 0, 0, false, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::rich::RichDocument doc;
+        doc.setContent(redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+        const richarea::PaintedPages wide = richarea::paintAreaPages(doc, 1000, 1000, 1);
+        const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, c.width, 32, 1);
+        ASSERT_FALSE(narrow.tooLarge);
+        ASSERT_FALSE(narrow.picture.isNull());
+        EXPECT_LE(narrow.pages.pageWidth, c.width);
+        EXPECT_GT(redPixels(wide.picture), 0);
+        EXPECT_EQ(redPixels(narrow.picture), redPixels(wide.picture));
+        // The document itself keeps its table.
+        EXPECT_EQ(doc.content(), redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+    }
+}
