@@ -7,10 +7,6 @@
 #include <QApplication>
 #include <QImage>
 
-#include <QGroupBox>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
-
 #include <string>
 
 #include "model/globals.h"
@@ -81,6 +77,20 @@ protected:
         ini.writeInteger(a, G("分区停留时间"), 1);
         EXPECT_TRUE(ini.endUpdate());
         return file;
+    }
+
+    // The window opened for a screen of `dots` LEDs holding three programs,
+    // shown and made as small as it goes.
+    void showSmallest(TF_BROWSE& window, QSize dots)
+    {
+        TxianshipingProp screen;
+        screen.WidthDots = dots.width();
+        screen.HeightDots = dots.height();
+        screen.ProgramCount = 3;
+        window.openFor(screen, 1);
+        window.show();
+        window.resize(1, 1);
+        QApplication::processEvents();
     }
 
     // The first column of row 0 showing the border's red mark.
@@ -181,37 +191,14 @@ TEST_F(BrowseWindow, AnAreaWhosePicturesAreMissingStaysEmptyAndTheRestPlays)
 TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
 {
     for (const QSize dots : {QSize(256, 75), QSize(16, 1)}) {
-        TxianshipingProp screen;
-        screen.WidthDots = dots.width();
-        screen.HeightDots = dots.height();
-        screen.ProgramCount = 3;
         TF_BROWSE window(nullptr, &clock_);
-        window.openFor(screen, 1);
-        window.show();
-        window.resize(1, 1);
-        QApplication::processEvents();
+        showSmallest(window, dots);
         EXPECT_EQ(window.size(), window.minimumSize());
         EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{}) << dots.width() << "x"
                                                                                   << dots.height();
         const std::vector<qmtest::ShownControl> shown = qmtest::shownControls(window);
         EXPECT_EQ(shown.size(), 4u);   // the title, the list and the two buttons
     }
-}
-
-} // namespace
-
-namespace {
-
-// Where the style draws the group box's title, in the box.
-QRect titleRect(QGroupBox& box)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(&box);
-    option.text = box.title();
-    option.lineWidth = 1;
-    option.textAlignment = box.alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
 }
 
 } // namespace
@@ -230,23 +217,16 @@ TEST_F(BrowseWindow, TheGroupBoxTitleIsWholeAtTheSmallestSizeInEverySkin)
         if (skin >= 0) {
             ASSERT_TRUE(qm::applySkin(skin));
         }
-        TxianshipingProp screen;
-        screen.WidthDots = 16;
-        screen.HeightDots = 1;
-        screen.ProgramCount = 3;
         TF_BROWSE window(nullptr, &clock_);
-        window.openFor(screen, 1);
-        window.show();
-        window.resize(1, 1);
-        QApplication::processEvents();
-        const QRect title = titleRect(*window.GroupBox1);
+        showSmallest(window, QSize(16, 1));
+        const QRect title = qm::groupBoxTitleRect(*window.GroupBox1);
         EXPECT_LE(title.right(), window.GroupBox1->width() - 1);
         const QRect text = title.adjusted(0, 0, -2, 0);
         const QImage small = window.GroupBox1->grab().toImage().copy(text);
         window.GroupBox1->setMinimumWidth(title.right() + 200);
         window.resize(window.width() + 400, window.height());
         QApplication::processEvents();
-        ASSERT_EQ(titleRect(*window.GroupBox1), title);
+        ASSERT_EQ(qm::groupBoxTitleRect(*window.GroupBox1), title);
         EXPECT_EQ(small, window.GroupBox1->grab().toImage().copy(text));
     }
 }

@@ -20,6 +20,7 @@
 #include "generate/screen_fixture.h"
 #include "support/media_programs.h"
 #include "support/rich_programs.h"
+#include "support/rich_tables.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
 #include "window/link/download_commands.h"
@@ -267,28 +268,8 @@ TEST_P(MediaDownload, AnImageTextTableWiderThanItsAreaReachesTheCardWholeWithinT
     // A table as the editor inserts it (a fixed first column, padding 4),
     // its three cells' text red and its borders green, in an image-text
     // area 32 dots wide: side by side its cells need more than twice that.
-    qm::rich::RichContent content;
-    content.textStyles.push_back(qmtest::songStyle(0x0000FF));
-    content.paraStyles.emplace_back();
-    auto table = std::make_shared<qm::rich::Table>();
-    table->rows = 1;
-    table->columns = 3;
-    table->look.cellPadding = 4;
-    table->look.borderColor = table->look.cellBorderColor = 0x00FF00;
-    for (const char* text : {"甲", "乙", "丙"}) {
-        qm::rich::Cell cell;
-        qm::rich::Block paragraph;
-        qm::rich::Run run;
-        run.text = QString::fromUtf8(text);
-        paragraph.runs.push_back(run);
-        cell.blocks.push_back(paragraph);
-        table->cells.push_back(cell);
-    }
-    qm::rich::Block block;
-    block.table = table;
-    content.blocks.push_back(block);
     qm::rich::RichDocument doc;
-    doc.setContent(content);
+    doc.setContent(qmtest::redCellsTable(1, 3, 4, qm::rich::TableLook{}.firstColumnWidth, false));
     doc.formatToWidth(1000);
     ASSERT_GT(doc.documentWidth(), 64);
     const fs::path file = media / "表格.vmf";

@@ -17,6 +17,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "text/rich_pages.h"
+#include "support/rich_tables.h"
 #include "text_test_util.h"
 
 namespace {
@@ -358,46 +359,6 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
 
 namespace {
 
-// A table of rows x columns cells holding one red character each (甲, 乙,
-// ...), green borders, the given padding and fixed first column; a merged
-// first pair of cells when asked.
-qm::rich::RichContent redCellsTable(int rows, int columns, int padding, int firstColumn, bool merged)
-{
-    static const char* const kTexts[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛"};
-    qm::rich::RichContent content;
-    qm::rich::TextStyle red;
-    red.fontName = qm::gbk::fromUtf8("宋体");
-    red.size = 12;
-    red.color = 0x0000FF;
-    content.textStyles.push_back(red);
-    content.paraStyles.emplace_back();
-    auto table = std::make_shared<qm::rich::Table>();
-    table->rows = rows;
-    table->columns = columns;
-    table->look.cellPadding = padding;
-    table->look.firstColumnWidth = firstColumn;
-    table->look.borderColor = table->look.cellBorderColor = 0x00FF00;
-    for (int i = 0; i < rows * columns; ++i) {
-        qm::rich::Cell cell;
-        if (merged && i == 1) {
-            cell.rowSpan = cell.columnSpan = 0;
-        } else {
-            if (merged && i == 0)
-                cell.columnSpan = 2;
-            qm::rich::Block paragraph;
-            qm::rich::Run run;
-            run.text = QString::fromUtf8(kTexts[i % 8]);
-            paragraph.runs.push_back(run);
-            cell.blocks.push_back(paragraph);
-        }
-        table->cells.push_back(cell);
-    }
-    qm::rich::Block block;
-    block.table = table;
-    content.blocks.push_back(block);
-    return content;
-}
-
 int redPixels(const QImage& picture)
 {
     int n = 0;
@@ -429,7 +390,7 @@ TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qm::rich::RichDocument doc;
-        doc.setContent(redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+        doc.setContent(qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
         const richarea::PaintedPages wide = richarea::paintAreaPages(doc, 1000, 1000, 1);
         const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, c.width, 32, 1);
         ASSERT_FALSE(narrow.tooLarge);
@@ -438,6 +399,6 @@ TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
         EXPECT_GT(redPixels(wide.picture), 0);
         EXPECT_EQ(redPixels(narrow.picture), redPixels(wide.picture));
         // The document itself keeps its table.
-        EXPECT_EQ(doc.content(), redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+        EXPECT_EQ(doc.content(), qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
     }
 }

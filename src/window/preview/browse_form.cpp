@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -73,14 +71,7 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
 void TF_BROWSE::fitGroupBoxTitle()
 {
     GroupBox1->ensurePolished();
-    QStyleOptionGroupBox option;
-    option.initFrom(GroupBox1);
-    option.text = GroupBox1->title();
-    option.lineWidth = 1;
-    option.textAlignment = GroupBox1->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label =
-        GroupBox1->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, GroupBox1);
+    const QRect label = qm::groupBoxTitleRect(*GroupBox1);
     // As much room right of the title as left of it, and never less than
     // the list under it needs.
     GroupBox1->setMinimumWidth(
