@@ -239,84 +239,68 @@ int tableWidth(const RichContent& within, const Table& table, int width)
 
 // The table with the cells of each row flowing on in rows of `columns`
 // cells, in reading order, as a line of text flows on to the next line;
-// merged cells become single ones. Tables of more rows than a table may
-// hold follow one another.
-std::vector<Table> flowed(const Table& t, int columns)
+// merged cells become single ones.
+Table flowed(const Table& t, int columns)
 {
-    std::vector<std::vector<Cell>> rows;
+    Table out;
+    out.look = t.look;
+    out.look.firstColumnWidth = 0;
+    out.columns = columns;
     for (int r = 0; r < t.rows; ++r) {
-        std::vector<Cell> row;
+        int inRow = 0;
         for (int c = 0; c < t.columns; ++c) {
             const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
             if (cell.rowSpan == 0 && cell.columnSpan == 0)
                 continue;
-            if (row.size() == static_cast<std::size_t>(columns)) {
-                rows.push_back(std::move(row));
-                row.clear();
+            if (inRow == columns) {
+                ++out.rows;
+                inRow = 0;
             }
-            row.push_back(Cell{1, 1, cell.blocks});
+            out.cells.push_back(Cell{1, 1, cell.blocks});
+            ++inRow;
         }
-        row.resize(static_cast<std::size_t>(columns));
-        rows.push_back(std::move(row));
-    }
-    std::vector<Table> out;
-    for (std::size_t first = 0; first < rows.size(); first += qm::rich::kMaxTableRows) {
-        Table part;
-        part.look = t.look;
-        part.look.firstColumnWidth = 0;
-        part.columns = columns;
-        part.rows = static_cast<int>(std::min<std::size_t>(rows.size() - first, qm::rich::kMaxTableRows));
-        for (int r = 0; r < part.rows; ++r)
-            for (Cell& cell : rows[first + static_cast<std::size_t>(r)])
-                part.cells.push_back(std::move(cell));
-        out.push_back(std::move(part));
+        // A row wholly covered by cells merged from above adds none; the
+        // last line of a row is filled with empty cells.
+        if (inRow == 0)
+            continue;
+        out.cells.resize(out.cells.size() + static_cast<std::size_t>(columns - inRow));
+        ++out.rows;
     }
     return out;
 }
 
-// A table wider than the pages laid out within them (one of fewer cells
-// than TableLayout takes over): the fixed width of
-// its first column given up first, then as many columns a row as fit (one
-// at least), the cells flowing on into further rows. True when a table
-// of the content changed.
+// A table wider than the pages is laid out within them: the fixed width of
+// its first column is given up first, then a row holds as many cells as fit
+// (one at least) and the others flow on into further rows. Tables of as
+// many cells as TableLayout takes over (pasted spreadsheets) keep their
+// columns: each trial layout would cost seconds. True when a table of the
+// content changed; a table of fewer than kOwnTableLayoutCells cells flows
+// into fewer rows than a table may hold.
 bool fitTables(RichContent& content, int width)
 {
     bool changed = false;
-    std::vector<qm::rich::Block> blocks;
     for (qm::rich::Block& block : content.blocks) {
-        // Tables of as many cells as TableLayout lays out (pasted
-        // spreadsheets) keep their columns: flowing them on would cost
-        // layouts of seconds each.
         if (!block.table || std::int64_t{block.table->rows} * block.table->columns >= qm::rich::kOwnTableLayoutCells
-            || tableWidth(content, *block.table, width) <= width) {
-            blocks.push_back(std::move(block));
+            || tableWidth(content, *block.table, width) <= width)
             continue;
-        }
         changed = true;
-        Table free = *block.table;
-        free.look.firstColumnWidth = 0;
-        std::vector<Table> fitted{free};
-        if (tableWidth(content, free, width) > width) {
-            // Fewer columns a row never make a table wider.
+        Table fitted = *block.table;
+        fitted.look.firstColumnWidth = 0;
+        if (tableWidth(content, fitted, width) > width) {
+            // Fewer cells a row never make a table wider.
             int fits = 1;
-            int wide = free.columns;
+            int wide = fitted.columns;
             while (wide - fits > 1) {
                 const int k = fits + (wide - fits) / 2;
-                if (tableWidth(content, flowed(free, k).front(), width) <= width)
+                if (tableWidth(content, flowed(fitted, k), width) <= width)
                     fits = k;
                 else
                     wide = k;
             }
-            fitted = flowed(free, fits);
+            fitted = flowed(fitted, fits);
         }
-        for (Table& t : fitted) {
-            qm::rich::Block part;
-            part.para = block.para;
-            part.table = std::make_shared<Table>(std::move(t));
-            blocks.push_back(std::move(part));
-        }
+        block.table = std::make_shared<Table>(std::move(fitted));
     }
-    content.blocks = std::move(blocks);
     return changed;
 }
 
