@@ -1,5 +1,7 @@
 #include "window/preview/browse_form.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPalette>
 
@@ -162,10 +164,10 @@ void TF_BROWSE::BitBtn1Click(qm::Sender)
 
 void TF_BROWSE::ComboBox1Change(qm::Sender)
 {
-    // One build, where the window this one follows built twice in a row:
-    // each build releases the one before and generates the program again
-    // from the same records, so a second build shows exactly what the first
-    // did and would only double the wait on a large screen.
+    // One build per pick: a second build in a row would release the first
+    // and generate the same program again from the same records, showing
+    // exactly what the first showed and only doubling the wait on a large
+    // screen.
     build();
 }
 
