@@ -52,7 +52,8 @@
 // qingmu-generate --pack GROUP PROJECT OUT
 //
 // Records the pack file a group download of GROUP records, without sending:
-// OUT/DATA/GROUP.VMDATA (the name cleaned as every group name is), written
+// OUT/DATA/GROUP.VMDATA (the name taken by the group list editor's rule and
+// kept cleaned as it keeps it; a name it refuses is refused, exit 1), written
 // aside and renamed when complete. The datagrams are those of screen 1 of
 // PROJECT (older series and series 1 only). The group's id and send mode
 // come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
@@ -89,6 +90,7 @@
 #include "generate/pn_generation.h"
 #include "generate/preview_generation.h"
 #include "generate/usb_export.h"
+#include "groups/group_file.h"
 #include "link/fake_transport.h"
 #include "link/group_download.h"
 #include "link/link_session.h"
@@ -464,9 +466,9 @@ bool groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
     return true;
 }
 
-int recordGroupPack(const std::string& group, const fs::path& project)
+int recordGroupPack(const std::string& groupGbk, const fs::path& project)
 {
-    const std::string groupGbk = qm::gbk::fromUtf8(group);
+    const std::string group = qm::gbk::toUtf8(groupGbk);
     const std::optional<std::string> stored = qm::paths::toStored(project);
     if (!stored)
         return fail("the project path cannot be stored: " + project.string());
@@ -501,7 +503,7 @@ int main(int argc, char** argv)
     bool usb = false;
     int preview = 0;
     bool packMode = false;
-    std::string group;   // of --pack
+    std::string group;   // of --pack, as the group file keeps it (GBK)
     int first = 1;   // the argument naming PROJECT
     while (first < argc && std::string(argv[first]).rfind("--", 0) == 0) {
         const std::string option = argv[first];
@@ -516,7 +518,13 @@ int main(int argc, char** argv)
             }
             first += 2;
         } else if (option == "--pack" && first + 1 < argc) {
-            group = argv[first + 1];
+            // The window's rule for a group name, with its message.
+            std::string refusal;
+            const std::optional<std::string> kept =
+                qm::groups::nameToKeep(argv[first + 1], qm::groups::NameKind::Group, &refusal);
+            if (!kept)
+                return fail(qm::gbk::toUtf8(refusal));
+            group = *kept;
             packMode = true;
             first += 2;
         } else {
