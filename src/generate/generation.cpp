@@ -15,6 +15,8 @@
 #include <thread>
 #include <utility>
 
+#include <QPainter>
+
 #include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
@@ -118,6 +120,20 @@ void checkRecordedGeometry(const TxianshipingProp& screen, int s)
     }
 }
 
+// The digit cells and hand positions the clock renderers compute are not
+// kept in the project file: a project opened afresh has them at 0, and the
+// renderers store them again where the area's kind has them. Values the
+// editor computed for what it last showed (the older series' countdown
+// keeps its digit cell in the weekday fields, the newer family's does not)
+// must not reach the card: the generation starts from the record as the
+// project file gives it, whatever the editor showed before.
+void forgetComputedClockCells(TjiemuProp& j)
+{
+    for (auto* cells : {&j.AreaHandX, &j.AreaHandY, &j.AreaDateDigitH, &j.AreaDateDigitW, &j.AreaWeekDigitH,
+                        &j.AreaWeekDigitW, &j.AreaTimeDigitH, &j.AreaTimeDigitW})
+        cells->fill(0);
+}
+
 // The room the areas of a program are clamped into: the screen panel less
 // the program border's panels, as the editor lays them out for a program of
 // that border thickness.
@@ -203,8 +219,57 @@ void renderRich(Job& job, TjiemuProp& j, int p, int a, RichRoad road)
     job.save(qm::workbmp::areaPage(job.s, p, a), out.picture);
 }
 
-// A picture, animation or colourful-text area's frames; false when the
-// area ends without the tail.
+// The largest rendering of a colourful-text area the newer family takes
+// from its frames: its pages are one picture in memory.
+constexpr std::int64_t kMaxMediaRenderingBytes = std::int64_t{512} * 1024 * 1024;
+
+// The newer family's data writer reads a picture's or a colourful-text
+// area's pages from the area's rendering "<s>-<p>-<a>.bmp", one page under
+// the other, as it reads a text area's; an animation's frames it takes from
+// the file itself. A picture keeps one page, its picture stretched to the
+// inner size, and counts one page (the card reads as many rows as the
+// record's strip length says); colourful text has a page for every frame
+// of its GIF, in order.
+void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
+{
+    if (j.AreaType[a] == STypeAnimation)
+        return;
+    const auto refused = [&](const std::string& what) {
+        return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + j.AreaName[a] + G("”") + what +
+                       G("，下载已取消。"));
+    };
+    const auto frame = [&](int k) {
+        std::string why;
+        QImage picture = job.made->pictures->picture(qm::workbmp::areaFrame(job.s, p, a, k), &why);
+        if (picture.isNull())
+            throw refused(G("的第") + std::to_string(k) + G("帧读不出(") + qm::gbk::fromUtf8(why) + ")");
+        return picture;
+    };
+    const QImage first = frame(1);
+    if (j.AreaType[a] == STypePicture) {
+        if (j.AreaPages[a] > 1) {
+            j.AreaPages[a] = 1;
+            j.AreaStripLength[a] = first.height();
+        }
+        job.save(qm::workbmp::areaPage(job.s, p, a), first);
+        return;
+    }
+    const int pages = std::max(1, j.AreaPages[a]);
+    const int w = first.width(), h = first.height();
+    if (std::int64_t{w} * h * pages * 4 > kMaxMediaRenderingBytes)
+        throw refused(G("有") + std::to_string(pages) + G("帧，控制卡放不下"));
+    QImage strip(w, h * pages, QImage::Format_RGB32);
+    strip.fill(qRgb(0, 0, 0));
+    QPainter painter(&strip);
+    painter.drawImage(QPoint(0, 0), first);
+    for (int k = 2; k <= pages; ++k)
+        painter.drawImage(QPoint(0, (k - 1) * h), frame(k), QRect(0, 0, w, h));
+    painter.end();
+    job.save(qm::workbmp::areaPage(job.s, p, a), strip);
+}
+
+// A picture, animation or colourful-text area's frames (and, for the
+// newer family, its rendering); false when the area ends without the tail.
 bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
 {
     MediaAreaJob media;
@@ -218,6 +283,8 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
     if (!out.ok())
         throw Refusal(out.refusal);
+    if (job.context->cardSeries >= 2)
+        saveNewerFamilyMediaRendering(job, j, p, a);
     return out.runTail;
 }
 
@@ -284,6 +351,7 @@ void generateProgram(Job& job, int p)
 {
     TxianshipingProp& screen = job.screen();
     TjiemuProp& j = screen.Programs[p];
+    forgetComputedClockCells(j);
     const PanelRoom room = panelRoom(screen, j.BorderHeight);
     if (job.editorChain())
         storeProgramPanelWords(j);
