@@ -187,17 +187,42 @@ TEST_F(PnAreaKinds, TheToolExportsEveryAreaToTheUsbFolder)
     EXPECT_TRUE(qmtest::everyAreaHasData(vm, vmp, kinds_, ScreenProps[0].CommModeIndex == 2));
 }
 
+// A series-2 screen of a few areas.
+class PnSmallScreen : public qmtest::OneScreenGeneration {};
+
+// A picture or colourful-text area without a file ("321123.bmp") reaches
+// the card as one dark page of its inner size.
+TEST_F(PnSmallScreen, MediaAreasWithoutAFileSendADarkPage)
+{
+    screen(2);
+    area(STypePicture, placeholderFileName(), 0, 0, 64, 32, 1);
+    area(STypeColorText, placeholderFileName(), 64, 0, 64, 32);
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "ProjectFiles" / "velmo");
+    ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+    for (const int a : {1, 2}) {
+        std::string error;
+        const QImage page = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, a)), &error);
+        ASSERT_FALSE(page.isNull()) << error;
+        EXPECT_EQ(page.size(), a == 1 ? QSize(62, 30) : QSize(64, 32));   // inside the border of thickness 1
+        QImage dark(page.size(), QImage::Format_RGB32);
+        dark.fill(qRgb(0, 0, 0));
+        EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), dark);
+    }
+}
+
 // The digit cells the editor computed for what it showed last are not in
 // the project file: a countdown's region record carries what the newer
 // family's renderer stores, the same from the window's records as from
 // the saved project the tool reads.
-class PnCountdownRecord : public qmtest::OneScreenGeneration {};
-
-TEST_F(PnCountdownRecord, EditorLeftDigitCellsDoNotReachTheExport)
+TEST_F(PnSmallScreen, EditorLeftDigitCellsDoNotReachTheExport)
 {
     screen(2);
     ScreenProps[0].CardAddress = 4;
     const int countdown = area(STypeTimer, "", 0, 0, 128, 32);
+    // Far ahead: the countdown is not overdue by the time the tool runs.
+    prog().AreaTargetDate[countdown] = "2099-1-1";
+    prog().AreaTargetTime[countdown] = "12:00:00";
     area(STypeSingleLine, "", 0, 32, 128, 32);
     prog().AreaText[2] = G("倒计时");
     const fs::path project = root() / "工程" / "倒计时.vmp";

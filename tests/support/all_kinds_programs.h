@@ -119,15 +119,8 @@ inline AllKinds fillAllKinds(const std::filesystem::path& folder)
     const auto add = [&](const char* label, int p, const std::string& type, const std::string& file, int border = 0,
                          QColor shows = {}) {
         TjiemuProp& j = x.Programs[p];
-        const int a = ++j.AreaCount;
-        initAreaForType(1, p, a, type);
-        j.AreaType[a] = type;
-        j.AreaName[a] = type + "-" + std::to_string(a);
-        j.AreaFile[a] = file;
-        j.AreaX[a] = (a - 1) % 4 * 64;
-        j.AreaY[a] = (a - 1) / 4 * 32;
-        j.AreaWidth[a] = 64;
-        j.AreaHeight[a] = 32;
+        const int a = j.AreaCount + 1;
+        appendArea(x, p, type, file, (a - 1) % 4 * 64, (a - 1) / 4 * 32, 64, 32);
         j.AreaBorderHeight[a] = border;
         j.AreaBorderName[a] = border == 1 ? "Y1-01" : border == 4 ? "Y4-01" : SNoBorder;
         kinds.areas.push_back({label, p, a, type, 32, border, shows});
