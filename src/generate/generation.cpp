@@ -120,17 +120,18 @@ void checkRecordedGeometry(const TxianshipingProp& screen, int s)
     }
 }
 
-// The digit cells and hand positions the clock renderers compute are not
-// kept in the project file: a project opened afresh has them at 0, and the
-// renderers store them again where the area's kind has them. Values the
-// editor computed for what it last showed (the older series' countdown
-// keeps its digit cell in the weekday fields, the newer family's does not)
-// must not reach the card: the generation starts from the record as the
-// project file gives it, whatever the editor showed before.
+// The digit cells, hand positions and countdown target numbers the clock
+// renderers compute are not kept in the project file: a project opened
+// afresh has them at 0, and the renderers store them again where the
+// area's kind has them. Values the editor computed for what it last showed
+// (the older series' countdown keeps its digit cell in the weekday fields,
+// the newer family's does not) must not reach the card: the generation
+// starts from the record as the project file gives it, whatever the editor
+// showed before.
 void forgetComputedClockCells(TjiemuProp& j)
 {
-    for (auto* cells : {&j.AreaHandX, &j.AreaHandY, &j.AreaDateDigitH, &j.AreaDateDigitW, &j.AreaWeekDigitH,
-                        &j.AreaWeekDigitW, &j.AreaTimeDigitH, &j.AreaTimeDigitW})
+    for (auto* cells : {&j.AreaHandX, &j.AreaHandY, &j.AreaTargetYear, &j.AreaTargetMonth, &j.AreaDateDigitH,
+                        &j.AreaDateDigitW, &j.AreaWeekDigitH, &j.AreaWeekDigitW, &j.AreaTimeDigitH, &j.AreaTimeDigitW})
         cells->fill(0);
 }
 
