@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <filesystem>
 
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "environment/test_paths.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
@@ -206,6 +209,47 @@ TEST_F(PnWindowDownload, TheProgressWindowFollowsTheDataPassProgramByProgram)
     EXPECT_GT(kbytes.back(), 0);
     EXPECT_LE(static_cast<std::uintmax_t>(kbytes.back()), vm / 1024);
     EXPECT_TRUE(percentAfter);
+}
+
+// A countdown the editor has shown: its export from the window is the one
+// qingmu-generate makes from the project the download saved, byte for
+// byte; the editor's digit cells stay out of the region record.
+TEST_F(PnWindowDownload, ACountdownShownInTheEditorExportsAsTheToolExportsIt)
+{
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaWidth[1] = 64;
+    const int a = ++j.AreaCount;
+    initAreaForType(1, 1, a, STypeTimer);
+    j.AreaType[a] = STypeTimer;
+    j.AreaName[a] = G("倒计时-2");
+    j.AreaX[a] = 64;
+    j.AreaWidth[a] = 64;
+    j.AreaHeight[a] = 32;
+    j.AreaTargetDate[a] = "2099-1-1";
+    j.AreaTargetTime[a] = "12:00:00";
+    j.AreaMultiLine[a] = 1;   // two lines: the editor keeps its digit cell in the weekday fields
+    qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
+    qm::TTreeNode* programNode = items.firstNode()->getFirstChild();
+    items.addChild(programNode, j.AreaName[a]);
+    form().docks->RzCheckTree1->setSelected(programNode);
+    form().RzCheckTree1MouseDown(form().self());
+    ASSERT_GT(j.AreaWeekDigitH[a], 0);   // what the editor left
+
+    form().menus->TBXItem7->click();
+    ASSERT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    const std::string window = qm::test::readFile(qm::paths::projectFilesDir() / "velmo" / "PQ003.vmp");
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess tool;
+    tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
+               {QString::fromStdString(ProjectFileName), out.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const std::string fromTool = qm::test::readFile(fs::path(out.path().toStdString()) / "velmo" / "PQ003.vmp");
+    ASSERT_EQ(fromTool.size(), window.size());
+    for (std::size_t i = 0; i < window.size(); ++i)
+        ASSERT_EQ(static_cast<int>(static_cast<std::uint8_t>(window[i])), static_cast<int>(static_cast<std::uint8_t>(fromTool[i])))
+            << "byte " << i;
 }
 
 TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)
