@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,7 +13,6 @@
 
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
-#include "environment/test_paths.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
@@ -240,11 +238,8 @@ TEST_F(PnWindowDownload, ACountdownShownInTheEditorExportsAsTheToolExportsIt)
     const std::string window = qm::test::readFile(qm::paths::projectFilesDir() / "velmo" / "PQ003.vmp");
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess tool;
-    tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
-               {QString::fromStdString(ProjectFileName), out.path()});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    std::string said;
+    ASSERT_EQ(qmtest::runGenerateTool(ProjectFileName, out.path().toStdString(), &said), 0) << said;
     const std::string fromTool = qm::test::readFile(fs::path(out.path().toStdString()) / "velmo" / "PQ003.vmp");
     ASSERT_EQ(fromTool.size(), window.size());
     for (std::size_t i = 0; i < window.size(); ++i)
