@@ -230,7 +230,8 @@ constexpr std::int64_t kMaxMediaRenderingBytes = std::int64_t{512} * 1024 * 1024
 // the file itself. A picture keeps one page, its picture stretched to the
 // inner size, and counts one page (the card reads as many rows as the
 // record's strip length says); colourful text has a page for every frame
-// of its GIF, in order.
+// of its file, in order, read from the file as the frame files keep only
+// the last one. An area without a file has its one dark page.
 void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
 {
     if (j.AreaType[a] == STypeAnimation)
@@ -239,34 +240,38 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
         return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + j.AreaName[a] + G("”") + what +
                        G("，下载已取消。"));
     };
-    const auto frame = [&](int k) {
-        std::string why;
-        QImage picture = job.made->pictures->picture(qm::workbmp::areaFrame(job.s, p, a, k), &why);
-        if (picture.isNull())
-            throw refused(G("的第") + std::to_string(k) + G("帧读不出(") + qm::gbk::fromUtf8(why) + ")");
-        return picture;
-    };
-    const QImage first = frame(1);
-    if (j.AreaType[a] == STypePicture) {
-        if (j.AreaPages[a] > 1) {
+    std::string why;
+    const QImage kept = job.made->pictures->picture(qm::workbmp::areaFrame(job.s, p, a, 1), &why);
+    if (kept.isNull())
+        throw refused(G("的画面读不出(") + qm::gbk::fromUtf8(why) + ")");
+    const std::string page = qm::workbmp::areaPage(job.s, p, a);
+    if (j.AreaType[a] == STypePicture || qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaPages[a] <= 1) {
+        if (j.AreaType[a] == STypePicture && j.AreaPages[a] > 1) {
             j.AreaPages[a] = 1;
-            j.AreaStripLength[a] = first.height();
+            j.AreaStripLength[a] = kept.height();
         }
-        job.save(qm::workbmp::areaPage(job.s, p, a), first);
+        job.save(page, kept);
         return;
     }
-    const int pages = std::max(1, j.AreaPages[a]);
-    const int w = first.width(), h = first.height();
+    const int pages = j.AreaPages[a];
+    const int w = kept.width(), h = kept.height();
     if (std::int64_t{w} * h * pages * 4 > kMaxMediaRenderingBytes)
         throw refused(G("有") + std::to_string(pages) + G("帧，控制卡放不下"));
     QImage strip(w, h * pages, QImage::Format_RGB32);
     strip.fill(qRgb(0, 0, 0));
     QPainter painter(&strip);
-    painter.drawImage(QPoint(0, 0), first);
-    for (int k = 2; k <= pages; ++k)
-        painter.drawImage(QPoint(0, (k - 1) * h), frame(k), QRect(0, 0, w, h));
+    int drawn = 0;
+    const int read = mediaFileFrames(
+        qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a])), kept.size(),
+        [&](const QImage& frame) {
+            painter.drawImage(QPoint(0, drawn * h), frame, QRect(0, 0, w, h));
+            return ++drawn < pages;
+        },
+        &why);
     painter.end();
-    job.save(qm::workbmp::areaPage(job.s, p, a), strip);
+    if (read < 0)
+        throw refused(G("的文件“") + j.AreaFile[a] + G("”读不出画面(") + qm::gbk::fromUtf8(why) + ")");
+    job.save(page, strip);
 }
 
 // A picture, animation or colourful-text area's frames (and, for the
@@ -280,6 +285,7 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     media.chain = job.chain;
     media.browseMode = job.context->browseMode;
     media.screenHeight = job.screen().HeightDots;
+    media.planes = qm::image::colourPlanes(job.screen().ColorTypeText);
     media.pictures = job.made->pictures.get();
     const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
     if (!out.ok())
@@ -419,18 +425,11 @@ std::int64_t classicProgramEndAtLeast(const TxianshipingProp& screen, const Tjie
     const std::int64_t BH = j.BorderHeight;
     const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
     for (int a = 1; a <= areas; ++a) {
-        const std::int64_t Wd = j.AreaWidth[a], pages = j.AreaPages[a];
-        std::int64_t rowBytes = 0, rows = 0;
-        if (cardSeries == 0) {
-            const int effect = j.AreaEffect[a];
-            const bool wide = BH >= 4 && BH <= 7 && effect != 2 && effect != 3;
-            rowBytes = wide ? (Wd + 8) / 8 : Wd / 8;
-            rows = j.AreaHeight[a];
-        } else {
-            const std::int64_t ABH = j.AreaBorderHeight[a];
-            rowBytes = BH == 4 && ABH < 4 ? (Wd + 8) / 8 : BH == 4 && ABH == 4 ? (Wd - 8) / 8 : Wd / 8;
-            rows = static_cast<std::int64_t>(j.AreaHeight[a]) - 2 * ABH;
-        }
+        const std::int64_t pages = j.AreaPages[a];
+        const int s = cardSeries == 0 ? 0 : 1;
+        const std::int64_t ABH = s == 0 ? 0 : j.AreaBorderHeight[a];
+        const std::int64_t rowBytes = qm::canvas::olderPageRowBytes(s, j.AreaWidth[a], BH, ABH, j.AreaEffect[a]);
+        const std::int64_t rows = qm::canvas::olderPageRows(s, j.AreaHeight[a], ABH);
         if (pages < 0 || pages > 0xFFFF || rowBytes < 0 || rows < 0)
             return -1;
         end = roundUp(end + pages * rows * planes * rowBytes);
@@ -564,6 +563,17 @@ void GeneratedPictures::keep(const std::string& name, const QImage& picture)
 void GeneratedPictures::keepInFolder(const std::string& name)
 {
     made_.erase(name);
+    inFolder_.push_back(name);
+}
+
+void GeneratedPictures::removeFolderFiles()
+{
+    std::error_code ec;
+    for (const std::string& name : inFolder_) {
+        std::filesystem::remove(qm::workbmp::inWorkDir(name), ec);
+        std::filesystem::remove(qm::workbmp::inBrowseDir(name), ec);
+    }
+    inFolder_.clear();
 }
 
 namespace {
@@ -671,6 +681,7 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
     ScreenPictures made = renderScreen(screens, screenIndex, context, true);
     if (!made.ok()) {
         made.finishWrites();
+        made.pictures->removeFolderFiles();
         return refused(made.refusal);
     }
 
@@ -691,6 +702,8 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
         qm::link::writeDownloadFrameSequence(out.frames, screen, out.image, out.table, UILanguage);
     }
     made.finishWrites();
+    if (!made.ok() || !st.ok())
+        made.pictures->removeFolderFiles();
     if (!made.ok())
         return refused(made.refusal);
     if (log)

@@ -109,7 +109,7 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
             RenderContext context = RenderContext::download(2);
             context.stepDone = request.pnStep;
             context.dataWritten = request.pnDataWritten;
-            const PnDownload d = generatePnDownload(screens, s, context, update.staging());
+            const PnDownload d = generatePnDownload(screens, s, context, update.staging(), false);
             if (d.exported.failedError != 0)
                 update.fail(d.exported.failedName, d.exported.failedError);
             if (!d.ok()) {

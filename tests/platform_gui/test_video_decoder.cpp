@@ -93,6 +93,27 @@ TEST(VideoDecoder, ReportsTheFileAndDecodesEveryFrameInOrder)
     }
 }
 
+TEST(VideoDecoder, CountsTheFramesOfItsStreamWithoutDecodingOne)
+{
+    // On every container the count is what ffprobe decodes, none of the
+    // frames decoded; counting stops once past the bound.
+    for (const ClipCase& c : kClips) {
+        SCOPED_TRACE(c.recipe.name);
+        const auto path = qmtest::makeClip(c.recipe);
+        ASSERT_FALSE(path.empty());
+        const long probed = qmtest::probeFrameCount(path);
+        ASSERT_GT(probed, 3);
+        Decoder decoder;
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        EXPECT_EQ(decoder.countFrames(100000), probed);
+        EXPECT_EQ(decoder.counters().framesDecoded, 0);
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        EXPECT_EQ(decoder.countFrames(2), 3);
+    }
+    Decoder none;
+    EXPECT_EQ(none.countFrames(10), -1);
+}
+
 TEST(VideoDecoder, StepsBackAndForthAndSeeksToTheFrameAtTheTarget)
 {
     const ClipCase& c = kClips[1]; // B-frames and a key frame every 10 frames

@@ -536,6 +536,22 @@ int Decoder::timeBaseNum() const { return hasVideo() ? d->video()->time_base.num
 
 int Decoder::timeBaseDen() const { return hasVideo() ? d->video()->time_base.den : 0; }
 
+std::int64_t Decoder::countFrames(std::int64_t atMost)
+{
+    if (!hasVideo())
+        return -1;
+    d->startClock();
+    std::int64_t count = 0;
+    while (count <= atMost && av_read_frame(d->fmt, d->packet) >= 0) {
+        if (d->packet->stream_index == d->videoIndex && d->packet->size > 0)
+            ++count;
+        av_packet_unref(d->packet);
+    }
+    d->afterSeek();
+    d->drained = true;
+    return count;
+}
+
 bool Decoder::seek(std::int64_t targetUs, SeekFlag flag)
 {
     if (!d->fmt)

@@ -95,6 +95,14 @@ public:
     int timeBaseNum() const;
     int timeBaseDen() const;
 
+    // The frames the first video stream really holds: its packets counted
+    // from the current position to the end of the file, none decoded, so a
+    // header claiming hours of frames costs what the file holds. Counting
+    // stops once `atMost` is passed (returning atMost + 1). The decoder is
+    // left at the end of the file: seek, or open again, to decode. -1 when
+    // there is no video stream.
+    std::int64_t countFrames(std::int64_t atMost);
+
     bool seek(std::int64_t targetUs, SeekFlag flag);
     bool decodeNext();
     bool decodePrev();

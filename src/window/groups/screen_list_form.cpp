@@ -220,15 +220,13 @@ void TForm13::Button3Click(qm::Sender)
     if (!pankong())
         return;
     std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+    const std::optional<std::string> kept =
+        qm::groups::nameToKeep(Edit1->text().toStdString(), qm::groups::NameKind::Screen, &refusal);
+    if (!kept) {
         qm::showMessage(refusal);
         return;
     }
-    const std::string name = qm::groups::storedName(Edit1->Text());
-    if (name.empty()) {
-        qm::showMessage(G("没有录入显示屏名称,请录入后在操作。"));
-        return;
-    }
+    const std::string& name = *kept;
     if (CheckListBox1->indexOf(name) >= 0) {
         qm::showMessage(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
         return;
@@ -268,24 +266,27 @@ void TForm13::Button5Click(qm::Sender)
         return;
     }
     std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+    const std::optional<std::string> kept =
+        qm::groups::nameToKeep(Edit1->text().toStdString(), qm::groups::NameKind::Screen, &refusal);
+    if (!kept) {
         qm::showMessage(refusal);
         return;
     }
-    const std::string name = qm::groups::storedName(Edit1->Text());
-    if (name.empty()) {
-        qm::showMessage(G("没有录入显示屏名称,请录入后在操作。"));
-        return;
-    }
+    const std::string& name = *kept;
     const int other = CheckListBox1->indexOf(name);
     if (other >= 0 && other != SelectedIndex) {
         qm::showMessage(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
         return;
     }
+    // The boxes as an add checks them: a box the screen cannot keep is named, nothing changes.
+    qm::groups::ScreenBoxes b = boxes();
+    if (const auto complaint = qm::groups::checkScreenBoxes(b)) {
+        qm::showMessage(*complaint);
+        return;
+    }
+    b.name = name;
     CheckListBox1->setItem(SelectedIndex, name);
     CheckListBox1->setChecked(SelectedIndex, true);
-    qm::groups::ScreenBoxes b = boxes();
-    b.name = name;
     qm::IniFile ini(listIni_);
     qm::groups::writeScreen(ini, SelectedIndex + 1, qm::groups::entryFromBoxes(b, CheckListBox1->itemCount()));
 }
