@@ -176,17 +176,25 @@ TEST_F(PnWindowDownload, TheProgressWindowFollowsTheDataPassProgramByProgram)
         if (seen.empty() || seen.back() != text)
             seen.push_back(text);
     };
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!down.isVisible())
-            return;
+    // What the window shows: the panels' texts each time they are painted.
+    struct Painted : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                seen();
+            return false;
+        }
+    } painted;
+    painted.seen = [&] {
         keep(steps, down.StatusBar1->panelText(0));
         keep(written, down.StatusBar1->panelText(1));
-    });
-    watch.start();
+    };
+    down.StatusBar1->panelLabel(0)->installEventFilter(&painted);
+    down.StatusBar1->panelLabel(1)->installEventFilter(&painted);
     form().menus->TBXItem7->click();
-    watch.stop();
+    down.StatusBar1->panelLabel(0)->removeEventFilter(&painted);
+    down.StatusBar1->panelLabel(1)->removeEventFilter(&painted);
     ASSERT_TRUE(form().panels.download->lastDownload.done);
     EXPECT_EQ(steps, (std::vector<std::string>{SDataPack + ":1", SDataPack + ":2", SDownloading}));
     // The data counted in KBytes, growing to what the data file holds

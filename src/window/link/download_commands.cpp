@@ -118,7 +118,9 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
 {
     LinkSession& session = link().session;
     // The progress window follows the data pass program by program, then
-    // counts the packets sent.
+    // counts the packets sent. After each step the window's events run (no
+    // input: the command is not left) so that it shows the step; no exchange
+    // runs meanwhile, and the download's own stays refused while it runs.
     FDown->StatusBar1->setPanelText(0, SDataPack);
     FDown->StatusBar1->setPanelText(1, "0%");
     FDown->setPosition(0);
