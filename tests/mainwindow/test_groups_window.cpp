@@ -440,11 +440,19 @@ TEST_F(GroupWindow, ScreenListEditorAddsAndDeletesScreens)
     EXPECT_EQ(editor.Edit1->Text(), names[3]);
     editor.e_ip4->setText("99");
     EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    // Typing passes through values the screen cannot keep (an emptied box,
+    // "300" on the way to "30"): they are not stored and interrupt nobody.
     dialogs.clear();
-    editor.e_ip4->setText("300");   // refused by name; the screen keeps 99
+    editor.e_ip4->setText({});
+    editor.e_ip4->setText("300");
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    // "修改" names the box it cannot keep.
+    editor.Button5Click(qm::Sender::of(*editor.Button5));
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("显示屏IP地址第4段“300”不是0到255之间的整数。")});
     EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
-    editor.e_ip4->setText("99");
+    editor.e_ip4->setText("30");
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 30);
     editor.RadioGroup1->setItemIndex(2);
     EXPECT_FALSE(editor.GroupBox2->isHidden());
     EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayConnect", 0), 2);

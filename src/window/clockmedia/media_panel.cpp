@@ -237,6 +237,9 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     const int a = CurAreaNo;
     std::string& curFileName = host.curFileName();
     qm::canvas::fill::showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
+    // The effect boxes show the record's speed and stay, also for an area
+    // that has no picture yet.
+    qm::canvas::fill::fillEffectControls(host, j, a);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
     mediaPanels->Edit1->setText(j.AreaFile[a]);
@@ -262,7 +265,6 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     if (programNodeSelected())
         host.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
-    qm::canvas::fill::fillEffectControls(host, j, a);
     return true;
 }
 
@@ -344,6 +346,7 @@ bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
 {
     if (!cell || !currentArea())
         return false;
+    clearFrameViewer();
     const std::string type = cell->fenquleixing();
     if (!STypePicture.empty() && type == STypePicture)
         return pictureSteps(cell);
