@@ -130,9 +130,11 @@ void checkRecordedGeometry(const TxianshipingProp& screen, int s)
 // showed before.
 void forgetComputedClockCells(TjiemuProp& j)
 {
+    const int count = std::clamp(j.AreaCount, 0, kAreaSlots);
     for (auto* cells : {&j.AreaHandX, &j.AreaHandY, &j.AreaTargetYear, &j.AreaTargetMonth, &j.AreaDateDigitH,
                         &j.AreaDateDigitW, &j.AreaWeekDigitH, &j.AreaWeekDigitW, &j.AreaTimeDigitH, &j.AreaTimeDigitW})
-        cells->fill(0);
+        for (int a = 1; a <= count; ++a)
+            (*cells)[a] = 0;
 }
 
 // The room the areas of a program are clamped into: the screen panel less
