@@ -41,6 +41,17 @@ QImage page(int w, int h)
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+// A generation of effect `row` on an area, and the frames it makes.
+struct FrameCase {
+    const char* name;
+    int row, width, height, border;
+    int frames;
+    QSize size;
+};
+
+// The largest screen a GIF file the editor writes may have and still load.
+constexpr std::int64_t kFramePixels = std::int64_t{16384} * 2048;
+
 class ColorTextFrames : public ::testing::Test {
 protected:
     void SetUp() override
@@ -127,19 +138,13 @@ TEST_F(ColorTextFrames, BackgroundNumbersRunOnBetweenGenerations)
 
 TEST_F(ColorTextFrames, FrameCountsAndSizes)
 {
-    struct Case {
-        const char* name;
-        int row, width, height, border;
-        int frames;
-        QSize size;
-    };
-    const Case cases[] = {
+    const FrameCase cases[] = {
         {"roll on 64 x 32", 0, 64, 32, 0, 13, {64, 32}},
         {"the same inside a border of 4", 0, 64, 32, 4, 13, {56, 24}},
         {"mosaic whatever the size", 4, 16, 16, 0, 6, {16, 16}},
         {"height-based roll on 32 high", 2, 40, 32, 0, 7, {40, 32}},
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         ColorTextGif gif;
         int counter = 0;
@@ -229,13 +234,6 @@ TEST_F(ColorTextFrames, EveryEffectOnTinyOddAndLargerAreas)
 
 } // namespace
 
-namespace {
-
-// The largest screen a GIF file the editor writes may have and still load.
-constexpr std::int64_t kFramePixels = std::int64_t{16384} * 2048;
-
-} // namespace
-
 TEST_F(ColorTextFrames, TheEditorMakesNoMoreThanTheGifKeeps)
 {
     // At the edge of what the GIF keeps (2^28 pixels): the plan is computed,
@@ -303,20 +301,14 @@ TEST_F(ColorTextFrames, WhatTheEditorWritesAtTheEdgeLoadsBack)
     // The same edge under a narrow bound: frames exactly at it are made,
     // written and loaded back by a GIF of that bound; one pixel less and
     // the generation refuses what the loader would refuse too.
-    struct Case {
-        const char* name;
-        int row, width, height, border;
-        int frames;
-        QSize size;
-    };
-    const Case cases[] = {
+    const FrameCase cases[] = {
         {"左画卷 on 64 x 32", 0, 64, 32, 0, 13, {64, 32}},
         {"上画卷 inside a border of 2", 2, 40, 64, 2, 13, {36, 60}},
         {"波浪 on 8 x 4", 15, 8, 4, 0, 36, {8, 4}},
     };
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::int64_t edge = std::int64_t{c.frames} * c.size.width() * c.size.height();
         const FrameRequest request{page(c.width, c.height), c.row, c.width, c.height, c.border, G("站台")};
