@@ -208,7 +208,7 @@ TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif
         EXPECT_EQ(form->gif().screen(), QSize(8, 4));
         dialogs.clear();
     };
-    form->effectClick(0);
+    form->effectItems[0]->click();
     refusedWithTheReason("an effect pick");
     EXPECT_EQ(program().AreaTargetTime[1], colortext::effectName(4));
     EXPECT_TRUE(form->effectItems[4]->Checked());
@@ -217,10 +217,12 @@ TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif
     // The same effect stored by an earlier editor: a background pick and
     // "生成炫彩字" are refused alike.
     program().AreaTargetTime[1] = colortext::effectName(0);
-    form->backgroundClick(3);
+    form->backgroundItems[3]->click();
     refusedWithTheReason("a background pick");
     EXPECT_EQ(program().AreaBackground[1], 2);
-    form->Button12Click(qm::Sender{});
+    EXPECT_TRUE(form->backgroundItems[2]->Checked());
+    EXPECT_FALSE(form->backgroundItems[3]->Checked());
+    form->Button12->click();
     refusedWithTheReason("生成炫彩字");
 
     // Closing writes the GIF it holds back to the area's own file.
