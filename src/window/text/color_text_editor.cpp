@@ -110,6 +110,34 @@ int pageLinesOf(int areaWidth, int imageWidth)
     return areaWidth < 1 ? 1 : imageWidth / areaWidth;
 }
 
+// A generation of effect row `row` on the current area, without its text
+// picture.
+colortext::FrameRequest requestFor(int row)
+{
+    const TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    colortext::FrameRequest request;
+    request.effectRow = row;
+    request.areaWidth = j.AreaWidth[a];
+    request.areaHeight = j.AreaHeight[a];
+    request.border = j.AreaBorderHeight[a];
+    request.areaName = j.AreaName[a];
+    return request;
+}
+
+// False, after telling the operator, when the GIF could not keep the frames
+// of effect row `row` on the current area: nothing is generated, and the
+// area and its GIF stay as they were.
+bool framesFit(int row, const colortext::ColorTextGif& gif)
+{
+    const colortext::FrameRequest request = requestFor(row);
+    const std::string refusal = colortext::refusalOf(request, colortext::planFrames(request), gif);
+    if (refusal.empty())
+        return true;
+    qm::errorBox(qm::gbk::fromUtf8(refusal));
+    return false;
+}
+
 } // namespace
 
 TForm6::TForm6(const qm::TImageList* images, QWidget* parent) : TForm("Form6", parent)
@@ -397,6 +425,9 @@ void TForm6::effectClick(int row)
 {
     if (!colorAreaInRange() || row < 0 || row >= colortext::kEffectCount)
         return;
+    // An effect whose frames the GIF could not keep is not taken.
+    if (!framesFit(row, gif_))
+        return;
     checkEffect(row);
     currentProgram().AreaTargetTime[CurAreaNo] = colortext::effectName(row);
     Button12Click(qm::Sender::of(static_cast<qm::Component&>(*effectItems[static_cast<std::size_t>(row)])));
@@ -405,6 +436,10 @@ void TForm6::effectClick(int row)
 void TForm6::backgroundClick(int code)
 {
     if (!colorAreaInRange())
+        return;
+    // Nor a background for an effect whose frames the GIF could not keep.
+    std::string effect = currentProgram().AreaTargetTime[CurAreaNo];
+    if (!framesFit(colortext::lookupEffect(&effect), gif_))
         return;
     currentProgram().AreaBackground[CurAreaNo] = code;
     checkBackground(code);
@@ -419,13 +454,11 @@ void TForm6::Button12Click(qm::Sender)
     const int a = CurAreaNo;
     const int row = colortext::lookupEffect(&j.AreaTargetTime[a]);
     checkEffect(row);
+    if (!framesFit(row, gif_))
+        return;
 
-    colortext::FrameRequest request;
+    colortext::FrameRequest request = requestFor(row);
     request.page = textPicture_;
-    request.effectRow = row;
-    request.areaWidth = j.AreaWidth[a];
-    request.areaHeight = j.AreaHeight[a];
-    request.border = j.AreaBorderHeight[a];
     const colortext::BackgroundFrames backgrounds =
         colortext::backgroundFiles(fs::path(SystemFilesDir) / "SystemFile", backgroundCode_);
 
@@ -434,7 +467,7 @@ void TForm6::Button12Click(qm::Sender)
         colortext::generateFrames(request, backgrounds, &ColorTextBackgroundFrame, &gif_);
     if (!outcome.ok) {
         // The frames made before the failure stay in the GIF.
-        qm::errorBox(outcome.error);
+        qm::errorBox(qm::gbk::fromUtf8(outcome.error));
         return;
     }
     showGif();
@@ -485,7 +518,7 @@ bool TForm6::FormClose()
     }
     std::string error;
     if (!gif_.save(qm::paths::fromStored(j.AreaFile[a]), &error)) {
-        qm::errorBox(error);
+        qm::errorBox(qm::gbk::fromUtf8(error));
         if (gif_.frameCount() > 1)
             previewTimer_.start();
         return false;
