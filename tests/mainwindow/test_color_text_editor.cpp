@@ -232,6 +232,25 @@ TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif
     EXPECT_EQ(readGif(own).frames.size(), 3u);
 }
 
+TEST_F(ColourTextEditor, AnAreaFileThatCannotBeReadIsNamedAndLeftAsItIs)
+{
+    const fs::path own = fs::path(DocumentsDir) / qm::gbk::toUtf8(G("横幅/损坏的炫彩字.gif"));
+    fs::create_directories(own.parent_path());
+    qm::test::writeFile(own, "GIF89a but nothing more");
+    const int templateFrames = open()->gif().frameCount();
+    program().AreaFile[1] = qm::paths::toStored(own).value();
+    auto form = open();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const std::string text = qm::gbk::toUtf8(dialogs.boxes()[0].request.text);
+    EXPECT_NE(text.find(qm::gbk::toUtf8(G("损坏的炫彩字.gif"))), std::string::npos) << text;
+    // The template shows; closing makes a new file and leaves the damaged one.
+    EXPECT_EQ(form->gif().frameCount(), templateFrames);
+    form->done(0);
+    EXPECT_TRUE(form->closed());
+    EXPECT_NE(qm::paths::fromStored(program().AreaFile[1]), own);
+    EXPECT_EQ(fs::file_size(own), std::string("GIF89a but nothing more").size());
+}
+
 TEST_F(ColourTextEditor, AFailedSaveKeepsTheWindowOpen)
 {
     auto form = open();

@@ -378,13 +378,17 @@ void TForm6::FormShow()
 
     // The area's GIF, or the template for an area without one (also when
     // its file is missing or cannot be read: closing then makes a new file
-    // and never overwrites the unreadable one).
+    // and never overwrites the unreadable one). A file that is there but
+    // cannot be read is named, so the operator knows why the template shows.
     std::string error;
     bool shown = false;
     if (!qm::paths::isPlaceholder(j.AreaFile[a])) {
         const fs::path own = qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a]));
         std::error_code ec;
-        shown = fs::is_regular_file(own, ec) && gif_.load(own, &error);
+        const bool present = fs::is_regular_file(own, ec);
+        shown = present && gif_.load(own, &error);
+        if (present && !shown)
+            qm::errorBox(qm::gbk::fromUtf8(error));
         if (!shown)
             j.AreaFile[a] = kNoGifYet;
     }
