@@ -16,10 +16,6 @@
 
 #include "platform/widgets/sender.h"
 
-namespace qm {
-class TTBXSubmenuItem;
-}
-
 class QWidget;
 class TCellBmp;
 class AreaRenderers;
@@ -100,7 +96,6 @@ public:
     virtual void clearTextEditor() = 0;
 
     // ---- clocks and media (window/clockmedia) ----
-    virtual void jmbj_jmbj() = 0;
     // A press on an area cell: the background player stops, and the
     // animation player too when animationToo; their buttons read "播放".
     virtual void stopPlayers(bool animationToo) = 0;
@@ -113,8 +108,6 @@ public:
     virtual std::string& curFileName() = 0;
     virtual qm::TTimer* viewerPlayer(bool background) = 0;
     virtual const std::string& animationDialogFilter() const = 0;
-
-    // ---- preview (window/preview) ----
 
     // ---- link (window/link) ----
     virtual void ComboBox1Change(qm::Sender sender) = 0;

@@ -487,7 +487,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             const TjiemuProp before = j;
 
             EditMode = kProgrammode;
-            qm::text::fill::fillTextPanel(f, j, 1);
+            qm::window::fill::fillTextPanel(f, j, 1);
             const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
             const textarea::TextAreaInput fromPanel =
                 textarea::textInputFromPanel(f.panels.text->readTextPanel(), j, 1, chain, TextOffsetY);

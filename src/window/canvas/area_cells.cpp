@@ -9,7 +9,8 @@
 #include "model/vocabulary.h"
 #include "platform/gui/jpeg.h"
 
-namespace qm::canvas {
+namespace qm::window {
+
 namespace {
 
 constexpr TColor kBlack = 0x000000;
@@ -111,4 +112,4 @@ void dressAreaCell(ScreenPanel& screen, TCellBmp* cell)
     cell->setActiveFrameColor(kCellFrameWhite);
 }
 
-} // namespace qm::canvas
+} // namespace qm::window

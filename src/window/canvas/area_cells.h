@@ -14,7 +14,7 @@ class TCellBmp;
 class ScreenPanel;
 class WindowHost;
 
-namespace qm::canvas {
+namespace qm::window {
 
 // The frame colour of a cell at rest (white, 0x00BBGGRR).
 inline constexpr TColor kCellFrameWhite = 0xFFFFFF;
@@ -57,4 +57,4 @@ struct EditModeRestore {
     ~EditModeRestore();
 };
 
-} // namespace qm::canvas
+} // namespace qm::window

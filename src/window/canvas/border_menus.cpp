@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "canvas/border_codes.h"
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "window/canvas/held_strip_saves.h"
@@ -190,7 +190,7 @@ void BorderMenus::TBXItem75Click(qm::Sender sender)
     screenPanel->lsbk_leftImage->setPicture(strips.left);
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
-    if (!qm::canvas::HeldStripSaves::saveOrHold(
+    if (!qm::window::HeldStripSaves::saveOrHold(
             [s, p, strips](std::string* why) { return saveProgramStrips(s, p, strips, why); }, &error))
         fail(error);
 }
@@ -258,7 +258,7 @@ void BorderMenus::fenqu_biankuan(const std::string& colorWord)
     screenPanel->lsbk_leftImage->setPicture(drawing.strips.left);
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
-    if (!qm::canvas::HeldStripSaves::saveOrHold(
+    if (!qm::window::HeldStripSaves::saveOrHold(
             [s, p, a, strips = drawing.strips](std::string* why) { return saveAreaStrips(s, p, a, strips, why); },
             &error))
         fail(error);
@@ -650,7 +650,9 @@ void BorderMenus::arrange()
 // ---------------------------------------------------------------------------
 // Strips held while a tree click runs.
 
-namespace qm::canvas {
+namespace qm::window {
+
+using namespace qm::canvas;
 namespace {
 HeldStripSaves* g_held = nullptr;
 } // namespace
@@ -677,4 +679,4 @@ bool HeldStripSaves::saveOrHold(std::function<bool(std::string*)> save, std::str
     return true;
 }
 
-} // namespace qm::canvas
+} // namespace qm::window

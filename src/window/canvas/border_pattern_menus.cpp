@@ -10,7 +10,7 @@
 #include "window/current_selection.h"
 #include "window/menu_parts.h"
 
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/border_picker.h"
 #include "window/canvas/colour_palettes.h"

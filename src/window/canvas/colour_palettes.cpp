@@ -8,7 +8,7 @@
 #include "window/canvas/colour_palettes.h"
 #include "window/canvas/border_menus.h"
 
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "model/globals.h"
 #include "window/canvas/screen_panel_parts.h"
 

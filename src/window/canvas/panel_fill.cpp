@@ -7,7 +7,7 @@
 #include "window/form_parts.h"
 #include "window/window_host.h"
 
-namespace qm::canvas::fill {
+namespace qm::window::fill {
 
 using qm::canvas::listIndexOr;
 
@@ -58,4 +58,4 @@ void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a)
     host.parts().panels.properties->fillEffectControls(j, a);
 }
 
-} // namespace qm::canvas::fill
+} // namespace qm::window::fill

@@ -15,7 +15,7 @@
 class QWidget;
 class WindowHost;
 
-namespace qm::canvas::fill {
+namespace qm::window::fill {
 
 // An area colour code on a colour submenu item.
 void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem = false);
@@ -29,4 +29,4 @@ void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpi
 // property panel holds them).
 void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a);
 
-} // namespace qm::canvas::fill
+} // namespace qm::window::fill

@@ -82,7 +82,7 @@ bool placeCurrent(WindowHost& host, const Placement& placement)
     const QWidget* mainPanel = host.parts().screenPanel->MainPanel;
     const PanelSize panel{mainPanel->width(), mainPanel->height()};
     const CellBounds placed = placement(boundsOf(cell), otherCells(host, cell), panel);
-    qm::canvas::setRecordedBounds(cell, placed);
+    qm::window::setRecordedBounds(cell, placed);
     return true;
 }
 
@@ -330,7 +330,7 @@ void PlacementPanel::TBXItem69Click(qm::Sender)
     if (cells.empty())
         return;
     for (TCellBmp* cell : cells)
-        cell->setActiveFrameColor(qm::canvas::kCellFrameWhite);
+        cell->setActiveFrameColor(qm::window::kCellFrameWhite);
     bool overlapped = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         for (std::size_t k = i + 1; k < cells.size(); ++k) {

@@ -404,8 +404,8 @@ void PropertyPanel::fillEffectControls(const TjiemuProp& j, int a)
         effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(*name));
     else
         effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(SEffectScrollLeft));
-    qm::canvas::fill::showIndex(effects.CB_Shudu, j.AreaSpeed[a], 2);
+    qm::window::fill::showIndex(effects.CB_Shudu, j.AreaSpeed[a], 2);
     effects.SP_Tingliu->setValue(j.AreaStay[a]);
-    qm::canvas::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
-    qm::canvas::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
+    qm::window::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
+    qm::window::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
 }

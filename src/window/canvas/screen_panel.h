@@ -10,7 +10,7 @@
 #include "window/panel_base.h"
 
 class TCellBmp;
-namespace qm::canvas {
+namespace qm::window {
 class AreaPictureCache;
 }
 
@@ -78,6 +78,6 @@ private:
     // rendered from.
     void renderAndKeep(TCellBmp* cell, int mode);
 
-    std::shared_ptr<qm::canvas::AreaPictureCache> pictures_;
+    std::shared_ptr<qm::window::AreaPictureCache> pictures_;
     bool reusePictures_ = false;
 };

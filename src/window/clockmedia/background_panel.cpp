@@ -2,7 +2,7 @@
 // "无背景" entries, the program panel's background group (file button,
 // speed list), the screen picture's click, the sound file and the display
 // name. A background is either a built-in pattern tiled in its colour over
-// the screen picture (the colour step of the border menus, canvas/border_menus.cpp, draws it and
+// the screen picture (the colour step of the border menus, window/canvas/border_menus.cpp, draws it and
 // the strip the generators read) or a file whose frames go to the work
 // folder and whose last (or first video) frame the screen picture shows.
 

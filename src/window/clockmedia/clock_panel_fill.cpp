@@ -10,9 +10,8 @@
 #include "window/form_parts.h"
 #include "window/window_host.h"
 
-namespace qm::clockmedia::fill {
+namespace qm::window::fill {
 
-using namespace qm::canvas::fill;
 
 void fillDialClockPanel(WindowHost& host, const TjiemuProp& j, int a)
 {
@@ -102,4 +101,4 @@ void fillCountdownPanel(WindowHost& host, TjiemuProp& j, int a, bool storeTarget
     f.clockPanels->DJS_CK_M->setChecked(j.AreaShowSeconds[a] >= 1);
 }
 
-} // namespace qm::clockmedia::fill
+} // namespace qm::window::fill

@@ -5,7 +5,7 @@
 
 class WindowHost;
 
-namespace qm::clockmedia::fill {
+namespace qm::window::fill {
 
 // The dial-clock panel from area a of j (colours, mark and hand sizes,
 // shapes, fonts, fixed text, time offset, formats).
@@ -21,4 +21,4 @@ void fillDigitalClockPanel(WindowHost& host, TjiemuProp& j, int a);
 // qm::ConvertError after the separator was stored.
 void fillCountdownPanel(WindowHost& host, TjiemuProp& j, int a, bool storeTarget);
 
-} // namespace qm::clockmedia::fill
+} // namespace qm::window::fill

@@ -31,10 +31,10 @@ namespace clockarea {
 
 namespace {
 
-// A real area cell is current (qm::canvas::areaCellIsCurrent).
+// A real area cell is current (qm::window::areaCellIsCurrent).
 bool guardPasses(WindowHost& host)
 {
-    return qm::canvas::areaCellIsCurrent(host);
+    return qm::window::areaCellIsCurrent(host);
 }
 
 // The colour a drop-down stands for. (A custom colour's caption colour is
@@ -205,7 +205,7 @@ void finishCell(WindowHost& host)
         return;
     TCellBmp* cell = CurCell.data();
     cell->setStretch(false);
-    if (std::string error; !qm::canvas::setCellThumbnail(*cell, host.parts().screenPanel->Image1->Picture(), &error))
+    if (std::string error; !qm::window::setCellThumbnail(*cell, host.parts().screenPanel->Image1->Picture(), &error))
         throw std::runtime_error(error);
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)

@@ -236,7 +236,7 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     std::string& curFileName = host.curFileName();
-    qm::canvas::fill::showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
+    qm::window::fill::showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
     mediaPanels->Edit1->setText(j.AreaFile[a]);
@@ -262,7 +262,7 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     if (programNodeSelected())
         host.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
-    qm::canvas::fill::fillEffectControls(host, j, a);
+    qm::window::fill::fillEffectControls(host, j, a);
     return true;
 }
 
@@ -327,7 +327,7 @@ bool MediaPanel::animationSteps(TCellBmp* cell)
     mediaPanels->PImage->setStretch(false);
     mediaPanels->GroupBox16->setVisible(false);
     mediaPanels->GroupBox19->setVisible(false);
-    qm::canvas::fill::showPosition(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_H, mediaPanels->DH_SP_W, cell);
+    qm::window::fill::showPosition(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_H, mediaPanels->DH_SP_W, cell);
     sizeFrameView();
     if (qm::paths::isPlaceholder(j.AreaFile[a])) {
         sizeFrameView();

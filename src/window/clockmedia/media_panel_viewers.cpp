@@ -488,9 +488,9 @@ void MediaPanel::CloseZoomForm(qm::Sender sender)
 
 bool MediaPanel::PutCellThumbnail(const qm::TImage* source)
 {
-    if (!source || source->Picture().isNull() || !qm::canvas::areaCellIsCurrent(host))
+    if (!source || source->Picture().isNull() || !qm::window::areaCellIsCurrent(host))
         return false;
-    if (std::string error; !qm::canvas::setCellThumbnail(*CurCell, source->Picture(), &error))
+    if (std::string error; !qm::window::setCellThumbnail(*CurCell, source->Picture(), &error))
         throw std::runtime_error(error);
     return true;
 }
@@ -642,7 +642,7 @@ void MediaPanel::Button1Click(qm::Sender)
 
     mediaPanels->ButtonSave->setEnabled(true);
     mediaPanels->ButtonSave->setFocus();
-    if (qm::canvas::areaCellIsCurrent(host)) {
+    if (qm::window::areaCellIsCurrent(host)) {
         TCellPicture picture;
         picture.setBitmap(screenPanel->Image1->Picture());
         CurCell->setPicture(picture);

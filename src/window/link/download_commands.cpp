@@ -156,11 +156,11 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
                              qm::link::lanResponders(target));
         if (!out.ok())
-            qm::link::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+            qm::window::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
         out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
         if (!out.ok())
-            qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+            qm::window::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
                                qm::link::StatusColour::Red);
     }
     if (!out.ok()) {
@@ -275,7 +275,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
 {
     LinkSession& session = link().session;
     if (downloadRunning || session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     downloadRunning = true;
@@ -319,7 +319,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
         closeProgress();
         lastDownload.message = SComSendFailed;
         qm::errorBox(SComSendFailed);
-        qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+        qm::window::setLinkStatus(host.parts(), SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                            qm::link::StatusColour::Red);
         done = false;
     }
@@ -328,7 +328,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     lastDownload.done = done;
     if (done) {
         lastDownload.message = G("节目信息下载完毕");
-        qm::link::setLinkStatus(host.parts(), lastDownload.message, qm::link::StatusColour::Green);
+        qm::window::setLinkStatus(host.parts(), lastDownload.message, qm::link::StatusColour::Green);
     }
 
     // Whatever happened: the work bitmaps reset. The generation worked on a

@@ -56,7 +56,7 @@ void closeList(TForm18& list)
 
 void redStatus(MainFormParts& parts)
 {
-    qm::link::setLinkStatus(parts, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+    qm::window::setLinkStatus(parts, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                        qm::link::StatusColour::Red);
 }
 
@@ -126,7 +126,7 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
         appendMemo(list, qm::link::replayErrorLine(target.label));
     }
     if (!r.redStatus.empty())
-        qm::link::setLinkStatus(host.parts(), r.redStatus, qm::link::StatusColour::Red);
+        qm::window::setLinkStatus(host.parts(), r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
     screenPanel->Image1->show();
 }
@@ -135,7 +135,7 @@ void DownloadCommands::Button10Click(qm::Sender)
 {
     qm::link::LinkSession& session = link().session;
     if (session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     TForm18& list = *Form18;
@@ -216,7 +216,7 @@ void DownloadCommands::gongneng_xiazai(int kind, int screenIndex, int sub)
     const qm::link::GroupCommandReport report = qm::link::groupSettingsCommand(
         link().session, groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
     if (report.refused) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     for (const qm::link::LinkResult& r : report.results)
@@ -228,10 +228,10 @@ void DownloadCommands::connectGroupDownload()
     Form18 = new TForm18(host.windowWidget());
     Form18->resend = [this] { Button10Click(qm::Sender{}); };
     // The settings dialogs send to the groups while multi-screen mode is on.
-    link().groupParameterSend = [this](qm::link::GroupSendKind kind, int screenIndex, int sub) {
+    link().groupParameterSend = [this](qm::window::GroupSendKind kind, int screenIndex, int sub) {
         gongneng_xiazai(static_cast<int>(kind), screenIndex, sub);
     };
-    link().groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
+    link().groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::window::GroupSendKind::Clock), 0, 0); };
 }
 
 void DownloadCommands::connect()

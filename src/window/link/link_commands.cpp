@@ -102,7 +102,9 @@ void addLinkItems(MenuParts& menus, QObject* owner)
 
 } // namespace
 
-namespace qm::link {
+namespace qm::window {
+
+using namespace qm::link;
 
 void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour)
 {
@@ -130,7 +132,7 @@ void showBusy()
     qm::confirmationBox(linkTexts().busy, qm::BoxButtons::Ok);
 }
 
-} // namespace qm::link
+} // namespace qm::window
 
 LinkCommands::LinkCommands(WindowHost& windowHost)
     : PanelBase(windowHost), Timer1(std::make_unique<qm::TTimer>("Timer1"))
@@ -146,9 +148,9 @@ void LinkCommands::connect()
     linkParts = new LinkParts(window);
     LinkParts& link = *linkParts;
 
-    if (docks->StatusBar1->panelCount() <= qm::link::kLinkStatusPanel)
-        docks->StatusBar1->setPanelCount(qm::link::kLinkStatusPanel + 1);
-    docks->StatusBar1->setPanelWidth(qm::link::kLinkStatusPanel, kLinkStatusWidth);
+    if (docks->StatusBar1->panelCount() <= qm::window::kLinkStatusPanel)
+        docks->StatusBar1->setPanelCount(qm::window::kLinkStatusPanel + 1);
+    docks->StatusBar1->setPanelWidth(qm::window::kLinkStatusPanel, kLinkStatusWidth);
     addGroupDockStatusLine(*docks);
     addLinkItems(*menus, window);
 
@@ -168,7 +170,7 @@ void LinkCommands::connect()
     link.wanForm = new TWan_Form(*this, window);
     link.wanForm->FormCreate();
     link.comForm = new TF_com(*this, window);
-    link.wanForm1 = qm::link::createWanForm1(*this);
+    link.wanForm1 = qm::window::createWanForm1(*this);
 
     QObject::connect(&link.session, &qm::link::LinkSession::foundCardAdded, window, [this](int) {
         showFoundScreens();
@@ -277,7 +279,7 @@ void LinkCommands::prepareExchange(const TxianshipingProp* screen)
 void LinkCommands::showResult(const qm::link::LinkResult& r)
 {
     linkParts->lastResult = r;
-    qm::link::showLinkResult(host.parts(), r);
+    qm::window::showLinkResult(host.parts(), r);
 }
 
 bool LinkCommands::SendControl(int sub)

@@ -804,7 +804,7 @@ void TF_SET1::sendToGroups()
     LinkParts& link = *commands_.linkParts;
     // Multi-screen mode: the checked screens of every group get the frame.
     qm::guardedDispatch([&link] {
-        link.groupParameterSend(qm::link::GroupSendKind::HardwareSettings, CurScreenNo - 1,
+        link.groupParameterSend(qm::window::GroupSendKind::HardwareSettings, CurScreenNo - 1,
                                 qm::link::kSubHardwareParams);
     });
 }

@@ -77,7 +77,9 @@ qm::ModalResult TWan_Form::execute()
     return showModal();
 }
 
-namespace qm::link {
+namespace qm::window {
+
+using namespace qm::link;
 
 void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& stop)
 {
@@ -96,11 +98,11 @@ void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& s
         f.docks->Panel8->setCaption(linkTexts().lanNothingFound);
 }
 
-} // namespace qm::link
+} // namespace qm::window
 
 void TWan_Form::StartButtonClick(qm::Sender)
 {
-    qm::link::startLanListener(commands_, *StartButton, *StopButton);
+    qm::window::startLanListener(commands_, *StartButton, *StopButton);
 }
 
 void TWan_Form::clearForSearch()
@@ -114,7 +116,7 @@ void TWan_Form::Button1Click(qm::Sender)
 {
     LinkParts& link = *commands_.linkParts;
     // A search without a listener would hear no reply.
-    if (!qm::link::readyToSearch(link))
+    if (!qm::window::readyToSearch(link))
         return;
     // A request that cannot be sent finds nothing; there is nothing more to say.
     link.search.start();
@@ -164,7 +166,7 @@ void TWan_Form::Button2Click(qm::Sender)
         break;
     }
     case Status::Refused:
-        qm::link::showBusy();
+        qm::window::showBusy();
         break;
     case Status::NoCard:
     case Status::SendFailed:

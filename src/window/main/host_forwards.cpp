@@ -3,15 +3,16 @@
 // forwarding to the panel that holds them. One section per window folder.
 
 #include "window/main/mainform.h"
+#include "platform/widgets/timers.h"
 #include "window/canvas/border_menus.h"
 #include "window/canvas/screen_panel.h"
-#include "window/text/text_panel.h"
-#include "window/text/word_panel.h"
-
+#include "window/clockmedia/background_panel.h"
+#include "window/clockmedia/media_panel.h"
 #include "window/groups/group_panel.h"
-
 #include "window/groups/group_panel_parts.h"
 #include "window/link/link_commands.h"
+#include "window/text/text_panel.h"
+#include "window/text/word_panel.h"
 
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
@@ -45,22 +46,12 @@ void TMAINForm::flushWordEdits()
 }
 
 // ---- window/clockmedia ----
-
-#include "platform/widgets/timers.h"
-#include "window/clockmedia/background_panel.h"
-#include "window/clockmedia/media_panel.h"
-
 void TMAINForm::stopPlayers(bool animationToo) { panels.media->stopPlayers(animationToo); }
 void TMAINForm::showMediaButtons(bool animation) { panels.media->showMediaButtons(animation); }
 
-void TMAINForm::jmbj_jmbj() { panels.background->jmbj_jmbj(); }
 std::string& TMAINForm::curFileName() { return CurFileName; }
 qm::TTimer* TMAINForm::viewerPlayer(bool background) { return background ? Timer3 : Timer2; }
 const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogFilter; }
-
-
-// ---- window/preview ----
-
 
 // ---- window/link ----
 void TMAINForm::TBXItem53Click(qm::Sender sender) { panels.link->TBXItem53Click(sender); }

@@ -214,9 +214,7 @@ public:
     qm::TTimer* viewerPlayer(bool background) override;
     const std::string& animationDialogFilter() const override;
 
-    // ---- program background (clockmedia/background_panel.h) ----
-    // Forwards (main/host_forwards.cpp).
-    void jmbj_jmbj() override;
+    // ---- media players (clockmedia/media_panel.h), forwarded (main/host_forwards.cpp) ----
     // The players and buttons an area cell's press or release sets (panels.media).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;

@@ -34,9 +34,7 @@
 
 namespace {
 
-using namespace qm::canvas::fill;
-using namespace qm::clockmedia::fill;
-using namespace qm::text::fill;
+using namespace qm::window::fill;
 
 using qm::canvas::listIndexOr;
 
@@ -67,7 +65,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 {
     if (!cell)
         return;
-    const qm::canvas::EditModeRestore restore;
+    const qm::window::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
     // The area, and the record's geometry when asked.
@@ -76,7 +74,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const int a = CurAreaNo;
     TjiemuProp& j = currentProgram();
     if (mode > 0)
-        qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+        qm::window::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
 
     const auto fitViewToImage = [this] {
         screenPanel->Panel3->setWidth(screenPanel->Image1->width());
@@ -91,7 +89,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 
     // Clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
-    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
+    qm::window::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
     EditMode = kProgrammode;
     j.AreaX[a] = cell->x();
     j.AreaY[a] = cell->y();

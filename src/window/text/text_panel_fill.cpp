@@ -11,9 +11,8 @@
 #include "window/text/text_panel_parts.h"
 #include "window/window_host.h"
 
-namespace qm::text::fill {
+namespace qm::window::fill {
 
-using namespace qm::canvas::fill;
 
 void fillTextPanel(WindowHost& host, const TjiemuProp& j, int a)
 {
@@ -42,4 +41,4 @@ void fillTextPanel(WindowHost& host, const TjiemuProp& j, int a)
     fillEffectControls(host, j, a);
 }
 
-} // namespace qm::text::fill
+} // namespace qm::window::fill

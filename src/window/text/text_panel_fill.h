@@ -5,11 +5,11 @@
 
 class WindowHost;
 
-namespace qm::text::fill {
+namespace qm::window::fill {
 
 // The text panel from area a of j (colour items, alignment and style
 // buttons with the memo's font, couplet box, font and size lists, text)
 // and the effect controls.
 void fillTextPanel(WindowHost& host, const TjiemuProp& j, int a);
 
-} // namespace qm::text::fill
+} // namespace qm::window::fill

@@ -148,9 +148,9 @@ void TextPanel::text_bmp_out(int)
     if (!out.strip)
         EditMode = kKeymode;
 
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(host))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, out.rendered.picture);
+    qm::window::showTextThumbnail(*CurCell, out.rendered.picture);
     // The border is drawn round the picture before the record is stored.
     if (program.AreaBorderHeight[a] > 0)
         host.fenqu_lsbk_hy(program.AreaBorderName[a]);

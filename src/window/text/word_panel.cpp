@@ -427,9 +427,9 @@ void WordPanel::yuelan()
     host.fitAreaView(pages.pageWidth, pages.imageHeight);
 
     writeWorkBitmaps(picture, CurScreenNo, CurProgramNo, a);
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(host))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, picture);
+    qm::window::showTextThumbnail(*CurCell, picture);
     if (b > 0)
         host.fenqu_lsbk_hy(j.AreaBorderName[a]);
 }
@@ -468,9 +468,9 @@ void WordPanel::word_bmp_out(int)
     screenPanel->Image1->show();
     EditMode = kKeymode;
 
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(host))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, out.picture);
+    qm::window::showTextThumbnail(*CurCell, out.picture);
     if (j.AreaBorderHeight[a] > 0)
         host.fenqu_lsbk_hy(j.AreaBorderName[a]);
     richarea::storeRichArea(j, a, out);
