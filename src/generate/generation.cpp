@@ -26,6 +26,7 @@
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
 #include "link/download_frames.h"
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/render_chain.h"
 #include "model/play_times.h"
@@ -353,8 +354,7 @@ std::int64_t classicProgramEndAtLeast(const TxianshipingProp& screen, const Tjie
         const std::int64_t Wd = j.AreaWidth[a], pages = j.AreaPages[a];
         std::int64_t rowBytes = 0, rows = 0;
         if (cardSeries == 0) {
-            const int effect = j.AreaEffect[a];
-            const bool wide = BH >= 4 && BH <= 7 && effect != 2 && effect != 3;
+            const bool wide = BH >= 4 && BH <= 7 && !qm::scrollsSideways(j.AreaEffect[a]);
             rowBytes = wide ? (Wd + 8) / 8 : Wd / 8;
             rows = j.AreaHeight[a];
         } else {

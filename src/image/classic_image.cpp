@@ -10,6 +10,7 @@
 #include "image/classic_codes.h"
 #include "image/classic_rows.h"
 #include "image/program_table.h"
+#include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
@@ -83,7 +84,7 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
     const std::int64_t X = prog.AreaX[a], Y = prog.AreaY[a];
     const std::int64_t Wd = prog.AreaWidth[a], Ht = prog.AreaHeight[a];
     const std::int64_t pages = prog.AreaPages[a];
-    const std::int32_t effect = prog.AreaEffect[a];
+    const DisplayEffect effect = displayEffect(prog.AreaEffect[a]);
     const bool wideBorder = BH >= 4 && BH <= 7;
 
     if (countdown)
@@ -105,16 +106,16 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
     if (!media) {
         if (dial || digital)
             length = 0x0101;
-        else if (isScrollEffectName(effect))
+        else if (effect.motion == EffectMotion::Sideways)
             length = static_cast<std::int64_t>(prog.AreaStripLength[a]) + (wideBorder ? 8 : 0);
-        else if (effect == 4 || effect == 5)
+        else if (effect.motion == EffectMotion::UpDown)
             length = pages * (s1 ? Ht - 2 * ABH : Ht);
-        else if (effect == 17)
+        else if (effect.motion == EffectMotion::Still)
             length = 1;
     }
     w.word(10, length, "分区信息长度");
 
-    w.u8(12, content ? effectCode(effect) : (prog.AreaDateFont[a] == SBoldWord ? 1 : 0));
+    w.u8(12, content ? effect.olderCardCode : (prog.AreaDateFont[a] == SBoldWord ? 1 : 0));
     if (media)
         w.u8(13, static_cast<std::int64_t>(prog.AreaAnimSpeed[a]) + 1);
     else if (content)
@@ -319,8 +320,7 @@ BuildStatus planArea(const TjiemuProp& prog, int a, Series series, int planes, c
 {
     const std::int64_t BH = prog.BorderHeight;
     const std::int64_t Wd = prog.AreaWidth[a];
-    const std::int32_t effect = prog.AreaEffect[a];
-    const bool scroll = effect == 2 || effect == 3;
+    const bool scroll = scrollsSideways(prog.AreaEffect[a]);
     plan.pages = prog.AreaPages[a];
     if (series == Series::Zero) {
         const bool wide = BH >= 4 && BH <= 7 && !scroll;
@@ -506,8 +506,7 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
         logLine(build, G("分区") + std::to_string(a) + G("flash起始页=") + std::to_string(ag.startPage));
 
         const std::int64_t X = prog.AreaX[a], Y = prog.AreaY[a];
-        const std::int32_t effect = prog.AreaEffect[a];
-        const bool scroll = effect == 2 || effect == 3;
+        const bool scroll = scrollsSideways(prog.AreaEffect[a]);
         const auto R = static_cast<std::size_t>(plan.rowBytes);
         const std::int64_t pageBytes = plan.rows * planes * plan.rowBytes;
 
