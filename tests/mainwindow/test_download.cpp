@@ -127,7 +127,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         link().serial.setSystemPortsListed(false);
         // The card answers at once, with no line time, and never answers a
         // copy later that it left unanswered; the time-outs below are

@@ -37,7 +37,7 @@ void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded);
 // CurCell is an area's cell on the screen panel: set, not the design cell
 // CellBmp1, and MainPanel holds more than one control. Only then do the
 // renderers give the cell a thumbnail and store into the area's record.
-bool areaCellIsCurrent(WindowHost& host);
+bool areaCellIsCurrent(const ScreenPanel& screen);
 
 // The cell's thumbnail: the picture as JPEG (quality 100), dataflag 1.
 // False with the reason when the picture cannot be encoded (the cell is

@@ -3,9 +3,6 @@
 #include <QWidget>
 
 #include "canvas/canvas_rules.h"
-#include "window/canvas/property_panel.h"
-#include "window/form_parts.h"
-#include "window/window_host.h"
 
 namespace qm::window::fill {
 
@@ -51,11 +48,6 @@ void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpi
     y->setValue(cell->y());
     h->setValue(cell->height());
     w->setValue(cell->width());
-}
-
-void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a)
-{
-    host.parts().panels.properties->fillEffectControls(j, a);
 }
 
 } // namespace qm::window::fill

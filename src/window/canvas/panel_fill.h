@@ -13,7 +13,6 @@
 #include "platform/widgets/menus.h"
 
 class QWidget;
-class WindowHost;
 
 namespace qm::window::fill {
 
@@ -25,8 +24,5 @@ void showIndex(qm::TComboBox* list, std::int32_t value, int fallback);
 void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
 void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
 
-// The effect, speed, stay and clear-mode controls from area a of j (the
-// property panel holds them).
-void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a);
 
 } // namespace qm::window::fill

@@ -8,6 +8,7 @@
 // filling of the program panel and the effect controls from the records.
 
 #include "window/canvas/property_panel.h"
+#include "window/form_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/dock_parts.h"
 
@@ -34,6 +35,11 @@
 #include "platform/memo_text.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
+
+PropertyPanel::PropertyPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), programPanel(window.programPanel)
+{
+}
 
 namespace {
 
@@ -409,3 +415,7 @@ void PropertyPanel::fillEffectControls(const TjiemuProp& j, int a)
     qm::window::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
     qm::window::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
 }
+
+qm::TGroupBox* PropertyPanel::backgroundGroup() const { return programPanel->GroupBox22; }
+qm::TGroupBox* PropertyPanel::nameGroup() const { return programPanel->GroupBox24; }
+qm::TGroupBox* PropertyPanel::soundGroup() const { return programPanel->GroupBox23; }

@@ -4,6 +4,7 @@
 // and release on a cell, and the overlap marks.
 
 #include "window/canvas/screen_panel.h"
+#include "window/form_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/current_selection.h"
 #include "window/dock_parts.h"
@@ -26,6 +27,11 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+
+ScreenPanel::ScreenPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), screenPanel(window.screenPanel)
+{
+}
 
 namespace {
 
@@ -539,4 +545,38 @@ void ScreenPanel::connect()
     screenPanel->BOTTOMPanel->setHeight(0);
     screenPanel->LEFTPanel->setWidth(0);
     screenPanel->RIGHTPanel->setWidth(0);
+}
+
+qm::TImage* ScreenPanel::areaView() const { return screenPanel->Image1; }
+qm::TPanel* ScreenPanel::areaViewPanel() const { return screenPanel->Panel7; }
+qm::TImage* ScreenPanel::screenPicture() const { return screenPanel->mainImage; }
+qm::TImage* ScreenPanel::workPicture() const { return screenPanel->Image2; }
+qm::TImage* ScreenPanel::thumbnailView() const { return screenPanel->Image3; }
+qm::TImage* ScreenPanel::backgroundPattern() const { return screenPanel->jmbj_Image; }
+qm::TMemo* ScreenPanel::workMemo() const { return screenPanel->Memo1; }
+qm::TPanel* ScreenPanel::mainPanel() const { return screenPanel->MainPanel; }
+TCellBmp* ScreenPanel::designCell() const { return screenPanel->CellBmp1; }
+QMenu* ScreenPanel::cellMenu() const { return menus->PopupMenu1; }
+
+void ScreenPanel::setFrameThickness(int thickness)
+{
+    const int side = std::max(0, thickness);
+    screenPanel->TOPPanel->setHeight(side);
+    screenPanel->BOTTOMPanel->setHeight(side);
+    screenPanel->LEFTPanel->setWidth(side);
+    screenPanel->RIGHTPanel->setWidth(side);
+}
+
+ScreenPanel::Edges<qm::TImage*> ScreenPanel::framePictures() const
+{
+    return {screenPanel->topImage, screenPanel->bottomImage, screenPanel->leftImage, screenPanel->rightImage};
+}
+
+qm::TImage* ScreenPanel::borderPattern() const { return screenPanel->lsbk_Image; }
+qm::TImage* ScreenPanel::turnedBorderPattern() const { return screenPanel->lsbk_dd_Image; }
+
+ScreenPanel::Edges<qm::TImage*> ScreenPanel::borderStrips() const
+{
+    return {screenPanel->lsbk_topImage, screenPanel->lsbk_bottomImage, screenPanel->lsbk_leftImage,
+            screenPanel->lsbk_rightImage};
 }

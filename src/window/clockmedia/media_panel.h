@@ -31,9 +31,24 @@ class TTimer;
 class TTrackBar;
 }
 
+struct MediaPanelParts;
+class ScreenPanel;
+class PlacementPanel;
+class PropertyPanel;
+class BorderMenus;
+class BackgroundPanel;
+struct MainFormParts;
+
 class MediaPanel : public PanelBase {
 public:
-    explicit MediaPanel(WindowHost& host);
+    MediaPanel(WindowHost& windowHost, MainFormParts& window);
+
+    // What the background panel shows through the media panel: the frame
+    // view's picture (PImage), the frame view in front of the video view,
+    // and the animation player stopped with its button back to "播放".
+    qm::TImage* framePicture() const;
+    void showFramePanel();
+    void stopAnimationPlayer();
     ~MediaPanel() override;
 
     // Creates the controls of the animation panel DH_Panel (file, GIF and
@@ -178,4 +193,15 @@ private:
     bool gifSteps(TCellBmp* cell);
     bool videoSteps(TCellBmp* cell);
     bool animationSteps(TCellBmp* cell);
+
+protected:
+    std::unique_ptr<MediaPanelParts>& mediaPanels;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<PlacementPanel>& placement;
+        std::unique_ptr<PropertyPanel>& properties;
+        std::unique_ptr<BorderMenus>& borders;
+        std::unique_ptr<BackgroundPanel>& background;
+    } panels;
 };

@@ -4,6 +4,8 @@
 // and the group panel's "打开" and "新建" give a group its project file. The
 // group file's logic is the groups library's.
 #include "window/groups/group_panel.h"
+#include "window/link/link_commands.h"
+#include "window/form_parts.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -35,6 +37,11 @@
 #include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
+
+GroupPanel::GroupPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link}
+{
+}
 
 namespace {
 
@@ -199,7 +206,7 @@ void GroupPanel::Timer4Timer(qm::Sender sender)
     wanForm_->fillCardList();
 
     host.ShowPanel(99);
-    host.TBXItem53Click(sender);
+    panels.link->TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
     refreshGroupStates();
     if (bound)
@@ -287,7 +294,7 @@ void GroupPanel::RzCheckTreeMouseUp(qm::Sender sender)
 
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     host.ShowPanel(99);
-    host.TBXItem53Click(sender);
+    panels.link->TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
 
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
@@ -375,4 +382,11 @@ void GroupPanel::arrange()
         .span(p.Label93)
         .row(p.Label14, {p.Edit11})
         .row(static_cast<QWidget*>(nullptr), {p.Button222, p.Button8});
+}
+
+void GroupPanel::showGroupOpenControls(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{groupPanel->Label14, groupPanel->Edit11, groupPanel->Button222,
+                                                     groupPanel->Button8})
+        w->setVisible(shown);
 }

@@ -24,9 +24,17 @@ namespace qm::link {
 class LanSearch;
 }
 
+struct GroupPanelParts;
+class LinkCommands;
+struct MainFormParts;
+
 class GroupPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    GroupPanel(WindowHost& windowHost, MainFormParts& window);
+
+    // The group panel's "打开" and "新建" with their label and edit
+    // (Label14, Edit11), shown or hidden.
+    void showGroupOpenControls(bool shown);
 
     // Creates Panel37 on the property dock: its labels, the project file's
     // field and the buttons "打开" and "保存"; arrange() lays them out.
@@ -73,4 +81,11 @@ private:
     // An open hardware settings dialog takes the project the binding opened.
     void followInSettingsDialog();
     TWan_Form* wanForm_ = nullptr;   // the Ethernet dialog whose card list a search end fills
+
+protected:
+    std::unique_ptr<GroupPanelParts>& groupPanel;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<LinkCommands>& link;
+    } panels;
 };

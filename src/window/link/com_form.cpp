@@ -76,7 +76,7 @@ void TF_com::Button1Click(qm::Sender)
     Label1->setCaption(r.label);
     ProgressBar1->setValue(r.progress);
     if (!r.statusText.empty())
-        qm::window::setLinkStatus(commands_.parts(), r.statusText, r.statusColour);
+        qm::window::setLinkStatus(*commands_.docks, r.statusText, r.statusColour);
     if (!r.groupPanelText.empty() && commands_.docks->Panel8)
         commands_.docks->Panel8->setCaption(r.groupPanelText);
     if (r.outcome == Outcome::LanSearch)

@@ -21,10 +21,11 @@
 #include "window/link/download_commands.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/link/download_list_form.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
@@ -54,9 +55,9 @@ void closeList(TForm18& list)
         list.close();
 }
 
-void redStatus(MainFormParts& parts)
+void redStatus(DockParts& docks)
 {
-    qm::window::setLinkStatus(parts, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+    qm::window::setLinkStatus(docks, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                        qm::link::StatusColour::Red);
 }
 
@@ -106,7 +107,7 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
     list.StatusBar1->setPanelText(1, "");
     list.setPosition(0);
     link().search.SearchActive = 0;
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->hide();
     showList(list);
     list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
     list.setMax(pack.dataRecords());
@@ -126,9 +127,9 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
         appendMemo(list, qm::link::replayErrorLine(target.label));
     }
     if (!r.redStatus.empty())
-        qm::window::setLinkStatus(host.parts(), r.redStatus, qm::link::StatusColour::Red);
+        qm::window::setLinkStatus(*docks, r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
-    screenPanel->Image1->show();
+    panels.screen->areaView()->show();
 }
 
 void DownloadCommands::Button10Click(qm::Sender)
@@ -177,7 +178,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 showList(list);
                 ++ReplayFailures;
                 appendMemo(list, qm::link::replayErrorLine(g.name));
-                redStatus(host.parts());
+                redStatus(*docks);
                 continue;
             }
             for (const GroupTarget& t : targets.targets) {
@@ -187,7 +188,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                     showList(list);
                     ++ReplayFailures;
                     appendMemo(list, qm::link::replayErrorLine(t.label));
-                    redStatus(host.parts());
+                    redStatus(*docks);
                 }
             }
         }

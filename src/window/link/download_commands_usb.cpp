@@ -34,7 +34,7 @@ void DownloadCommands::TBXItem13Click(qm::Sender)
     AboutClickCount = 0;
     ExportTarget = G("U盘");
     try {
-        TF_usb dialog(host, host.windowWidget());
+        TF_usb dialog(host, *panels.link, host.windowWidget());
         dialog.execute();
     } catch (...) {
         qm::showException(std::current_exception());

@@ -5,6 +5,7 @@
 // showing and Open call for a LAN screen. The frames, replies, waits and
 // retries are the link library's; these handlers gather and show.
 #include "window/link/link_commands.h"
+#include "window/form_parts.h"
 
 #include <QDockWidget>
 #include <QVBoxLayout>
@@ -106,16 +107,16 @@ namespace qm::window {
 
 using namespace qm::link;
 
-void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour)
+void setLinkStatus(DockParts& docks, const std::string& text, StatusColour colour)
 {
-    f.docks->StatusBar1->setPanelText(kLinkStatusPanel, text);
+    docks.StatusBar1->setPanelText(kLinkStatusPanel, text);
     if (colour == StatusColour::Red)
-        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kLinkStatusRed);
+        docks.StatusBar1->setPanelFontColor(kLinkStatusPanel, kLinkStatusRed);
     else if (colour == StatusColour::Green)
-        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
+        docks.StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
 }
 
-void showLinkResult(MainFormParts& f, const LinkResult& r)
+void showLinkResult(DockParts& docks, const LinkResult& r)
 {
     for (const LinkMessage& m : r.messages) {
         if (m.icon == MessageIcon::Error)
@@ -124,7 +125,7 @@ void showLinkResult(MainFormParts& f, const LinkResult& r)
             qm::confirmationBox(m.text, qm::BoxButtons::Ok);
     }
     if (!r.statusText.empty())
-        setLinkStatus(f, r.statusText, r.statusColour);
+        setLinkStatus(docks, r.statusText, r.statusColour);
 }
 
 void showBusy()
@@ -134,8 +135,8 @@ void showBusy()
 
 } // namespace qm::window
 
-LinkCommands::LinkCommands(WindowHost& windowHost)
-    : PanelBase(windowHost), Timer1(std::make_unique<qm::TTimer>("Timer1"))
+LinkCommands::LinkCommands(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), Timer1(std::make_unique<qm::TTimer>("Timer1")), panels{window.panels.screen}
 {
     Timer1->setEnabled(false);
 }
@@ -279,7 +280,7 @@ void LinkCommands::prepareExchange(const TxianshipingProp* screen)
 void LinkCommands::showResult(const qm::link::LinkResult& r)
 {
     linkParts->lastResult = r;
-    qm::window::showLinkResult(host.parts(), r);
+    qm::window::showLinkResult(*docks, r);
 }
 
 bool LinkCommands::SendControl(int sub)

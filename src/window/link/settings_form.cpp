@@ -25,7 +25,7 @@
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 
 namespace hw = qm::link::hw;
@@ -848,7 +848,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
-    std::vector<std::string> log = commands_.screenPanel->Memo1->Lines();
+    std::vector<std::string> log = commands_.screen().workMemo()->Lines();
     const bool loaded = SettingsLoaded;
     SettingsLoaded = false;   // the lists show what the record already holds
     for (const hw::ReadBackPick& pick : hw::readBackPicks(rb)) {
@@ -883,7 +883,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     SettingsLoadGuard = 0;
     SettingsLoaded = loaded;
     Button3->setVisible(ComboBox9->ItemIndex() == hw::kExtendedBoard);
-    commands_.screenPanel->Memo1->setLines(log);
+    commands_.screen().workMemo()->setLines(log);
     commands_.window().ShowScreenStatus();
 }
 

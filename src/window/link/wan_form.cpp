@@ -17,7 +17,7 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 
 TWan_Form::TWan_Form(LinkCommands& commands, QWidget* parent) : TForm("Wan_Form", parent), commands_(commands)
@@ -84,18 +84,18 @@ using namespace qm::link;
 void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& stop)
 {
     QString error;
-    MainFormParts& f = commands.parts();
+    DockParts& docks = *commands.docks;
     if (!commands.linkParts->session.startListener(&error)) {
         start.setEnabled(true);
         stop.setEnabled(false);
-        setLinkStatus(f, "Disconnected", StatusColour::Default);
+        setLinkStatus(docks, "Disconnected", StatusColour::Default);
         throw std::runtime_error(qm::gbk::fromQString(error));
     }
     start.setEnabled(false);
     stop.setEnabled(true);
-    setLinkStatus(f, "Connected", StatusColour::Default);
-    if (f.docks->Panel8)
-        f.docks->Panel8->setCaption(linkTexts().lanNothingFound);
+    setLinkStatus(docks, "Connected", StatusColour::Default);
+    if (docks.Panel8)
+        docks.Panel8->setCaption(linkTexts().lanNothingFound);
 }
 
 } // namespace qm::window
@@ -108,7 +108,7 @@ void TWan_Form::StartButtonClick(qm::Sender)
 void TWan_Form::clearForSearch()
 {
     clearCardFields();
-    commands_.screenPanel->Memo1->setText({});
+    commands_.screen().workMemo()->setText({});
     commands_.showFoundScreens();
 }
 

@@ -21,7 +21,7 @@
 #include "window/link/wan_form.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 
 namespace {
@@ -372,7 +372,7 @@ TWan_Form1* createWanForm1(LinkCommands& commands)
     form->FormCreate();
     // The main window's controls this form touches, in one place.
     form->OnSearchStarted = [&commands] {
-        commands.screenPanel->Memo1->setText({});
+        commands.screen().workMemo()->setText({});
         commands.showFoundScreens();
     };
     form->OnStatusText = [&commands](const std::string& text) {

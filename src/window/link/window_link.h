@@ -18,7 +18,7 @@
 class TWan_Form;
 class TWan_Form1;
 class TF_com;
-struct MainFormParts;
+struct DockParts;
 
 namespace qm::window {
 // What the group send of a settings dialog carries (the kind numbers of the
@@ -66,11 +66,11 @@ namespace qm::window {
 constexpr int kLinkStatusPanel = 8;
 
 // The boxes of a result, in order, and its status line.
-void showLinkResult(MainFormParts& f, const qm::link::LinkResult& r);
+void showLinkResult(DockParts& docks, const qm::link::LinkResult& r);
 // The box of a command refused while another exchange runs.
 void showBusy();
 // Status panel 8 with a text (GBK) in the given colour (Default keeps the colour).
-void setLinkStatus(MainFormParts& f, const std::string& text, qm::link::StatusColour colour);
+void setLinkStatus(DockParts& docks, const std::string& text, qm::link::StatusColour colour);
 
 // Runs the send of a settings dialog: the LAN search stops, the dialog's
 // button is greyed while the send runs and comes back, enabled and focused,

@@ -22,7 +22,6 @@
 #include "window/canvas/panel_fill.h"
 #include "window/canvas/cellbmp.h"
 #include "clockmedia/clock_inputs.h"
-#include "window/clockmedia/clock_panel_fill.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/area_renderers.h"
 #include "model/copies.h"
@@ -30,7 +29,6 @@
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
-#include "window/text/text_panel_fill.h"
 
 namespace {
 
@@ -109,13 +107,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
         // The position boxes and the text panel, then the text picture.
         showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        fillTextPanel(*this, j, a);
+        panels.text->fillTextPanel(j, a);
         EditMode = kKeymode;
         renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        fillEffectControls(*this, j, a);
+        panels.properties->fillEffectControls(j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The store ends here unless the cell got its thumbnail.
@@ -124,13 +122,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     } else if (is(STypeDialClock)) {
         showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
         CurClockKind = 1;
-        fillDialClockPanel(*this, j, a);
+        panels.clock->fillDialClockPanel(j, a);
         // The strip length keeps the hour-hand colour.
         renderClock();
     } else if (is(STypeDigitalClock)) {
         showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
         CurClockKind = 2;
-        fillDigitalClockPanel(*this, j, a);
+        panels.clock->fillDigitalClockPanel(j, a);
         renderClock();
         clockarea::storeStripLength(j, a);
     } else if (is(STypeTimer)) {
@@ -139,7 +137,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         // The panel. The target is normalised through the pickers
         // and stored back (a text that is no date or time ends the store
         // here with the conversion error).
-        fillCountdownPanel(*this, j, a, true);
+        panels.clock->fillCountdownPanel(j, a, true);
         // The countdown picture and its strip length.
         renderClock();
         clockarea::storeStripLength(j, a);

@@ -5,6 +5,7 @@
 #include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -263,7 +264,7 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
     mediaPanels->BitBtn3->setCaption(G("播放"));
-    programPanel->BitBtn2->setCaption(G("播放"));
+    backgroundPanel->BitBtn2->setCaption(G("播放"));
     AboutClickCount = 0;
 
     blankAreaView();
