@@ -9,8 +9,9 @@
 
 #include <memory>
 
-#include "window/window_host.h"
+#include "platform/widgets/sender.h"
 
+class WindowHost;
 struct DockParts;
 struct MenuParts;
 struct MainFormParts;
@@ -24,7 +25,7 @@ public:
     PanelBase& operator=(const PanelBase&) = delete;
 
 protected:
-    qm::Sender self() { return host.self(); }
+    qm::Sender self();
 
     WindowHost& host;
     std::unique_ptr<DockParts>& docks;

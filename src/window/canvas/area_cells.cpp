@@ -3,6 +3,7 @@
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
+#include "window/window_host.h"
 #include "platform/widgets/image_control.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"

@@ -22,6 +22,7 @@
 #include "window/canvas/held_strip_saves.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/background_rules.h"
 #include "model/globals.h"

@@ -14,6 +14,7 @@
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/border_picker.h"
 #include "window/canvas/colour_palettes.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"

@@ -24,6 +24,7 @@
 #include "window/canvas/area_cells.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "canvas/placement.h"
 #include "model/globals.h"
 #include "model/records.h"

@@ -25,6 +25,7 @@
 #include "canvas/property_rules.h"
 #include "window/canvas/panel_fill.h"
 #include "window/area_renderers.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"

@@ -22,6 +22,7 @@
 #include "window/canvas/area_picture_cache.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"

@@ -16,6 +16,7 @@
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "window/panel_layout.h"
+#include "window/window_host.h"
 
 #include <filesystem>
 #include <optional>

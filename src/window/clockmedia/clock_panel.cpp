@@ -14,6 +14,7 @@
 #include "clockmedia/clock_inputs.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"

@@ -37,6 +37,7 @@
 #include "window/canvas/panel_fill.h"
 #include "window/current_selection.h"
 #include "window/text/color_text_editor.h"
+#include "window/window_host.h"
 
 namespace fs = std::filesystem;
 using qm::media::FrameFileRule;

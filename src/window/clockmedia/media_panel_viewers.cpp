@@ -57,6 +57,7 @@
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/current_selection.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 MediaPanel::MediaParts::MediaParts() = default;
 MediaPanel::MediaParts::~MediaParts() = default;

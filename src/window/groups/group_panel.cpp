@@ -37,6 +37,7 @@
 #include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
+#include "window/window_host.h"
 
 GroupPanel::GroupPanel(WindowHost& windowHost, MainFormParts& window)
     : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link}

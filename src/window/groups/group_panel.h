@@ -19,6 +19,7 @@ class TWan_Form;
 class TWan_Form1;
 namespace qm {
 class TLabel;
+class TTreeNode;
 }
 namespace qm::link {
 class LanSearch;

@@ -36,6 +36,7 @@
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "window/link/progress_form.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"

@@ -23,6 +23,7 @@
 #include "window/link/window_link.h"
 #include "window/canvas/screen_panel.h"
 #include "window/link/download_list_form.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"

@@ -13,6 +13,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "window/link/usb_form.h"
+#include "window/window_host.h"
 
 void DownloadCommands::connectUsbExport()
 {

@@ -11,6 +11,7 @@
 #include "link/device_dialog_rules.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 

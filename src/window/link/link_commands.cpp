@@ -29,6 +29,7 @@
 #include "platform/widgets/dispatch.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 
 namespace {
 

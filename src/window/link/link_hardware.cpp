@@ -11,6 +11,7 @@
 #include "window/link/manager_form.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/settings_files.h"

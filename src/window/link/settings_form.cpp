@@ -27,6 +27,7 @@
 #include "platform/widgets/dispatch.h"
 #include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 namespace hw = qm::link::hw;
 

@@ -23,6 +23,7 @@
 #include "window/link/window_link.h"
 #include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 namespace {
 

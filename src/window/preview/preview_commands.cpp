@@ -18,6 +18,7 @@
 #include "window/menu_parts.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
+#include "window/window_host.h"
 
 PreviewCommands::PreviewCommands(WindowHost& windowHost, MainFormParts& window)
     : PanelBase(windowHost, window), panels{window.panels.screen, window.panels.word}

@@ -12,6 +12,7 @@
 
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"

@@ -7,6 +7,7 @@
 #include "window/menu_parts.h"
 #include "window/panel_layout.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 
 #include "platform/gbk.h"
 

@@ -17,6 +17,7 @@
 #include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"

@@ -46,6 +46,7 @@
 #include "window/text/table_size_dialog.h"
 #include "window/text/text_area_state.h"
 #include "window/text/text_panel.h"
+#include "window/window_host.h"
 #include "text/text_inputs.h"
 #include "text/text_layout.h"
 
