@@ -13,17 +13,22 @@
 //   hls-fifo / concat-fifo  an animation area whose file is a playlist or a
 //                           list naming a FIFO: refused without waiting for
 //                           a writer that never comes
-//   gif-16384-square        one frame of 16384 x 16384, the largest the GIF
-//                           reader takes, decoded frame by frame
+//   gif-16384-square        one frame of 16384 x 16384, the largest side
+//                           the GIF reader takes, read whole frame by frame:
+//                           refused up front (1 GB a screen, larger than any
+//                           frame the program shows)
+//   gif-16384-square-area   that file read as a 64 x 32 area reads it
 //   gif-restore-rect        a screen of 16384 x 12288, then 4 frames of
 //                           8192 x 8192 that restore the picture before
-//                           them: only the part they cover is copied aside
-//                           (screen and part: 1 GB; a copy of the whole
-//                           screen would make it 1.5 GB)
+//                           them, read whole: refused up front
 //   gif-restore-whole       that screen, then a frame over all of it that
 //                           restores the picture before it: refused up front
 //   gif-restore-rect-area   the file of gif-restore-rect read as a 64 x 32
 //                           area reads it: only the area is held
+//   gif-largest-shown       a screen of 16384 x 2048, the largest frame the
+//                           program shows, then a frame over all of it that
+//                           restores the picture before it, read whole: the
+//                           most the reader holds (screen and copy, 256 MB)
 //   gif-1px-16384-s1/s2     100 frames of one pixel on a declared screen of
 //                           16384 x 16384, in an area of series 1 and of the
 //                           newer family: frames written at the area's size
@@ -154,22 +159,25 @@ bool writeFlatGif(const fs::path& path, int frames, int w, int h)
     return writeGif(path, encoded, std::vector<const std::string*>(static_cast<std::size_t>(frames), &blocks));
 }
 
-// Two files on a screen of 16384 x 12288 (768 MB) whose frames restore the
-// picture before them: one whose restoring frames cover 8192 x 8192 (read,
-// with that part copied aside: screen and part are the most pixels the
-// reader holds), and one whose restoring frame covers the whole screen
-// (refused up front: the screen and its copy would be 1.5 GB).
-bool writeRestoringGifs(const fs::path& part, const fs::path& whole)
+// Files whose frames restore the picture before them. Two on a screen of
+// 16384 x 12288 (768 MB): one whose restoring frames cover 8192 x 8192, one
+// whose restoring frame covers the whole screen. And one on a screen of
+// 16384 x 2048, the largest frame the program shows, whose restoring frame
+// covers all of it: the screen and its copy are the most the reader holds.
+bool writeRestoringGifs(const fs::path& part, const fs::path& whole, const fs::path& largestShown)
 {
-    std::string screen, small;
-    if (!encodeFlat(16384, 12288, &screen) || !encodeFlat(8192, 8192, &small))
+    std::string screen, small, shown;
+    if (!encodeFlat(16384, 12288, &screen) || !encodeFlat(8192, 8192, &small) || !encodeFlat(16384, 2048, &shown))
         return false;
     const std::string plain = frameBlocks(screen, false);
     const std::string restoring = frameBlocks(screen, true);
     const std::string restoringPart = frameBlocks(small, true);
+    const std::string plainShown = frameBlocks(shown, false);
+    const std::string restoringShown = frameBlocks(shown, true);
     std::vector<const std::string*> frames{&plain};
     frames.insert(frames.end(), 4, &restoringPart);
-    return writeGif(part, screen, frames) && writeGif(whole, screen, {&plain, &restoring});
+    return writeGif(part, screen, frames) && writeGif(whole, screen, {&plain, &restoring})
+           && writeGif(largestShown, shown, {&plainShown, &restoringShown});
 }
 
 bool writeText(const fs::path& path, const std::string& text)
@@ -380,6 +388,7 @@ int runAll()
     const fs::path largest = media / "side16384.gif";
     const fs::path restorePart = media / "restore8192.gif";
     const fs::path restoreWhole = media / "restore-whole.gif";
+    const fs::path largestShown = media / "restore-16384x2048.gif";
     const fs::path fifo = media / "pipe.ts";
     const fs::path playlist = media / "playlist.m3u8";
     const fs::path list = media / "list.ffconcat";
@@ -388,7 +397,7 @@ int runAll()
     const fs::path fast = media / "fast.avi";
     if (!writeFlatGif(manyFrames, 1000, 1024, 1024) || !writeFlatGif(largest, 1, 16384, 16384) ||
         !writeFlatGif(onePixel, 100, 1, 1) || !writeFlatGif(large, 400, 512, 512) ||
-        !writeRestoringGifs(restorePart, restoreWhole) ||
+        !writeRestoringGifs(restorePart, restoreWhole, largestShown) ||
         mkfifo(fifo.c_str(), 0600) != 0 ||
         !writeText(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\npipe.ts\n#EXT-X-ENDLIST\n") ||
         !writeText(list, "ffconcat version 1.0\nfile 'pipe.ts'\n")) {
@@ -424,10 +433,12 @@ int runAll()
         {"gif-1000x1024-series0", area(0, manyFrames, "a"), kRefused, 5, 256},
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
         {"concat-fifo", area(0, list, "c"), kRefused, 5, 256},
-        {"gif-16384-square", {"gif", largest.string()}, kGenerated, 30, 1400},
-        {"gif-restore-rect", {"gif", restorePart.string()}, kGenerated, 30, 1300},
-        {"gif-restore-whole", {"gif", restoreWhole.string()}, kRefused, 30, 256},
+        {"gif-16384-square", {"gif", largest.string()}, kRefused, 2, 256},
+        {"gif-16384-square-area", {"gif-area", largest.string()}, kGenerated, 10, 64},
+        {"gif-restore-rect", {"gif", restorePart.string()}, kRefused, 2, 256},
+        {"gif-restore-whole", {"gif", restoreWhole.string()}, kRefused, 2, 256},
         {"gif-restore-rect-area", {"gif-area", restorePart.string()}, kGenerated, 10, 64},
+        {"gif-largest-shown", {"gif", largestShown.string()}, kGenerated, 10, 400},
         {"gif-1px-16384-s1", area(1, onePixel, "d"), kGenerated, 2, 128, 4},
         {"gif-1px-16384-s2", area(2, onePixel, "e"), kGenerated, 2, 128, 4},
         {"gif-1000x1024-s1", area(1, manyFrames, "f"), kGenerated, 30, 128, 16},

@@ -52,7 +52,8 @@
 // qingmu-generate --pack GROUP PROJECT OUT
 //
 // Records the pack file a group download of GROUP records, without sending:
-// OUT/DATA/GROUP.VMDATA (the name cleaned as every group name is), written
+// OUT/DATA/GROUP.VMDATA (the name taken by the group list editor's rule and
+// kept cleaned as it keeps it; a name it refuses is refused, exit 1), written
 // aside and renamed when complete. The datagrams are those of screen 1 of
 // PROJECT (older series and series 1 only). The group's id and send mode
 // come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
@@ -76,6 +77,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -88,10 +90,12 @@
 #include "generate/pn_generation.h"
 #include "generate/preview_generation.h"
 #include "generate/usb_export.h"
+#include "groups/group_file.h"
 #include "link/fake_transport.h"
 #include "link/group_download.h"
 #include "link/link_session.h"
 #include "link/pack_file.h"
+#include "link/pn_frames.h"
 #include "link/link_window_rules.h"
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -138,6 +142,47 @@ std::string writeOutputs(const fs::path& run, const fs::path& out, const std::ve
         if (!qm::paths::writeFileAtomically(run / o.name, o.bytes, &why))
             return "cannot write " + (out / o.name).string() + ": " + why;
     }
+    return {};
+}
+
+// Every frame of the newer family's three blocks (screen, data, property),
+// one a line in hex, written as it is made: the data block is read from its
+// export file a packet at a time, so a long animation costs the disk, not
+// memory. Nothing is written when the blocks are empty.
+std::string writePnFramesHex(const fs::path& run, const fs::path& out, const qm::generate::PnDownload& d)
+{
+    constexpr std::size_t kPacket = 1024;
+    const fs::path target = run / "frames.hex";
+    const auto failed = [&out](const std::string& why) { return "cannot write " + (out / "frames.hex").string() + ": " + why; };
+    std::error_code ec;
+    const std::uintmax_t dataSize = d.exported.dataFile.empty() ? 0 : fs::file_size(d.exported.dataFile, ec);
+    if (ec)
+        return failed(ec.message());
+    if (d.screenBlock.empty() && dataSize == 0 && d.propertyBlock.empty())
+        return {};
+    qm::paths::SavingFile file(target);
+    const auto put = [&file](const qm::link::PnBytes& frame) { return file.write(framesHex(frame, frame.size())); };
+    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.screenBlock, static_cast<std::int32_t>(kPacket)))
+        if (!put(frame))
+            return failed(file.error());
+    std::ifstream data(d.exported.dataFile, std::ios::binary);
+    if (dataSize > 0 && !data)
+        return failed("cannot read " + d.exported.dataFile.string());
+    const std::size_t count = static_cast<std::size_t>((dataSize + kPacket - 1) / kPacket);
+    std::vector<std::uint8_t> payload(kPacket);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::fill(payload.begin(), payload.end(), std::uint8_t{0x14});
+        data.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(kPacket));
+        if (data.bad() || (data.gcount() < static_cast<std::streamsize>(kPacket) && i + 1 < count))
+            return failed("cannot read " + d.exported.dataFile.string());
+        if (!put(qm::link::pnFrame(d.cardAddress, payload, static_cast<std::int32_t>(i), static_cast<std::int32_t>(count))))
+            return failed(file.error());
+    }
+    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.propertyBlock, static_cast<std::int32_t>(kPacket)))
+        if (!put(frame))
+            return failed(file.error());
+    if (!file.commit())
+        return failed(file.error());
     return {};
 }
 
@@ -328,20 +373,11 @@ int fail(const std::string& utf8)
 int generateNewerFamily(RunOutputs& run, const fs::path& out)
 {
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo");
+        ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo", false);
     if (!d.ok())
         return fail(qm::gbk::toUtf8(d.refusal));
-    std::vector<std::uint8_t> all;
-    std::size_t frameBytes = 0;
-    for (const auto& frame : d.frames()) {
-        frameBytes = frame.size();
-        all.insert(all.end(), frame.begin(), frame.end());
-    }
-    if (frameBytes > 0) {
-        if (const std::string failure = writeOutputs(run.folder(), out, {{"frames.hex", framesHex(all, frameBytes)}});
-            !failure.empty())
-            return fail(failure);
-    }
+    if (const std::string failure = writePnFramesHex(run.folder(), out, d); !failure.empty())
+        return fail(failure);
     for (const std::string& e : d.exported.image.mediaErrors)
         std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(e) << '\n';
     if (const std::string failure = run.publish(); !failure.empty())
@@ -430,9 +466,9 @@ bool groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
     return true;
 }
 
-int recordGroupPack(const std::string& group, const fs::path& project)
+int recordGroupPack(const std::string& groupGbk, const fs::path& project)
 {
-    const std::string groupGbk = qm::gbk::fromUtf8(group);
+    const std::string group = qm::gbk::toUtf8(groupGbk);
     const std::optional<std::string> stored = qm::paths::toStored(project);
     if (!stored)
         return fail("the project path cannot be stored: " + project.string());
@@ -467,7 +503,7 @@ int main(int argc, char** argv)
     bool usb = false;
     int preview = 0;
     bool packMode = false;
-    std::string group;   // of --pack
+    std::string group;   // of --pack, as the group file keeps it (GBK)
     int first = 1;   // the argument naming PROJECT
     while (first < argc && std::string(argv[first]).rfind("--", 0) == 0) {
         const std::string option = argv[first];
@@ -482,7 +518,13 @@ int main(int argc, char** argv)
             }
             first += 2;
         } else if (option == "--pack" && first + 1 < argc) {
-            group = argv[first + 1];
+            // The window's rule for a group name, with its message.
+            std::string refusal;
+            const std::optional<std::string> kept =
+                qm::groups::nameToKeep(argv[first + 1], qm::groups::NameKind::Group, &refusal);
+            if (!kept)
+                return fail(qm::gbk::toUtf8(refusal));
+            group = *kept;
             packMode = true;
             first += 2;
         } else {

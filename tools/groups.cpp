@@ -10,6 +10,12 @@
 //   qingmu-groups add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE   the screen-list editor's add
 //   qingmu-groups delete-screen LISTINI N       removes screen N
 //   qingmu-groups list-screens LISTINI          the list as the editor reads it
+//
+// Every value the window would refuse is refused here with the window's
+// message naming it (exit 1): group and screen names by the list editors'
+// rule, the IP boxes and MODE by the screen-list editor's, a STATE other
+// than 1 or 2, an N that names no screen. An argument that is no whole
+// number at all is wrong usage (exit 2).
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,12 +80,12 @@ std::optional<int> number(const char* what, const char* text)
     return value;
 }
 
-// A group or screen name argument as it is kept (GBK), or the refusal on
-// stderr when GBK cannot carry it or it is too long.
-std::optional<std::string> name(const std::string& utf8)
+// A group or screen name argument as the window keeps a typed one (GBK),
+// or the window's refusal on stderr.
+std::optional<std::string> name(const std::string& utf8, NameKind kind)
 {
     std::string refusal;
-    std::optional<std::string> gbk = qm::nameToStore(utf8, &refusal);
+    std::optional<std::string> gbk = nameToKeep(utf8, kind, &refusal);
     if (!gbk)
         std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(refusal) << "\n";
     return gbk;
@@ -136,8 +142,19 @@ int main(int argc, char** argv)
         const std::optional<int> state = number("STATE", argv[5]);
         if (!state)
             return 2;
-        screenCheckChanged(ini, G(argv[3]), G(argv[4]), *state);
-        const GroupCounts c = updateSendMode(ini, G(argv[3]));
+        // A screen's check box is checked (2) or not (1); 3 is a group's.
+        if (*state != 1 && *state != 2) {
+            std::cerr << "qingmu-groups: STATE \"" << argv[5] << "\" is neither 1 (unchecked) nor 2 (checked)\n";
+            return 1;
+        }
+        const std::optional<std::string> group = name(argv[3], NameKind::Group);
+        if (!group)
+            return 1;
+        const std::optional<std::string> screen = name(argv[4], NameKind::Screen);
+        if (!screen)
+            return 1;
+        screenCheckChanged(ini, *group, *screen, *state);
+        const GroupCounts c = updateSendMode(ini, *group);
         print({{"screens", c.screens}, {"checked", c.checked}, {"sendMode", c.sendMode}});
         return 0;
     }
@@ -148,7 +165,7 @@ int main(int argc, char** argv)
             const std::size_t eq = arg.rfind('=');
             if (eq == std::string::npos)
                 return usage();
-            const std::optional<std::string> group = name(arg.substr(0, eq));
+            const std::optional<std::string> group = name(arg.substr(0, eq), NameKind::Group);
             if (!group)
                 return 1;
             items.push_back(ListItem{*group, arg.substr(eq + 1) != "0"});
@@ -165,27 +182,41 @@ int main(int argc, char** argv)
         const std::optional<int> mode = number("MODE", argv[8]);
         if (!mode)
             return 2;
-        const std::optional<std::string> screen = name(argv[3]);
+        const std::optional<std::string> screen = name(argv[3], NameKind::Screen);
         if (!screen)
             return 1;
+        // The boxes as the window's add checks them: the IP texts as typed.
         ScreenBoxes boxes;
         boxes.name = *screen;
         for (int i = 0; i < 4; ++i)
-            boxes.ip[static_cast<std::size_t>(i)] = argv[4 + i];
+            boxes.ip[static_cast<std::size_t>(i)] = G(argv[4 + i]);
         boxes.connect = *mode;
         if (const auto complaint = checkScreenBoxes(boxes)) {
-            std::cerr << qm::gbk::toUtf8(*complaint) << "\n";
+            std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(*complaint) << "\n";
             return 1;
         }
         const int n = static_cast<int>(readScreenList(ini, ListReader::Editor).size()) + 1;
-        const bool ok = writeScreenCount(ini, n) && writeScreen(ini, n, entryFromBoxes(boxes, n));
-        return ok ? 0 : 1;
+        if (!writeScreenCount(ini, n) || !writeScreen(ini, n, entryFromBoxes(boxes, n))) {
+            std::cerr << "qingmu-groups: cannot write " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (command == "delete-screen" && argc == 4) {
         const std::optional<int> n = number("N", argv[3]);
         if (!n)
             return 2;
-        return deleteScreen(ini, *n) ? 0 : 1;
+        const int count = static_cast<int>(readScreenList(ini, ListReader::Editor).size());
+        if (*n < 1 || *n > count) {
+            std::cerr << "qingmu-groups: N \"" << argv[3] << "\" names no screen: the list holds " << count
+                      << " (1.." << count << ")\n";
+            return 1;
+        }
+        if (!deleteScreen(ini, *n)) {
+            std::cerr << "qingmu-groups: cannot write " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
     }
     if (command == "list-screens" && argc == 3) {
         QJsonArray screens;

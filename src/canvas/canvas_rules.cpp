@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -120,6 +121,25 @@ CellBounds clampAndSnapOnRelease(CellBounds b, int pw, int ph)
 int innerSide(int side, int border)
 {
     return saturate(std::max<std::int64_t>(1, std::int64_t{side} - 2 * std::int64_t{border}));
+}
+
+std::int64_t olderPageRowBytes(int series, std::int64_t areaWidth, std::int64_t programBorder,
+                               std::int64_t areaBorder, std::int32_t effect)
+{
+    if (series == 0) {
+        const bool wide = programBorder >= 4 && programBorder <= 7 && !qm::scrollsSideways(effect);
+        return wide ? (areaWidth + 8) / 8 : areaWidth / 8;
+    }
+    if (programBorder == 4 && areaBorder < 4)
+        return (areaWidth + 8) / 8;
+    if (programBorder == 4 && areaBorder == 4)
+        return (areaWidth - 8) / 8;
+    return areaWidth / 8;
+}
+
+std::int64_t olderPageRows(int series, std::int64_t areaHeight, std::int64_t areaBorder)
+{
+    return series == 0 ? areaHeight : areaHeight - 2 * areaBorder;
 }
 
 // ---------------------------------------------------------------------------

@@ -61,6 +61,16 @@ CellBounds clampAndSnapOnRelease(CellBounds b, int pw, int ph);
 // An inner side of an area inside its border, never below 1.
 int innerSide(int side, int border);
 
+// The bytes of one plane row of an area's page in the older families'
+// flash image (series 0 or 1): 8 dots a byte, the area widened by 8 dots
+// when the program's border is 4 to 7 dots thick (the older series, but for
+// the scrolling effects 2 and 3) or 4 thick and the area's own thinner
+// (series 1), narrowed by 8 when both are 4 (series 1).
+std::int64_t olderPageRowBytes(int series, std::int64_t areaWidth, std::int64_t programBorder,
+                               std::int64_t areaBorder, std::int32_t effect);
+// Rows of one page: the area's height, less its own border on series 1.
+std::int64_t olderPageRows(int series, std::int64_t areaHeight, std::int64_t areaBorder);
+
 // ---------------------------------------------------------------------------
 // Overlaps. Rectangles have right and bottom outside.
 

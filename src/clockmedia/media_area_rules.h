@@ -37,16 +37,19 @@ struct FrameCapacity {
     int areaHeight = 0;
     int border = 0;              // the area's own border (series 1 and the newer family)
     int maxPictureSide = 16384;  // tallest program picture of the older series
-    std::int64_t imageBytes = 0; // the flash image of series 1
+    std::int64_t imageBytes = 0; // the flash image of the older families
+    int programBorder = 0;       // the program's border (the older families' page rows)
+    int effect = 0;              // the area's effect (the older series' page rows)
+    int planes = 1;              // colour planes of the screen
 };
 
 // Whether `frames` frames fit. Every series counts frames in 16 bits. The
 // older series puts each frame in a band of the program picture under the
 // screen's own: (frames + 1) bands of the screen's height within the
-// tallest picture. Series 1 packs every frame into its flash image, each row
-// of the inner height taking at least one byte for every 8 dots of the area
-// width but one byte: frames x rows x bytes within the image. The newer
-// family addresses its data with 32 bits, a dot taking at least one bit.
+// tallest picture. Both older families store every frame as a page of the
+// flash image: frames x rows x planes x row bytes within the image. The
+// newer family addresses its data with 32 bits, a dot taking at least one
+// bit.
 bool framesFit(const FrameCapacity& capacity, std::int64_t frames);
 
 // The speed list of the animation panel: "1(最快档)", "2" .. "39",

@@ -26,7 +26,6 @@
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
 #include "link/download_frames.h"
-#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/render_chain.h"
 #include "model/play_times.h"
@@ -215,6 +214,7 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     media.chain = job.chain;
     media.browseMode = job.context->browseMode;
     media.screenHeight = job.screen().HeightDots;
+    media.planes = qm::image::colourPlanes(job.screen().ColorTypeText);
     media.pictures = job.made->pictures.get();
     const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
     if (!out.ok())
@@ -351,17 +351,11 @@ std::int64_t classicProgramEndAtLeast(const TxianshipingProp& screen, const Tjie
     const std::int64_t BH = j.BorderHeight;
     const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
     for (int a = 1; a <= areas; ++a) {
-        const std::int64_t Wd = j.AreaWidth[a], pages = j.AreaPages[a];
-        std::int64_t rowBytes = 0, rows = 0;
-        if (cardSeries == 0) {
-            const bool wide = BH >= 4 && BH <= 7 && !qm::scrollsSideways(j.AreaEffect[a]);
-            rowBytes = wide ? (Wd + 8) / 8 : Wd / 8;
-            rows = j.AreaHeight[a];
-        } else {
-            const std::int64_t ABH = j.AreaBorderHeight[a];
-            rowBytes = BH == 4 && ABH < 4 ? (Wd + 8) / 8 : BH == 4 && ABH == 4 ? (Wd - 8) / 8 : Wd / 8;
-            rows = static_cast<std::int64_t>(j.AreaHeight[a]) - 2 * ABH;
-        }
+        const std::int64_t pages = j.AreaPages[a];
+        const int s = cardSeries == 0 ? 0 : 1;
+        const std::int64_t ABH = s == 0 ? 0 : j.AreaBorderHeight[a];
+        const std::int64_t rowBytes = qm::canvas::olderPageRowBytes(s, j.AreaWidth[a], BH, ABH, j.AreaEffect[a]);
+        const std::int64_t rows = qm::canvas::olderPageRows(s, j.AreaHeight[a], ABH);
         if (pages < 0 || pages > 0xFFFF || rowBytes < 0 || rows < 0)
             return -1;
         end = roundUp(end + pages * rows * planes * rowBytes);
@@ -495,6 +489,17 @@ void GeneratedPictures::keep(const std::string& name, const QImage& picture)
 void GeneratedPictures::keepInFolder(const std::string& name)
 {
     made_.erase(name);
+    inFolder_.push_back(name);
+}
+
+void GeneratedPictures::removeFolderFiles()
+{
+    std::error_code ec;
+    for (const std::string& name : inFolder_) {
+        std::filesystem::remove(qm::workbmp::inWorkDir(name), ec);
+        std::filesystem::remove(qm::workbmp::inBrowseDir(name), ec);
+    }
+    inFolder_.clear();
 }
 
 namespace {
@@ -602,6 +607,7 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
     ScreenPictures made = renderScreen(screens, screenIndex, context, true);
     if (!made.ok()) {
         made.finishWrites();
+        made.pictures->removeFolderFiles();
         return refused(made.refusal);
     }
 
@@ -622,6 +628,8 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
         qm::link::writeDownloadFrameSequence(out.frames, screen, out.image, out.table, UILanguage);
     }
     made.finishWrites();
+    if (!made.ok() || !st.ok())
+        made.pictures->removeFolderFiles();
     if (!made.ok())
         return refused(made.refusal);
     if (log)

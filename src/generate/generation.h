@@ -42,9 +42,13 @@ public:
     // A picture this generation wrote to the work folder and does not hold:
     // it is read back from its file when asked for.
     void keepInFolder(const std::string& name);
+    // Deletes the pictures this generation wrote to the work folder (and
+    // their preview copies): a refused download leaves none of its own.
+    void removeFolderFiles();
 
 private:
     std::map<std::string, QImage> made_;
+    std::vector<std::string> inFolder_;
     qm::image::WorkFolderPictures folder_;
 };
 

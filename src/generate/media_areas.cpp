@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "canvas/strip_reset.h"
+#include "clockmedia/background_rules.h"
 #include "clockmedia/media_area_rules.h"
 #include "clockmedia/media_frames.h"
 #include "clockmedia/movie_view.h"
@@ -19,6 +20,8 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "platform/gui/file_bytes.h"
+#include "platform/gui/gif.h"
 #include "platform/gui/video_decoder.h"
 #include "platform/work_bitmaps.h"
 
@@ -57,14 +60,16 @@ public:
             removeWrittenFrames();
             if (stored.empty())
                 return {areaName() + G("没有指定文件，下载已取消。"), true};
-            return {refused(G("不存在")), true};
+            return unreadable(refused(G("不存在")));
         }
         const MediaRoad road = mediaRoadFor(j_.AreaType[a_] == STypePicture, file);
         std::int32_t pages = 0;
-        std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages) : splitPicture(file, road, pages);
+        bool unreadableFile = false;
+        std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages, unreadableFile)
+                                                       : splitPicture(file, road, pages, unreadableFile);
         if (!refusal.empty()) {
             removeWrittenFrames();
-            return {refusal, true};
+            return unreadableFile ? unreadable(refusal) : MediaAreaOutcome{refusal, true};
         }
         j_.AreaPages[a_] = pages;
         j_.AreaStripLength[a_] = qm::media::stripLength(j_.AreaHeight[a_], j_.AreaBorderHeight[a_], pages);
@@ -88,6 +93,24 @@ private:
         job_.pictures->keep(frameName(0), dark);
         return {};
     }
+
+    // The newer family's card takes an animation's frames from its file as
+    // the data is written, where a file that gives none is named once and
+    // left out (the area stays dark), as a background file is: the area
+    // goes on as an area with no file. Every other area, and every area of
+    // the older families, is refused with the reason.
+    MediaAreaOutcome unreadable(const std::string& refusal)
+    {
+        if (!newerFamily() || j_.AreaType[a_] != STypeAnimation)
+            return {refusal, true};
+        removeWrittenFrames();
+        j_.AreaStripLength[a_] = 0;
+        return noFile();
+    }
+
+    // The newer family reads an animation's frames from its file while the
+    // data is written; the work folder gets its last frame alone.
+    bool newerFamily() const { return !job_.editorChain() && CardSeries >= 2; }
 
     // The name of the frame numbered k from 0: the older series counts its
     // frame files from 0, series 1 from 1.
@@ -119,11 +142,11 @@ private:
     // blocks, a video's duration and rate) and checked before any frame is
     // decoded or written, on every series: gigabytes of frames are never
     // made for an area that is refused afterwards.
-    std::string tooManyFrames(std::int32_t count) const
+    std::string tooManyFrames(std::int64_t count, bool atLeast = false) const
     {
         if (!qm::media::framesFit(capacity(), count))
-            return refused(G("有") + std::to_string(count) +
-                           (job_.editorChain() ? G("帧，节目图片放不下") : G("帧，控制卡放不下")));
+            return refused(G("有") + std::to_string(count) + (atLeast ? G("帧以上") : G("帧")) +
+                           (job_.editorChain() ? G("，节目图片放不下") : G("，控制卡放不下")));
         return {};
     }
 
@@ -138,6 +161,9 @@ private:
         c.border = j_.AreaBorderHeight[a_];
         c.maxPictureSide = qm::image::kMaxPictureSide;
         c.imageBytes = static_cast<std::int64_t>(qm::image::kImageBufSize);
+        c.programBorder = j_.BorderHeight;
+        c.effect = j_.AreaEffect[a_];
+        c.planes = job_.planes;
         return c;
     }
 
@@ -166,14 +192,15 @@ private:
 
     // Pictures and GIFs, split by the frame splitter into the work folder at
     // the size the area shows them, numbered as the chain counts them.
-    std::string splitPicture(const fs::path& file, MediaRoad road, std::int32_t& pages)
+    std::string splitPicture(const fs::path& file, MediaRoad road, std::int32_t& pages, bool& unreadableFile)
     {
-        // Series 1 keeps only the last frame of a picture.
-        const bool lastOnly = !job_.editorChain() && road == MediaRoad::Picture;
+        // Series 1 keeps only the last frame of a picture, the newer family
+        // of a picture and a GIF.
+        const bool lastOnly = !job_.editorChain() && (road == MediaRoad::Picture || newerFamily());
         std::string why;
         // A GIF declares its frames in its block structure: one with more
         // frames than the card holds is refused before it is split.
-        if (!lastOnly) {
+        if (road == MediaRoad::Gif || !lastOnly) {
             const std::int32_t declared = qm::media::countPictureFrames(file, nullptr);
             if (std::string refusal = tooManyFrames(declared); declared > 0 && !refusal.empty())
                 return refusal;
@@ -183,8 +210,10 @@ private:
         options.size = frameSize();
         options.firstNumber = lastOnly || job_.editorChain() ? 0 : 1;
         const std::int32_t count = qm::media::SplitPictureFrames(file, work_, rule_, options, &why);
-        if (count <= 0)
+        if (count <= 0) {
+            unreadableFile = true;
             return refused(G("读不出画面"), why);
+        }
         pages = count;
         if (lastOnly) {
             // The last frame, written under its own number, becomes frame 1.
@@ -206,42 +235,58 @@ private:
         return {};
     }
 
-    // A video through the decoder, one frame after the other as the viewer's
-    // track bar steps through them: each frame is scaled to the area's size
-    // as it is decoded and written at once. Where the decoder runs out of
-    // frames before the count, the viewer keeps showing the last one, and so
-    // that one is repeated.
-    std::string splitVideo(const fs::path& file, std::int32_t& pages)
+    // A video through the decoder, one frame after the other until its
+    // stream ends: the frames it really holds, whatever its headers claim.
+    // They are counted from the stream first (no frame decoded), so a file
+    // the card cannot hold is refused before any frame is written; each
+    // frame is then scaled to the area's size as it is decoded and written
+    // at once (the newer family keeps only the last).
+    std::string splitVideo(const fs::path& file, std::int32_t& pages, bool& unreadableFile)
     {
-        qm::video::Decoder decoder;
         std::string why;
-        if (!decoder.open(file, &why))
+        unreadableFile = true;
+        const std::int64_t counted = countVideoFrames(file, kMostFrames, &why);
+        if (counted < 0)
             return refused(G("无法打开"), "File error 01。 " + why);
-        if (!decoder.hasVideo())
+        if (counted == 0)
             return refused(G("没有视频画面"));
-        const qm::video::StreamInfo v = decoder.firstVideo();
-        const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
-        if (count <= 0)
-            return refused(G("说不出视频的时长，读不出画面"));
-        // A video longer than the card can hold is refused before hours
-        // of frames are decoded for nothing.
-        if (std::string refusal = tooManyFrames(count); !refusal.empty())
+        unreadableFile = false;
+        if (std::string refusal = tooManyFrames(counted, counted > kMostFrames); !refusal.empty())
             return refusal;
         if (!qm::media::removeFrameFiles(work_, rule_, &why))
             return refused(G("的画面无法写出"), why);
-        if (!decoder.decodeNext())
-            return refused(G("读不出画面"));
         const qm::media::FrameSize size = frameSize();
-        for (std::int32_t k = 0; k < count; ++k) {
-            if (k > 0)
-                (void)decoder.decodeNext();
-            QImage frame;
-            if (!decoder.copyFrame(&frame, size.size))
-                return refused(G("读不出画面"));
-            if (!write(frameName(k), frame, &why))
-                return refused(G("的画面无法写出"), why);
+        QImage last;
+        std::string refusal;
+        const std::int64_t decoded = eachVideoFrame(
+            file, size.size,
+            [&](const QImage& frame, std::int64_t k) {
+                // A stream that decodes to more frames than it counted is
+                // still held to what the card takes.
+                if (std::string over = tooManyFrames(k + 1, true); !over.empty()) {
+                    refusal = over;
+                    return false;
+                }
+                if (newerFamily()) {
+                    last = frame;
+                    return true;
+                }
+                if (!write(frameName(static_cast<std::int32_t>(k)), frame, &why)) {
+                    refusal = refused(G("的画面无法写出"), why);
+                    return false;
+                }
+                return true;
+            },
+            &why);
+        if (!refusal.empty())
+            return refusal;
+        if (decoded <= 0) {
+            unreadableFile = true;
+            return refused(G("读不出画面"), why);
         }
-        pages = count;
+        if (newerFamily() && !write(frameName(0), last, &why))
+            return refused(G("的画面无法写出"), why);
+        pages = static_cast<std::int32_t>(decoded);
         return {};
     }
 
@@ -266,6 +311,90 @@ std::int32_t videoFramesToTake(std::int64_t streamDurationUs, std::int64_t fileD
 {
     const std::int32_t count = qm::movie::frameCount(streamDurationUs, fileDurationUs, rateNum, rateDen);
     return count > 0 ? qm::movie::fitTrackBar(0, 0, count).max : 0;
+}
+
+std::int64_t countVideoFrames(const fs::path& file, std::int64_t atMost, std::string* why)
+{
+    qm::video::Decoder decoder;
+    if (!decoder.open(file, why))
+        return -1;
+    if (!decoder.hasVideo()) {
+        *why = "no video stream";
+        return -1;
+    }
+    return decoder.countFrames(atMost);
+}
+
+std::int64_t eachVideoFrame(const fs::path& file, QSize size,
+                            const std::function<bool(const QImage&, std::int64_t)>& each, std::string* why)
+{
+    qm::video::Decoder decoder;
+    if (!decoder.open(file, why))
+        return -1;
+    if (!decoder.hasVideo()) {
+        *why = "no video stream";
+        return -1;
+    }
+    std::int64_t k = 0;
+    for (; decoder.decodeNext(); ++k) {
+        QImage frame;
+        if (!decoder.copyFrame(&frame, size)) {
+            *why = "cannot take frame " + std::to_string(k + 1) + " of the video";
+            return -1;
+        }
+        if (!each(frame, k))
+            return k + 1;
+    }
+    if (k == 0)
+        *why = "the video gives no frame";
+    return k > 0 ? k : -1;
+}
+
+int mediaFileFrames(const fs::path& file, QSize size, const std::function<bool(const QImage&)>& each,
+                    std::string* why)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        *why = "no such file";
+        return -1;
+    }
+    if (qm::background::isPictureFile(file.filename().string())) {
+        std::vector<std::uint8_t> bytes;
+        if (!qm::readFileBytes(file, &bytes, why))
+            return -1;
+        if (upperAscii(file.extension().string()) == ".GIF") {
+            int count = 0;
+            bool stopped = false;
+            const bool read = qm::media::decodeGifFrames(
+                bytes, qm::media::FrameSize{size, qm::media::StretchRule::Canvas},
+                [&](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+                    ++count;
+                    stopped = !each(frame);
+                    return !stopped;
+                },
+                why);
+            if (!read && !stopped)
+                return count > 0 ? count : -1;
+            return count;
+        }
+        const QImage picture = qm::media::pictureFrame(bytes, 0, why);
+        if (picture.isNull())
+            return -1;
+        each(qm::media::stretchTo(picture, size));
+        return 1;
+    }
+    // A video: the frames its stream holds, counted before one is decoded.
+    const std::int64_t counted = countVideoFrames(file, kMostFrames, why);
+    if (counted < 0)
+        return -1;
+    if (counted > kMostFrames) {
+        *why = "more than " + std::to_string(kMostFrames) + " frames";
+        return -1;
+    }
+    const std::int64_t decoded = eachVideoFrame(
+        file, size,
+        [&](const QImage& frame, std::int64_t k) { return k < kMostFrames && each(frame); }, why);
+    return static_cast<int>(std::min(decoded, kMostFrames));
 }
 
 MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job)

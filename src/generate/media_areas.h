@@ -12,7 +12,9 @@
 // S-P-A-0 .. S-P-A-(N-1). The chain of series 1 writes, for a picture, its
 // last frame stretched to the area's inner size as S-P-A-1, and for a GIF or
 // a video every frame stretched to the inner size as S-P-A-1 .. S-P-A-N (the
-// series-1 image reads all of them).
+// series-1 image reads all of them). For the newer family the same chain
+// writes the last frame alone as S-P-A-1: its data writer takes the frames
+// from the file itself.
 //
 // Frames are written one at a time as they are decoded and are read back
 // from their files by the later stages: a long video is never held in
@@ -20,7 +22,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <QImage>
+#include <QSize>
 
 #include "model/records.h"
 #include "model/render_chain.h"
@@ -43,6 +49,35 @@ MediaRoad mediaRoadFor(bool pictureArea, const std::filesystem::path& file);
 // the viewer's longest track bar. 0 when the file gives no duration.
 std::int32_t videoFramesToTake(std::int64_t streamDurationUs, std::int64_t fileDurationUs, int rateNum, int rateDen);
 
+// The most frames any card takes of one file: every series counts them in
+// 16 bits.
+inline constexpr std::int64_t kMostFrames = 0xFFFF;
+
+// The frames a video's first video stream really holds, counted from its
+// stream to the end of the file without decoding one, so a header claiming
+// hours costs what the file holds: at most atMost + 1 (counting stops
+// there). -1, with the reason, when the file cannot be opened or holds no
+// video stream.
+std::int64_t countVideoFrames(const std::filesystem::path& file, std::int64_t atMost, std::string* why);
+
+// Every frame of a video decoded until its stream ends (never the count its
+// headers give), each scaled to `size` by nearest neighbour and handed to
+// `each` with its number from 0 as it is decoded: nothing is held but the
+// frame in hand. `each` returning false stops the reading. The number of
+// frames handed; -1, with the reason, when the file cannot be opened, holds
+// no video or a decoded frame cannot be taken.
+std::int64_t eachVideoFrame(const std::filesystem::path& file, QSize size,
+                            const std::function<bool(const QImage&, std::int64_t)>& each, std::string* why);
+
+// Every frame of a background or animation file as the newer family's data
+// writer takes them, stretched to `size` and handed to `each` in order
+// (`each` returning false stops): a picture's one frame, a GIF's frames, a
+// video's frames until its stream ends. The number of frames handed; -1,
+// with the reason, when the file is missing, cannot be read, gives no frame
+// or holds more frames than a card takes (checked before any is decoded).
+int mediaFileFrames(const std::filesystem::path& file, QSize size, const std::function<bool(const QImage&)>& each,
+                    std::string* why);
+
 // Where one media area is rendered.
 struct MediaAreaJob {
     int screenIndex = 0;        // s: screen number - 1
@@ -52,6 +87,7 @@ struct MediaAreaJob {
     bool editorChain() const { return chain == RenderChain::Editor; }
     int browseMode = 0;         // > 0: frames that have a preview copy are written there too
     int screenHeight = 0;       // the screen's height in dots (the older series' program picture)
+    int planes = 1;             // the screen's colour planes (the older families' flash image)
     GeneratedPictures* pictures = nullptr;
 };
 
@@ -67,8 +103,11 @@ struct MediaAreaOutcome {
 // stores TjiemuProp.AreaPages and TjiemuProp.AreaStripLength (and, for a
 // video, TjiemuProp.AreaKeepSize as 0 or 1). An area with no file
 // ("321123.bmp") gets 0 pages and no frame is read. A missing file, a file
-// that gives no frame and a video the decoder cannot open refuse the
-// generation, and leave none of the area's frame files behind.
+// that gives no frame, a video the decoder cannot open and a file of more
+// frames than the card holds refuse the generation, and leave none of the
+// area's frame files behind; but on the newer family an animation whose
+// file is missing or gives no frame is rendered as an area with no file
+// (its data writer names the file and leaves it out).
 MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job);
 
 } // namespace qm::generate

@@ -25,61 +25,7 @@ fs::path hostFile(const std::string& stored) { return qm::paths::findCaseInsensi
 int FileMediaSource::frames(const std::string& storedFile, QSize size, const std::function<bool(const QImage&)>& each,
                             std::string* why)
 {
-    const fs::path file = hostFile(storedFile);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        *why = "no such file";
-        return -1;
-    }
-    if (qm::background::isPictureFile(file.filename().string())) {
-        std::vector<std::uint8_t> bytes;
-        if (!qm::readFileBytes(file, &bytes, why))
-            return -1;
-        std::string ext = file.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (ext == ".GIF") {
-            int count = 0;
-            bool stopped = false;
-            const bool read = qm::media::decodeGifFrames(
-                bytes, qm::media::FrameSize{size, qm::media::StretchRule::Canvas},
-                [&](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-                    ++count;
-                    if (!each(frame)) {
-                        stopped = true;
-                        return false;
-                    }
-                    return true;
-                },
-                why);
-            if (!read && !stopped)
-                return count > 0 ? count : -1;
-            return count;
-        }
-        const QImage picture = qm::media::pictureFrame(bytes, 0, why);
-        if (picture.isNull())
-            return -1;
-        each(qm::media::stretchTo(picture, size));
-        return 1;
-    }
-    // A video: as many frames as its duration and rate give; where the
-    // decoder runs out early the last frame is repeated, as a viewer shows it.
-    qm::video::Decoder decoder;
-    if (!decoder.open(file, why) || !decoder.hasVideo())
-        return -1;
-    const qm::video::StreamInfo v = decoder.firstVideo();
-    const std::int32_t count = videoFramesToTake(v.durationUs, decoder.durationUs(), v.rateNum, v.rateDen);
-    if (count <= 0 || !decoder.decodeNext())
-        return 0;
-    for (std::int32_t k = 0; k < count; ++k) {
-        if (k > 0)
-            (void)decoder.decodeNext();
-        QImage frame;
-        if (!decoder.copyFrame(&frame, size))
-            return -1;
-        if (!each(frame))
-            return k + 1;
-    }
-    return count;
+    return mediaFileFrames(hostFile(storedFile), size, each, why);
 }
 
 QImage FileMediaSource::backgroundPattern(const TjiemuProp& program)
@@ -107,7 +53,7 @@ std::vector<qm::link::PnBytes> PnDownload::frames(std::int32_t packetSize) const
 }
 
 PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
-                              const RenderContext& context, const fs::path& velmoFolder)
+                              const RenderContext& context, const fs::path& velmoFolder, bool holdDataBlock)
 {
     PnDownload out;
     out.screenIndex = screenIndex;
@@ -116,6 +62,7 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     const ScopedRenderFlags flags(pn);
     ScreenPictures made = generateScreenPictures(screens, screenIndex, pn);
     if (!made.ok()) {
+        made.pictures->removeFolderFiles();
         out.refusal = made.refusal;
         return out;
     }
@@ -125,6 +72,7 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     out.exported =
         qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, context.stepDone);
     if (!out.exported.ok()) {
+        made.pictures->removeFolderFiles();
         out.refusal = out.exported.error;
         return out;
     }
@@ -133,7 +81,7 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     const auto split = prop.begin() + image.screenBlockLength;
     out.screenBlock.assign(prop.begin(), split);
     out.propertyBlock.assign(split, prop.end());
-    if (!out.exported.dataFile.empty()) {
+    if (holdDataBlock && !out.exported.dataFile.empty()) {
         std::string why;
         if (!qm::readFileBytes(out.exported.dataFile, &out.dataBlock, &why))
             out.refusal = qm::gbk::fromUtf8(why);

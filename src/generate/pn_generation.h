@@ -42,8 +42,11 @@ struct PnDownload {
 
 // The generation of screen `screenIndex` (0-based) for a card of the newer
 // family, its files written into velmoFolder (the download writes them to
-// ProjectFiles/velmo, the USB export to the disk's velmo folder).
+// ProjectFiles/velmo, the USB export to the disk's velmo folder). Without
+// holdDataBlock the data block stays in its file (exported.dataFile) and
+// dataBlock is left empty: a long animation then costs the disk, not memory.
 PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
-                              const RenderContext& context, const std::filesystem::path& velmoFolder);
+                              const RenderContext& context, const std::filesystem::path& velmoFolder,
+                              bool holdDataBlock = true);
 
 } // namespace qm::generate

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <QString>
+
 #include "model/stored_names.h"
 #include "platform/file_names.h"
 #include "platform/gbk.h"
@@ -50,6 +52,24 @@ std::string noScreenWord() { return G("没有显示屏"); }
 
 std::string storedName(const std::string& nameGbk) { return qm::cleanStoredName(nameGbk); }
 
+std::optional<std::string> nameToKeep(std::string_view nameUtf8, NameKind kind, std::string* refusal)
+{
+    const QByteArray trimmed =
+        QString::fromUtf8(nameUtf8.data(), static_cast<qsizetype>(nameUtf8.size())).trimmed().toUtf8();
+    const std::optional<std::string> gbkName =
+        nameToStore(std::string_view(trimmed.constData(), static_cast<std::size_t>(trimmed.size())), refusal);
+    if (!gbkName)
+        return std::nullopt;
+    std::string kept = storedName(*gbkName);
+    if (kept.empty()) {
+        if (refusal)
+            *refusal = kind == NameKind::Group ? G("'Didn't input the name of the group, please input after operation。")
+                                               : G("没有录入显示屏名称,请录入后在操作。");
+        return std::nullopt;
+    }
+    return kept;
+}
+
 int usableCardCount(std::span<const Tit> cards, std::int32_t foundCardCount)
 {
     const auto cardSlots = static_cast<std::int32_t>(std::min<std::size_t>(cards.size(), kMaxFoundCards));
@@ -70,10 +90,12 @@ std::vector<GroupEntry> readGroupsForEditor(const IniFile& ini) { return readLis
 bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items, std::string* refusal)
 {
     for (const ListItem& item : items) {
+        // Refused with the words every road gives a name beyond the bound.
         if (!nameWithinBound(item.name)) {
+            std::string why;
+            nameToStore(gbk::toUtf8(item.name), &why);
             if (refusal)
-                *refusal = G("群名称太长，最多") + std::to_string(kMaxNameBytes) + G("个字节：") +
-                           std::string(gbk::cutBytes(item.name, kMaxNameBytes));
+                *refusal = why;
             return false;
         }
     }
@@ -128,6 +150,7 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
             }
             ini.writeString(section, displayKey(k), screen);
             end.groups[at].screens.push_back(TreeScreen{screen, i, checked});
+            end.lastJoined = static_cast<int>(at);
         }
     }
     ini.endUpdate();

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,15 @@ std::string noScreenWord();
 // The name a group or a card is kept under: section names, "GroupDisplay"
 // values, a group's project file name.
 std::string storedName(const std::string& nameGbk);
+
+// The one rule for a group or screen name that is typed or given (UTF-8):
+// trimmed of white space, every character one GBK carries, no longer than
+// kMaxNameBytes, kept cleaned as storedName keeps it, and not empty then.
+// The list editors, the group tool and the pack tool all take names
+// through it. The name as kept (GBK), or nothing with *refusal (GBK): the
+// message the list editor shows for that name.
+enum class NameKind { Group, Screen };
+std::optional<std::string> nameToKeep(std::string_view nameUtf8, NameKind kind, std::string* refusal = nullptr);
 
 // The number of found cards that may be read: FoundCardCount within 0 and
 // the size of the table (never more than kMaxFoundCards).
@@ -80,6 +91,9 @@ struct TreeGroup {
 struct SearchEnd {
     std::vector<TreeGroup> groups;   // the groups in use, in file order
     int cardCount = 0;               // usable found cards
+    // The group (index in `groups`) of the last card that joined one: the
+    // current group once the tree is built; -1 when no card joined a group.
+    int lastJoined = -1;
 };
 
 // Rebuilds the group counts of every group in use from the found cards: a

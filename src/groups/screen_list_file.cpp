@@ -1,6 +1,7 @@
 #include "groups/screen_list_file.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "groups/group_file.h"
 #include "platform/file_names.h"
@@ -126,37 +127,113 @@ ScreenBoxes editorServerDefaults()
     return b;
 }
 
+namespace {
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// A box's text as the whole number it stands for: decimal digits, spaces
+// around them allowed, within lo..hi; nothing for any other text.
+std::optional<int> boxNumber(const std::string& text, int lo, int hi)
+{
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return std::nullopt;
+    const std::size_t e = text.find_last_not_of(' ') + 1;
+    long long value = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > hi)
+            return std::nullopt;   // stops before a long text could overflow
+    }
+    if (value < lo)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// "<box>“<text>”不是<lo>到<hi>之间的整数。", the text cut short when long.
+std::string notANumber(const std::string& box, const std::string& text, int lo, int hi)
+{
+    return box + G("“") + std::string(gbk::cutBytes(text, 32)) + G("”不是") + std::to_string(lo) + G("到") +
+           std::to_string(hi) + G("之间的整数。");
+}
+
+// One row of boxes: the first that holds no number within lo..hi, named by
+// the row's caption and its place in the row ("第k段"); a single box is
+// named by its caption alone.
+template <std::size_t N>
+std::optional<std::string> badBox(const std::array<std::string, N>& row, const char* caption, int lo, int hi)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!boxNumber(row[i], lo, hi)) {
+            const std::string box = N == 1 ? G(caption) : G(caption) + G("第") + std::to_string(i + 1) + G("段");
+            return notANumber(box, row[i], lo, hi);
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr int kByteMax = 255;
+constexpr int kPortMax = 65535;
+constexpr int kLastConnectMode = 3;
+
+} // namespace
+
 std::optional<std::string> checkScreenBoxes(ScreenBoxes& b)
 {
-    auto empty = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
-    if (empty(b.name))
+    if (blank(b.name))
         return G("显示屏名称不能为空。。。");
-    if (!nameWithinBound(b.name))
-        return G("显示屏名称太长，最多") + std::to_string(kMaxNameBytes) + G("个字节。");
-    if (std::any_of(b.ip.begin(), b.ip.end(), empty))
+    if (!nameWithinBound(b.name)) {
+        std::string why;   // the words every road gives a name beyond the bound
+        nameToStore(gbk::toUtf8(b.name), &why);
+        return why;
+    }
+    if (b.connect < 0 || b.connect > kLastConnectMode)
+        return notANumber(G("显示屏网络连接方式"), std::to_string(b.connect), 0, kLastConnectMode);
+    if (std::any_of(b.ip.begin(), b.ip.end(), blank))
         return G("IP地址不能为空。。。");
+    if (auto bad = badBox(b.ip, "显示屏IP地址", 0, kByteMax))
+        return bad;
+    std::array<std::string, 1> port{b.serverPort}, heartbeat{b.heartbeat}, restart{b.restart};
     if (b.connect < 2) {
+        // The server boxes are hidden: those empty or holding no usable
+        // number take the defaults.
         const ScreenBoxes d = editorServerDefaults();
         for (std::size_t i = 0; i < b.serverIp.size(); ++i)
-            if (empty(b.serverIp[i]))
+            if (!boxNumber(b.serverIp[i], 0, kByteMax))
                 b.serverIp[i] = d.serverIp[i];
         for (std::size_t i = 0; i < b.mac.size(); ++i)
-            if (empty(b.mac[i]))
+            if (!boxNumber(b.mac[i], 0, kByteMax))
                 b.mac[i] = d.mac[i];
-        for (auto [box, def] : {std::pair{&b.serverPort, d.serverPort}, std::pair{&b.heartbeat, d.heartbeat},
-                                std::pair{&b.restart, d.restart}})
-            if (empty(*box))
+        for (auto [box, def, hi] : {std::tuple{&b.serverPort, d.serverPort, kPortMax},
+                                    std::tuple{&b.heartbeat, d.heartbeat, kByteMax},
+                                    std::tuple{&b.restart, d.restart, kByteMax}})
+            if (!boxNumber(*box, 0, hi))
                 *box = def;
         return std::nullopt;
     }
-    if (std::any_of(b.serverIp.begin(), b.serverIp.end(), empty))
+    if (std::any_of(b.serverIp.begin(), b.serverIp.end(), blank))
         return G("服务器IP地址不能为空。。。");
-    if (std::any_of(b.mac.begin(), b.mac.end(), empty))
+    if (std::any_of(b.mac.begin(), b.mac.end(), blank))
         return G("服务器MAC地址不能为空。。。");
-    if (empty(b.serverPort))
+    if (blank(b.serverPort))
         return G("服务器端口不能为空。。。");
-    if (empty(b.restart))
+    if (blank(b.restart))
         return G("没有响应,终端重新启动(分)不能为空。。。");
+    if (auto bad = badBox(b.serverIp, "远程服务器IP", 0, kByteMax))
+        return bad;
+    if (auto bad = badBox(b.mac, "服务器MAC", 0, kByteMax))
+        return bad;
+    if (auto bad = badBox(port, "服务器端口", 0, kPortMax))
+        return bad;
+    // An empty heartbeat box is kept as 0, as before any server is set.
+    if (!blank(b.heartbeat))
+        if (auto bad = badBox(heartbeat, "显示屏心跳时间(秒)", 0, kByteMax))
+            return bad;
+    if (auto bad = badBox(restart, "没有响应,终端重新启动(分)", 0, kByteMax))
+        return bad;
     return std::nullopt;
 }
 

@@ -64,11 +64,15 @@ struct ScreenBoxes {
 };
 // The editor's defaults for the server boxes (modes 0 and 1 refill empty ones).
 ScreenBoxes editorServerDefaults();
-// The first complaint about empty boxes or a name longer than
-// kMaxNameBytes (GBK), or none. For modes 0 and 1
-// empty server boxes take the defaults instead.
+// The first complaint (GBK) about the boxes, or none: an empty or too long
+// name, a connection mode outside 0..3, an empty box, or a box that holds
+// no whole number its field can keep (IP and MAC bytes and the heartbeat
+// and restart times 0..255, the port 0..65535), named with the text it
+// holds. For modes 0 and 1 the hidden server boxes that are empty or hold
+// no usable number take the defaults instead. The window's add and modify
+// and the group tool check the boxes through it.
 std::optional<std::string> checkScreenBoxes(ScreenBoxes& boxes);
-// The boxes as an entry (texts that are no numbers give 0).
+// The boxes as an entry (checked boxes; an empty heartbeat box gives 0).
 ScreenEntry entryFromBoxes(const ScreenBoxes& boxes, int id);
 
 } // namespace qm::groups

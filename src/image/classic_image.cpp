@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "canvas/canvas_rules.h"
 #include "image/classic_codes.h"
 #include "image/classic_rows.h"
 #include "image/program_table.h"
@@ -320,24 +321,16 @@ BuildStatus planArea(const TjiemuProp& prog, int a, Series series, int planes, c
 {
     const std::int64_t BH = prog.BorderHeight;
     const std::int64_t Wd = prog.AreaWidth[a];
-    const bool scroll = scrollsSideways(prog.AreaEffect[a]);
+    const std::int32_t effect = prog.AreaEffect[a];
+    const int s = series == Series::Zero ? 0 : 1;
+    const std::int64_t ABH = s == 0 ? 0 : prog.AreaBorderHeight[a];
     plan.pages = prog.AreaPages[a];
-    if (series == Series::Zero) {
-        const bool wide = BH >= 4 && BH <= 7 && !scroll;
-        plan.rowBytes = wide ? (Wd + 8) / 8 : Wd / 8;
-        plan.pixels = wide ? Wd + 8 : Wd;
-        plan.rows = prog.AreaHeight[a];
-    } else {
-        const std::int64_t ABH = prog.AreaBorderHeight[a];
-        if (BH == 4 && ABH < 4)
-            plan.rowBytes = (Wd + 8) / 8;
-        else if (BH == 4 && ABH == 4)
-            plan.rowBytes = (Wd - 8) / 8;
-        else
-            plan.rowBytes = Wd / 8;
-        plan.pixels = 8 * plan.rowBytes;
-        plan.rows = static_cast<std::int64_t>(prog.AreaHeight[a]) - 2 * ABH;
-    }
+    plan.rowBytes = qm::canvas::olderPageRowBytes(s, Wd, BH, ABH, effect);
+    plan.rows = qm::canvas::olderPageRows(s, prog.AreaHeight[a], ABH);
+    // The older series packs the area's own dots (and the 8 it was widened
+    // by); series 1 fills every byte.
+    const bool widened = BH >= 4 && BH <= 7 && !scrollsSideways(effect);
+    plan.pixels = s == 0 ? (widened ? Wd + 8 : Wd) : 8 * plan.rowBytes;
     if (plan.pages < 0 || plan.pages > 0xFFFF)
         return BuildStatus::refuse(BuildError::ValueOutOfRange,
                                    label + G("：页数") + " = " + std::to_string(plan.pages) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -45,6 +46,12 @@ bool PnDataPass::append(std::span<const std::uint8_t> bytes)
 {
     if (failed())
         return false;
+    // Every data address of the records is a 32-bit signed offset: data
+    // past it could not be found by the card.
+    if (ExportOffset + static_cast<std::int64_t>(bytes.size()) > std::numeric_limits<std::int32_t>::max()) {
+        error = qm::gbk::fromUtf8("节目数据超过2GB，控制卡无法寻址，下载已取消。");
+        return false;
+    }
     std::string why;
     if (!out.write(bytes, &why)) {
         error = why.empty() ? qm::gbk::fromUtf8("数据文件写入失败") : why;

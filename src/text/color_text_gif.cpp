@@ -32,11 +32,23 @@ bool ColorTextGif::load(const std::filesystem::path& path, std::string* error)
         return false;
     // Frame by frame: each composed screen is reduced before the next one is
     // decoded, so a long file never lies in memory at four bytes a pixel.
+    // The screen is no larger than the reader gives (the largest frame the
+    // program shows), and every frame is kept while the editor is open: a
+    // file whose frames would take more than kMaxKeptPixels is refused at
+    // its first frame.
     std::vector<qm::gif::Frame> frames;
     QSize screen(0, 0);
     const auto sink = [&](const QImage& composed, const qm::gif::FrameInfo& info, std::string* why) {
-        if (frames.empty())
+        if (frames.empty()) {
+            const std::int64_t kept = std::int64_t{info.count} * composed.width() * composed.height();
+            if (kept > kMaxKeptPixels) {
+                *why = std::to_string(info.count) + " frames of " + std::to_string(composed.width()) + " x "
+                       + std::to_string(composed.height()) + " pixels are too many to keep (at most "
+                       + std::to_string(kMaxKeptPixels) + " pixels)";
+                return false;
+            }
             frames.reserve(static_cast<std::size_t>(info.count));
+        }
         QImage reduced = qm::gif::reduceToPalette(composed);
         if (reduced.isNull()) {
             *why = "not enough memory for frame " + std::to_string(info.index + 1);

@@ -10,6 +10,7 @@
 // its delay, no transparency and disposal 0, and is placed at (0, 0), not
 // interlaced, with its own colour table.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,7 +36,11 @@ public:
 
     // Replaces the content with the frames of a GIF87a or GIF89a file,
     // composed as a player shows them, with their delays. On failure the
-    // content stays as it was and *error says why.
+    // content stays as it was and *error says why, naming the file. A file
+    // whose frames, all kept, would take more than kMaxKeptPixels (at a
+    // byte a pixel), or whose screen is larger than the GIF reader gives,
+    // is refused before more than its first frame is decoded.
+    static constexpr std::int64_t kMaxKeptPixels = std::int64_t{1} << 28;
     bool load(const std::filesystem::path& path, std::string* error);
 
     // Writes the file, creating or replacing it (written aside and renamed,

@@ -64,10 +64,29 @@ TEST(MediaAreaRules, StripLengthIsInnerHeightTimesPages)
 TEST(MediaAreaRules, FramesFitWhatEachSeriesHolds)
 {
     using qm::media::FrameCapacity;
+    constexpr std::int64_t image = 4718592;
     // Older series: a 64-dot screen has 256 bands, the first its own.
-    const FrameCapacity older{0, 64, 64, 32, 0, 16384, 0};
-    // Series 1: 256 x 128 with a border of 2: 124 rows of 31 bytes a frame.
-    const FrameCapacity series1{1, 128, 256, 128, 2, 16384, 4718592};
+    const FrameCapacity older{0, 64, 64, 32, 0, 16384, image};
+    // Series 1: 256 x 128 with a border of 2: 124 rows of 32 bytes a frame
+    // (256 dots are 32 bytes, all of them stored).
+    const FrameCapacity series1{1, 128, 256, 128, 2, 16384, image};
+    // The same on three colour planes, and under a program border of 4:
+    // rows 8 dots wider (33 bytes), or 8 narrower with an area border of 4.
+    FrameCapacity rgb = series1;
+    rgb.planes = 3;
+    FrameCapacity widened = series1;
+    widened.programBorder = 4;
+    FrameCapacity narrowed = widened;
+    narrowed.border = 4;
+    // Older series, 2048 x 8 on three planes: the picture has room for 2047
+    // bands, but the flash image takes 4718592 / (8 x 3 x 256) = 768 pages;
+    // a program border of 4 widens the rows to 257 bytes, unless the
+    // effect scrolls (2).
+    const FrameCapacity olderWide{0, 8, 2048, 8, 0, 16384, image, 0, 0, 3};
+    FrameCapacity olderBordered = olderWide;
+    olderBordered.programBorder = 4;
+    FrameCapacity olderScrolling = olderBordered;
+    olderScrolling.effect = 2;
     // Newer family: 64 x 32 with a border of 1.
     const FrameCapacity newer{2, 64, 64, 32, 1, 16384, 0};
     struct Case {
@@ -78,9 +97,20 @@ TEST(MediaAreaRules, FramesFitWhatEachSeriesHolds)
     } const cases[] = {
         {"older, last band", older, 255, true},
         {"older, one band too many", older, 256, false},
-        {"series 1, a full image", series1, 4718592 / (124 * 31), true},
-        {"series 1, one frame more", series1, 4718592 / (124 * 31) + 1, false},
-        {"series 1, an area too narrow to take a byte", FrameCapacity{1, 64, 8, 32, 0, 16384, 4718592}, 65535, true},
+        {"older, a full image", olderWide, 768, true},
+        {"older, one page more than the image", olderWide, 769, false},
+        {"older, rows widened by the program border", olderBordered, image / (8 * 3 * 257), true},
+        {"older, one more widened page", olderBordered, image / (8 * 3 * 257) + 1, false},
+        {"older, a scrolling effect keeps the rows", olderScrolling, 768, true},
+        {"series 1, a full image", series1, image / (124 * 32), true},
+        {"series 1, one frame more", series1, image / (124 * 32) + 1, false},
+        {"series 1, three planes", rgb, image / (124 * 32 * 3), true},
+        {"series 1, three planes, one frame more", rgb, image / (124 * 32 * 3) + 1, false},
+        {"series 1, widened rows", widened, image / (124 * 33), true},
+        {"series 1, widened rows, one frame more", widened, image / (124 * 33) + 1, false},
+        {"series 1, narrowed rows and pages", narrowed, image / (120 * 31), true},
+        {"series 1, narrowed, one frame more", narrowed, image / (120 * 31) + 1, false},
+        {"series 1, an area too narrow to take a byte", FrameCapacity{1, 64, 7, 32, 0, 16384, image}, 65535, true},
         {"16-bit count", newer, 65535, true},
         {"past the 16-bit count", newer, 65536, false},
         {"none", newer, 0, true},

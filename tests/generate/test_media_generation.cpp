@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "generate/generation.h"
 #include "generate/media_areas.h"
 #include "generate/media_fixtures.h"
+#include "generate/pn_generation.h"
 #include "generate/screen_fixture.h"
 #include "image/classic_build.h"
 #include "model/defaults.h"
@@ -296,6 +298,158 @@ TEST_F(MediaGeneration, FilesThatGiveNothingRefuseTheGenerationNamingTheArea)
     }
 }
 
+TEST_F(MediaGeneration, TheNewerFamilyGoesOnWithoutAnAnimationThatGivesNothingNamingItOnce)
+{
+    // The newer family takes an animation's frames from its file as the
+    // data is written and leaves out one that gives none, as it leaves out a
+    // background file: the download goes on, the file named once however
+    // many areas show it. A picture or colourful text that gives nothing
+    // still refuses, as on the older families (see above).
+    qm::test::writeFile(host("坏动画.gif"), "GIF89a this is not a picture");
+    qm::test::writeFile(host("坏视频.avi"), std::string(4096, 'x'));
+    ASSERT_TRUE(qmtest::makeGif(host("好动画.gif"), 3, 16, 8));
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"missing video", path("不存在.avi")},
+        {"damaged GIF", path("坏动画.gif")},
+        {"undecodable video", path("坏视频.avi")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen(2);
+        const int good = area(STypeAnimation, path("好动画.gif"), 0, 0, 32, 16);
+        const int bad = area(STypeAnimation, c.file, 32, 0, 32, 16);
+        const int again = area(STypeAnimation, c.file, 64, 0, 32, 16);
+        const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+            ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
+        ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+        EXPECT_EQ(d.exported.image.mediaErrors, std::vector<std::string>{G("File error 01。 ") + c.file});
+        EXPECT_FALSE(d.dataBlock.empty());
+        EXPECT_EQ(framesOf(good), frameNames(good, 1, 1));
+        // The areas left out show a dark first frame, as an area with no file.
+        for (const int a : {bad, again}) {
+            EXPECT_EQ(framesOf(a), frameNames(a, 1, 1)) << a;
+            EXPECT_EQ(frame(a, 1), solid(32, 16, Qt::black)) << a;
+        }
+    }
+    for (const std::string& type : {STypePicture, STypeColorText}) {
+        SCOPED_TRACE(qm::gbk::toUtf8(type));
+        screen(2);
+        area(type, path("不存在.bmp"), 0, 0, 32, 16);
+        const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+            ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
+        EXPECT_FALSE(d.ok());
+    }
+}
+
+TEST_F(MediaGeneration, ARefusedDownloadLeavesNoFrameFilesOfItsOwn)
+{
+    // Area 1's frames are written before area 2 is refused (its file is
+    // missing): the refused download takes them away again.
+    ASSERT_TRUE(qmtest::makeGif(host("三帧.gif"), 3, 16, 8));
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int written = area(STypeAnimation, path("三帧.gif"), 0, 0, 64, 32);
+        area(STypeAnimation, path("不存在.gif"), 64, 0, 64, 32);
+        const auto download =
+            qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+        ASSERT_FALSE(download.ok());
+        EXPECT_TRUE(framesOf(written).empty());
+    }
+}
+
+// An AVI of `frames` real frames of 16 x 16 at 10 a second (the test
+// pattern, or one flat colour, quick to make in large numbers) whose
+// headers claim `claimed` (36,000,000 take 1,000 hours): its main header's
+// frame count and its stream header's length are written over. An empty
+// path when ffmpeg could not make it.
+fs::path aviClaiming(const fs::path& path, int frames, std::uint32_t claimed, bool flat = false)
+{
+    const QString source = flat ? "color=c=red:size=16x16:rate=10" : "testsrc=size=16x16:rate=10";
+    if (!qmtest::runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+                                     QString::number(frames), "-c:v", "mpeg4", "-g", "1000", "-pix_fmt", "yuv420p",
+                                     QString::fromStdString(path.string())}))
+        return {};
+    std::string bytes = qm::test::readFile(path);
+    const auto put = [&bytes, claimed](const char* chunk, std::size_t field) {
+        const std::size_t at = bytes.find(chunk);
+        if (at == std::string::npos || at + 8 + field + 4 > bytes.size())
+            return false;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + field + static_cast<std::size_t>(i)] = static_cast<char>((claimed >> (8 * i)) & 0xFF);
+        return true;
+    };
+    if (!put("avih", 16) || !put("strh", 32))
+        return {};
+    qm::test::writeFile(path, bytes);
+    return path;
+}
+
+TEST_F(MediaGeneration, AVideoGivesTheFramesItHoldsWhateverItsHeadersClaim)
+{
+    // 12 frames whose headers claim 36,000,000 (1,000 hours at 10 a
+    // second): every series takes the 12 frames, the last not a repeat of
+    // the first, and the newer family's work folder holds the last alone.
+    const fs::path claiming = aviClaiming(host("十小时.avi"), 12, 36'000'000);
+    const fs::path honest = aviClaiming(host("十二帧.avi"), 12, 12);
+    ASSERT_FALSE(claiming.empty() || honest.empty()) << "ffmpeg could not make the clips";
+    {
+        qm::video::Decoder decoder;
+        ASSERT_TRUE(decoder.open(claiming, nullptr));
+        ASSERT_EQ(decoder.firstVideo().durationUs, 3'600'000'000'000LL);
+    }
+    for (const int series : {0, 1, 2}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeAnimation, G(claiming.string()), 0, 0, 64, 32, series == 0 ? 0 : 1);
+        const auto made = generate(series);
+        ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+        EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 12);
+        const int first = series == 0 ? 0 : 1;
+        EXPECT_EQ(framesOf(a), frameNames(a, first, series == 2 ? first : first + 11));
+        if (series < 2) {
+            EXPECT_NE(frame(a, first), frame(a, first + 11));
+        }
+    }
+    // The newer family's data holds the 12 frames, byte for byte as from
+    // the clip whose headers say 12.
+    const auto dataOf = [this](const fs::path& clip, const char* folder) {
+        screen(2);
+        area(STypeAnimation, G(clip.string()), 0, 0, 64, 32, 1);
+        const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+            ScreenProps, 0, qm::generate::RenderContext::download(2), root() / folder);
+        EXPECT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+        EXPECT_TRUE(d.exported.image.mediaErrors.empty());
+        return d.dataBlock;
+    };
+    const std::vector<std::uint8_t> fromClaiming = dataOf(claiming, "甲"), fromHonest = dataOf(honest, "乙");
+    EXPECT_FALSE(fromClaiming.empty());
+    EXPECT_EQ(fromClaiming, fromHonest);
+}
+
+TEST_F(MediaGeneration, AVideoWhoseFramesTheCardCannotHoldIsRefusedFromItsStream)
+{
+    // 70,000 frames of 16 x 16 whose headers claim 100: more than any card
+    // counts. Refused from the stream's own count, naming the file, before a
+    // frame is decoded or written.
+    const fs::path clip = aviClaiming(host("七万帧.avi"), 70'000, 100, true);
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the clip";
+    for (const int series : {1, 2}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        const int a = area(STypeAnimation, G(clip.string()), 0, 0, 16, 8);
+        const auto made = generate(series);
+        ASSERT_FALSE(made.ok());
+        const std::string said = qm::gbk::toUtf8(made.refusal);
+        EXPECT_NE(said.find("七万帧.avi"), std::string::npos) << said;
+        EXPECT_NE(said.find("65536"), std::string::npos) << said;
+        EXPECT_TRUE(framesOf(a).empty());
+    }
+}
+
 TEST_F(MediaGeneration, AVideoLongerThanTheOlderSeriesProgramPictureIsRefusedBeforeDecoding)
 {
     // 300 frames: 301 bands of 64 rows do not fit a picture of 16384 rows.
@@ -399,9 +553,11 @@ TEST_F(MediaGeneration, GifFramesAreWrittenAtTheAreasSizeWhateverScreenTheFileDe
         const auto made = generate(series, 1);
         ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
         EXPECT_EQ(made.records[0].Programs[1].AreaPages[a], 3);
-        const int first = series == 0 ? 0 : 1;
-        EXPECT_EQ(framesOf(a), frameNames(a, first, first + 2));
-        for (int k = first; k < first + 3; ++k) {
+        // The newer family's work folder gets the last frame alone: its
+        // card takes the frames from the file as the data is written.
+        const int first = series == 0 ? 0 : 1, written = series == 2 ? 1 : 3;
+        EXPECT_EQ(framesOf(a), frameNames(a, first, first + written - 1));
+        for (int k = first; k < first + written; ++k) {
             const QImage f = frame(a, k);
             EXPECT_EQ(f.size(), series == 0 ? QSize(64, 32) : QSize(62, 30)) << k;
             // The frames cover the screen's corner only: the rest is black.

@@ -284,6 +284,40 @@ TEST_F(GroupFileTest, ListEditorDefaultsAndChooserNumbers)
     EXPECT_EQ(used[1].name, G("三楼"));
 }
 
+// One rule for a typed or given group or screen name: trimmed, carried by
+// GBK, within the bound, cleaned as it is kept, and not empty then.
+TEST(NameRule, NamesAreKeptOrRefusedWithTheEditorsWords)
+{
+    const std::string huge(130 * 1024, 'x');
+    const struct {
+        std::string utf8;
+        NameKind kind;
+        const char* kept;      // nullptr: refused
+        const char* refusal;   // a piece of the refusal
+    } cases[] = {
+        {"  一楼大厅\t", NameKind::Group, "一楼大厅", nullptr},
+        {"三楼/会议室", NameKind::Group, "三楼_会议室", nullptr},
+        {"", NameKind::Group, nullptr, "'Didn't input the name of the group, please input after operation。"},
+        {" \u3000 ", NameKind::Group, nullptr, "'Didn't input the name of the group, please input after operation。"},
+        {"", NameKind::Screen, nullptr, "没有录入显示屏名称,请录入后在操作。"},
+        {"广告群😀", NameKind::Group, nullptr, "无法保存的字符"},
+        {huge, NameKind::Group, nullptr, "太长"},
+        {huge, NameKind::Screen, nullptr, "太长"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8.substr(0, 40));
+        std::string refusal;
+        const std::optional<std::string> kept = nameToKeep(c.utf8, c.kind, &refusal);
+        if (c.kept) {
+            EXPECT_EQ(kept.value_or("?"), G(c.kept));
+            continue;
+        }
+        EXPECT_FALSE(kept);
+        EXPECT_NE(refusal.find(G(c.refusal)), std::string::npos) << qm::gbk::toUtf8(refusal);
+        EXPECT_LT(refusal.size(), 200u);   // a long name is quoted only as far as the bound
+    }
+}
+
 TEST_F(GroupFileTest, NamesBeyondTheBoundAreNeitherReadNorWritten)
 {
     // 32 two-byte characters fill the bound exactly; one byte more is refused.
@@ -296,7 +330,11 @@ TEST_F(GroupFileTest, NamesBeyondTheBoundAreNeitherReadNorWritten)
     qm::IniFile ini(groupIni());
     std::string refusal;
     EXPECT_FALSE(writeGroupList(ini, {{G("仓库"), true}, {over, true}}, &refusal));
-    EXPECT_NE(refusal.find(G("群名称太长")), std::string::npos) << qm::gbk::toUtf8(refusal);
+    // The words every road gives a name beyond the bound.
+    std::string typed;
+    EXPECT_FALSE(nameToKeep(qm::gbk::toUtf8(over), NameKind::Group, &typed));
+    EXPECT_EQ(refusal, typed);
+    EXPECT_NE(refusal.find(G("太长")), std::string::npos) << qm::gbk::toUtf8(refusal);
     EXPECT_FALSE(fs::exists(groupIni()));   // nothing of the list was written
     ASSERT_TRUE(writeGroupList(ini, {{full, true}, {G("仓库"), true}}));
 
@@ -373,7 +411,23 @@ TEST_F(ScreenListTest, BoxesCheckedBeforeAnAdd)
         {2, [](ScreenBoxes& x) { x.serverPort.clear(); }, "服务器端口不能为空。。。"},
         {3, [](ScreenBoxes& x) { x.restart.clear(); }, "没有响应,终端重新启动(分)不能为空。。。"},
         {0, [](ScreenBoxes& x) { x.name = std::string(33, 'x') + G("大门东侧屏幕一号二号三号四号五号六号"); },
-         "显示屏名称太长，最多64个字节。"},
+         "名称“xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx大门东侧屏幕一号二号三号四号五”太长，名称最多64个字节（32个汉字），请改短。"},
+        // Every box holds a whole number its field keeps, named with its text.
+        {-1, [](ScreenBoxes&) {}, "显示屏网络连接方式“-1”不是0到3之间的整数。"},
+        {4, [](ScreenBoxes&) {}, "显示屏网络连接方式“4”不是0到3之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[3] = "1000000000000000000000000000000"; },
+         "显示屏IP地址第4段“1000000000000000000000000000000”不是0到255之间的整数。"},
+        {1, [](ScreenBoxes& x) { x.ip[0] = "2147483648"; }, "显示屏IP地址第1段“2147483648”不是0到255之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[1] = "abc"; }, "显示屏IP地址第2段“abc”不是0到255之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[1] = "1e3"; }, "显示屏IP地址第2段“1e3”不是0到255之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[2] = G("９"); }, "显示屏IP地址第3段“９”不是0到255之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[2] = "-1"; }, "显示屏IP地址第3段“-1”不是0到255之间的整数。"},
+        {0, [](ScreenBoxes& x) { x.ip[2] = "256"; }, "显示屏IP地址第3段“256”不是0到255之间的整数。"},
+        {2, [](ScreenBoxes& x) { x.serverIp[3] = "300"; }, "远程服务器IP第4段“300”不是0到255之间的整数。"},
+        {3, [](ScreenBoxes& x) { x.mac[5] = "0x1F"; }, "服务器MAC第6段“0x1F”不是0到255之间的整数。"},
+        {2, [](ScreenBoxes& x) { x.serverPort = "65536"; }, "服务器端口“65536”不是0到65535之间的整数。"},
+        {3, [](ScreenBoxes& x) { x.heartbeat = "2147483647"; }, "显示屏心跳时间(秒)“2147483647”不是0到255之间的整数。"},
+        {2, [](ScreenBoxes& x) { x.restart = "1.5"; }, "没有响应,终端重新启动(分)“1.5”不是0到255之间的整数。"},
     };
     for (const auto& c : cases) {
         ScreenBoxes x = editorServerDefaults();
@@ -383,6 +437,25 @@ TEST_F(ScreenListTest, BoxesCheckedBeforeAnAdd)
         c.change(x);
         EXPECT_EQ(checkScreenBoxes(x).value_or(""), G(c.complaint));
     }
+
+    // Whole numbers at the ends of their ranges pass, spaces around them too.
+    ScreenBoxes edge = editorServerDefaults();
+    edge.name = G("北门屏");
+    edge.ip = {"0", " 255 ", "7", "008"};
+    edge.connect = 2;
+    edge.serverPort = "65535";
+    edge.restart = "0";
+    ASSERT_FALSE(checkScreenBoxes(edge));
+    EXPECT_EQ(entryFromBoxes(edge, 1).ip, (std::array<int, 4>{0, 255, 7, 8}));
+    EXPECT_EQ(entryFromBoxes(edge, 1).serverPort, 65535);
+    // Modes 0 and 1 hide the server boxes: what they cannot keep takes the defaults.
+    ScreenBoxes hidden = edge;
+    hidden.connect = 1;
+    hidden.serverIp[0] = "abc";
+    hidden.serverPort = "99999";
+    ASSERT_FALSE(checkScreenBoxes(hidden));
+    EXPECT_EQ(entryFromBoxes(hidden, 1).serverIp[0], 192);
+    EXPECT_EQ(entryFromBoxes(hidden, 1).serverPort, 1200);
 }
 
 TEST_F(ScreenListTest, ReadersDifferInTheirDefaults)

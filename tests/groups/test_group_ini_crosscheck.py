@@ -11,6 +11,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = os.environ.get("QINGMU_BIN_DIR", os.path.join(HERE, "..", "..", "build", "bin"))
 TOOL = os.path.join(BIN, "qingmu-groups")
+GENERATE = os.path.join(BIN, "qingmu-generate")
+PROJECT = os.path.join(HERE, "..", "generate", "golden", "series1-mono-64x48-1prog-oneline.vmp")
 
 
 def read_ini(path):
@@ -19,6 +21,11 @@ def read_ini(path):
     with open(path, encoding="gbk") as f:
         cp.read_file(f)
     return cp
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def write_ini(path, sections):
@@ -163,13 +170,13 @@ class GroupIniCrossCheck(unittest.TestCase):
 
     def test_names_gbk_cannot_carry_or_too_long_are_refused(self):
         self.run_tool("write-groups", self.group_ini, "一楼大厅=1")
-        before = open(self.group_ini, "rb").read()
+        before = read_bytes(self.group_ini)
         for name, words in [("广告群😀", "无法保存的字符"), ("群" * 33, "太长")]:
             with self.subTest(name=name):
                 code, err = self.run_failing("write-groups", self.group_ini, "仓库=1", name + "=1")
                 self.assertEqual(code, 1, err)
                 self.assertIn(words, err)
-                self.assertEqual(open(self.group_ini, "rb").read(), before)
+                self.assertEqual(read_bytes(self.group_ini), before)
                 code, err = self.run_failing("add-screen", self.list_ini, name, "192", "168", "0", "9", "0")
                 self.assertEqual(code, 1, err)
                 self.assertIn(words, err)
@@ -177,6 +184,87 @@ class GroupIniCrossCheck(unittest.TestCase):
         # 32 characters fill the bound and are kept.
         self.run_tool("write-groups", self.group_ini, "群" * 32 + "=1")
         self.assertEqual(read_ini(self.group_ini).get("Group1", "GroupName"), "群" * 32)
+
+
+    def test_values_the_window_refuses_are_refused_by_name(self):
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 0}})
+        self.run_tool("add-screen", self.list_ini, "东门屏", "192", "168", "0", "9", "0")
+        before = read_bytes(self.list_ini)
+        ip = ["192", "168", "0", "9"]
+        cases = []
+        # An IP box holds a whole number 0..255, as the editor's boxes do.
+        for bad in ["1" + "0" * 30, "2147483648", "abc", "1e3", "９", "-1", "2147483647", "256"]:
+            for box in (0, 3):
+                boxes = list(ip)
+                boxes[box] = bad
+                cases.append((("add-screen", self.list_ini, "西门屏", *boxes, "0"),
+                              "显示屏IP地址第%d段“%s”不是0到255之间的整数" % (box + 1, bad)))
+        # The connection mode is one of the editor's four.
+        for mode in ["-1", "4", "2147483647"]:
+            cases.append((("add-screen", self.list_ini, "西门屏", *ip, mode),
+                          "显示屏网络连接方式“%s”不是0到3之间的整数" % mode))
+        # N names a screen of the list.
+        for n in ["0", "-1", "2", "2147483647"]:
+            cases.append((("delete-screen", self.list_ini, n), 'N "%s" names no screen' % n))
+        # A screen's check box is checked or not.
+        for state in ["0", "3", "-1", "2147483647"]:
+            cases.append((("check", self.group_ini, "一楼大厅", "大厅东屏", state), 'STATE "%s"' % state))
+        for args, words in cases:
+            with self.subTest(args=args[2:]):
+                code, err = self.run_failing(*args)
+                self.assertEqual(code, 1, err)
+                self.assertTrue(err.startswith("qingmu-groups: "), err)
+                self.assertIn(words, err)
+                self.assertEqual(read_bytes(self.list_ini), before)
+                self.assertFalse(os.path.exists(self.group_ini))
+        # The ends of the ranges are kept.
+        self.run_tool("add-screen", self.list_ini, "西门屏", "0", "255", "0", "255", "1")
+        self.run_tool("delete-screen", self.list_ini, "1")
+        out = self.run_tool("list-screens", self.list_ini)
+        self.assertEqual([(s["name"], s["ip"], s["connect"]) for s in out["screens"]],
+                         [("西门屏", [0, 255, 0, 255], 1)])
+
+    def test_one_rule_for_a_group_name_on_every_road(self):
+        self.assertTrue(os.access(GENERATE, os.X_OK), "qingmu-generate not built at %s" % GENERATE)
+        self.run_tool("write-groups", self.group_ini, "一楼大厅=1")
+        before = read_bytes(self.group_ini)
+        out = os.path.join(self.dir.name, "输出")
+        # About the longest single argument the system passes (128 KB).
+        for name, words in [("群" * 43689, "太长"), ("广告群😀", "无法保存的字符"),
+                            ("", "Didn't input the name of the group"),
+                            ("  ", "Didn't input the name of the group")]:
+            with self.subTest(name=name[:8]):
+                said = []
+                for args in (("write-groups", self.group_ini, "仓库=1", name + "=1"),
+                             ("check", self.group_ini, name, "大厅东屏", "2")):
+                    code, err = self.run_failing(*args)
+                    self.assertEqual(code, 1, err)
+                    self.assertTrue(err.startswith("qingmu-groups: "), err)
+                    said.append(err[len("qingmu-groups: "):])
+                r = subprocess.run([GENERATE, "--pack", name, PROJECT, out], capture_output=True, timeout=120,
+                                   env=dict(self.env, QINGMU_HOME=out, QT_QPA_PLATFORM="offscreen"))
+                err = r.stderr.decode("utf-8")
+                self.assertEqual(r.returncode, 1, err)
+                self.assertTrue(err.startswith("qingmu-generate: "), err)
+                said.append(err[len("qingmu-generate: "):])
+                # The same words on every road, short whatever the name's length.
+                self.assertEqual(len(set(said)), 1, said)
+                self.assertIn(words, said[0])
+                self.assertLess(len(said[0]), 300)
+                self.assertEqual(read_bytes(self.group_ini), before)
+                self.assertFalse(os.path.exists(os.path.join(out, "DATA")))
+        # A name the rule keeps is kept the same way on each road.
+        self.run_tool("write-groups", self.group_ini, " 二楼/走廊 =1")
+        counts = self.run_tool("check", self.group_ini, " 二楼/走廊 ", "走廊屏", "1")
+        self.assertEqual(counts["sendMode"], 1)
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.get("Group1", "GroupName"), "二楼_走廊")
+        self.assertEqual(cp.getint("走廊屏", "checkbox"), 1)
+        self.assertTrue(cp.has_section("二楼_走廊"))
+        r = subprocess.run([GENERATE, "--pack", " 二楼/走廊 ", PROJECT, out], capture_output=True, timeout=120,
+                           env=dict(self.env, QINGMU_HOME=out, QT_QPA_PLATFORM="offscreen"))
+        self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+        self.assertEqual(os.listdir(os.path.join(out, "DATA")), ["二楼_走廊.VMDATA"])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "image_test_util.h"
 
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include <sys/stat.h>
@@ -309,6 +310,22 @@ TEST_F(PnImageBuild, ExportFilesAreCompleteOrAbsent)
     done = qm::image::PN_transdata_usb(screen(), 0, empty, pictures, media);
     EXPECT_TRUE(done.ok());
     EXPECT_FALSE(std::filesystem::exists(empty / "PQ001.vm"));
+}
+
+TEST_F(PnImageBuild, DataPastWhatA32BitAddressReachesIsRefusedBeforeItIsWritten)
+{
+    // Every data address of the records is a signed 32-bit offset: a byte
+    // that would lie past it is never written, the pass stops with why.
+    MemoryOut out;
+    qm::image::PnDataPass pass{screen(), 0, pictures, media, out};
+    const std::vector<std::uint8_t> three(3, 0x55);
+    pass.ExportOffset = std::numeric_limits<std::int32_t>::max() - 3;
+    EXPECT_TRUE(pass.append(three));
+    EXPECT_EQ(pass.ExportOffset, std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(pass.append(std::vector<std::uint8_t>(1, 0x55)));
+    EXPECT_TRUE(pass.failed());
+    EXPECT_EQ(out.bytes, three);
+    EXPECT_EQ(pass.ExportOffset, std::numeric_limits<std::int32_t>::max());
 }
 
 } // namespace

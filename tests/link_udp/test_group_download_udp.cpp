@@ -30,13 +30,17 @@
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
+#include "window/groups/group_panel.h"
+#include "window/groups/group_panel_parts.h"
 #include "support/sim_card.h"
 #include "udp_window_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using qm::test::LoggedFrame;
 using qm::test::VirtualCard;
 
@@ -91,10 +95,23 @@ protected:
         return -1;
     }
 
-    // Group "东门" of the three cards, `checked` saying which are ticked;
-    // multi-screen mode on.
-    void group(const std::vector<bool>& checked)
+    // The project in the window saved as `name` in the project folder; it
+    // is then the open project.
+    fs::path saveAs(const std::string& name)
     {
+        const fs::path file = fs::path(ProjectFilesDir) / fs::path(name);
+        std::string error;
+        EXPECT_TRUE(f().saveProjectTo(file.string(), &error)) << error;
+        ProjectFileName = file.string();
+        return file;
+    }
+
+    // Group "东门" of the three cards, `checked` saying which are ticked;
+    // multi-screen mode on. Its project file is `groupFile` when given,
+    // else the project in the window, saved as "东门节目.vmp".
+    void group(const std::vector<bool>& checked, const fs::path& groupFile = {})
+    {
+        const fs::path file = groupFile.empty() ? saveAs("东门节目.vmp") : groupFile;
         qm::IniFile settings(root() / "SystemFiles" / "LedSkyview.ini");
         ASSERT_TRUE(settings.writeString("data", "duoji", "1"));
         qm::IniFile ini(root() / "SystemFiles" / "LedGroup.ini");
@@ -103,6 +120,7 @@ protected:
         ini.writeInteger("Group1", "GroupID", 1);
         const std::string g = G("东门");
         ini.writeInteger(g, "GroupID", 1);
+        ini.writeString(g, "GroupFile", qm::paths::toStored(file).value_or(""));
         ini.writeInteger(g, "GroupDisplayCount", 3);
         int f = 0;
         for (int k = 0; k < 3; ++k) {
@@ -114,6 +132,23 @@ protected:
             f += checked[static_cast<std::size_t>(k)] ? 1 : 0;
         }
         ini.writeInteger(g, "fsGroupDisplayCount", f);
+    }
+
+    // Every area of the project in the window shows `text`.
+    static void showText(const std::string& text)
+    {
+        for (int p = 1; p <= ScreenProps[0].ProgramCount; ++p)
+            ScreenProps[0].Programs[p].AreaText[1] = text + std::to_string(p);
+    }
+
+    // Each of the cards rebuilt exactly `g`.
+    void expectCardsRebuilt(const std::vector<int>& cards, const qm::link::GeneratedDownload& g)
+    {
+        for (int k : cards) {
+            EXPECT_TRUE(sim.card(k).rebuilt.complete()) << k;
+            EXPECT_EQ(sim.card(k).rebuilt.image(), g.image) << k;
+            EXPECT_EQ(sim.card(k).rebuilt.table(), g.table) << k;
+        }
     }
 
     std::vector<const LoggedFrame*> framesWithId(const QByteArray& id) const
@@ -310,6 +345,143 @@ TEST_P(GroupDownloadUdp, HardwareSettingsToSomeScreensGoToEachCheckedCard)
     }
     EXPECT_TRUE(sim.card(1).lastParameterFrame.isEmpty());
     EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+}
+
+// The group's project is found where its file is named, or under the same
+// name in the project folder; a group whose file is at neither place gets
+// a new project. Never does the project open before reach the group.
+TEST_P(GroupDownloadUdp, EachGroupSendsItsOwnProjectWhereverItsFileIsFound)
+{
+    struct Row {
+        const char* name;
+        bool inProjectFolder;   // the moved file is in the project folder
+    };
+    for (const Row row : {Row{"moved", true}, Row{"missing", false}}) {
+        SCOPED_TRACE(row.name);
+        sim.clearLog();
+        for (int k = 0; k < 3; ++k)
+            sim.card(k).rebuilt.reset();
+        project();
+        showText(G("东门的通知"));
+        const fs::path own = saveAs("东门节目.vmp");
+        const qm::link::GeneratedDownload groupsOwn = expected();
+        if (!row.inProjectFolder)
+            fs::remove(own);
+        showText(G("大厅的通知"));
+        saveAs("大厅节目.vmp");
+        const qm::link::GeneratedDownload openOne = expected();
+        ASSERT_NE(groupsOwn.image, openOne.image);
+        // The group file names the project where it was on another machine.
+        group({true, true, true}, root() / "旧电脑" / "工程" / "东门节目.vmp");
+        if (!ready())
+            return;
+        f().menus->TBXItem7->click();
+
+        const fs::path sent = fs::path(ProjectFilesDir) / "东门节目.vmp";
+        EXPECT_EQ(fs::path(ProjectFileName), sent);   // the group's project is open afterwards
+        EXPECT_EQ(CurGroupName, G("东门"));
+        const qm::IniFile ini(root() / "SystemFiles" / "LedGroup.ini");
+        EXPECT_EQ(qm::paths::fromStored(ini.readString(G("东门"), "GroupFile", "")), sent);
+        const qm::link::PackReadResult pack = qm::link::readPackFile(qm::link::packFilePath(G("东门")));
+        ASSERT_TRUE(pack.pack) << pack.error;
+        EXPECT_EQ(qm::paths::fromStored(pack.pack->projectPath), sent);
+        if (row.inProjectFolder) {
+            expectCardsRebuilt({0, 1, 2}, groupsOwn);
+        } else {
+            // A new project, without areas, under the group file's name.
+            ASSERT_FALSE(ScreenProps.empty());
+            EXPECT_EQ(ScreenProps[0].Programs[1].AreaCount, 0);
+            expectCardsRebuilt({0, 1, 2}, expected());
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NE(sim.card(k).rebuilt.image(), openOne.image) << k;
+        EXPECT_EQ(list().Memo1->Lines(), std::vector<std::string>{G("东门----下载完毕!")});
+        EXPECT_TRUE(dialogs.boxTexts().empty());
+    }
+}
+
+// The family is that of the project the group sends, not of the one open:
+// a newer-family project open does not stop a group of the series under
+// test, and a group whose project is of the newer family gets no pack.
+TEST_P(GroupDownloadUdp, TheFamilyCheckedIsThatOfTheGroupsOwnProject)
+{
+    project();
+    const qm::link::GeneratedDownload groupsOwn = expected();
+    const fs::path own = saveAs("东门节目.vmp");
+    ScreenProps[0].CardFamily = 2;
+    CardSeries = 2;
+    saveAs("新系列节目.vmp");
+    group({true, true, true}, own);
+    if (!ready())
+        return;
+    f().menus->TBXItem7->click();
+    expectCardsRebuilt({0, 1, 2}, groupsOwn);
+    EXPECT_EQ(list().Memo1->Lines(), std::vector<std::string>{G("东门----下载完毕!")});
+    EXPECT_EQ(f().panels.download->ReplayFailures, 0);
+
+    // The other way round: the group's project is of the newer family.
+    for (int k = 0; k < 3; ++k)
+        sim.card(k).rebuilt.reset();
+    sim.clearLog();
+    fs::remove(qm::link::packFilePath(G("东门")));
+    project();
+    ScreenProps[0].CardFamily = 2;
+    CardSeries = 2;
+    const fs::path newer = saveAs("东门新系列.vmp");
+    project();
+    saveAs("大厅节目.vmp");
+    group({true, true, true}, newer);
+    f().menus->TBXItem7->click();
+    EXPECT_FALSE(fs::exists(qm::link::packFilePath(G("东门"))));
+    EXPECT_TRUE(framesWithId(kEveryCard).empty());
+    const std::vector<std::string> memo = list().Memo1->Lines();
+    EXPECT_NE(std::find(memo.begin(), memo.end(), G("东门----网口数据发送失败001！")), memo.end());
+    EXPECT_GE(f().panels.download->ReplayFailures, 1);
+}
+
+// The open project is saved before any group's project is opened: a save
+// that fails stops the command with the save's message, nothing is sent,
+// and the edits stay in the window.
+TEST_P(GroupDownloadUdp, AFailedSaveStopsTheCommandAndKeepsTheEdits)
+{
+    project();
+    group({true, true, true});   // the group's own project: "东门节目.vmp"
+    showText(G("大厅的通知"));
+    const fs::path open = saveAs("大厅节目.vmp");
+    if (!ready())
+        return;
+    showText(G("还没保存的修改"));
+    fs::create_directories(fs::path(open.string() + ".saving") / "挡住");
+    f().menus->TBXItem7->click();
+
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_NE(dialogs.boxTexts()[0].find("Cannot create file"), std::string::npos) << dialogs.boxTexts()[0];
+    EXPECT_EQ(fs::path(ProjectFileName), open);
+    EXPECT_EQ(ScreenProps[0].Programs[1].AreaText[1], G("还没保存的修改") + "1");
+    EXPECT_TRUE(sim.log().empty());
+    EXPECT_FALSE(fs::exists(qm::link::packFilePath(G("东门"))));
+    EXPECT_FALSE(list().isVisible());
+}
+
+// The recording shows the group it records as a click on the group does:
+// its send mode and counts, its project file, the labels and the program
+// tree's first node.
+TEST_P(GroupDownloadUdp, TheRecordingShowsTheGroupInThePanel)
+{
+    project();
+    group({true, false, true});
+    if (!ready())
+        return;
+    f().menus->TBXItem7->click();
+    EXPECT_EQ(CurGroupName, G("东门"));
+    EXPECT_EQ(f().panels.groups->qnxspsl->Caption(), G("3台"));
+    EXPECT_EQ(f().panels.groups->fsxspsl->Caption(), G("2台"));
+    EXPECT_EQ(f().panels.groups->GroupSendMode, 1);
+    EXPECT_EQ(qm::IniFile(root() / "SystemFiles" / "LedGroup.ini").readInteger(G("东门"), "duojijieshou", 0), 1);
+    EXPECT_EQ(fs::path(qm::gbk::toUtf8(f().groupPanel->Edit11->Text())), fs::path(ProjectFilesDir) / "东门节目.vmp");
+    EXPECT_EQ(f().groupPanel->Label14->Caption(), G("群<东门>对应的工程文件"));
+    EXPECT_EQ(f().groupPanel->Label93->Caption(), G("群<东门>内显示屏属性"));
+    EXPECT_EQ(f().docks->RzCheckTree1->Items().firstNode()->Text(), G("东门"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, GroupDownloadUdp, ::testing::Values(0, 1),

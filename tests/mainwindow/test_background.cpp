@@ -369,7 +369,7 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     dialogs.answerFile(broken.string());
     f().backgroundPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes().front().request.text, G("File error 01。"));
+    EXPECT_EQ(dialogs.boxes().front().request.text, G("File error 01。 ") + stored(broken));
     EXPECT_EQ(record().BackgroundFile, stored(clip));
     EXPECT_EQ(f().backgroundPanel->BitBtn2->Visible(), playButton);
 }

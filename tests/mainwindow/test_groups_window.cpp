@@ -309,6 +309,21 @@ TEST_F(GroupWindow, TreeClickBindsTheGroupOfAScreenAndShowsItsCounts)
     EXPECT_TRUE(dialogs.boxTexts().empty());
 }
 
+// The search binds the first group's project; the current group is then
+// that of the last card that joined a group, its node selected.
+TEST_F(GroupWindow, AfterASearchTheCurrentGroupIsThatOfTheLastCardThatJoinedOne)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}, {G("三楼"), true}});
+    found({{G("一楼大厅"), G("东屏")}, {G("二楼走廊"), G("走廊屏")}, {G("一楼大厅"), G("西屏")},
+           {G("二楼走廊"), G("楼梯屏")}, {G("不存在的群"), G("孤屏")}});
+    searchEnds();
+    const qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
+    EXPECT_EQ(CurGroupName, G("二楼走廊"));
+    EXPECT_EQ(tree.selected(), tree.root(1));
+    EXPECT_EQ(fs::path(ProjectFileName), root() / "ProjectFiles" / "一楼大厅.VMP");
+    EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
+}
+
 TEST_F(GroupWindow, OpenAndNewOnTheGroupPanel)
 {
     form().groupPanel->Button222->Click();
@@ -400,8 +415,13 @@ TEST_F(GroupWindow, ScreenListEditorAddsAndDeletesScreens)
     editor.Edit1->setText(G("空地址屏"));
     editor.e_ip2->setText({});
     editor.Button3->Click();
-    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("IP地址不能为空。。。")});
+    editor.e_ip2->setText("10");
+    editor.e_ip4->setText(G("９"));   // a full-width digit is no number the box keeps
+    editor.Button3->Click();
+    EXPECT_EQ(dialogs.boxTexts(), (std::vector<std::string>{G("IP地址不能为空。。。"),
+                                                            G("显示屏IP地址第4段“９”不是0到255之间的整数。")}));
     EXPECT_EQ(editor.CheckListBox1->itemCount(), 4);
+    dialogs.clear();
 
     dialogs.answerBox(ModalResult::Yes);
     editor.Edit1->setText(names[1]);
@@ -420,6 +440,19 @@ TEST_F(GroupWindow, ScreenListEditorAddsAndDeletesScreens)
     EXPECT_EQ(editor.Edit1->Text(), names[3]);
     editor.e_ip4->setText("99");
     EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    // Typing passes through values the screen cannot keep (an emptied box,
+    // "300" on the way to "30"): they are not stored and interrupt nobody.
+    dialogs.clear();
+    editor.e_ip4->setText({});
+    editor.e_ip4->setText("300");
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    // "修改" names the box it cannot keep.
+    editor.Button5Click(qm::Sender::of(*editor.Button5));
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("显示屏IP地址第4段“300”不是0到255之间的整数。")});
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 99);
+    editor.e_ip4->setText("30");
+    EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayIp4", 0), 30);
     editor.RadioGroup1->setItemIndex(2);
     EXPECT_FALSE(editor.GroupBox2->isHidden());
     EXPECT_EQ(qm::IniFile(listIni()).readInteger("LedDisplay3", "LedDisplayConnect", 0), 2);

@@ -579,7 +579,8 @@ TEST_F(MediaVideo, UnopenableVideoKeepsTheRecord)
     chooseFile(bad);
     f().panels.media->SpeedButton14Click(qm::Sender{});
     ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。"));
+    // The box names the file, as the download's note does.
+    EXPECT_EQ(dialogs.boxes()[0].request.text, G("File error 01。 ") + qm::paths::toStored(bad).value());
     EXPECT_EQ(f().mediaPanels->DH_E_WJM->Text(), qm::paths::toStored(bad).value());
     EXPECT_EQ(program().AreaFile[1], before);
     EXPECT_EQ(program().AreaPages[1], 4);

@@ -149,7 +149,7 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
     const fs::path bogus = root() / "not-a-video.avi";
     std::ofstream(bogus) << "not a video";
     EXPECT_FALSE(f().panels.media->OpenMovieInViewer(MediaPanel::Viewer::Animation, bogus.string()));
-    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + bogus.string()});
     EXPECT_EQ(dialogs.lastBox()->request.kind, qm::BoxKind::Confirmation);
     EXPECT_EQ(dialogs.lastBox()->request.buttons, qm::BoxButtons::Ok);
     EXPECT_FALSE(f().mediaPanels->TrackBar1->isEnabled());
@@ -399,7 +399,7 @@ TEST_F(FrameViewers, SplittingThroughTheWindow)
     std::ofstream(text) << "no picture here";
     EXPECT_EQ(f().panels.media->splitPictureFrames(text.string(), rule, qm::media::SplitMode::AllFrames), 0);
     EXPECT_EQ(GifFrameCount, 0);
-    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。")});
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + text.string()});
     EXPECT_TRUE(f().panels.media->gifFrame(0).isNull());
     EXPECT_FALSE(fs::exists(qm::paths::bmpWorkDir() / "0-1-1-0.bmp"));
 }

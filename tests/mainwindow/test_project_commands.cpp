@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "mainform_fixture.h"
+#include "model/defaults.h"
 #include "model/globals.h"
 #include "model/main_window_rules.h"
 #include "model/project_file.h"
@@ -504,3 +506,53 @@ TEST(NewProjectFileRule, PicksTheGroupFileOnlyForACurrentGroup)
 }
 
 } // namespace
+
+TEST_F(ProjectCommands, OpenNamesEveryMediaFileThatCannotBeOpened)
+{
+    // Program 1 holds a video and a GIF that are no media at all, in a
+    // Chinese folder: each box at the open names its file, as the
+    // download's note does.
+    const fs::path folder = root() / "素材";
+    fs::create_directories(folder);
+    const fs::path video = folder / "坏视频.avi", gif = folder / "坏动画.gif";
+    std::ofstream(video, std::ios::binary) << "RIFF but nothing else";
+    std::ofstream(gif, std::ios::binary) << "no picture here";
+    const fs::path file = projects() / "坏素材.vmp";
+    const auto screens = ScreenProps;
+    const auto tree = ProjectTree;
+    ScreenProps[0].ProgramCount = 1;
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.ProgramName = G("节目1");
+    j.AreaCount = 2;
+    qm::TreeNode program{.text = j.ProgramName, .imageIndex = 21, .selectedIndex = 21};
+    for (int a = 1; a <= 2; ++a) {
+        initAreaForType(1, 1, a, STypeAnimation);
+        j.AreaType[a] = STypeAnimation;
+        j.AreaName[a] = G("动画") + std::to_string(a);
+        j.AreaFile[a] = G((a == 1 ? video : gif).string());
+        j.AreaX[a] = 64 * (a - 1);
+        j.AreaY[a] = 0;
+        j.AreaWidth[a] = 64;
+        j.AreaHeight[a] = 32;
+        program.children.push_back({.text = j.AreaName[a], .imageIndex = 1, .selectedIndex = 1});
+    }
+    ProjectTree = {};
+    ProjectTree.roots.push_back({.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20, .children = {program}});
+    SaveAsMode = 9;
+    ASSERT_TRUE(SaveProjectfile(file.string()).ok);
+    SaveAsMode = 0;
+    ScreenProps = screens;
+    ProjectTree = tree;
+
+    dialogs.answerFile(file.string());
+    f().menus->TBXItem48->click();
+    const std::vector<std::string> said = dialogs.boxTexts();
+    ASSERT_FALSE(said.empty());
+    for (const std::string& text : said) {
+        const bool named = text == G("File error 01。 ") + G(video.string()) || text == G("File error 01。 ") + G(gif.string());
+        EXPECT_TRUE(named) << qm::gbk::toUtf8(text);
+    }
+    EXPECT_NE(std::find(said.begin(), said.end(), G("File error 01。 ") + G(video.string())), said.end())
+        << texts(said);
+    EXPECT_NE(std::find(said.begin(), said.end(), G("File error 01。 ") + G(gif.string())), said.end()) << texts(said);
+}

@@ -1,6 +1,7 @@
 #include "platform/gui/gif.h"
 
 #include "gui_test_util.h"
+#include "environment/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -381,7 +383,9 @@ TEST_F(GifTest, RefusesDamagedFilesWithAReason)
         {"frame of zero width", [](std::string& s, auto& p) { p(s, 57, 0); }, {}, "no pixels"},
         {"frame wider than allowed", [](std::string& s, auto& p) { p(s, 57, 40000); }, {}, "too large"},
         {"screen larger than allowed", [](std::string& s, auto& p) { p(s, 6, 20000); }, {}, "too large"},
-        {"too many pixels", [](std::string&, auto&) {}, {16384, 20}, "too many"},
+        // 4 x 2 pixels: two frames and the screen they are composed on are 24.
+        {"frames larger than shown", [](std::string&, auto&) {}, {16384, 7, 100}, "larger than any the program shows"},
+        {"too many pixels to hold", [](std::string&, auto&) {}, {16384, 8, 23}, "too many"},
         {"no frame", [](std::string& s, auto&) { s.resize(25); s += '\x3B'; }, {}, "no frame"},
         {"bad LZW code size", [](std::string& s, auto&) { s.resize(61); s += std::string("\x00\x0C\x01\x00\x00\x3B", 6); }, {}, "damaged"},
     };
@@ -440,6 +444,20 @@ QImage stretchedByHand(const QImage& screen, QSize to)
     return out;
 }
 
+// Every frame of a GIF read at an area's size, copied as it comes; false,
+// with the reason, when the reading fails.
+bool framesAt(std::span<const std::uint8_t> data, QSize to, std::vector<QImage>* seen, std::string* error,
+              const qm::gif::ReadLimits& limits = {})
+{
+    return qm::gif::decodeFramesSampled(
+        data, [to](QSize screen) { return qm::gif::stretchedScreen(screen, to); },
+        [seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
+            seen->push_back(frame.copy());
+            return true;
+        },
+        error, limits);
+}
+
 TEST_F(GifTest, FramesReadAtAnAreasSizeAreTheWholeFramesStretched)
 {
     const std::vector<Placed>& placed = placedFrames();
@@ -450,14 +468,7 @@ TEST_F(GifTest, FramesReadAtAnAreasSizeAreTheWholeFramesStretched)
         SCOPED_TRACE(std::to_string(to.width()) + "x" + std::to_string(to.height()));
         std::vector<QImage> seen;
         std::string error;
-        ASSERT_TRUE(qm::gif::decodeFramesSampled(
-            data, [to](QSize screen) { return qm::gif::stretchedScreen(screen, to); },
-            [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-                seen.push_back(frame.copy());
-                return true;
-            },
-            &error))
-            << error;
+        ASSERT_TRUE(framesAt(data, to, &seen, &error)) << error;
         ASSERT_EQ(seen.size(), whole.size());
         for (std::size_t i = 0; i < whole.size(); ++i)
             EXPECT_EQ(seen[i], stretchedByHand(whole[i], to)) << "frame " << i;
@@ -482,14 +493,7 @@ TEST_F(GifTest, AHugeDeclaredScreenCostsOnlyWhatTheAreaShows)
         data, [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error, limits));
 
     std::vector<QImage> seen;
-    ASSERT_TRUE(qm::gif::decodeFramesSampled(
-        data, [](QSize screen) { return qm::gif::stretchedScreen(screen, QSize(64, 32)); },
-        [&seen](const QImage& frame, const qm::gif::FrameInfo&, std::string*) {
-            seen.push_back(frame.copy());
-            return true;
-        },
-        &error, limits))
-        << error;
+    ASSERT_TRUE(framesAt(data, QSize(64, 32), &seen, &error, limits)) << error;
     ASSERT_EQ(seen.size(), 2u);
     // A frame of 4 x 2 at the corner of 16384 x 16384 shows in no pixel of 64 x 32
     // but the first: screen pixel (0, 0).
@@ -505,6 +509,101 @@ TEST_F(GifTest, AHugeDeclaredScreenCostsOnlyWhatTheAreaShows)
         EXPECT_FALSE(qm::gif::decodeFramesSampled(
             data, [&bad](QSize) { return bad; },
             [](const QImage&, const qm::gif::FrameInfo&, std::string*) { return true; }, &error));
+    }
+}
+
+TEST_F(GifTest, AScreenLargerThanAnyFrameShownIsReadOnlyAtTheSizeShown)
+{
+    // A fuzz find of 236 KB: one frame of 8192 x 8192 that restores the
+    // picture before it, on a screen of 16384 x 12288. Composed whole, the
+    // screen, the part copied aside and the frame handed back took 1.9 GB.
+    const std::filesystem::path gif =
+        std::filesystem::path(qingmu_test::sourceDir()) / "tests/platform_gui/gif" / "超大屏幕上的恢复帧.gif";
+    std::vector<std::uint8_t> data;
+    {
+        QFile in(QString::fromStdString(gif.string()));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << gif;
+        const QByteArray bytes = in.readAll();
+        data.assign(bytes.begin(), bytes.end());
+    }
+    qm::gif::Outline outline;
+    std::string error;
+    ASSERT_TRUE(qm::gif::outline(data, &outline, &error)) << error;
+    EXPECT_EQ(QSize(outline.width, outline.height), QSize(16384, 12288));
+
+    // Whole, it is refused before a pixel is decoded, the file named.
+    const auto never = [](const QImage&, const qm::gif::FrameInfo&, std::string*) {
+        ADD_FAILURE() << "a frame was composed";
+        return false;
+    };
+    EXPECT_FALSE(qm::gif::decodeFrames(data, never, &error));
+    EXPECT_NE(error.find("frames of 16384 x 12288 pixels are larger than any the program shows"), std::string::npos)
+        << error;
+    qm::gif::Animation anim;
+    EXPECT_FALSE(qm::gif::read(gif, &anim, &error));
+    EXPECT_NE(error.find("larger than any the program shows"), std::string::npos) << error;
+    EXPECT_NE(error.find(gif.string()), std::string::npos) << error;
+
+    // At an area's size it is read: the frame's colour fills the quarter
+    // of the screen it covers, the rest stays black.
+    std::vector<QImage> seen;
+    ASSERT_TRUE(framesAt(data, QSize(64, 32), &seen, &error)) << error;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].size(), QSize(64, 32));
+    EXPECT_EQ(seen[0].pixel(63, 31), kBlackRgb);
+    const QRgb inside = seen[0].pixel(0, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (x * 16384 / 64 < 8192 && y * 12288 / 32 < 8192) {
+                ASSERT_EQ(seen[0].pixel(x, y), inside) << x << ", " << y;
+            }
+        }
+}
+
+TEST_F(GifTest, TheLargestFrameShownIsReadWhole)
+{
+    // A screen of 16384 x 2048, the largest frame the program shows: a
+    // frame of one pixel at its far corner, then one over all of it that
+    // restores the picture before it. Read whole, with the screen and its
+    // copy aside; one row more and it is refused.
+    std::string bytes;
+    ASSERT_TRUE(qm::gif::encode({{rowsPicture({"R"}), 1}, {rowsPicture({"B"}), 1}}, qm::gif::PaletteMode::Local,
+                                &bytes, nullptr));
+    // Frames of 1 x 1 at (0, 0), each after its control block: the first
+    // goes to the far corner, the second covers the screen and restores.
+    const std::string control("\x21\xF9\x04", 3);
+    const std::size_t first = bytes.find(control) + 8;
+    const std::size_t second = bytes.find(control, first) + 8;
+    ASSERT_EQ(bytes[first], '\x2C');
+    ASSERT_EQ(bytes[second], '\x2C');
+    const auto put16 = [&bytes](std::size_t at, int v) {
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>(v >> 8);
+    };
+    put16(first + 1, 16383);
+    put16(first + 3, 2047);
+    bytes[second - 5] = static_cast<char>(3 << 2); // restore previous
+    put16(second + 5, 16384);
+    put16(second + 7, 2048);
+    // The second frame's data: one pixel, so its decoding fails after the
+    // limits have let it through; the first frame is handed over.
+    for (const auto& [height, whole] : {std::pair{2048, true}, std::pair{2049, false}}) {
+        SCOPED_TRACE(height);
+        put16(6, 16384);
+        put16(8, height);
+        const auto data = qmtest::toBytes(bytes);
+        std::string error;
+        int frames = 0;
+        qm::gif::decodeFrames(
+            data,
+            [&frames](const QImage& screen, const qm::gif::FrameInfo&, std::string*) {
+                EXPECT_EQ(screen.pixel(16383, 2047), kRedRgb);
+                ++frames;
+                return true;
+            },
+            &error);
+        EXPECT_EQ(frames, whole ? 1 : 0) << error;
+        EXPECT_EQ(error.find("larger than any") == std::string::npos, whole) << error;
     }
 }
 

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImage>
+
 #include "platform/gui/video_decoder.h"
 #include "support/media_clips.h"
 
@@ -89,6 +91,27 @@ TEST(VideoDecoder, ReportsTheFileAndDecodesEveryFrameInOrder)
         EXPECT_EQ(frame.format(), QImage::Format_RGB32);
         EXPECT_EQ(frame.width(), info.width);
     }
+}
+
+TEST(VideoDecoder, CountsTheFramesOfItsStreamWithoutDecodingOne)
+{
+    // On every container the count is what ffprobe decodes, none of the
+    // frames decoded; counting stops once past the bound.
+    for (const ClipCase& c : kClips) {
+        SCOPED_TRACE(c.recipe.name);
+        const auto path = qmtest::makeClip(c.recipe);
+        ASSERT_FALSE(path.empty());
+        const long probed = qmtest::probeFrameCount(path);
+        ASSERT_GT(probed, 3);
+        Decoder decoder;
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        EXPECT_EQ(decoder.countFrames(100000), probed);
+        EXPECT_EQ(decoder.counters().framesDecoded, 0);
+        ASSERT_TRUE(decoder.open(path, nullptr));
+        EXPECT_EQ(decoder.countFrames(2), 3);
+    }
+    Decoder none;
+    EXPECT_EQ(none.countFrames(10), -1);
 }
 
 TEST(VideoDecoder, StepsBackAndForthAndSeeksToTheFrameAtTheTarget)
@@ -260,4 +283,26 @@ TEST(VideoDecoder, GivesUpOnceItsDeadlineHasPassed)
     EXPECT_FALSE(error.empty());
     Decoder decoder;
     EXPECT_TRUE(decoder.open(clip, &error)) << error;
+}
+
+TEST(VideoDecoder, RefusesAPictureLargerThanAnyFrameShown)
+{
+    // A GIF under a video's name whose logical screen is 16384 x 12288 (a
+    // fuzz find): FFmpeg would compose 768 MB frames, several while probing.
+    const char* source = std::getenv("QINGMU_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto file = qmtest::clipFolder() / "超大屏幕.avi";
+    {
+        std::ifstream in(std::string(source) + "/tests/platform_gui/gif/超大屏幕上的恢复帧.gif", std::ios::binary);
+        ASSERT_TRUE(in);
+        std::ofstream(file, std::ios::binary) << in.rdbuf();
+    }
+    // Opened or not, it gives no frame.
+    Decoder decoder;
+    std::string error;
+    if (decoder.open(file, &error)) {
+        EXPECT_FALSE(decoder.decodeNext());
+        QImage frame;
+        EXPECT_FALSE(decoder.copyFrame(&frame));
+    }
 }

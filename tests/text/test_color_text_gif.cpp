@@ -228,6 +228,43 @@ TEST_F(ColorTextGifTest, FailuresLeaveFilesAndContentAsTheyWere)
     EXPECT_TRUE(gif.empty());
 }
 
+TEST_F(ColorTextGifTest, LoadRefusesWhatItCannotKeepNamingTheFile)
+{
+    // A screen larger than any frame shown (a fuzz find: 16384 x 12288), and
+    // 17 frames of one pixel on a screen of 8192 x 2048, which kept a byte a
+    // pixel would take 17 x 16 MB.
+    std::string many;
+    {
+        std::vector<qm::gif::Frame> frames(17, qm::gif::Frame{testFrame(0, 1, 1), 1});
+        ASSERT_TRUE(qm::gif::encode(frames, qm::gif::PaletteMode::Local, &many, nullptr));
+        many[6] = 0x00;
+        many[7] = 0x20; // 8192
+        many[8] = 0x00;
+        many[9] = 0x08; // 2048
+    }
+    const fs::path manyFrames = file("多帧大屏.gif");
+    std::ofstream(manyFrames, std::ios::binary) << many;
+    const struct {
+        fs::path gif;
+        const char* reason;
+    } cases[] = {
+        {fs::path(qingmu_test::sourceDir()) / "tests/platform_gui/gif" / "超大屏幕上的恢复帧.gif",
+         "larger than any the program shows"},
+        {manyFrames, "17 frames of 8192 x 2048 pixels are too many to keep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gif.string());
+        ColorTextGif gif;
+        gif.append(testFrame(1, 8, 4), 1);
+        std::string error;
+        EXPECT_FALSE(gif.load(c.gif, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(c.gif.string()), std::string::npos) << error;
+        EXPECT_EQ(gif.frameCount(), 1);
+        EXPECT_EQ(gif.screen(), QSize(8, 4));
+    }
+}
+
 TEST_F(ColorTextGifTest, NamesOnClosing)
 {
     struct Case {

@@ -36,7 +36,6 @@ struct Layout {
     int screenW = 0;
     int screenH = 0;
     std::int64_t frames = 0;
-    std::int64_t rawPixels = 0; // sum of the frames' own sizes
     // The largest part of the screen a "restore previous" frame covers: what
     // is copied aside before it is drawn, held beside the screen.
     std::int64_t restorePixels = 0;
@@ -121,7 +120,6 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
             if (width > limits.maxSide || height > limits.maxSide)
                 return fail(error, which + " of " + std::to_string(width) + " x " + std::to_string(height)
                                        + " pixels is too large");
-            found.rawPixels += static_cast<std::int64_t>(width) * height;
             if (disposal == DISPOSE_PREVIOUS)
                 found.restorePixels = std::max(found.restorePixels, pixelsInside(left, top, width, height, sw, sh));
             disposal = DISPOSAL_UNSPECIFIED;
@@ -150,6 +148,18 @@ bool prescan(std::span<const std::uint8_t> data, const ReadLimits& limits, Layou
     found.maxSide = limits.maxSide;
     *layout = found;
     return true;
+}
+
+// Whether frames of w x h pixels can be given: no larger than the largest
+// frame the program shows. Held at four bytes a pixel, a larger one would
+// only be composed to be thrown away or cut down by the caller.
+bool frameFits(std::int64_t w, std::int64_t h, const ReadLimits& limits, std::string* error)
+{
+    if (w * h <= limits.maxFramePixels)
+        return true;
+    return fail(error, "frames of " + std::to_string(w) + " x " + std::to_string(h)
+                           + " pixels are larger than any the program shows (at most "
+                           + std::to_string(limits.maxFramePixels) + " pixels a frame)");
 }
 
 struct MemoryInput {
@@ -787,8 +797,12 @@ bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* err
     Layout layout;
     if (!prescan(data, limits, &layout, error))
         return false;
-    const std::int64_t composed = static_cast<std::int64_t>(layout.screenW) * layout.screenH * layout.frames;
-    if (composed + layout.rawPixels > limits.maxTotalPixels)
+    // Held: the screen being composed, the part of it a frame restores and
+    // a copy of the screen for every frame.
+    const std::int64_t screen = static_cast<std::int64_t>(layout.screenW) * layout.screenH;
+    if (!frameFits(layout.screenW, layout.screenH, limits, error))
+        return false;
+    if (screen * (layout.frames + 1) + std::min(screen, layout.restorePixels) > limits.maxTotalPixels)
         return fail(error, std::to_string(layout.frames) + " frames of " + std::to_string(layout.screenW) + " x "
                                + std::to_string(layout.screenH) + " pixels are too many to hold");
 
@@ -832,7 +846,11 @@ bool decodeFramesSampled(std::span<const std::uint8_t> data, const std::function
         return fail(error, "the frames of a screen of " + std::to_string(layout.screenW) + " x "
                                + std::to_string(layout.screenH) + " pixels cannot be looked at that way");
     // The output, and the part of it a "restore previous" frame copies aside.
-    const std::int64_t output = static_cast<std::int64_t>(looked.columns.size()) * looked.rows.size();
+    const auto outW = static_cast<std::int64_t>(looked.columns.size());
+    const auto outH = static_cast<std::int64_t>(looked.rows.size());
+    if (!frameFits(outW, outH, limits, error))
+        return false;
+    const std::int64_t output = outW * outH;
     const std::int64_t restored = std::min(output, layout.restorePixels);
     if (output + restored > limits.maxTotalPixels)
         return fail(error, "frames of " + std::to_string(looked.columns.size()) + " x "

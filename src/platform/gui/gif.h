@@ -30,10 +30,17 @@ struct Animation {
     std::vector<Frame> frames;
 };
 
-// Limits of the reader, checked before giflib allocates anything.
+// Limits of the reader, checked before a pixel is decoded. What the reader
+// holds follows what it gives, never what a file declares: a frame it gives
+// is at most as large as the largest frame file the program writes (the
+// widest screen, 16384, by the highest, 2047, rounded to 2048), and it holds
+// that frame, the part of it a "restore previous" frame copies aside and,
+// for decode(), the frames it returns. At four bytes a pixel that is 128 MB
+// a frame and 384 MB in all.
 struct ReadLimits {
-    int maxSide = 16384;                               // screen and frame width and height
-    std::int64_t maxTotalPixels = std::int64_t{1} << 28; // composed frames plus raw frames
+    int maxSide = 16384; // screen and frame width and height, as declared
+    std::int64_t maxFramePixels = std::int64_t{16384} * 2048; // a frame given: the screen, or its view
+    std::int64_t maxTotalPixels = 3 * maxFramePixels;         // held at once
 };
 
 // What a GIF declares, read from its block structure alone (no pixel is
@@ -47,8 +54,9 @@ struct Outline {
 };
 bool outline(std::span<const std::uint8_t> data, Outline* out, std::string* error, const ReadLimits& limits = {});
 
-// Decodes a GIF87a or GIF89a. A damaged or oversized file gives false and
-// the reason in *error.
+// Decodes a GIF87a or GIF89a, every frame composed onto the whole logical
+// screen. A damaged file, or one whose screen or frames together exceed the
+// limits, gives false and the reason in *error; read() names the file in it.
 bool decode(std::span<const std::uint8_t> data, Animation* out, std::string* error, const ReadLimits& limits = {});
 bool read(const std::filesystem::path& path, Animation* out, std::string* error);
 
@@ -66,8 +74,9 @@ struct FrameInfo {
 };
 using FrameSink = std::function<bool(const QImage& screen, const FrameInfo& info, std::string* why)>;
 
-// maxTotalPixels bounds the logical screen here, together with the largest
-// part of it a "restore previous" frame needs copied aside.
+// maxFramePixels bounds the logical screen here, and maxTotalPixels the
+// screen together with the largest part of it a "restore previous" frame
+// needs copied aside.
 bool decodeFrames(std::span<const std::uint8_t> data, const FrameSink& sink, std::string* error,
                   const ReadLimits& limits = {});
 
@@ -90,7 +99,8 @@ Sampling stretchedScreen(QSize screen, QSize output);
 // output and the part of it a "restore previous" frame covers are held,
 // and only the frame pixels the output shows are composed: time follows
 // the frames' pixels and the output, whatever screen the file declares.
-// maxTotalPixels bounds the output with the part a frame restores.
+// maxFramePixels bounds the output, and maxTotalPixels the output with the
+// part a frame restores; the declared screen is bounded by maxSide alone.
 bool decodeFramesSampled(std::span<const std::uint8_t> data, const std::function<Sampling(QSize screen)>& sampling,
                          const FrameSink& sink, std::string* error, const ReadLimits& limits = {});
 

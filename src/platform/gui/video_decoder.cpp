@@ -249,7 +249,7 @@ struct Decoder::Impl {
     bool finishOpen(std::string* error)
     {
         // The probing decodes a few frames: hold its pictures to our limit too.
-        const std::string maxPixels = std::to_string(std::int64_t{limits.maxSide} * limits.maxSide);
+        const std::string maxPixels = std::to_string(limits.maxPixels);
         std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
         for (AVDictionary*& o : options)
             av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
@@ -280,7 +280,8 @@ struct Decoder::Impl {
         if (videoIndex < 0)
             return true; // a file without pictures opens; it just has no frames
         const AVCodecParameters* par = fmt->streams[videoIndex]->codecpar;
-        if (par->width > limits.maxSide || par->height > limits.maxSide) {
+        if (par->width > limits.maxSide || par->height > limits.maxSide
+            || std::int64_t{par->width} * par->height > limits.maxPixels) {
             *error = "the picture is too large";
             return false;
         }
@@ -294,7 +295,7 @@ struct Decoder::Impl {
             *error = "cannot set up the video decoder";
             return false;
         }
-        codec->max_pixels = std::int64_t{limits.maxSide} * limits.maxSide;
+        codec->max_pixels = limits.maxPixels;
         codec->thread_count = 0;
         codec->thread_type = FF_THREAD_SLICE;
         if (int r = avcodec_open2(codec, decoder, nullptr); r < 0) {
@@ -340,7 +341,8 @@ struct Decoder::Impl {
             const int r = avcodec_receive_frame(codec, f);
             if (r == 0) {
                 ++counters.framesDecoded;
-                if (f->width <= 0 || f->height <= 0 || f->width > limits.maxSide || f->height > limits.maxSide) {
+                if (f->width <= 0 || f->height <= 0 || f->width > limits.maxSide || f->height > limits.maxSide
+                    || std::int64_t{f->width} * f->height > limits.maxPixels) {
                     av_frame_unref(f);
                     return false;
                 }
@@ -534,6 +536,22 @@ int Decoder::timeBaseNum() const { return hasVideo() ? d->video()->time_base.num
 
 int Decoder::timeBaseDen() const { return hasVideo() ? d->video()->time_base.den : 0; }
 
+std::int64_t Decoder::countFrames(std::int64_t atMost)
+{
+    if (!hasVideo())
+        return -1;
+    d->startClock();
+    std::int64_t count = 0;
+    while (count <= atMost && av_read_frame(d->fmt, d->packet) >= 0) {
+        if (d->packet->stream_index == d->videoIndex && d->packet->size > 0)
+            ++count;
+        av_packet_unref(d->packet);
+    }
+    d->afterSeek();
+    d->drained = true;
+    return count;
+}
+
 bool Decoder::seek(std::int64_t targetUs, SeekFlag flag)
 {
     if (!d->fmt)
@@ -601,7 +619,7 @@ bool Decoder::copyFrame(QImage* out, QSize size) const
     const AVFrame* f = d->current;
     const int w = size.isValid() && !size.isEmpty() ? size.width() : f->width;
     const int h = size.isValid() && !size.isEmpty() ? size.height() : f->height;
-    if (w > d->limits.maxSide || h > d->limits.maxSide)
+    if (w > d->limits.maxSide || h > d->limits.maxSide || std::int64_t{w} * h > d->limits.maxPixels)
         return false;
     const int flags = (w == f->width && h == f->height) ? SWS_BILINEAR : SWS_POINT;
     d->sws = sws_getCachedContext(d->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,

@@ -43,6 +43,11 @@ struct StreamInfo {
 // What a decoder refuses to take on.
 struct Limits {
     int maxSide = 16384; // widest and tallest picture
+    // The largest picture, as the largest frame the program shows (the
+    // widest screen by the highest, 16384 x 2048): a file declaring more (a
+    // GIF's logical screen of 16384 x 12288 takes 768 MB a frame, several of
+    // them while the stream is probed) is refused before it is decoded.
+    std::int64_t maxPixels = std::int64_t{16384} * 2048;
     // The longest one open, seek or step may take: past it FFmpeg is told to
     // give up wherever it waits or loops, so no file can hold the caller for
     // ever. Generous: a sound file never comes near it.
@@ -89,6 +94,14 @@ public:
     // unit as a fraction); for an AVI stream this is one frame.
     int timeBaseNum() const;
     int timeBaseDen() const;
+
+    // The frames the first video stream really holds: its packets counted
+    // from the current position to the end of the file, none decoded, so a
+    // header claiming hours of frames costs what the file holds. Counting
+    // stops once `atMost` is passed (returning atMost + 1). The decoder is
+    // left at the end of the file: seek, or open again, to decode. -1 when
+    // there is no video stream.
+    std::int64_t countFrames(std::int64_t atMost);
 
     bool seek(std::int64_t targetUs, SeekFlag flag);
     bool decodeNext();

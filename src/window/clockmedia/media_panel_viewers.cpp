@@ -35,6 +35,8 @@
 #include "clockmedia/movie_view.h"
 #include "generate/media_areas.h"
 #include "image/classic_build.h"
+#include "image/classic_codes.h"
+#include "image/pn_media.h"
 #include "image/program_pictures.h"
 #include "model/globals.h"
 #include "model/records.h"
@@ -150,6 +152,9 @@ qm::media::FrameCapacity editorCapacity(const qm::media::FrameFileRule& rule)
     c.border = j.AreaBorderHeight[rule.area];
     c.maxPictureSide = qm::image::kMaxPictureSide;
     c.imageBytes = static_cast<std::int64_t>(qm::image::kImageBufSize);
+    c.programBorder = j.BorderHeight;
+    c.effect = j.AreaEffect[rule.area];
+    c.planes = qm::image::colourPlanes(currentScreen().ColorTypeText);
     return c;
 }
 
@@ -283,7 +288,7 @@ bool MediaPanel::OpenMovieInViewer(Viewer viewer, const std::string& file)
     qm::video::Decoder& decoder = mediaParts->decoder;
     std::string why;
     if (!decoder.open(qm::paths::fromStored(file), &why)) {
-        qm::confirmationBox(G("File error 01。"), qm::BoxButtons::Ok);
+        qm::confirmationBox(qm::image::mediaFileNote(file), qm::BoxButtons::Ok);
         return false;
     }
     ui.fileName->setText(file);
@@ -551,7 +556,7 @@ std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::m
     GifFrameCount = count;
     if (count <= 0) {
         mediaParts->splitBytes.clear();
-        qm::confirmationBox(G("File error 01。"), qm::BoxButtons::Ok);
+        qm::confirmationBox(qm::image::mediaFileNote(file), qm::BoxButtons::Ok);
     }
     return count;
 }

@@ -12,12 +12,16 @@
 
 namespace {
 
-std::string trimmed(const std::string& s)
+// The name in Edit1 as the group file keeps it, or nothing after the box
+// naming why not.
+std::optional<std::string> typedGroupName(const qm::TEdit& edit)
 {
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+    std::string refusal;
+    std::optional<std::string> name =
+        qm::groups::nameToKeep(edit.text().toStdString(), qm::groups::NameKind::Group, &refusal);
+    if (!name)
+        qm::showMessage(refusal);
+    return name;
 }
 
 } // namespace
@@ -79,22 +83,15 @@ void TForm12::CheckListBox1Click(qm::Sender)
 
 void TForm12::Button1Click(qm::Sender)
 {
-    std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
-        qm::showMessage(refusal);
-        return;
-    }
     // The name becomes a section of the group file: cleaned as it is kept.
-    const std::string name = qm::groups::storedName(trimmed(Edit1->Text()));
-    if (name.empty()) {
-        qm::showMessage(G("'Didn't input the name of the group, please input after operation。"));
+    const std::optional<std::string> name = typedGroupName(*Edit1);
+    if (!name)
+        return;
+    if (CheckListBox1->indexOf(*name) >= 0) {
+        qm::showMessage(G("Has a group of name:'") + *name + G("'The group, please input again。"));
         return;
     }
-    if (CheckListBox1->indexOf(name) >= 0) {
-        qm::showMessage(G("Has a group of name:'") + name + G("'The group, please input again。"));
-        return;
-    }
-    CheckListBox1->addItem(name, true);
+    CheckListBox1->addItem(*name, true);
 }
 
 void TForm12::Button2Click(qm::Sender)
@@ -118,15 +115,10 @@ void TForm12::Button3Click(qm::Sender)
         qm::showMessage(G("Please select list to modify the group, and then modified。"));
         return;
     }
-    std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
-        qm::showMessage(refusal);
-        return;
-    }
-    const std::string name = qm::groups::storedName(trimmed(Edit1->Text()));
-    if (name.empty())
+    const std::optional<std::string> name = typedGroupName(*Edit1);
+    if (!name)
         return;   // an empty name would leave the group without a section
-    CheckListBox1->setItem(SelectedIndex, name);
+    CheckListBox1->setItem(SelectedIndex, *name);
 }
 
 void TForm12::Button4Click(qm::Sender)

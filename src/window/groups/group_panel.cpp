@@ -34,6 +34,7 @@
 #include "window/groups/group_panel_parts.h"
 #include "window/groups/group_screens_form.h"
 #include "window/panel_layout.h"
+#include "window/link/download_commands.h"
 #include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
@@ -114,6 +115,11 @@ void GroupPanel::connect(qm::link::LanSearch& search, TWan_Form& wan, TWan_Form1
     // The LAN dialog's "选择群" opens the chooser.
     wan.OnChooseGroup = [this, &wan] { wan.ChosenGroupNo = chooseGroup(); };
     wan1.OnChooseGroup = [this, &wan1] { wan1.ChosenGroupNo = chooseGroup(); };
+
+    // The group download binds each group before it records its pack.
+    panels.download->bindGroupForPack = [this](const std::string& name, std::string* error) {
+        return takeGroupForPack(name, error);
+    };
 
     groupScreensForm = new TForm16(qm::paths::systemFilesDir() / "LedDisplay.ini", window);
     groupScreensForm->FormCreate();
@@ -199,6 +205,12 @@ void GroupPanel::Timer4Timer(qm::Sender sender)
         tree.select(tree.firstNode());
         CurGroupName = tree.firstNode()->Text();
         bindGroupProject();
+        // The current group is then that of the last card that joined one
+        // (its node selected); the open project stays the first group's.
+        if (end.lastJoined >= 0) {
+            tree.select(tree.root(end.lastJoined));
+            CurGroupName = end.groups[static_cast<std::size_t>(end.lastJoined)].name;
+        }
     } else if (end.cardCount > 0) {
         qm::showMessage(G("网络内有") + std::to_string(end.cardCount) +
                         G("台显示屏,请在《硬件设置内-以太网设置》内添加群基本信息"));
@@ -230,15 +242,27 @@ void GroupPanel::followInSettingsDialog()
 }
 
 // New empties the found cards; a group getting its project keeps the
-// cards the search has just found (its tree and its sends use them).
+// cards the search has just found (its tree and its sends use them). It
+// stays the current group too: New forgets the group when the screen is
+// not on the LAN or no search has built the tree, and the binding then
+// notes the new file under the group's name.
 void GroupPanel::newGroupProject()
 {
     const std::int32_t found = FoundCardCount;
+    const std::string group = CurGroupName;
     host.TBXItem39Click(self());
     FoundCardCount = found;
+    CurGroupName = group;
 }
 
 void GroupPanel::bindGroupProject()
+{
+    std::string error;
+    if (!bindGroupProject(&error))
+        throw std::runtime_error(error);
+}
+
+bool GroupPanel::bindGroupProject(std::string* error)
 {
     const std::string section = qm::groups::storedName(CurGroupName);
     const std::string stored = qm::IniFile(qm::link::groupIniPath()).readString(section, "GroupFile", "aaa");
@@ -251,25 +275,66 @@ void GroupPanel::bindGroupProject()
             ProjectFileName = moved.string();
         }
         writeGroupFile(CurGroupName, editPath(*groupPanel));
-        return;
+        return true;
     }
     fs::path file = qm::paths::fromStored(stored);
     if (!isFile(file))
         file = inProjectFolder(file);
     GroupFileName = file.string();
     if (!isFile(file)) {
+        // A new project under the group file's name (New names its file
+        // after the group, or "PROJECT1.VMP" before a search).
         newGroupProject();
+        GroupFileName = file.string();
         ProjectFileName = GroupFileName;
     } else {
-        std::string error;
-        if (!host.saveProjectTo(ProjectFileName, &error))
-            throw std::runtime_error(error);
+        // The open project is saved before another is opened; a save that
+        // fails opens nothing, so that its edits stay in the window.
+        std::string saveError;
+        if (!host.saveProjectTo(ProjectFileName, &saveError)) {
+            if (error)
+                *error = saveError;
+            return false;
+        }
         host.Loadfile(file.string());
     }
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(CurGroupName);
     writeGroupFile(CurGroupName, editPath(*groupPanel));
+    return true;
+}
+
+bool GroupPanel::takeGroupForPack(const std::string& name, std::string* error)
+{
+    qm::TTreeModel& tree = docks->RzCheckTree->Items();
+    showGroupFileControls(true);
+    CurGroupName = name;
+    for (int i = 0; i < tree.rootCount(); ++i) {
+        if (tree.root(i)->Text() == name) {
+            tree.select(tree.root(i));
+            break;
+        }
+    }
+    if (!bindGroupProject(error))
+        return false;
+    showBoundGroup(self(), name);
+    return true;
+}
+
+void GroupPanel::showBoundGroup(qm::Sender sender, const std::string& group)
+{
+    showGroupCounts();
+    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
+    host.ShowPanel(99);
+    panels.link->TBXItem53Click(sender);
+    docks->RzCheckTree1->FullExpand();
+    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
+        first->setText(group);
+    showGroupCaptions(group);
+    showGroupFileControls(false);
+    if (isLanWord(currentScreen().CommMode) && MultiScreenMode > 0 && docks->RzCheckTree->Items().count() > 0)
+        showGroupFileControls(true);
 }
 
 void GroupPanel::showGroupCounts()
@@ -291,21 +356,9 @@ void GroupPanel::RzCheckTreeMouseUp(qm::Sender sender)
     qm::TTreeNode* group = node->Parent() ? node->Parent() : node;
     CurGroupName = group->Text();
     bindGroupProject();
-    showGroupCounts();
-
-    groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
-    host.ShowPanel(99);
-    panels.link->TBXItem53Click(sender);
-    docks->RzCheckTree1->FullExpand();
-
-    if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
-        first->setText(group->Text());
     if (node != group)
         tree.select(group);
-    showGroupCaptions(group->Text());
-    showGroupFileControls(false);
-    if (isLanWord(currentScreen().CommMode) && MultiScreenMode > 0 && tree.count() > 0)
-        showGroupFileControls(true);
+    showBoundGroup(sender, group->Text());
 }
 
 void GroupPanel::RzCheckTreeStateChange(qm::Sender, qm::TTreeNode* node, int newState)
@@ -383,11 +436,4 @@ void GroupPanel::arrange()
         .span(p.Label93)
         .row(p.Label14, {p.Edit11})
         .row(static_cast<QWidget*>(nullptr), {p.Button222, p.Button8});
-}
-
-void GroupPanel::showGroupOpenControls(bool shown)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{groupPanel->Label14, groupPanel->Edit11, groupPanel->Button222,
-                                                     groupPanel->Button8})
-        w->setVisible(shown);
 }

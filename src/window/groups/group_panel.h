@@ -33,10 +33,6 @@ class GroupPanel : public PanelBase {
 public:
     GroupPanel(WindowHost& windowHost, MainFormParts& window);
 
-    // The group panel's "打开" and "新建" with their label and edit
-    // (Label14, Edit11), shown or hidden.
-    void showGroupOpenControls(bool shown);
-
     // Creates Panel37 on the property dock: its labels, the project file's
     // field and the buttons "打开" and "保存"; arrange() lays them out.
     void build();
@@ -50,6 +46,15 @@ public:
     void Timer4Timer(qm::Sender sender);      // the search is over: the group tree rebuilt
     void refreshGroupStates();                // group nodes checked, unchecked or partly
     void bindGroupProject();                  // CurGroupName's project becomes the open one
+    // The same binding; false with the save's message (GBK) in *error when
+    // the open project could not be saved: nothing else opened then.
+    bool bindGroupProject(std::string* error);
+    // Before the group download records the pack of group `name`: the group
+    // becomes the current one (its node selected), its project the open
+    // one, and the panel shows it (send mode, counts, project file, labels,
+    // the program tree's first node). False with the save's message when
+    // the open project could not be saved.
+    bool takeGroupForPack(const std::string& name, std::string* error);
     void newGroupProject();                   // New, keeping the cards just found
     void showGroupCounts();                   // screens of the current group and those checked
     void RzCheckTreeMouseUp(qm::Sender sender);
@@ -79,6 +84,9 @@ public:
     QPointer<TForm14> wizardChooser;       // the chooser "上一步" opened, not modal
 
 private:
+    // After a binding: the group's send mode and counts, its project file,
+    // the panel and the program tree, the labels and the project controls.
+    void showBoundGroup(qm::Sender sender, const std::string& group);
     // An open hardware settings dialog takes the project the binding opened.
     void followInSettingsDialog();
     TWan_Form* wanForm_ = nullptr;   // the Ethernet dialog whose card list a search end fills

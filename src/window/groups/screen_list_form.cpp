@@ -220,15 +220,13 @@ void TForm13::Button3Click(qm::Sender)
     if (!pankong())
         return;
     std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
+    const std::optional<std::string> kept =
+        qm::groups::nameToKeep(Edit1->text().toStdString(), qm::groups::NameKind::Screen, &refusal);
+    if (!kept) {
         qm::showMessage(refusal);
         return;
     }
-    const std::string name = qm::groups::storedName(Edit1->Text());
-    if (name.empty()) {
-        qm::showMessage(G("没有录入显示屏名称,请录入后在操作。"));
-        return;
-    }
+    const std::string& name = *kept;
     if (CheckListBox1->indexOf(name) >= 0) {
         qm::showMessage(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
         return;
@@ -261,31 +259,43 @@ void TForm13::Button4Click(qm::Sender)
     qm::groups::deleteScreen(ini, index + 1);
 }
 
-void TForm13::Button5Click(qm::Sender)
+void TForm13::Button5Click(qm::Sender) { modifySelected(true); }
+
+// A box being typed into is often not yet a value the screen can keep (an
+// emptied IP box before its new digits): while the boxes change, an edit the
+// screen cannot keep is left unstored without a word; the "修改" button says why.
+void TForm13::modifySelected(bool tell)
 {
+    const auto complain = [tell](const std::string& text) {
+        if (tell)
+            qm::showMessage(text);
+    };
     if (SelectedIndex == 9999 || SelectedIndex < 0 || SelectedIndex >= CheckListBox1->itemCount()) {
-        qm::showMessage(G("请选择列表内要修改的显示屏,再修改。"));
+        complain(G("请选择列表内要修改的显示屏,再修改。"));
         return;
     }
     std::string refusal;
-    if (!qm::nameToStore(Edit1->text().trimmed().toStdString(), &refusal)) {
-        qm::showMessage(refusal);
+    const std::optional<std::string> kept =
+        qm::groups::nameToKeep(Edit1->text().toStdString(), qm::groups::NameKind::Screen, &refusal);
+    if (!kept) {
+        complain(refusal);
         return;
     }
-    const std::string name = qm::groups::storedName(Edit1->Text());
-    if (name.empty()) {
-        qm::showMessage(G("没有录入显示屏名称,请录入后在操作。"));
-        return;
-    }
+    const std::string& name = *kept;
     const int other = CheckListBox1->indexOf(name);
     if (other >= 0 && other != SelectedIndex) {
-        qm::showMessage(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
+        complain(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
         return;
     }
+    // The boxes as an add checks them: a box the screen cannot keep is named, nothing changes.
+    qm::groups::ScreenBoxes b = boxes();
+    if (const auto complaint = qm::groups::checkScreenBoxes(b)) {
+        complain(*complaint);
+        return;
+    }
+    b.name = name;
     CheckListBox1->setItem(SelectedIndex, name);
     CheckListBox1->setChecked(SelectedIndex, true);
-    qm::groups::ScreenBoxes b = boxes();
-    b.name = name;
     qm::IniFile ini(listIni_);
     qm::groups::writeScreen(ini, SelectedIndex + 1, qm::groups::entryFromBoxes(b, CheckListBox1->itemCount()));
 }
@@ -303,17 +313,17 @@ void TForm13::Button7Click(qm::Sender)
 
 void TForm13::Button6Click(qm::Sender) { setModalResult(qm::ModalResult::Cancel); }
 
-void TForm13::RadioGroup1Click(qm::Sender sender)
+void TForm13::RadioGroup1Click(qm::Sender)
 {
     GroupBox2->setVisible(RadioGroup1->ItemIndex() >= 2);
     if (Loaded)
-        Button5Click(sender);
+        modifySelected(false);
 }
 
-void TForm13::Edit1Change(qm::Sender sender)
+void TForm13::Edit1Change(qm::Sender)
 {
     if (Loaded)
-        Button5Click(sender);
+        modifySelected(false);
 }
 
 qm::ModalResult TForm13::execute()

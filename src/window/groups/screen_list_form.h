@@ -22,6 +22,7 @@ public:
     void Button3Click(qm::Sender sender);   // "手动添加显示屏"
     void Button4Click(qm::Sender sender);   // "删除"
     void Button5Click(qm::Sender sender);   // "修改"
+    void modifySelected(bool tellWhyNot);
     void Button7Click(qm::Sender sender);   // "删除所有"
     void Button6Click(qm::Sender sender);   // "关闭"
     void RadioGroup1Click(qm::Sender sender);

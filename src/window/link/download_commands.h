@@ -1,6 +1,7 @@
 #pragma once
 // The download to the current screen, the USB export and the group download of multi-screen mode.
 
+#include <functional>
 #include <string>
 
 #include "generate/download_workspace.h"
@@ -67,7 +68,13 @@ public:
     // Records each group's pack, then replays it to the group's targets, the
     // download status list Form18 showing how it goes.
     void Button10Click(qm::Sender sender);
-    bool dabao(const qm::link::GroupPlan& group);   // record one group's pack
+    // Records one group's pack from the group's own project.
+    enum class PackRecording { Recorded, NoPack, Stopped };
+    PackRecording dabao(const qm::link::GroupPlan& group);
+    // The group panel's binding before a recording (set by the group panel):
+    // the group's project becomes the open one; false with the save's
+    // message (GBK) when the open project could not be saved.
+    std::function<bool(const std::string& group, std::string* error)> bindGroupForPack;
     void file_xiazai(const qm::link::GroupPlan& group, const qm::link::PackContents& pack,
                      const qm::link::GroupTarget& target);   // replay it to one target
     void gongneng_xiazai(int kind, int screenIndex, int sub);   // the group settings command

@@ -64,40 +64,41 @@ void redStatus(DockParts& docks)
 
 } // namespace
 
-bool DownloadCommands::dabao(const GroupPlan& group)
+DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
 {
     if (!qm::link::groupGetsPack(group))
-        return false;   // a group without checked screens gets no pack
-    if (CardSeries >= 2) {
-        appendMemo(*Form18, qm::link::replayErrorLine(group.name));
-        return false;
+        return PackRecording::NoPack;   // a group without checked screens gets no pack
+    // The group's own project becomes the open one, as a click on the group
+    // binds it: never another group's nor the project open before.
+    if (!bindGroupForPack)
+        return PackRecording::NoPack;   // no group panel to bind the group's project
+    std::string saveError;
+    if (!bindGroupForPack(group.name, &saveError)) {
+        refuse(saveError);
+        return PackRecording::Stopped;
     }
-    // The group's own project when its file is there; else the open one.
-    const std::filesystem::path file =
-        group.projectFile == "aaa" ? std::filesystem::path() : qm::paths::fromStored(group.projectFile);
-    if (!file.empty() && std::filesystem::is_regular_file(file) && file.string() != ProjectFileName)
-        host.Loadfile(file.string());
     if (ScreenProps.empty())
-        return false;
+        return PackRecording::NoPack;
+    // The family of the project this group sends: the newer family has no
+    // pack (the replay reports the group as failed).
+    const int series = ScreenProps[0].CardFamily;
+    if (series >= 2)
+        return PackRecording::NoPack;
     qm::link::LinkSession& session = link().session;
     session.addressing().udpGroupId = group.groupId;
     session.addressing().groupSendMode = qm::link::groupSendMode(group);
     qm::link::GeneratedDownload g;
     qm::generate::generateClassicDownload(g, downloadWorkspace, ScreenProps, 0,
-                                          qm::generate::RenderContext::download(CardSeries));
+                                          qm::generate::RenderContext::download(series));
     if (!g.ok()) {
         appendMemo(*Form18, group.name + "----" + g.refusal);
-        return false;
+        return PackRecording::NoPack;
     }
     // The project's path is kept as stored names are (GBK).
     const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
     const std::string failure =
         qm::link::recordPack(session, qm::link::packFilePath(group.name), stored, ScreenProps[0], g);
-    if (!failure.empty()) {
-        appendMemo(*Form18, qm::link::replayErrorLine(group.name));
-        return false;
-    }
-    return true;
+    return failure.empty() ? PackRecording::Recorded : PackRecording::NoPack;
 }
 
 void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& pack, const GroupTarget& target)
@@ -141,9 +142,12 @@ void DownloadCommands::Button10Click(qm::Sender)
         return;
     }
     TForm18& list = *Form18;
-    const std::string openProject = ProjectFileName;
-    std::string error;
-    host.saveProjectTo(ProjectFileName, &error);
+    // A project that cannot be saved stops the command: the group bindings
+    // would open other projects over its edits.
+    if (std::string error; !host.saveProjectTo(ProjectFileName, &error)) {
+        refuse(error);
+        return;
+    }
 
     const std::vector<GroupPlan> groups = qm::link::readGroupPlans(qm::link::groupIniPath());
     ReplayFailures = 0;
@@ -151,12 +155,16 @@ void DownloadCommands::Button10Click(qm::Sender)
     list.Button2->setEnabled(false);
     list.Button1->setEnabled(false);
 
+    // Each group's pack from its own project, which the recording leaves open.
     std::vector<bool> recorded;
-    for (const GroupPlan& g : groups)
-        recorded.push_back(dabao(g));
-    if (ProjectFileName != openProject)
-        host.Loadfile(openProject);
+    for (const GroupPlan& g : groups) {
+        const PackRecording r = dabao(g);
+        if (r == PackRecording::Stopped)
+            return;
+        recorded.push_back(r == PackRecording::Recorded);
+    }
 
+    std::string replayedProject;   // the project of the last pack replayed (GBK, as stored)
     if (MultiScreenMode > 0) {
         link().ensureListening();
         for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -182,6 +190,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 redStatus(*docks);
                 continue;
             }
+            replayedProject = pack.pack->projectPath;
             for (const GroupTarget& t : targets.targets) {
                 try {
                     file_xiazai(g, *pack.pack, t);
@@ -195,6 +204,11 @@ void DownloadCommands::Button10Click(qm::Sender)
         }
     }
     try {
+        // The project a replay names is the open one afterwards.
+        const std::filesystem::path last = qm::paths::fromStored(replayedProject);
+        if (!replayedProject.empty() && std::filesystem::is_regular_file(last) &&
+            last != std::filesystem::path(ProjectFileName))
+            host.Loadfile(last.string());
         host.ResetStripBitmaps();
     } catch (...) {
         qm::showException(std::current_exception());

@@ -46,4 +46,4 @@ void TMAINForm::fillPortList() { panels.link->fillPortList(); }
 
 void TMAINForm::showGroupScreenLabels() { panels.groups->showGroupScreenLabels(); }
 
-void TMAINForm::showGroupOpenControls(bool shown) { panels.groups->showGroupOpenControls(shown); }
+void TMAINForm::showGroupOpenControls(bool shown) { panels.groups->showGroupFileControls(shown); }
