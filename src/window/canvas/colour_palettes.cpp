@@ -11,6 +11,7 @@
 #include "canvas/border_choices.h"
 #include "model/globals.h"
 #include "window/canvas/screen_panel.h"
+#include "platform/widgets/controls.h"
 
 namespace {
 

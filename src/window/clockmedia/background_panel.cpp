@@ -516,6 +516,10 @@ void BackgroundPanel::build()
     p.SpeedButton7->setCaption(G("..."));
     readOnly(p.Edit9);
 
+    // The media panel's viewers run the background viewer on these.
+    panels.media->setBackgroundViewer({p.TrackBar2, p.BitBtn2, p.Edit17, p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31,
+                                       p.Edit71, p.Edit81, p.CheckBox12});
+
     // The "节目背景" menu's "无背景" and its "背景" submenu with "背景文件" (the
     // menu's palettes are added where their handlers are).
     QWidget* window = host.windowWidget();
@@ -549,10 +553,4 @@ void BackgroundPanel::arrange()
     auto* sound = new QHBoxLayout(panels.properties->soundGroup());
     sound->addWidget(p.Edit9);
     sound->addWidget(p.SpeedButton7);
-}
-
-BackgroundPanel::ViewerControls BackgroundPanel::viewerControls() const
-{
-    const BackgroundParts& p = *backgroundPanel;
-    return {p.TrackBar2, p.BitBtn2, p.Edit17, p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31, p.Edit71, p.Edit81, p.CheckBox12};
 }

@@ -12,11 +12,7 @@
 #include "window/panel_base.h"
 
 namespace qm {
-class TButton;
-class TCheckBox;
-class TEdit;
 class TToolPalette;
-class TTrackBar;
 }
 struct TjiemuProp;
 
@@ -54,24 +50,6 @@ public:
     void mainImageClick(qm::Sender sender);                            // the screen picture
     void SpeedButton7Click(qm::Sender sender);                         // sound file
     void Edit10Change(qm::Sender sender);                              // display name
-
-    // The controls of the background viewer, which the media panel's
-    // viewers run: the frame track bar, the play button, the file name, the
-    // video fields and the GIF group's "保持原图尺寸".
-    struct ViewerControls {
-        qm::TTrackBar* track;
-        qm::TButton* play;
-        qm::TEdit* fileName;
-        qm::TEdit* duration;
-        qm::TEdit* frames;
-        qm::TEdit* fileSize;
-        qm::TEdit* positionTime;
-        qm::TEdit* currentFrame;
-        qm::TEdit* fps;
-        qm::TEdit* pictureSize;
-        qm::TCheckBox* keepSize;
-    };
-    ViewerControls viewerControls() const;
 
     // The built-in background patterns (16 x 16, lit pixels red).
     qm::TImageList ImageList7;

@@ -4,7 +4,6 @@
 // record keeps (file, frame count, keep size, speed).
 
 #include "window/clockmedia/media_panel.h"
-#include "window/clockmedia/background_panel.h"
 
 #include "window/canvas/placement_panel.h"
 #include "window/canvas/property_panel.h"
@@ -594,7 +593,7 @@ void MediaPanel::connectAreas()
     mediaPanels->SpeedButton5->OnClick = [this](qm::Sender s) { SpeedButton5Click(s); };
     mediaPanels->Button6->OnClick = [this](qm::Sender s) { Button6Click(s); };
     mediaPanels->DH_CK_BCYT->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
-    panels.background->viewerControls().keepSize->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
+    backgroundViewer_.keepSize->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
     mediaPanels->CheckBox10->OnClick = [this](qm::Sender s) { CheckBox10Click(s); };
     mediaPanels->DH_CB_DHSD->OnChange = [this](qm::Sender s) { DH_CB_DHSDChange(s); };
     mediaPanels->SH_SP_TQZS->OnChange = [this](qm::Sender s) { SH_SP_TQZSChange(s); };

@@ -25,6 +25,7 @@
 class TCellBmp;
 namespace qm {
 class TButton;
+class TCheckBox;
 class TEdit;
 class TImage;
 class TTimer;
@@ -36,7 +37,6 @@ class ScreenPanel;
 class PlacementPanel;
 class PropertyPanel;
 class BorderMenus;
-class BackgroundPanel;
 struct MainFormParts;
 
 class MediaPanel : public PanelBase {
@@ -49,6 +49,25 @@ public:
     qm::TImage* framePicture() const;
     void showFramePanel();
     void stopAnimationPlayer();
+
+    // The controls of the background viewer, which the background panel
+    // makes and hands over (BackgroundPanel::build) and the viewers below
+    // run: the frame track bar, the play button, the file name, the video
+    // fields and the GIF group's "保持原图尺寸".
+    struct BackgroundViewer {
+        qm::TTrackBar* track = nullptr;
+        qm::TButton* play = nullptr;
+        qm::TEdit* fileName = nullptr;
+        qm::TEdit* duration = nullptr;
+        qm::TEdit* frames = nullptr;
+        qm::TEdit* fileSize = nullptr;
+        qm::TEdit* positionTime = nullptr;
+        qm::TEdit* currentFrame = nullptr;
+        qm::TEdit* fps = nullptr;
+        qm::TEdit* pictureSize = nullptr;
+        qm::TCheckBox* keepSize = nullptr;
+    };
+    void setBackgroundViewer(const BackgroundViewer& controls) { backgroundViewer_ = controls; }
     ~MediaPanel() override;
 
     // Creates the controls of the animation panel DH_Panel (file, GIF and
@@ -194,6 +213,8 @@ private:
     bool videoSteps(TCellBmp* cell);
     bool animationSteps(TCellBmp* cell);
 
+    BackgroundViewer backgroundViewer_;
+
 protected:
     std::unique_ptr<MediaPanelParts>& mediaPanels;   // its own controls
     // The panels it calls.
@@ -202,6 +223,5 @@ protected:
         std::unique_ptr<PlacementPanel>& placement;
         std::unique_ptr<PropertyPanel>& properties;
         std::unique_ptr<BorderMenus>& borders;
-        std::unique_ptr<BackgroundPanel>& background;
     } panels;
 };

@@ -2,7 +2,6 @@
 // too) and of the picture panel TP_Panel, and their layout.
 
 #include "window/clockmedia/media_panel.h"
-#include "window/clockmedia/background_panel.h"
 #include "window/canvas/placement_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/panel_layout.h"

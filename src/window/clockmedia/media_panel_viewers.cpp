@@ -8,7 +8,6 @@
 #include "window/clockmedia/media_parts.h"
 #include "window/canvas/border_menus.h"
 #include "window/clockmedia/media_panel.h"
-#include "window/clockmedia/background_panel.h"
 #include "window/canvas/placement_panel.h"
 #include "window/form_parts.h"
 
@@ -66,7 +65,7 @@ MediaPanel::MediaParts::~MediaParts() = default;
 
 MediaPanel::MediaPanel(WindowHost& windowHost, MainFormParts& window)
     : PanelBase(windowHost, window), mediaParts(std::make_unique<MediaParts>()), mediaPanels(window.mediaPanels),
-      panels{window.panels.screen, window.panels.placement, window.panels.properties, window.panels.borders, window.panels.background}
+      panels{window.panels.screen, window.panels.placement, window.panels.properties, window.panels.borders}
 {
 }
 MediaPanel::~MediaPanel() = default;
@@ -206,9 +205,9 @@ MediaPanel::ViewerUi MediaPanel::viewerUi(Viewer viewer)
         return {mediaPanels->TrackBar1, host.viewerPlayer(false), mediaPanels->BitBtn3, mediaPanels->DH_E_WJM,
                 mediaPanels->Edit4, mediaPanels->Edit2, mediaPanels->Edit6, mediaPanels->Edit5, mediaPanels->Edit3,
                 mediaPanels->Edit7, mediaPanels->Edit8};
-    return {panels.background->viewerControls().track, host.viewerPlayer(true), panels.background->viewerControls().play, panels.background->viewerControls().fileName,
-            panels.background->viewerControls().duration, panels.background->viewerControls().frames, panels.background->viewerControls().fileSize, panels.background->viewerControls().positionTime,
-            panels.background->viewerControls().currentFrame, panels.background->viewerControls().fps, panels.background->viewerControls().pictureSize};
+    return {backgroundViewer_.track, host.viewerPlayer(true), backgroundViewer_.play, backgroundViewer_.fileName,
+            backgroundViewer_.duration, backgroundViewer_.frames, backgroundViewer_.fileSize, backgroundViewer_.positionTime,
+            backgroundViewer_.currentFrame, backgroundViewer_.fps, backgroundViewer_.pictureSize};
 }
 
 void MediaPanel::ShowMovieFrame(Viewer viewer)
@@ -440,8 +439,8 @@ void MediaPanel::TrackBar1Change(qm::Sender)
 
 void MediaPanel::TrackBar2Change(qm::Sender)
 {
-    if (qm::movie::namesGif(panels.background->viewerControls().fileName->Text())) {
-        GifFrameIndex = panels.background->viewerControls().track->Position();
+    if (qm::movie::namesGif(backgroundViewer_.fileName->Text())) {
+        GifFrameIndex = backgroundViewer_.track->Position();
         const QImage frame = gifFrame(GifFrameIndex);
         if (frame.isNull())
             return;
@@ -451,7 +450,7 @@ void MediaPanel::TrackBar2Change(qm::Sender)
     }
     if (!trackMoved(Viewer::Background))
         return;
-    if (InteractiveView > 0 && panels.background->viewerControls().track->Max() > 0)
+    if (InteractiveView > 0 && backgroundViewer_.track->Max() > 0)
         showOnScreenPicture(mediaPanels->PImage->Picture());
 }
 
@@ -668,9 +667,9 @@ void MediaPanel::connectViewers()
     qm::TTimer* animationPlayer = host.viewerPlayer(false);
     qm::TTimer* backgroundPlayer = host.viewerPlayer(true);
     mediaPanels->TrackBar1->OnChange = [this](qm::Sender s) { TrackBar1Change(s); };
-    panels.background->viewerControls().track->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
+    backgroundViewer_.track->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
     mediaPanels->BitBtn3->OnClick = [this](qm::Sender s) { BitBtn3Click(s); };
-    panels.background->viewerControls().play->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+    backgroundViewer_.play->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
     animationPlayer->setEnabled(false);
     backgroundPlayer->setEnabled(false);
     animationPlayer->setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
@@ -685,7 +684,7 @@ void MediaPanel::connectViewers()
 void MediaPanel::stopPlayers(bool animationToo)
 {
     host.viewerPlayer(true)->setEnabled(false);
-    panels.background->viewerControls().play->setCaption(G("播放"));
+    backgroundViewer_.play->setCaption(G("播放"));
     if (animationToo) {
         host.viewerPlayer(false)->setEnabled(false);
         mediaPanels->BitBtn3->setCaption(G("播放"));

@@ -41,7 +41,7 @@
 #include "window/window_host.h"
 
 GroupPanel::GroupPanel(WindowHost& windowHost, MainFormParts& window)
-    : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link}
+    : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link, window.panels.download}
 {
 }
 

@@ -26,6 +26,7 @@ class LanSearch;
 }
 
 struct GroupPanelParts;
+class DownloadCommands;
 class LinkCommands;
 struct MainFormParts;
 
@@ -96,5 +97,6 @@ protected:
     // The panels it calls.
     struct Panels {
         std::unique_ptr<LinkCommands>& link;
+        std::unique_ptr<DownloadCommands>& download;
     } panels;
 };

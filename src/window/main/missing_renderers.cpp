@@ -15,7 +15,6 @@
 #include "window/form_parts.h"
 #include "window/window_host.h"
 #include "window/canvas/screen_panel.h"
-#include "window/main/mainform.h"
 #include "platform/widgets/image_control.h"
 #include "model/globals.h"
 #include "platform/gui/bmp.h"
@@ -50,7 +49,7 @@ void AreaRenderers::writeBlankWorkBitmap(WindowHost& form)
     const int a = CurAreaNo;
     const int width = std::clamp(program.AreaWidth[a], 1, qm::bmp::kMaxSide);
     const int height = std::clamp(program.AreaHeight[a], 1, qm::bmp::kMaxSide);
-    qm::TImage& view = *dynamic_cast<TMAINForm&>(form).panels.screen->areaView();
+    qm::TImage& view = *dynamic_cast<MainFormParts&>(form).panels.screen->areaView();
     view.newBitmap(width, height, 0x000000);
 
     const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, a);
