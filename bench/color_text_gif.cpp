@@ -11,7 +11,7 @@
 // is ffmpeg (a palette made for each frame, no dithering), run as a child
 // process, timed side by side with ours, turn about. The peer's start-up is
 // part of its time; ours makes the frames as well, which the peer does not.
-// Target: at most as long as the peer.
+// Target: at most as long as the peer, the median of the runs' ratios.
 //
 // Usage: bench_color_text_gif [runs]   (default 3; medians are printed)
 
@@ -42,6 +42,8 @@
 
 namespace {
 
+using qm::bench::median;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -50,11 +52,6 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 std::string frameName(int i)
 {
@@ -258,8 +255,16 @@ int main(int argc, char** argv)
             continue;
         }
         judged = true;
+        // Each run's ratio sets ours against the fastest peer of that run.
+        std::vector<double> ratios;
+        for (std::size_t r = 0; r < all.size(); ++r) {
+            double peer = peerTimes[0][r];
+            for (const std::vector<double>& times : peerTimes)
+                peer = std::min(peer, times[r]);
+            ratios.push_back(all[r].whole / std::max(peer, 1e-6));
+        }
         const std::string what = "whole GIF " + tag + " against ffmpeg";
-        verdicts.ratio(what.c_str(), whole / std::max(fastestPeer, 1e-6), 1.0);
+        verdicts.medianRatio(what.c_str(), ratios, 1.0);
     }
     if (!judged)
         std::printf("no peer to compare with: install ffmpeg\n");

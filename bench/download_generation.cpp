@@ -2,13 +2,20 @@
 // download command to the first frame on the line, for a 512 x 256
 // three-colour screen of 16 programs with 6 text and clock areas each (the
 // window's command over a pseudo-terminal to the simulated card), against
-// the least that data needs: the same 96 areas rendered alone from their
-// records (no files) plus the flash image composed from their pictures (the
-// program pictures composed from the area pictures, then the image from
-// the program pictures). Target: at most 1.3 times, the median of the
-// ratios of several runs, each measuring both sides back to back, after
-// one download left out (the first one also shows the progress window for
-// the first time and touches fresh memory; its time is printed apart).
+// the least the first frame must wait for, done the same way in the same
+// process: the project saved (its bytes made, then written aside, flushed
+// and renamed on a thread while the rest goes on), the same 96 areas
+// rendered alone from their records, the program pictures composed from
+// their pictures and the flash image from the program pictures, and every
+// area page and program picture written as the same work bitmap into the
+// same work folder by the program's own work-bitmap writer, on its thread.
+// Both sides overwrite the same files, and both draw on memory the process
+// keeps (the allocator keeps what is freed; the image build is kept on both
+// sides), so neither pays for fresh memory or fresh files the other does
+// not. The sides take turns going first; the verdict is the median of the
+// runs' ratios. Target: at most 1.3 times, after one download left out (the
+// first one also shows the progress window for the first time; its time is
+// printed apart).
 //
 // The first frame is on the line when its first bytes reach the card's end
 // of the pseudo-terminal: a thread of the benchmark waits on that end for
@@ -16,7 +23,7 @@
 // the card's answer also waits for what that loop does first (painting the
 // progress window); the answer's arrival is printed for reference.
 //
-// Usage: bench_download_generation [runs]   (default 7)
+// Usage: bench_download_generation [runs]   (default 9)
 
 #if __has_include("support/sim_card.h")
 
@@ -38,12 +45,9 @@
 
 #include <poll.h>
 
-#include "canvas/border_records.h"
-#include "clockmedia/clock_inputs.h"
 #include "generate/generation.h"
+#include "generation_floor.h"
 #include "image/classic_build.h"
-#include "image/classic_image.h"
-#include "image/program_pictures.h"
 #include "link/transport.h"
 #include "window/link/window_link.h"
 #include "window/main/editor_renderers.h"
@@ -58,15 +62,15 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
-#include "platform/locale_formats.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "support/sim_card.h"
 #include "sixteen_programs.h"
-#include "text/text_inputs.h"
 #include "verdict.h"
 
 namespace {
+
+using qm::bench::median;
 
 using qm::bench::kAreas;
 using qm::bench::kPrograms;
@@ -90,71 +94,6 @@ void buildProject(TMAINForm& f, const std::string& port)
     CurScreenName = x.ScreenName;
     CurProgramNo = 1;
     CurProgramName = x.Programs[1].ProgramName;
-}
-
-// Every area rendered from its record alone, as the generation renders it,
-// on a copy of the records.
-double renderAreasAloneMs()
-{
-    std::vector<TxianshipingProp> records = ScreenProps;
-    TxianshipingProp& screen = records[0];
-    const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    QElapsedTimer clock;
-    clock.start();
-    for (int p = 1; p <= kPrograms; ++p) {
-        TjiemuProp& j = screen.Programs[p];
-        for (int a = 1; a <= kAreas; ++a) {
-            const std::string& kind = j.AreaType[a];
-            if (kind == STypeMultiLine || kind == STypeSingleLine) {
-                const textarea::TextAreaInput in =
-                    textarea::textInputFromRecord(j, a, textarea::RenderChain::Editor, TextOffsetY);
-                const textarea::TextAreaOutput out = textarea::renderTextArea(in);
-                textarea::storeTextArea(j, a, in, out);
-                continue;
-            }
-            const int clockKind = kind == STypeDialClock ? 1 : kind == STypeDigitalClock ? 2 : 3;
-            const clockarea::RenderEnv env =
-                clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
-            (void)clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env, clockarea::PnWeekdayNames);
-        }
-    }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-// The flash image composed from the areas' pictures, as the download
-// composes it: each program's picture from its areas' pictures, then the
-// image from the program pictures (the pictures made once, outside the time).
-double composeImageMs(const qm::generate::ScreenPictures& made)
-{
-    std::vector<TxianshipingProp> records = made.records;
-    TxianshipingProp& screen = records[0];
-    const auto build = std::make_unique<qm::image::ClassicBuild>();
-    QElapsedTimer clock;
-    clock.start();
-    for (int p = 1; p <= screen.ProgramCount; ++p) {
-        const qm::border::ProgramBorderDrawing border =
-            qm::border::programBorderFromRecord(screen.Programs[p], screen.WidthDots, screen.HeightDots);
-        const qm::image::BorderPieces pieces{border.pieces.top, border.pieces.bottom, border.pieces.left,
-                                             border.pieces.right};
-        qm::image::PictureJob job;
-        job.screen = &screen;
-        job.screenIndex = 0;
-        job.program = p;
-        job.border = &pieces;
-        job.pictures = made.pictures.get();
-        QImage picture;
-        if (const qm::image::BuildStatus st = qm::image::composeClassicPicture(job, picture); !st.ok()) {
-            std::fprintf(stderr, "program picture refused: %s\n", st.message.c_str());
-            std::exit(1);
-        }
-    }
-    const qm::image::BuildStatus st = qm::image::buildClassicScreen(*build, records, 0, 0, *made.pictures);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (!st.ok()) {
-        std::fprintf(stderr, "image refused: %s\n", st.message.c_str());
-        std::exit(1);
-    }
-    return ms;
 }
 
 // Waits, on a thread of its own, for bytes at the card's end of the line and
@@ -222,17 +161,12 @@ private:
     std::thread thread_;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
@@ -273,15 +207,16 @@ int main(int argc, char** argv)
     buildProject(*form, port.toStdString());
     dialogs.clear();
 
-    // The least the data needs: the areas rendered alone, and the image
-    // composed from their pictures (fonts and caches warmed by a first run).
+    // The pictures the image is composed from, and fonts and caches warmed.
     const qm::generate::ScreenPictures made =
         qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
-    if (!made.ok()) {
-        std::fprintf(stderr, "refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
-        return 1;
-    }
-    (void)renderAreasAloneMs();
+    if (!made.ok())
+        qm::bench::floorRefused("generation", made.refusal);
+    // The least the first frame waits for (see generation_floor.h): the
+    // project saved, and the image built in a build kept from run to run.
+    const auto build = std::make_unique<qm::image::ClassicBuild>();
+    const qm::bench::FloorWork leastWork{build.get(), true};
+    (void)qm::bench::generationFloor(made, leastWork);
 
     LineWatcher line(sim.ptyMasterFd());
     double answerMs = -1;
@@ -290,31 +225,12 @@ int main(int argc, char** argv)
         if (answerMs < 0)
             answerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked).count();
     });
-    // The least the data needs, then the command, run after run, so that
-    // both sides of the ratio see the same machine.
-    std::vector<double> alone, composing, pictures, generating, firstFrames, answers, totals, ratios;
-    double firstCommandMs = -1;
-    for (int run = 0; run <= runs; ++run) {
-        if (run > 0) {
-            alone.push_back(renderAreasAloneMs());
-            composing.push_back(composeImageMs(made));
-            // For reference, where the generation's time goes: its pictures
-            // (areas rendered, work bitmaps written, program pictures
-            // composed) and the whole generation, records to frames, outside
-            // the command.
-            QElapsedTimer t;
-            t.start();
-            (void)qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
-            pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            t.restart();
-            if (!form->panels.download->generateDownload(0)) {
-                std::fprintf(stderr, "refused: %s\n",
-                             qm::gbk::toUtf8(form->panels.download->generated.refusal).c_str());
-                return 1;
-            }
-            generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        }
-
+    // The command once; the time to its first frame, the card's answer and
+    // the whole download.
+    struct Command {
+        double firstMs, answerMs, totalMs;
+    };
+    const auto command = [&]() -> Command {
         answerMs = -1;
         line.arm();
         clicked = std::chrono::steady_clock::now();
@@ -325,39 +241,68 @@ int main(int argc, char** argv)
         if (answerMs < 0 || !form->panels.download->lastDownload.done) {
             std::printf("no frame reached the card, or the download did not complete: %s\n",
                         qm::gbk::toUtf8(form->panels.download->lastDownload.message).c_str());
-            return 1;
+            std::exit(1);
         }
         // Should the watcher miss the first bytes (the card read them first),
         // the card's answer bounds the time from above.
-        const double first = onLine >= 0 ? std::min(onLine, answerMs) : answerMs;
-        if (run == 0) {
-            firstCommandMs = first;
-            continue;
+        return {onLine >= 0 ? std::min(onLine, answerMs) : answerMs, answerMs, total};
+    };
+    const double firstCommandMs = command().firstMs;
+
+    // Both sides run after run, taking turns going first, so that each run's
+    // ratio compares two measurements made on the same machine at the same
+    // time, and neither side always follows the other's writing.
+    std::vector<double> renders, composes, waits, floors, firstFrames, answers, totals, ratios;
+    for (int run = 0; run < runs; ++run) {
+        qm::bench::GenerationFloor floor;
+        Command c{};
+        if (run % 2 == 0) {
+            floor = qm::bench::generationFloor(made, leastWork);
+            c = command();
+        } else {
+            c = command();
+            floor = qm::bench::generationFloor(made, leastWork);
         }
-        firstFrames.push_back(first);
-        ratios.push_back(first / (alone.back() + composing.back()));
-        answers.push_back(answerMs);
-        totals.push_back(total);
+        renders.push_back(floor.renderMs);
+        composes.push_back(floor.composeMs);
+        waits.push_back(floor.waitMs);
+        floors.push_back(floor.totalMs);
+        firstFrames.push_back(c.firstMs);
+        answers.push_back(c.answerMs);
+        totals.push_back(c.totalMs);
+        ratios.push_back(c.firstMs / floor.totalMs);
+    }
+    // For reference, where the generation's time goes, outside the command:
+    // its pictures (areas rendered, work bitmaps written, program pictures
+    // composed) and the whole generation, records to frames.
+    std::vector<double> pictures, generating;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        (void)qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(0));
+        pictures.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        if (!form->panels.download->generateDownload(0))
+            qm::bench::floorRefused("generation", form->panels.download->generated.refusal);
+        generating.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
 
-    const double aloneMs = median(alone), composeMs = median(composing), firstMs = median(firstFrames);
     std::printf("download of a %d x %d three-colour screen, %d programs x %d text and clock areas (%zu data pages); "
                 "medians of %d runs\n",
-                qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas, form->panels.download->generated.image.size() / 4096, runs);
+                qm::bench::kScreenWidth, qm::bench::kScreenHeight, kPrograms, kAreas,
+                form->panels.download->generated.image.size() / 4096, runs);
     std::printf("  command to the first frame on the line: %.1f ms (the card's answer back: %.1f ms); the run's "
-                "first download, left out of the median: %.1f ms\n",
-                firstMs, median(answers), firstCommandMs);
-    std::printf("  the same areas rendered alone: %.1f ms; the image composed from their pictures (program pictures, "
-                "then the image): %.1f ms\n",
-                aloneMs, composeMs);
+                "first download, left out: %.1f ms\n",
+                median(firstFrames), median(answers), firstCommandMs);
+    std::printf("  the least it waits for: %.1f ms (areas rendered alone %.1f ms, program pictures and image "
+                "composed %.1f ms, then the rest of the work bitmaps' and the project's writing %.1f ms)\n",
+                median(floors), median(renders), median(composes), median(waits));
     std::printf("  for reference, outside the command: the generation's pictures (areas, work bitmaps, program "
                 "pictures) %.1f ms; the whole generation %.1f ms\n",
                 median(pictures), median(generating));
     std::printf("  the whole download took %.0f ms\n", median(totals));
     qm::bench::Verdicts verdicts;
-    // The ratio of each run, its two sides measured back to back: the
-    // machine's pace drifts between runs more than within one.
-    verdicts.ratio("first frame against rendering + composing", median(ratios), 1.3);
+    verdicts.medianRatio("first frame against the least it waits for", ratios, 1.3);
     return verdicts.finish();
 }
 

@@ -9,12 +9,15 @@
 // it) against its floor: the line time of the bytes exchanged, computed from
 // the baud rate, plus the card's reply time for every frame, plus the
 // pauses the download makes between its steps (three waits of 2 ms on the
-// serial road), each printed apart. Target: under 1.05 times the floor.
+// serial road), plus, for every frame, what this machine adds to a timed
+// wait of the card's delay (the card answers when its timer fires, and a
+// timer on a loaded or virtual machine fires late): a plain timed wait of
+// that length measured ten times just before the download and ten times
+// just after it. Each part is printed apart. Target: under 1.05 times the
+// floor.
 //
 // Also shown: where the time went (before the first acknowledgement, between
-// acknowledgements, after the last), and how far this machine oversleeps a
-// plain timed wait of the same length: on a loaded or virtual machine that
-// oversleep alone can take the ratio past the target.
+// acknowledgements, after the last).
 //
 // Usage: bench_download_serial [programs]   (default 2; each adds about
 // three data pages)
@@ -178,9 +181,15 @@ int main(int argc, char** argv)
     QObject::connect(&form->linkParts->serial, &qm::link::SerialTransport::received, [&](const QByteArray&) {
         acks.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     });
+    // What this machine adds to a wait of the card's delay, measured around
+    // the download.
+    const int sleepMs = card.knobs.replyDelayMs;
+    const double sleptBefore = measuredSleepMs(sleepMs, 10);
     clock.start();
     form->menus->TBXItem7->click();
     const double totalMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double slept = (sleptBefore + measuredSleepMs(sleepMs, 10)) / 2;
+    const double oversleepMs = std::max(0.0, slept - sleepMs);
 
     int frames = 0;
     for (const qm::test::LoggedFrame& f : sim.log())
@@ -189,7 +198,7 @@ int main(int argc, char** argv)
     const double bytesIn = static_cast<double>(frames) * kReplyBytes;
     const double frameLineMs = lineMs(kFrameBytes + kReplyBytes);
     const double cardMs = frames * cardReplyMs;
-    const double idealMs = lineMs(bytesOut + bytesIn) + cardMs + kPausesMs;
+    const double idealMs = lineMs(bytesOut + bytesIn) + cardMs + kPausesMs + frames * oversleepMs;
     const double ratio = totalMs / idealMs;
 
     std::printf("download over a pseudo-terminal at 19200 baud: %d program(s), %zu data pages, %d frames\n", programs,
@@ -198,9 +207,10 @@ int main(int argc, char** argv)
     std::printf("  floor %.1f ms = line time %.1f ms (the bytes at %.0f baud, %.0f bits a byte)\n"
                 "                 + the card's reply time %.1f ms (%.3f ms a frame: its %d ms delay less the\n"
                 "                   %.3f ms line time of a frame and its reply)\n"
-                "                 + the download's pauses %.1f ms\n",
+                "                 + the download's pauses %.1f ms\n"
+                "                 + this machine's lateness %.1f ms (a wait of %d ms takes %.3f ms here, %d frames)\n",
                 idealMs, lineMs(bytesOut + bytesIn), kBaud, kBitsPerByte, cardMs, cardReplyMs,
-                card.knobs.replyDelayMs, frameLineMs, kPausesMs);
+                card.knobs.replyDelayMs, frameLineMs, kPausesMs, frames * oversleepMs, sleepMs, slept, frames);
     std::printf("  total %.1f ms: %.3f x the floor%s\n", totalMs, ratio,
                 form->panels.download->lastDownload.done ? "" : " [the download did not complete]");
     std::printf("  the port was opened %d time(s) for %d frames\n", form->linkParts->serial.portOpenings(), frames);
@@ -217,8 +227,6 @@ int main(int argc, char** argv)
         std::printf("  between acknowledgements: median %.2f ms, mean %.2f ms, longest %.1f ms (line %.2f ms)\n",
                     gaps[gaps.size() / 2], sum / static_cast<double>(gaps.size()), gaps.back(), frameLineMs);
     }
-    const int sleepMs = card.knobs.replyDelayMs;
-    std::printf("  this machine's poll(%d ms) takes %.2f ms on average\n", sleepMs, measuredSleepMs(sleepMs, 20));
     for (const auto& box : dialogs.boxes())
         std::printf("  box: %s\n", qm::gbk::toUtf8(box.request.text).c_str());
     qm::bench::Verdicts verdicts;

@@ -3,18 +3,19 @@
 //
 // Usage:
 //   bench_gif_split [runs]                   100 frames of 128 x 64, split
-//                                            runs times (default 5); prints
-//                                            the median time of one split
-//                                            beside, in the same run, the
-//                                            floor (the previous frames
-//                                            deleted, the frames decoded,
-//                                            encoded as BMP and each written
-//                                            with one plain write: the least
-//                                            a split does), the frames
-//                                            decoded and encoded in memory
-//                                            only, and the former writer
-//                                            (each frame written aside,
-//                                            flushed and renamed)
+//                                            runs times (default 9), each
+//                                            beside the floor (the previous
+//                                            frames deleted, the frames
+//                                            decoded, encoded as BMP and each
+//                                            written with one plain write:
+//                                            the least a split does), the two
+//                                            taking turns going first; the
+//                                            median of the runs' ratios at
+//                                            most 1.2. Also printed: the
+//                                            frames decoded and encoded in
+//                                            memory only, and the former
+//                                            writer (each frame written
+//                                            aside, flushed and renamed)
 //   bench_gif_split make OUT FRAMES W H      writes a test animation of
 //                                            FRAMES frames of W x H, one
 //                                            frame in memory at a time
@@ -40,13 +41,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "child_process.h"
 #include "verdict.h"
 
 #include "clockmedia/media_frames.h"
@@ -55,6 +54,8 @@
 #include "platform/gui/gif.h"
 
 namespace {
+
+using qm::bench::median;
 
 namespace fs = std::filesystem;
 
@@ -126,39 +127,6 @@ double decodeAndEncode(const fs::path& gif, const fs::path& folder, Write write)
     return took.count();
 }
 
-// A child process's wall time and peak memory.
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    double megabytes = 0;
-};
-
-ChildRun runChild(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ChildRun run;
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        return run;
-    if (child == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
 // 400 frames of 512 x 512 into a 64 x 32 area, ours against ImageMagick.
 bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdicts)
 {
@@ -174,15 +142,17 @@ bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdic
     // gives the same pictures.
     const fs::path im = root / "imagemagick";
     fs::create_directories(im);
-    ChildRun theirs{true, 0, 0};
+    qm::bench::ChildRun theirs{true, 0, 0};
     for (int part = 0; part < 4 && theirs.ok; ++part) {
         const fs::path piece = root / ("part" + std::to_string(part) + ".gif");
         if (!makeAnimation(piece, 100, 512, 512, part * 100))
             return false;
-        const ChildRun run = runChild({"convert", piece.string(), "-coalesce", "-resize", "64x32!", "-scene",
-                                       std::to_string(part * 100), (im / "out%d.bmp").string()});
+        const qm::bench::ChildRun run =
+            qm::bench::runChild({"convert", piece.string(), "-coalesce", "-resize", "64x32!", "-scene",
+                                 std::to_string(part * 100), (im / "out%d.bmp").string()},
+                                false);
         theirs.ok = run.ok;
-        theirs.seconds += run.seconds;
+        theirs.ms += run.ms;
         theirs.megabytes = std::max(theirs.megabytes, run.megabytes);
     }
     if (!theirs.ok) {
@@ -190,31 +160,27 @@ bool largeFramesIntoASmallArea(const fs::path& root, qm::bench::Verdicts& verdic
         return false;
     }
     std::printf("  ImageMagick convert -coalesce -resize 64x32!, four parts of 100: %.2f s, peak %.0f MB\n",
-                theirs.seconds, theirs.megabytes);
+                theirs.ms / 1000, theirs.megabytes);
     bool ok = true;
     for (const auto& [series, rule] : {std::pair{"series 0", "qt"}, std::pair{"series 1", "canvas"}}) {
         const fs::path folder = root / rule;
         fs::create_directories(folder);
-        const ChildRun ours = runChild({"/proc/self/exe", "area", gif.string(), folder.string(), "64", "32", rule});
+        const qm::bench::ChildRun ours =
+            qm::bench::runChild({"/proc/self/exe", "area", gif.string(), folder.string(), "64", "32", rule}, false);
         if (!ours.ok) {
             std::printf("  %s: the split failed\n", series);
             ok = false;
             continue;
         }
-        std::printf("  ours, %s: %.2f s, peak %.0f MB\n", series, ours.seconds, ours.megabytes);
+        std::printf("  ours, %s: %.2f s, peak %.0f MB\n", series, ours.ms / 1000, ours.megabytes);
         const std::string what = std::string(series) + ": time / ImageMagick's";
-        verdicts.ratio(what.c_str(), ours.seconds / theirs.seconds, 0.25);
+        verdicts.ratio(what.c_str(), ours.ms / theirs.ms, 0.25);
         const std::string memory = std::string(series) + ": peak memory";
         verdicts.bound(memory.c_str(), ours.megabytes, 200, " MB");
     }
     return ok;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -246,7 +212,7 @@ int main(int argc, char** argv)
         return frames > 0 ? 0 : 1;
     }
 
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
@@ -259,24 +225,37 @@ int main(int argc, char** argv)
     fs::create_directories(root / "work");
     fs::create_directories(root / "aside");
     fs::create_directories(root / "plain");
-    std::vector<double> times, floor, memory, aside;
+    std::vector<double> times, floor, memory, aside, ratios;
     std::int32_t frames = 0;
     std::string sink;
-    for (int i = 0; i < runs; ++i) {
-        times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+    // The floor: the previous frames deleted, the frames decoded, encoded
+    // and each written with one plain write.
+    const auto plainSplit = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& e : fs::directory_iterator(root / "plain"))
             fs::remove(e.path());
         const std::chrono::duration<double, std::milli> removing = std::chrono::steady_clock::now() - start;
-        floor.push_back(removing.count()
-                        + decodeAndEncode(gif, root / "plain", [&sink](const fs::path& path, const QImage& image,
-                                                                        std::string* why) {
-                              if (!qm::bmp::encode24(image, &sink, why))
-                                  return false;
-                              std::FILE* f = std::fopen(path.c_str(), "wb");
-                              const bool ok = f && std::fwrite(sink.data(), 1, sink.size(), f) == sink.size();
-                              return (f && std::fclose(f) == 0) && ok;
-                          }));
+        return removing.count()
+               + decodeAndEncode(gif, root / "plain", [&sink](const fs::path& path, const QImage& image,
+                                                               std::string* why) {
+                     if (!qm::bmp::encode24(image, &sink, why))
+                         return false;
+                     std::FILE* f = std::fopen(path.c_str(), "wb");
+                     const bool ok = f && std::fwrite(sink.data(), 1, sink.size(), f) == sink.size();
+                     return (f && std::fclose(f) == 0) && ok;
+                 });
+    };
+    // The split and its floor take turns going first; each run's ratio
+    // compares the two on the same machine at the same time.
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+            floor.push_back(plainSplit());
+        } else {
+            floor.push_back(plainSplit());
+            times.push_back(splitOnce(gif, root / "work", qm::media::SplitMode::AllFrames, &frames));
+        }
+        ratios.push_back(times.back() / floor.back());
         memory.push_back(decodeAndEncode(gif, root, [&sink](const fs::path&, const QImage& image, std::string* why) {
             return qm::bmp::encode24(image, &sink, why);
         }));
@@ -286,15 +265,13 @@ int main(int argc, char** argv)
         }));
     }
     const double m = median(times), f = median(floor), a = median(aside), mem = median(memory);
-    constexpr double kTarget = 1.2;
     std::printf("split of %d frames of 128 x 64: median %.2f ms (%.3f ms a frame) over %d runs\n", frames, m,
                 m / std::max(1, frames), runs);
-    std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms   split / floor %.2f "
-                "(target <= %.1f)\n",
-                f, m / f, kTarget);
+    std::printf("floor (delete, decode, BMP encode, one plain write a frame): %.2f ms\n", f);
     std::printf("decode + BMP encode in memory only: %.2f ms\n", mem);
     std::printf("former writer (aside + fsync + rename per frame): %.2f ms   former / split %.2f\n", a, a / m);
     qm::bench::Verdicts verdicts;
+    verdicts.medianRatio("split of 100 frames against its floor", ratios, 1.2);
     const bool large = largeFramesIntoASmallArea(root, verdicts);
     const int verdict = verdicts.finish();
     return frames > 0 && large ? verdict : 1;

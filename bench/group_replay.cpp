@@ -3,13 +3,15 @@
 // read once, and replayed over UDP to a group of 10 and of 100 simulated
 // cards with one card unchecked, so that each checked card gets a replay of
 // its own. Prints the wall time against (replays x the time of the same
-// download sent to one card; target <= 1.1x), the peak memory with the
+// download sent to one card, the median of that download timed before the
+// group and between its replays; target <= 1.1x), the peak memory with the
 // pack's size, and the CPU time spent in waits no reply ends (target < 5%).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -68,8 +70,8 @@ GeneratedDownload twoProgramDownload()
 }
 
 struct Figures {
-    double single = 0, group = 0;
-    int replays = 0, failures = 0;
+    double single = 0, group = 0;   // single: the median of the singles timed
+    int replays = 0, failures = 0, singles = 0;
 };
 
 // One group of `cards` cards, the second unchecked.
@@ -110,34 +112,63 @@ bool run(int cards, const std::filesystem::path& packPath, Figures& out)
     const GeneratedDownload g = twoProgramDownload();
     const ClassicDownloadFrames frames = downloadFrames(g);
 
-    // The same download to one card, as a download in receive mode sends it.
-    MultiScreenMode = 0;
-    ReceiveMode = 1;
-    session.addressing().targetCardIndex = 0;
-    QElapsedTimer clock;
-    clock.start();
-    const DownloadReport one = sendClassicDownload(session, currentScreen(), frames);
-    out.single = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    if (!one.done(frames))
+    // The same download to one card, as a download in receive mode sends it:
+    // timed once before the group and again between its replays (ten times,
+    // taking turns before and after a replay), so that the group's time is
+    // set against one card's measured over the same period.
+    std::vector<double> singles;
+    const auto single = [&] {
+        MultiScreenMode = 0;
+        ReceiveMode = 1;
+        session.addressing().targetCardIndex = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const DownloadReport one = sendClassicDownload(session, currentScreen(), frames);
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        MultiScreenMode = 1;
+        ReceiveMode = 0;
+        singles.push_back(seconds);
+        return one.done(frames);
+    };
+    if (!single())
         return false;
 
     // Recorded once, read once, replayed per checked card.
-    MultiScreenMode = 1;
-    ReceiveMode = 0;
     if (!recordPack(session, packPath, "bench.vmp", currentScreen(), g).empty())
         return false;
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     const PackReadResult pack = readPackFile(packPath);
     if (!pack.pack)
         return false;
     const GroupTargets targets = planGroupTargets(plan, std::span<const Tit>(FoundCards.data(), FoundCards.size()),
                                                   FoundCardCount, BroadcastAddr, 0);
+    double pausedForSingles = 0;
+    const std::size_t step = std::max<std::size_t>(1, targets.targets.size() / 10);
+    std::size_t k = 0;
     for (const GroupTarget& t : targets.targets) {
+        const bool sample = k % step == 0, before = k / step % 2 == 0;
+        if (sample && before) {
+            const double at = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            if (!single())
+                return false;
+            pausedForSingles += static_cast<double>(clock.nsecsElapsed()) / 1e9 - at;
+        }
         const ReplayReport r = replayPack(session, *pack.pack, t, sim.udpPort());
         out.failures += r.done(*pack.pack) ? 0 : 1;
         ++out.replays;
+        if (sample && !before) {
+            const double at = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            if (!single())
+                return false;
+            pausedForSingles += static_cast<double>(clock.nsecsElapsed()) / 1e9 - at;
+        }
+        ++k;
     }
-    out.group = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::sort(singles.begin(), singles.end());
+    out.single = singles[singles.size() / 2];
+    out.singles = static_cast<int>(singles.size());
+    out.group = static_cast<double>(clock.nsecsElapsed()) / 1e9 - pausedForSingles;
     return true;
 }
 
@@ -195,9 +226,9 @@ int main(int argc, char** argv)
             return 2;
         }
         const double ratio = f.group / (f.replays * f.single);
-        std::printf("group of %d cards, %d replays (%d failed): %.3f s; one card's download %.3f s; "
-                    "%.3f x replays x single\n",
-                    cards, f.replays, f.failures, f.group, f.single, ratio);
+        std::printf("group of %d cards, %d replays (%d failed): %.3f s; one card's download %.3f s (median of %d "
+                    "timed beside the replays); %.3f x replays x single\n",
+                    cards, f.replays, f.failures, f.group, f.single, f.singles, ratio);
         const std::string what = "group of " + std::to_string(cards) + " against replays x one card";
         verdicts.ratio(what.c_str(), ratio, 1.1);
         ok = ok && f.failures == 0 && f.replays == cards - 1;

@@ -4,8 +4,12 @@
 //   every 1,042-byte frame waits for the card's acknowledgement (taken as
 //   1 ms per packet, a card on the local network; the target is under 1 %);
 // - peak memory of the process;
-// - the export (both files written aside and renamed) against writing the
-//   same bytes with one flush and rename (target at most 1.5 x).
+// - the export (the image assembled, both files written aside and renamed)
+//   against the same work done plainly: the same assembly with nothing
+//   written, then the same number of bytes written to the two files, each
+//   with one flush and rename; the two take turns going first and the
+//   verdict is the median of the runs' ratios (target at most 1.5 x). The
+//   export writes while it assembles, which the plain work does not.
 
 #include <sys/resource.h>
 
@@ -30,6 +34,8 @@
 #include "verdict.h"
 
 namespace {
+
+using qm::bench::median;
 
 constexpr int kWidth = 1024, kHeight = 256, kPrograms = 16, kAreas = 4, kAreaWidth = 256;
 constexpr double kPacketMs = 1.0;
@@ -62,13 +68,8 @@ public:
     }
 };
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
@@ -136,16 +137,23 @@ int main()
     const std::filesystem::path velmo = std::filesystem::path(dir.path().toStdString()) / "velmo";
     // The same bytes written at once: the data file and the property file.
     std::vector<char> data(static_cast<std::size_t>(image.dataLength), 0x14);
-    std::vector<double> exports, plains;
-    for (int i = 0; i < kRuns; ++i) {
+    std::vector<double> exports, plains, ratios;
+    const auto exportOnce = [&] {
         const auto e0 = std::chrono::steady_clock::now();
         const qm::image::PnExport done = qm::image::PN_transdata_usb(s, 0, velmo, pictures, media);
-        exports.push_back(ms(e0, std::chrono::steady_clock::now()));
         if (!done.ok()) {
             std::fprintf(stderr, "export failed\n");
-            return 1;
+            std::exit(1);
         }
+        return ms(e0, std::chrono::steady_clock::now());
+    };
+    const auto plainOnce = [&] {
         const auto w0 = std::chrono::steady_clock::now();
+        CountingOut out;
+        if (!qm::image::buildPnImage(s, 0, pictures, media, out).ok()) {
+            std::fprintf(stderr, "build failed\n");
+            std::exit(1);
+        }
         std::string error;
         const bool written =
             qm::paths::writeFileAtomically(velmo / "plain.vm", std::string_view(data.data(), data.size()), &error)
@@ -154,17 +162,26 @@ int main()
                                                                    image.property.ImageBuf.data()),
                                                                image.property.ImageBuf.size()),
                                               &error);
-        plains.push_back(ms(w0, std::chrono::steady_clock::now()));
         if (!written) {
             std::fprintf(stderr, "plain write failed: %s\n", error.c_str());
-            return 1;
+            std::exit(1);
         }
+        return ms(w0, std::chrono::steady_clock::now());
+    };
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            exports.push_back(exportOnce());
+            plains.push_back(plainOnce());
+        } else {
+            plains.push_back(plainOnce());
+            exports.push_back(exportOnce());
+        }
+        ratios.push_back(exports.back() / plains.back());
     }
-    const double exportMs = median(exports), plainMs = median(plains);
-    std::printf("export (assembly + both files) %.1f ms; assembly alone %.1f ms; file writing %.1f ms against "
-                "%.1f ms for the same bytes flushed and renamed (medians of %d)\n",
-                exportMs, best, exportMs - best, plainMs, kRuns);
-    verdicts.ratio("export's file writing against the same bytes written", (exportMs - best) / plainMs, 1.5);
+    std::printf("export (assembly + both files) %.1f ms against %.1f ms for the assembly alone, then the same "
+                "bytes written, flushed and renamed (medians of %d)\n",
+                median(exports), median(plains), kRuns);
+    verdicts.medianRatio("export against the assembly and the same bytes written", ratios, 1.5);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);

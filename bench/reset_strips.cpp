@@ -1,16 +1,18 @@
 // The work-bitmap reset on one screen of 128 programs x 32 areas (17,024
 // files):
 //  - a full reset (every file written: the neutral picture changes between
-//    rounds) beside writes of the same bytes to the same number of files in
-//    the same run with the same open pattern (no truncation on open, cut to
-//    length afterwards); for reference also beside fopen("wb"), which
-//    truncates on open and on ext4 makes every replaced file wait for its
-//    write-back (the baseline this benchmark used to compare with);
+//    rounds) beside the least it must do, in the same round: the folder
+//    listed to learn which files are there (a file that is not there is not
+//    written), then the same bytes written to each of the same number of
+//    files with the same open pattern (no truncation on open, cut to length
+//    afterwards). Target: the median of the rounds' ratios at most 1.5. For
+//    reference also fopen("wb") on a part of the files, which truncates on
+//    open and on ext4 makes every replaced file wait for its write-back
+//    (the baseline this benchmark once compared with);
 //  - the reset after a click changed one program's strips (what a click
 //    pays now).
-// Prints the times and their ratios.
 //
-// Usage: bench_reset_strips [rounds]   (default 5; the best round counts)
+// Usage: bench_reset_strips [rounds]   (default 7)
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +44,7 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
@@ -118,10 +120,20 @@ int main(int argc, char** argv)
         }
         return seconds(std::chrono::steady_clock::now() - t0);
     };
-    // The reset's own open pattern.
+    // The folder listed, then the reset's own open pattern on every file
+    // found.
+    std::vector<std::string> found;
+    found.reserve(static_cast<std::size_t>(files));
     auto runSamePattern = [&]() {
         const auto t0 = std::chrono::steady_clock::now();
-        for (const std::string& name : plainNames) {
+        found.clear();
+        for (const fs::directory_entry& e : fs::directory_iterator(plainDir))
+            found.push_back((plainDir / e.path().filename()).string());
+        if (static_cast<long>(found.size()) != files) {
+            std::fprintf(stderr, "%zu files in the plain folder\n", found.size());
+            std::exit(1);
+        }
+        for (const std::string& name : found) {
             const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())
                 || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::close(fd) != 0) {
@@ -147,10 +159,18 @@ int main(int argc, char** argv)
         }
         return seconds(std::chrono::steady_clock::now() - t0) * truncScale;
     };
+    // Every plain file there before the first round, as the work folder's are.
+    for (const std::string& name : plainNames) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 || ::close(fd) != 0) {
+            std::fprintf(stderr, "cannot create %s\n", name.c_str());
+            return 1;
+        }
+    }
     // Round 0 overwrites the drawn files; the measured rounds overwrite
     // them again, as a reset does. The order rotates so no side always pays for the
     // write-back of another's pages.
-    double bestReset = 1e9, bestSame = 1e9, bestTrunc = 1e9;
+    std::vector<double> resets, sames, truncs, ratios;
     for (int round = 0; round <= rounds; ++round) {
         double reset = 0, same = 0, trunc = 0;
         switch (round % 3) {
@@ -159,11 +179,13 @@ int main(int argc, char** argv)
         default: trunc = runTruncating(); reset = runReset(); same = runSamePattern(); break;
         }
         if (round > 0) {
-            bestReset = std::min(bestReset, reset);
-            bestSame = std::min(bestSame, same);
-            bestTrunc = std::min(bestTrunc, trunc);
+            resets.push_back(reset);
+            sames.push_back(same);
+            truncs.push_back(trunc);
+            ratios.push_back(reset / same);
         }
     }
+    const double resetMs = qm::bench::median(resets) * 1e3, sameMs = qm::bench::median(sames) * 1e3, truncMs = qm::bench::median(truncs) * 1e3;
 
     // A click: one program of 32 areas has its strips and picture drawn
     // again, then the reset.
@@ -184,16 +206,15 @@ int main(int argc, char** argv)
     }
     std::sort(clicks.begin(), clicks.end());
 
-    std::printf("files per full reset: %ld (%zu bytes each), best of %d rounds\n", files, bytes.size(), rounds);
-    std::printf("full reset:                         %.1f ms\n", bestReset * 1e3);
-    std::printf("same writes, same open pattern:     %.1f ms   ratio %.2f\n", bestSame * 1e3,
-                bestReset / bestSame);
-    std::printf("same writes, truncating on open:    %.1f ms   ratio %.2f (the former baseline; %zu files, "
+    std::printf("files per full reset: %ld (%zu bytes each), medians of %d rounds\n", files, bytes.size(), rounds);
+    std::printf("full reset:                                       %.1f ms\n", resetMs);
+    std::printf("folder listed, same writes, same open pattern:    %.1f ms\n", sameMs);
+    std::printf("same writes, truncating on open:                  %.1f ms (the former baseline; %zu files, "
                 "scaled)\n",
-                bestTrunc * 1e3, bestReset / bestTrunc, kTruncatedFiles);
+                truncMs, kTruncatedFiles);
     std::printf("reset after a click drew 33 files:  %.2f ms median, %ld files written\n",
                 clicks[clicks.size() / 2] * 1e3, clickFiles);
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("full reset against the same writes", bestReset / bestSame, 1.5);
+    verdicts.medianRatio("full reset against the listing and the same writes", ratios, 1.5);
     return verdicts.finish();
 }

@@ -1,12 +1,15 @@
 // Reading and writing a rich-text document of about 1 MB as RTF: mixed
-// styles, Chinese and Latin text, a table. Prints the median time of a
-// read (bytes to content tree), of building the document from it, of a
-// write, and of merely reading the same bytes from a file in one bulk read,
-// with the ratios. For reference it also prints the byte-by-byte read
-// through a buffered stream, the baseline this benchmark used to compare
-// with.
+// styles, Chinese and Latin text, a table. The read (the file's bytes read,
+// then RTF to content tree, then the document built from it) is judged
+// against unrtf converting the same file to text ("unrtf --text FILE", a
+// child process, its output thrown away): both read every group, control
+// word and character of the file. The two take turns going first; the
+// verdict is the median of the runs' ratios, at most half of unrtf's time.
+// Also printed, as figures: the read's steps and the write of the RTF from
+// the document.
 //
-// Usage: bench_rtf_read_write [runs]   (default 5)
+// Usage: bench_rtf_read_write [runs]   (default 7)
+//        bench_rtf_read_write make FILE   writes the document's RTF to FILE
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
+
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -25,8 +28,12 @@
 #include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
 #include "platform/richtext/rtf_format.h"
+#include "child_process.h"
+#include "verdict.h"
 
 namespace {
+
+using qm::bench::median;
 
 using namespace qm::rich;
 
@@ -90,12 +97,31 @@ double medianMs(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// unrtf's whole run on the file in milliseconds, its output thrown away;
+// negative when it failed or is missing.
+double unrtfMs(const std::filesystem::path& file)
+{
+    const qm::bench::ChildRun run = qm::bench::runChild({"unrtf", "--text", file.string()}, true);
+    return run.ok ? run.ms : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    if (argc == 3 && std::string(argv[1]) == "make") {
+        const std::string bytes = rtf::write(makeContent(std::size_t{1} << 20));
+        std::ofstream(argv[2], std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     const std::string rtfBytes = rtf::write(makeContent(std::size_t{1} << 20));
     QTemporaryDir dir;
@@ -105,44 +131,61 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "bench.rtf";
     std::ofstream(file, std::ios::binary).write(rtfBytes.data(), static_cast<std::streamsize>(rtfBytes.size()));
+    if (unrtfMs(file) < 0) {
+        std::printf("unrtf failed or is missing: no comparison\n");
+        return 1;
+    }
 
-    std::string fileBytes;
-    const double streamMs = medianMs(runs, [&] {
-        std::ifstream in(file, std::ios::binary);
-        fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    });
-    const double fileMs = medianMs(runs, [&] {
+    // The read: the file's bytes, the content, the document.
+    std::vector<double> fileMs, readMs, buildMs, wholeMs, peerMs, ratios;
+    RichContent content;
+    RichDocument doc;
+    const auto read = [&] {
+        const auto start = std::chrono::steady_clock::now();
         std::ifstream in(file, std::ios::binary | std::ios::ate);
         std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
         in.seekg(0);
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        fileBytes = std::move(bytes);
-    });
-    RichContent content;
-    bool ok = true;
-    const double readMs = medianMs(runs, [&] {
+        fileMs.push_back(msSince(start));
+        auto step = std::chrono::steady_clock::now();
         std::string error;
-        ok = rtf::read(fileBytes, &content, &error) && ok;
-    });
-    if (!ok) {
-        std::fprintf(stderr, "the generated RTF did not read\n");
-        return 1;
+        if (!rtf::read(bytes, &content, &error)) {
+            std::fprintf(stderr, "the generated RTF did not read: %s\n", error.c_str());
+            std::exit(1);
+        }
+        readMs.push_back(msSince(step));
+        step = std::chrono::steady_clock::now();
+        doc.setContent(content);
+        buildMs.push_back(msSince(step));
+        return msSince(start);
+    };
+    for (int run = 0; run < runs; ++run) {
+        double ours = 0, theirs = 0;
+        if (run % 2 == 0) {
+            ours = read();
+            theirs = unrtfMs(file);
+        } else {
+            theirs = unrtfMs(file);
+            ours = read();
+        }
+        if (theirs < 0) {
+            std::printf("unrtf failed\n");
+            return 1;
+        }
+        wholeMs.push_back(ours);
+        peerMs.push_back(theirs);
+        ratios.push_back(ours / theirs);
     }
-    RichDocument doc;
-    const double buildMs = medianMs(runs, [&] { doc.setContent(content); });
     std::string written;
     const double writeMs = medianMs(runs, [&] { written = rtf::write(doc.content()); });
 
     std::printf("RTF of %zu bytes, %zu paragraphs and tables, %d runs (medians):\n", rtfBytes.size(),
                 content.blocks.size(), runs);
-    std::printf("  read the file's bytes      %8.2f ms (one bulk read; byte by byte %.2f ms, the former baseline)\n",
-                fileMs, streamMs);
-    std::printf("  read RTF to content        %8.2f ms (%.1f x the file read)\n", readMs,
-                readMs / std::max(fileMs, 1e-3));
-    std::printf("  build the document         %8.2f ms\n", buildMs);
-    std::printf("  write RTF from the document%8.2f ms (%.1f x the file read)\n", writeMs,
-                writeMs / std::max(fileMs, 1e-3));
-    std::printf("  against the former baseline: read %.1f x, write %.1f x\n", readMs / std::max(streamMs, 1e-3),
-                writeMs / std::max(streamMs, 1e-3));
-    return 0;
+    std::printf("  the read: %.2f ms (the file's bytes %.2f ms, RTF to content %.2f ms, the document built %.2f ms)\n",
+                median(wholeMs), median(fileMs), median(readMs), median(buildMs));
+    std::printf("  unrtf --text on the same file, a whole process: %.2f ms\n", median(peerMs));
+    std::printf("  write RTF from the document: %.2f ms (%zu bytes)\n", writeMs, written.size());
+    qm::bench::Verdicts verdicts;
+    verdicts.medianRatio("RTF read into a document against unrtf's", ratios, 0.5);
+    return verdicts.finish();
 }

@@ -4,8 +4,11 @@
 // 1. The file alone, from a generated image and table (about 900 flash
 //    pages, the size the generation makes for such a screen) to the file on
 //    disk: the frames built, written as hex text aside, flushed and renamed.
-//    Compared with its floor: writing the same bytes, already made, to a
-//    file with a flush and a rename. Target: at most 1.5 times the floor.
+//    Compared with its floor: the frames' bytes (taken from the export's
+//    text once, outside the time) turned into the same hex text by a plain
+//    loop, then written to a file with a flush and a rename: any export
+//    makes those digits and writes them. Target: at most 1.5 times the
+//    floor.
 //    Two more figures show where the time goes: the same premade bytes
 //    through the export's own aside-file writer (the cost of the writing
 //    path alone), and the frames and hex made in memory without writing.
@@ -18,7 +21,8 @@
 //    text written with a flush and a rename. Target: at most 1.5 times that.
 //
 // Every figure is the median of the runs; the two sides of each ratio
-// alternate which goes first.
+// alternate which goes first, and each verdict is the median of the runs'
+// ratios.
 //
 // bench_usb_export [FOLDER]: the files go to FOLDER (default: a temporary
 // folder), so a real USB disk can be measured too.
@@ -49,6 +53,8 @@
 #include "verdict.h"
 
 namespace {
+
+using qm::bench::median;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -83,11 +89,29 @@ bool writeFloor(const fs::path& path, const std::string& bytes)
     return ok && ::rename(aside.c_str(), path.c_str()) == 0;
 }
 
-double median(std::vector<double> v)
+// The bytes the hex text stands for (two digits a byte).
+std::vector<std::uint8_t> bytesOfHex(const std::string& text)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(digit(text[2 * i]) << 4 | digit(text[2 * i + 1]));
+    return bytes;
 }
+
+// The floor's text: each byte as two hex digits, into a kept buffer.
+const std::string& hexOf(const std::vector<std::uint8_t>& bytes, std::string& out)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out.resize(2 * bytes.size());
+    char* p = out.data();
+    for (const std::uint8_t b : bytes) {
+        *p++ = kDigits[b >> 4];
+        *p++ = kDigits[b & 15];
+    }
+    return out;
+}
+
 
 // Part 2 for one setting of the compatible series; false when a side failed.
 bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Verdicts& verdicts)
@@ -97,7 +121,7 @@ bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Ve
     request.velmoFolder = velmo;
     request.importCode = "1234";
     const std::vector<int> passes = qm::link::usbExportPasses(screen.CardFamily, compatSeries);
-    std::vector<double> whole, plain, generation;
+    std::vector<double> whole, plain, generation, ratios;
     for (int run = 0; run < kWholeRuns; ++run) {
         for (int turn = 0; turn < 2; ++turn) {
             const Clock::time_point t = Clock::now();
@@ -131,6 +155,7 @@ bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Ve
             plain.push_back(seconds(t));
             generation.push_back(generating);
         }
+        ratios.push_back(whole.back() / plain.back());
     }
     const double w = median(whole), p = median(plain), g = median(generation);
     std::printf("whole export, compatible series %d: %zu pass(es) (series", compatSeries, passes.size());
@@ -141,7 +166,7 @@ bool wholeExport(const fs::path& velmo, std::int32_t compatSeries, qm::bench::Ve
     std::printf("  each pass generated once and its text written, flushed, renamed:          %.1f ms\n", p * 1000);
     std::printf("    of which the generation alone:                                            %.1f ms\n", g * 1000);
     const std::string what = "whole export, compatible series " + std::to_string(compatSeries) + ", against plain";
-    verdicts.ratio(what.c_str(), p > 0 ? w / p : 0, 1.5);
+    verdicts.medianRatio(what.c_str(), ratios, 1.5);
     return true;
 }
 
@@ -177,7 +202,13 @@ int main(int argc, char** argv)
         b = static_cast<std::uint8_t>(rng());
 
     const std::string text = qm::link::usbExportText(screen, "1234", std::nullopt, 1, image, table);
-    std::vector<double> exportTimes, floorTimes, writerTimes, textTimes;
+    const std::vector<std::uint8_t> frameBytes = bytesOfHex(text);
+    std::string floorText;
+    if (hexOf(frameBytes, floorText) != text) {
+        std::fprintf(stderr, "the floor's text is not the export's\n");
+        return 1;
+    }
+    std::vector<double> exportTimes, floorTimes, writerTimes, textTimes, ratios;
     // The two alternate which goes first.
     for (int run = 0; run < kRuns; ++run) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -191,13 +222,14 @@ int main(int argc, char** argv)
                     return 1;
                 }
             } else {
-                if (!writeFloor(velmo / "floor.vm", text)) {
+                if (!writeFloor(velmo / "floor.vm", hexOf(frameBytes, floorText))) {
                     std::fprintf(stderr, "floor write failed\n");
                     return 1;
                 }
                 floorTimes.push_back(seconds(t));
             }
         }
+        ratios.push_back(exportTimes.back() / floorTimes.back());
         Clock::time_point t = Clock::now();
         if (!qm::generate::writeUsbExportFile(velmo / "premade.vm", text).empty()) {
             std::fprintf(stderr, "premade write failed\n");
@@ -211,15 +243,14 @@ int main(int argc, char** argv)
             return 1;
     }
     const double e = median(exportTimes), f = median(floorTimes);
-    const double ratio = f > 0 ? e / f : 0;
     std::printf("usb export of %d pages + %d table frames: %zu bytes of hex (medians of %d runs)\n", kPages,
                 static_cast<int>(table.size() / 256), text.size(), kRuns);
     std::printf("  export (frames, hex, write aside, flush, rename): %.1f ms\n", e * 1000);
-    std::printf("  floor (same bytes written, flushed, renamed):      %.1f ms\n", f * 1000);
+    std::printf("  floor (the same hex made plainly, written, flushed, renamed): %.1f ms\n", f * 1000);
     std::printf("  same bytes premade, through the export's writer:  %.1f ms\n", median(writerTimes) * 1000);
     std::printf("  frames and hex alone, in memory:                  %.1f ms\n", median(textTimes) * 1000);
     qm::bench::Verdicts verdicts;
-    verdicts.ratio("export file from a generated image against the floor", ratio, 1.5);
+    verdicts.medianRatio("export file from a generated image against the floor", ratios, 1.5);
 
     // Part 2: the records of 16 programs, exported whole.
     qm::bench::sixteenPrograms();

@@ -5,15 +5,31 @@
 // - A ratio measured side by side in one run (ours against a baseline on
 //   the same machine at the same time) fails when it misses its target by
 //   more than 10 %: both sides slow down together on a loaded machine, so a
-//   larger miss is the code's.
+//   larger miss is the code's. That holds only when the baseline does the
+//   same unavoidable work under the same conditions as the measured side
+//   (the same files written into the same kind of folder, the same flushes,
+//   memory fresh on both sides or kept on both), the two sides take turns
+//   going first, and the figure judged is the median of the runs' ratios:
+//   a load that falls on one side of one run then moves one ratio, not the
+//   verdict. CI measures a benchmark that fails again, up to three runs.
 // - A latency in milliseconds depends on the machine: it is printed as met
 //   or missed against its target, and fails only beyond three times the
 //   target, since CI may run on two shared, slow cores.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace qm::bench {
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 class Verdicts {
 public:
@@ -24,6 +40,16 @@ public:
         const bool fails = value > target * 1.10;
         report(what, value, target, "x", met, fails);
         return met;
+    }
+
+    // The runs' ratios printed, and their median judged as a ratio.
+    bool medianRatio(const char* what, const std::vector<double>& ratios, double target)
+    {
+        std::printf("  the runs' ratios, %s:", what);
+        for (const double r : ratios)
+            std::printf(" %.2f", r);
+        std::printf("\n");
+        return ratio(what, median(ratios), target);
     }
 
     bool latencyMs(const char* what, double value, double target)
