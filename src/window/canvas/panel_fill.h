@@ -1,9 +1,8 @@
 #pragma once
 // Filling the area property panels from an area record: the colour display
-// rule, the font-word, format and list rules, the position boxes and the
-// effect controls. The text and clock panels are filled in their own
-// folders (text/text_panel_fill.h, clockmedia/clock_panel_fill.h) with
-// these rules.
+// rule, the font-word, format and list rules and the position boxes. The
+// panels fill themselves with these rules (PropertyPanel::fillEffectControls,
+// TextPanel::fillTextPanel, ClockPanel::fillDialClockPanel and the others).
 
 #include <cstdint>
 #include <string>
