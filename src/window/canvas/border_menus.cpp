@@ -176,19 +176,12 @@ void BorderMenus::TBXItem75Click(qm::Sender sender)
 
     // The visible border around the canvas, in the panels as they are laid out.
     const QImage pattern = panels.screen->borderPattern()->Picture();
-    const PanelPieces pieces = programPanelPieces(pattern, color, panels.screen->framePictures().top->size(), panels.screen->framePictures().right->size());
-    panels.screen->framePictures().top->setPicture(pieces.top);
-    panels.screen->framePictures().bottom->setPicture(pieces.bottom);
-    panels.screen->turnedBorderPattern()->setPicture(turnedClockwise(pattern));
-    panels.screen->framePictures().right->setPicture(pieces.right);
-    panels.screen->framePictures().left->setPicture(pieces.left);
+    const ScreenPanel::Edges<qm::TImage*> frame = panels.screen->framePictures();
+    panels.screen->showFramePieces(programPanelPieces(pattern, color, frame.top->size(), frame.right->size()));
 
     // The strip files the generators and the preview read.
     const BorderStrips strips = programStrips(pattern, color, thickness);
-    panels.screen->borderStrips().top->setPicture(strips.top);
-    panels.screen->borderStrips().bottom->setPicture(strips.bottom);
-    panels.screen->borderStrips().right->setPicture(strips.right);
-    panels.screen->borderStrips().left->setPicture(strips.left);
+    panels.screen->showBorderStrips(strips, turnedClockwise(pattern));
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
     if (!qm::window::HeldStripSaves::saveOrHold(
@@ -252,11 +245,7 @@ void BorderMenus::fenqu_biankuan(const std::string& colorWord)
     cell->Picture().setBitmap(picture);
     cell->resize(picture.size());
 
-    panels.screen->borderStrips().top->setPicture(drawing.strips.top);
-    panels.screen->borderStrips().bottom->setPicture(drawing.strips.bottom);
-    panels.screen->turnedBorderPattern()->setPicture(turnedClockwise(drawing.pattern));
-    panels.screen->borderStrips().right->setPicture(drawing.strips.right);
-    panels.screen->borderStrips().left->setPicture(drawing.strips.left);
+    panels.screen->showBorderStrips(drawing.strips, turnedClockwise(drawing.pattern));
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
     if (!qm::window::HeldStripSaves::saveOrHold(
@@ -358,10 +347,9 @@ void BorderMenus::TBXItem240Click(qm::Sender sender)
     default: color.color = fixedColor(choice.item); break;
     }
     // The pattern takes the colour once (red for the multi-colour choices).
-    if (!panels.screen->backgroundPattern()->Picture().isNull())
-        panels.screen->backgroundPattern()->setPicture(recolored(panels.screen->backgroundPattern()->Picture(), color.kind == StripColor::Kind::Single
-                                                                   ? color.color
-                                                                   : fixedColor(ColorItem::Red)));
+    if (qm::TImage* pattern = panels.screen->backgroundPattern(); !pattern->Picture().isNull())
+        pattern->setPicture(recolored(pattern->Picture(), color.kind == StripColor::Kind::Single ? color.color
+                                                                                                : fixedColor(ColorItem::Red)));
     if (choice.item != ColorItem::Advanced)
         program.BackgroundColor = caption;
     drawBackgroundTiles(*panels.screen, color);

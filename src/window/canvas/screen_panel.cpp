@@ -20,6 +20,8 @@
 
 #include "window/canvas/area_cells.h"
 #include "window/canvas/area_picture_cache.h"
+#include "canvas/border_records.h"
+#include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
 #include "window/window_host.h"
@@ -574,10 +576,19 @@ ScreenPanel::Edges<qm::TImage*> ScreenPanel::framePictures() const
 }
 
 qm::TImage* ScreenPanel::borderPattern() const { return screenPanel->lsbk_Image; }
-qm::TImage* ScreenPanel::turnedBorderPattern() const { return screenPanel->lsbk_dd_Image; }
-
-ScreenPanel::Edges<qm::TImage*> ScreenPanel::borderStrips() const
+void ScreenPanel::showFramePieces(const qm::border::PanelPieces& pieces)
 {
-    return {screenPanel->lsbk_topImage, screenPanel->lsbk_bottomImage, screenPanel->lsbk_leftImage,
-            screenPanel->lsbk_rightImage};
+    screenPanel->topImage->setPicture(pieces.top);
+    screenPanel->bottomImage->setPicture(pieces.bottom);
+    screenPanel->rightImage->setPicture(pieces.right);
+    screenPanel->leftImage->setPicture(pieces.left);
+}
+
+void ScreenPanel::showBorderStrips(const qm::border::BorderStrips& strips, const QImage& turnedPattern)
+{
+    screenPanel->lsbk_topImage->setPicture(strips.top);
+    screenPanel->lsbk_bottomImage->setPicture(strips.bottom);
+    screenPanel->lsbk_dd_Image->setPicture(turnedPattern);
+    screenPanel->lsbk_rightImage->setPicture(strips.right);
+    screenPanel->lsbk_leftImage->setPicture(strips.left);
 }

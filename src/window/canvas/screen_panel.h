@@ -9,6 +9,7 @@
 
 #include "window/panel_base.h"
 
+class QImage;
 class QMenu;
 class QWidget;
 class TCellBmp;
@@ -19,6 +20,10 @@ class TPanel;
 }
 namespace qm::window {
 class AreaPictureCache;
+}
+namespace qm::border {
+struct BorderStrips;
+struct PanelPieces;
 }
 
 struct ScreenPanelParts;
@@ -108,13 +113,13 @@ public:
     };
     // The border panels made `thickness` wide (0 hides them).
     void setFrameThickness(int thickness);
-    // The pictures on the border panels.
+    // The pictures on the border panels, and the pieces they show.
     Edges<qm::TImage*> framePictures() const;
-    // The running border's pattern (lsbk_Image), the pattern turned
-    // clockwise (lsbk_dd_Image) and the strips cut from it (lsbk_*Image).
+    void showFramePieces(const qm::border::PanelPieces& pieces);
+    // The running border's pattern (lsbk_Image); the strips cut from it
+    // (lsbk_*Image) and the pattern turned clockwise (lsbk_dd_Image).
     qm::TImage* borderPattern() const;
-    qm::TImage* turnedBorderPattern() const;
-    Edges<qm::TImage*> borderStrips() const;
+    void showBorderStrips(const qm::border::BorderStrips& strips, const QImage& turnedPattern);
 
 private:
     // Renders area areaNo into its new cell, or gives the cell the picture

@@ -44,7 +44,8 @@
 #include "platform/work_bitmaps.h"
 
 BackgroundPanel::BackgroundPanel(WindowHost& windowHost, MainFormParts& window)
-    : PanelBase(windowHost, window), backgroundPanel(window.backgroundPanel), panels{window.panels.screen, window.panels.properties, window.panels.borders, window.panels.media}
+    : PanelBase(windowHost, window), backgroundPanel(window.backgroundPanel),
+      panels{window.panels.screen, window.panels.properties, window.panels.borders, window.panels.media}
 {
 }
 

@@ -22,7 +22,8 @@
 #include "platform/widgets/dispatch.h"
 
 ClockPanel::ClockPanel(WindowHost& windowHost, MainFormParts& window)
-    : PanelBase(windowHost, window), clockPanels(window.clockPanels), panels{window.panels.screen, window.panels.placement, window.panels.borders}
+    : PanelBase(windowHost, window), clockPanels(window.clockPanels),
+      panels{window.panels.screen, window.panels.placement, window.panels.borders}
 {
 }
 

@@ -42,6 +42,7 @@ struct MainFormParts;
 class MediaPanel : public PanelBase {
 public:
     MediaPanel(WindowHost& windowHost, MainFormParts& window);
+    ~MediaPanel() override;
 
     // What the background panel shows through the media panel: the frame
     // view's picture (PImage), the frame view in front of the video view,
@@ -68,7 +69,6 @@ public:
         qm::TCheckBox* keepSize = nullptr;
     };
     void setBackgroundViewer(const BackgroundViewer& controls) { backgroundViewer_ = controls; }
-    ~MediaPanel() override;
 
     // Creates the controls of the animation panel DH_Panel (file, GIF and
     // video groups, frame view, AVI view and conversion buttons) and of the

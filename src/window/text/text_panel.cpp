@@ -20,7 +20,8 @@
 #include "platform/widgets/image_list.h"
 
 TextPanel::TextPanel(WindowHost& windowHost, MainFormParts& window)
-    : PanelBase(windowHost, window), textPanel(window.textPanel), panels{window.panels.screen, window.panels.placement, window.panels.borders, window.panels.properties}
+    : PanelBase(windowHost, window), textPanel(window.textPanel),
+      panels{window.panels.screen, window.panels.placement, window.panels.borders, window.panels.properties}
 {
 }
 

@@ -166,7 +166,8 @@ struct PendingWordEdit {
 // ---- the panel ----
 
 WordPanel::WordPanel(WindowHost& windowHost, MainFormParts& window)
-    : PanelBase(windowHost, window), wordPanel(window.wordPanel), panels{window.panels.screen, window.panels.borders, window.panels.text} {}
+    : PanelBase(windowHost, window), wordPanel(window.wordPanel),
+      panels{window.panels.screen, window.panels.borders, window.panels.text} {}
 WordPanel::~WordPanel() = default;
 
 void WordPanel::connect()

@@ -24,7 +24,7 @@ struct MainFormParts;
 
 class WordPanel : public PanelBase {
 public:
-    WordPanel(WindowHost& windowHost, MainFormParts& window);
+    WordPanel(WindowHost& windowHost, MainFormParts& window);   // in word_panel.cpp, where PendingWordEdit is complete
     ~WordPanel() override;
 
     // Creates the font list, the check boxes, Panel33, the editor buttons and
