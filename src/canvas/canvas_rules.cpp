@@ -322,7 +322,7 @@ std::string replaceSeparator(std::string text, char from, char to)
 ClockTime toTime(std::string_view text)
 {
     const auto fail = [&]() -> ConvertError {
-        return ConvertError("'" + std::string(text) + "' is not a valid time");
+        return ConvertError(quotedValue(text) + " is not a valid time");
     };
     int parts[3] = {0, 0, 0};
     int count = 0;

@@ -1,13 +1,61 @@
 #include "generate/preview_generation.h"
 
 #include <algorithm>
+#include <system_error>
 
+#include "canvas/strip_reset.h"
+#include "clockmedia/background_rules.h"
 #include "generate/generation.h"
+#include "generate/pn_generation.h"
 #include "model/globals.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
 
 namespace qm::generate {
+
+namespace {
+
+// The picture a program's background shows: the pattern strip of a pattern
+// style as the generators read it, or the last frame of a background file
+// (the first of a video, which is not decoded to its end); null when
+// there is none or the file cannot be read.
+QImage backgroundPicture(const TxianshipingProp& screen, const TjiemuProp& program)
+{
+    FileMediaSource media;
+    const std::string& file = program.BackgroundFile;
+    const bool blank = std::all_of(file.begin(), file.end(), [](char c) { return c == ' '; });
+    if (blank || qm::paths::isPlaceholder(file))
+        return media.backgroundPattern(program);
+    const bool picture = qm::background::isPictureFile(file);
+    QImage last;
+    std::string why;
+    media.frames(file, QSize(std::max(1, screen.WidthDots), std::max(1, screen.HeightDots)),
+                 [&](const QImage& frame) {
+                     last = frame;
+                     return picture;
+                 },
+                 &why);
+    return last;
+}
+
+// The background of the previewed program where the preview reads it
+// (S-P-JMBJ.bmp in the preview folder); a program without one leaves no
+// earlier program's picture there.
+bool writeBackground(const TxianshipingProp& screen, int screenIndex, int program, std::string* why)
+{
+    const std::filesystem::path file = qm::workbmp::inBrowseDir(qm::workbmp::background(screenIndex, program));
+    const QImage picture = backgroundPicture(screen, screen.Programs[program]);
+    if (picture.isNull()) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return true;
+    }
+    return qm::saveWorkBitmap(file, picture, why);
+}
+
+} // namespace
 
 PreviewGeneration generatePreview(const std::vector<TxianshipingProp>& screens, int screenIndex, int program,
                                   const RenderContext& context)
@@ -38,6 +86,10 @@ PreviewGeneration generatePreview(const std::vector<TxianshipingProp>& screens, 
     out.screen = std::move(made.records[static_cast<std::size_t>(screenIndex)]);
     const std::filesystem::path file = qm::preview::previewFilePath(program);
     std::string why;
+    if (!writeBackground(out.screen, screenIndex, program, &why)) {
+        out.refusal = qm::gbk::fromUtf8(why);
+        return out;
+    }
     if (!qm::preview::writePreviewFile(file, out.screen, screenIndex, program, PaletteColors, &why)) {
         out.refusal = "Cannot create file " + qm::gbk::fromUtf8(file.string()) + ": " + qm::gbk::fromUtf8(why);
         return out;

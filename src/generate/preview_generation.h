@@ -2,7 +2,8 @@
 // The generation of the dynamic preview: every program of the screen
 // rendered through the PN_ chain of series 1 with each picture also written
 // to the preview folder, then the preview file describing one program
-// written from the records as the renderers left them (preview/preview_file.h).
+// written from the records as the renderers left them (preview/preview_file.h),
+// and the program's background picture beside the work bitmaps it reads.
 //
 // Like every generator it works on a copy of the records and puts every
 // flag it sets (GenMode, BrowseMode, DialHandsOff, InteractiveView and

@@ -67,7 +67,7 @@ PlayTime periodTime(const std::string& text)
 {
     PlayTime t;
     if (!parseTimeText(text, t.hour, t.minute, t.second))
-        throw qm::ConvertError("'" + text + "' is not a valid time");
+        throw qm::ConvertError(qm::quotedValue(text) + " is not a valid time");
     return t;
 }
 

@@ -175,11 +175,34 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
     return d;
 }
 
+std::string quotedValue(std::string_view text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "'";
+}
+
 CivilDate LocaleFormats::toDate(std::string_view text) const
 {
     if (auto d = parseDate(text))
         return *d;
-    throw ConvertError("'" + std::string(text) + "' is not a valid date");
+    throw ConvertError(quotedValue(text) + " is not a valid date");
 }
 
 } // namespace qm

@@ -22,6 +22,11 @@ struct CivilDateTime {
     bool operator==(const CivilDateTime&) const = default;
 };
 
+// A value as a conversion message quotes it: between single quotes, on one
+// line: a line break, tab or other control character is shown as an escape
+// ("\r", "\n", "\t", "\x1B"), so that the message stays on its line.
+std::string quotedValue(std::string_view text);
+
 // Raised where the class library would raise "'%s' is not a valid date".
 class ConvertError : public std::runtime_error {
 public:

@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QTextCharFormat>
+#include <QTextDocument>
 
 #include "model/display_effects.h"
 #include "platform/gbk.h"
@@ -217,6 +218,101 @@ QImage paintPages(const QTextDocument& doc, const DocumentPages& pages)
     return qm::rich::paintDocument(doc, pages.pageWidth, pages.pageWidth, pages.imageHeight);
 }
 
+namespace {
+
+using qm::rich::Cell;
+using qm::rich::RichContent;
+using qm::rich::Table;
+
+// The width a table takes on its own, formatted to `width`.
+int tableWidth(const RichContent& within, const Table& table, int width)
+{
+    RichContent one;
+    one.textStyles = within.textStyles;
+    one.paraStyles = within.paraStyles;
+    qm::rich::Block block;
+    block.table = std::make_shared<Table>(table);
+    one.blocks.push_back(std::move(block));
+    qm::rich::RichDocument doc;
+    doc.setContent(one);
+    return qm::rich::DocumentPainting(*doc.textDocument(), width).width();
+}
+
+// The table with the cells of each row flowing on in rows of `columns`
+// cells, in reading order, as a line of text flows on to the next line;
+// merged cells become single ones.
+Table flowed(const Table& t, int columns)
+{
+    Table out;
+    out.look = t.look;
+    out.look.firstColumnWidth = 0;
+    out.columns = columns;
+    for (int r = 0; r < t.rows; ++r) {
+        int inRow = 0;
+        for (int c = 0; c < t.columns; ++c) {
+            const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
+            if (cell.rowSpan == 0 && cell.columnSpan == 0)
+                continue;
+            if (inRow == columns) {
+                ++out.rows;
+                inRow = 0;
+            }
+            out.cells.push_back(Cell{1, 1, cell.blocks});
+            ++inRow;
+        }
+        // A row wholly covered by cells merged from above adds none; the
+        // last line of a row is filled with empty cells.
+        if (inRow == 0)
+            continue;
+        out.cells.resize(out.cells.size() + static_cast<std::size_t>(columns - inRow));
+        ++out.rows;
+    }
+    return out;
+}
+
+// A table wider than the pages is laid out within them: the fixed width of
+// its first column is given up first, then a row holds as many cells as fit
+// (one at least) and the others flow on into further rows. Tables of as
+// many cells as TableLayout takes over (pasted spreadsheets) keep their
+// columns: each trial layout would cost seconds. True when a table of the
+// content changed; a table of fewer than kOwnTableLayoutCells cells flows
+// into fewer rows than a table may hold.
+bool fitTables(RichContent& content, int width)
+{
+    bool changed = false;
+    for (qm::rich::Block& block : content.blocks) {
+        if (!block.table || std::int64_t{block.table->rows} * block.table->columns >= qm::rich::kOwnTableLayoutCells
+            || tableWidth(content, *block.table, width) <= width)
+            continue;
+        changed = true;
+        Table fitted = *block.table;
+        fitted.look.firstColumnWidth = 0;
+        if (tableWidth(content, fitted, width) > width) {
+            // Fewer cells a row never make a table wider.
+            int fits = 1;
+            int wide = fitted.columns;
+            while (wide - fits > 1) {
+                const int k = fits + (wide - fits) / 2;
+                if (tableWidth(content, flowed(fitted, k), width) <= width)
+                    fits = k;
+                else
+                    wide = k;
+            }
+            fitted = flowed(fitted, fits);
+        }
+        block.table = std::make_shared<Table>(std::move(fitted));
+    }
+    return changed;
+}
+
+bool holdsTable(const RichContent& content)
+{
+    return std::any_of(content.blocks.begin(), content.blocks.end(),
+                       [](const qm::rich::Block& block) { return block.table != nullptr; });
+}
+
+} // namespace
+
 PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int innerHeight, int effect)
 {
     PaintedPages out;
@@ -226,14 +322,27 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
     } else {
         // The copy that is painted is formatted once, to the inner width,
         // and measured there: a table lays out in the time of one layout.
-        const qm::rich::DocumentPainting painting(*doc.textDocument(), innerWidth);
+        auto painting = std::make_unique<qm::rich::DocumentPainting>(*doc.textDocument(), innerWidth);
+        // The sign shows the inner width and no more: a table the editor
+        // shows wider is laid out within it, so that every cell reaches
+        // the card (text is broken into lines of the width anyway).
+        qm::rich::RichDocument fitted;
+        if (painting->width() > innerWidth) {
+            RichContent content = doc.content();
+            if (holdsTable(content) && fitTables(content, innerWidth)) {
+                fitted.setContent(content);
+                fitted.textDocument()->setDefaultFont(doc.textDocument()->defaultFont());
+                fitted.textDocument()->setDefaultTextOption(doc.textDocument()->defaultTextOption());
+                painting = std::make_unique<qm::rich::DocumentPainting>(*fitted.textDocument(), innerWidth);
+            }
+        }
         // The formatted height holds the top offset, which the page count
         // adds on its own.
         const int top = std::max(doc.topMargin(), 0);
-        out.pages = documentPages(painting.width(), painting.height() - top, top, innerWidth, innerHeight, effect);
+        out.pages = documentPages(painting->width(), painting->height() - top, top, innerWidth, innerHeight, effect);
         out.tooLarge = pagesTooLarge(out.pages);
         if (!out.tooLarge && out.pages.pageWidth >= 1 && out.pages.imageHeight >= 1)
-            out.picture = painting.paint(out.pages.pageWidth, out.pages.imageHeight);
+            out.picture = painting->paint(out.pages.pageWidth, out.pages.imageHeight);
         return out;
     }
     out.tooLarge = pagesTooLarge(out.pages);

@@ -84,7 +84,10 @@ std::int64_t qtLaidOutCells(const qm::rich::RichContent& content);
 std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth);
 
 // An image-text area's pages: the document formatted to the inner width w
-// (the sides may fall below 1) and painted. Without an inner width there is
+// (the sides may fall below 1) and painted. A table wider than w is laid
+// out within it: its first column loses its fixed width, then its rows
+// hold as many cells as fit and the others flow on into further rows
+// (tables of kOwnTableLayoutCells cells or more keep their columns). Without an inner width there is
 // one page with nothing painted on it. Pages too large (pagesTooLarge) are
 // not painted: the picture is null and tooLarge is set.
 struct PaintedPages {

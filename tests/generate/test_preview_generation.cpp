@@ -7,7 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "clockmedia/background_rules.h"
+#include "generate/pn_generation.h"
 #include "generate/preview_generation.h"
+#include "model/defaults.h"
+#include "model/vocabulary.h"
+#include "platform/gui/bmp.h"
 #include "generate/screen_fixture.h"
 #include "model/globals.h"
 #include "platform/data_root.h"
@@ -200,4 +205,58 @@ TEST_F(PreviewGeneration, AProgramTheScreenDoesNotHaveIsRefused)
     for (int program : {0, 2, -1, 129})
         EXPECT_FALSE(qm::generate::generatePreview(ScreenProps, 0, program).ok()) << program;
     EXPECT_FALSE(qm::generate::generatePreview(ScreenProps, 1, 1).ok());
+}
+
+// The program background the preview plays lies where the preview file
+// sends it: the pattern strip of a pattern style, the last frame of a GIF
+// background; a program without one leaves no earlier picture there.
+TEST_F(PreviewGeneration, WritesTheProgramBackgroundThePreviewReads)
+{
+    copyMedia();
+    area(STypeSingleLine, "", 0, 0, 64, 16);
+    const fs::path file = qm::paths::browseDir() / qm::workbmp::background(0, 1);
+    const struct {
+        const char* name;
+        std::string style, colour, background;
+        QImage expected;   // null: no picture
+    } cases[] = {
+        {"red pattern 1", "1", SRed, placeholderFileName(),
+         qm::background::tiledPicture(qm::background::patternPicture(0), {.color = 0x0000FF},
+                                      qm::background::kStripSize)},
+        {"pattern 5 in three colours", "5", STriColorBorder, placeholderFileName(), QImage()},
+        {"GIF file", "42", SRed, G("C:\\素材\\晴天\\动画.gif"), QImage()},
+        {"no background", "0", SRed, placeholderFileName(), QImage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prog().BackgroundStyle = c.style;
+        prog().BackgroundColor = c.colour;
+        prog().BackgroundFile = c.background;
+        const qm::generate::PreviewGeneration g = qm::generate::generatePreview(ScreenProps, 0, 1);
+        ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+        const qm::preview::PreviewPlan plan =
+            qm::preview::readPreviewPlan(qm::IniFile(g.file), qm::paths::browseDir(), &g.screen);
+        if (c.style == "0") {
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_FALSE(plan.background);
+            continue;
+        }
+        ASSERT_TRUE(plan.background);
+        EXPECT_EQ(plan.background->file, file);
+        std::string error;
+        const QImage written = qm::bmp::read(file, &error);
+        ASSERT_FALSE(written.isNull()) << error;
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), c.expected.convertToFormat(QImage::Format_RGB32));
+        } else if (c.style == "5") {
+            // As the card's generation encodes it.
+            qm::generate::FileMediaSource media;
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+                      media.backgroundPattern(prog()).convertToFormat(QImage::Format_RGB32));
+            EXPECT_EQ(written.size(), qm::background::kStripSize);
+        } else {
+            // The GIF's last frame, stretched over the 128 x 64 screen.
+            EXPECT_EQ(written.size(), QSize(128, 64));
+        }
+    }
 }

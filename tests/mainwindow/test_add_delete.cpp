@@ -18,6 +18,8 @@
 #include "platform/gbk.h"
 #include "support/model_fixture.h"
 #include "tree_fixture.h"
+#include "window/canvas/placement_parts.h"
+#include "window/canvas/screen_panel_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -497,3 +499,86 @@ TEST_F(AddDelete, DeleteNeedsAProgramOrAnAreaNode)
 }
 
 } // namespace
+
+namespace {
+
+// The area the effect and placement boxes show against its record.
+void expectPanelsShow(TMAINForm& f, const TjiemuProp& j, int a)
+{
+    EXPECT_EQ(f.textPanel->CB_Shudu->ItemIndex(), j.AreaSpeed[a]);
+    EXPECT_EQ(f.textPanel->SP_Tingliu->Value(), j.AreaStay[a]);
+    EXPECT_EQ(f.placement->SP_X->Value(), j.AreaX[a]);
+    EXPECT_EQ(f.placement->SP_Y->Value(), j.AreaY[a]);
+}
+
+} // namespace
+
+// After a delete the panels show the area the tree selects, and an edit in
+// them changes that area alone: a dial clock is deleted, the picture next to
+// it is selected, and the dock shows the picture's panel with its values.
+TEST_F(AddDelete, AfterDeletingAnAreaThePanelsShowTheSelectedOneAndEditsGoToIt)
+{
+    build({{9, 6, 1}});
+    TjiemuProp& j = screen1().Programs[1];
+    j.AreaSpeed[2] = 5;
+    j.AreaStay[2] = 7;
+    press(areaNode(1, 1));
+    ASSERT_TRUE(f().clockPanels->MNSZ_Panel->isVisibleTo(f().docks->Panel1));
+    const QImage deleted = f().screenPanel->Image1->Picture();
+    dialogs.answerBox(ModalResult::Yes);
+    f().menus->TBXItem30->click();
+    ASSERT_EQ(j.AreaCount, 2);
+    ASSERT_EQ(j.AreaType[1], STypePicture);
+    ASSERT_EQ(CurTreeNode, areaNode(1, 1));
+    ASSERT_TRUE(CurCell);
+    EXPECT_EQ(CurCell->Caption(), j.AreaName[1]);
+    EXPECT_TRUE(f().mediaPanels->TP_Panel->isVisibleTo(f().docks->Panel1));
+    EXPECT_FALSE(f().clockPanels->MNSZ_Panel->isVisibleTo(f().docks->Panel1));
+    expectPanelsShow(f(), j, 1);
+
+    f().placement->SP_X->setValue(48);
+    EXPECT_EQ(j.AreaX[1], 48);
+    EXPECT_EQ(j.AreaX[2], 80);
+    EXPECT_EQ(j.AreaY[2], 0);
+
+    // The static view shows the area left, as a click on it shows it.
+    const QImage shown = f().screenPanel->Image1->Picture();
+    press(areaNode(1, 1));
+    EXPECT_NE(f().screenPanel->Image1->Picture(), deleted);
+    EXPECT_EQ(shown, f().screenPanel->Image1->Picture());
+}
+
+// A new picture area's effect boxes show what its record holds, whatever
+// the area shown before held.
+TEST_F(AddDelete, ANewPictureAreasPanelShowsItsRecordsSpeedAndStay)
+{
+    build({{1}});
+    TjiemuProp& j = screen1().Programs[1];
+    j.AreaSpeed[1] = 3;
+    j.AreaStay[1] = 1;
+    press(areaNode(1, 1));
+    press(programNode(1));
+    f().menus->TBXItem64->click();
+    ASSERT_EQ(j.AreaCount, 2);
+    ASSERT_EQ(j.AreaType[2], STypePicture);
+    ASSERT_FALSE(j.AreaSpeed[2] == 3 && j.AreaStay[2] == 1);
+    expectPanelsShow(f(), j, 2);
+}
+
+// A new program's panel shows the new program's record, not the one shown
+// before it, and an edit in it changes the new program alone.
+TEST_F(AddDelete, ANewProgramsPanelShowsItsRecord)
+{
+    build({{1}});
+    screen1().Programs[1].PlaySeconds = 30;
+    press(programNode(1));
+    ASSERT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 1);
+    ASSERT_EQ(f().programPanel->JM_BF_DCBF->Value(), 30);
+    f().menus->TBXItem31->click();
+    ASSERT_EQ(screen1().ProgramCount, 2);
+    const TjiemuProp& added = screen1().Programs[2];
+    ASSERT_LT(added.PlaySeconds, 1);
+    EXPECT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 0);
+    EXPECT_FALSE(f().programPanel->JM_BF_DCBF->Enabled());
+    EXPECT_EQ(screen1().Programs[1].PlaySeconds, 30);
+}

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QImage>
 
+#include <string>
+
 #include "model/globals.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/work_bitmaps.h"
+#include "platform/widgets/skins.h"
 #include "preview/preview_file.h"
 #include "preview_controls/preview_fixture.h"
 #include "window/preview/browse_form.h"
@@ -74,6 +77,20 @@ protected:
         ini.writeInteger(a, G("分区停留时间"), 1);
         EXPECT_TRUE(ini.endUpdate());
         return file;
+    }
+
+    // The window opened for a screen of `dots` LEDs holding three programs,
+    // shown and made as small as it goes.
+    void showSmallest(TF_BROWSE& window, QSize dots)
+    {
+        TxianshipingProp screen;
+        screen.WidthDots = dots.width();
+        screen.HeightDots = dots.height();
+        screen.ProgramCount = 3;
+        window.openFor(screen, 1);
+        window.show();
+        window.resize(1, 1);
+        QApplication::processEvents();
     }
 
     // The first column of row 0 showing the border's red mark.
@@ -174,15 +191,8 @@ TEST_F(BrowseWindow, AnAreaWhosePicturesAreMissingStaysEmptyAndTheRestPlays)
 TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
 {
     for (const QSize dots : {QSize(256, 75), QSize(16, 1)}) {
-        TxianshipingProp screen;
-        screen.WidthDots = dots.width();
-        screen.HeightDots = dots.height();
-        screen.ProgramCount = 3;
         TF_BROWSE window(nullptr, &clock_);
-        window.openFor(screen, 1);
-        window.show();
-        window.resize(1, 1);
-        QApplication::processEvents();
+        showSmallest(window, dots);
         EXPECT_EQ(window.size(), window.minimumSize());
         EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{}) << dots.width() << "x"
                                                                                   << dots.height();
@@ -192,3 +202,31 @@ TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
 }
 
 } // namespace
+
+// At its smallest the group box still shows its whole title, in every
+// skin: the title lies inside the box, and its text is drawn as in a wide
+// box (the last columns of the title's place are its padding).
+TEST_F(BrowseWindow, TheGroupBoxTitleIsWholeAtTheSmallestSizeInEverySkin)
+{
+    // The skins are the application's: none is left behind for other tests.
+    struct NoSkinAfter {
+        ~NoSkinAfter() { qApp->setStyleSheet(QString()); }
+    } noSkinAfter;
+    for (int skin = -1; skin < qm::kSkinCount; ++skin) {
+        SCOPED_TRACE(skin);
+        if (skin >= 0) {
+            ASSERT_TRUE(qm::applySkin(skin));
+        }
+        TF_BROWSE window(nullptr, &clock_);
+        showSmallest(window, QSize(16, 1));
+        const QRect title = qm::groupBoxTitleRect(*window.GroupBox1);
+        EXPECT_LE(title.right(), window.GroupBox1->width() - 1);
+        const QRect text = title.adjusted(0, 0, -2, 0);
+        const QImage small = window.GroupBox1->grab().toImage().copy(text);
+        window.GroupBox1->setMinimumWidth(title.right() + 200);
+        window.resize(window.width() + 400, window.height());
+        QApplication::processEvents();
+        ASSERT_EQ(qm::groupBoxTitleRect(*window.GroupBox1), title);
+        EXPECT_EQ(small, window.GroupBox1->grab().toImage().copy(text));
+    }
+}

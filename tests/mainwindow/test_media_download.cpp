@@ -20,6 +20,7 @@
 #include "generate/screen_fixture.h"
 #include "support/media_programs.h"
 #include "support/rich_programs.h"
+#include "support/rich_tables.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
 #include "window/link/download_commands.h"
@@ -194,6 +195,102 @@ TEST_P(MediaDownload, TheCardShowsEveryPageOfTheSubtitleAndTheImageText)
         return;
     EXPECT_TRUE(qmtest::richAreasShow(card->image(), card->table(), made));
     toolMakesTheSameImage();
+}
+
+// Red-plane masks: true where a pixel lights the red plane.
+using Mask = std::vector<std::vector<bool>>;
+
+// The red plane of the card's pages 1..pages of an area w dots wide, one
+// page under the other, as the image-text pages were painted.
+Mask cardRedPlane(const qmtest::CardArea& area, int pages, int w)
+{
+    Mask mask;
+    for (int k = 1; k <= pages; ++k)
+        for (int y = 0; y < area.rows; ++y) {
+            std::vector<bool> row;
+            for (int x = 0; x < w; ++x)
+                row.push_back(area.lit(k, x, y)[0]);
+            mask.push_back(std::move(row));
+        }
+    return mask;
+}
+
+// The red-plane mask of one character in 宋体 12 points as a document
+// paints it, cut to its lit pixels.
+Mask glyphMask(const char* character)
+{
+    qm::rich::RichDocument doc;
+    doc.appendText(QString::fromUtf8(character), qmtest::songStyle(0x0000FF));
+    const QImage picture = qm::rich::paintDocument(*doc.textDocument(), 64, 64, 32);
+    int left = 64, right = -1, top = 32, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qRed(picture.pixel(x, y)) > 15) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Mask mask;
+    for (int y = top; y <= bottom; ++y) {
+        std::vector<bool> row;
+        for (int x = left; x <= right; ++x)
+            row.push_back(qRed(picture.pixel(x, y)) > 15);
+        mask.push_back(std::move(row));
+    }
+    return mask;
+}
+
+// True when the glyph's mask lies somewhere in the plane.
+bool holds(const Mask& plane, const Mask& glyph)
+{
+    if (glyph.empty() || plane.empty())
+        return false;
+    const int gh = static_cast<int>(glyph.size()), gw = static_cast<int>(glyph[0].size());
+    for (int oy = 0; oy + gh <= static_cast<int>(plane.size()); ++oy)
+        for (int ox = 0; ox + gw <= static_cast<int>(plane[0].size()); ++ox) {
+            bool same = true;
+            for (int y = 0; y < gh && same; ++y)
+                for (int x = 0; x < gw && same; ++x)
+                    same = plane[static_cast<std::size_t>(oy + y)][static_cast<std::size_t>(ox + x)]
+                           == glyph[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+TEST_P(MediaDownload, AnImageTextTableWiderThanItsAreaReachesTheCardWholeWithinTheArea)
+{
+    project(true);
+    if (HasFatalFailure())
+        return;
+    // A table as the editor inserts it (a fixed first column, padding 4),
+    // its three cells' text red and its borders green, in an image-text
+    // area 32 dots wide: side by side its cells need more than twice that.
+    qm::rich::RichDocument doc;
+    doc.setContent(qmtest::redCellsTable(1, 3, 4, qm::rich::TableLook{}.firstColumnWidth, false));
+    doc.formatToWidth(1000);
+    ASSERT_GT(doc.documentWidth(), 64);
+    const fs::path file = media / "表格.vmf";
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveDocument(file, doc, &error)) << error;
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaFile[made.animation] = G(file.string());
+    j.AreaWidth[made.animation] = 32;
+
+    download();
+    if (HasFatalFailure())
+        return;
+    const QImage work = qmtest::richWorkBitmap(made.animation);
+    EXPECT_LE(work.width(), 32);
+    const int pages = work.height() / 32;
+    ASSERT_GE(pages, 1);
+    const qmtest::CardArea area{&card->image(), qmtest::areaStart(card->table(), made.animation), 4, 32, 3};
+    EXPECT_TRUE(qmtest::richPagesShow(area, work, pages, 32, 32, true));
+    const Mask plane = cardRedPlane(area, pages, 32);
+    for (const char* text : {"甲", "乙", "丙"})
+        EXPECT_TRUE(holds(plane, glyphMask(text))) << text;
 }
 
 TEST_P(MediaDownload, AnAreaWhoseFileIsGoneStopsTheDownloadNamingIt)

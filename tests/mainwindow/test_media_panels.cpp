@@ -464,6 +464,46 @@ TEST_F(MediaPanels, StoredPictureCountsItsFramesAndStripLength)
     }
 }
 
+// Each area's frame viewer shows its own frames: after an animation with
+// frames, an area of each media kind without a file shows none of them,
+// names no file, and viewing a frame brings none of them back.
+TEST_F(MediaPanels, EachAreasViewerShowsOnlyItsOwnFrames)
+{
+    const fs::path gif = makeGif(mediaDir(), 4);
+    for (const int type : {kPictureType, kAnimationType, kColourTextType}) {
+        SCOPED_TRACE(type);
+        screens(1, 128, 32);
+        area(1, kAnimationType, "动画-1", 0, 0, 64, 32);
+        area(1, type, "分区-2", 64, 0, 64, 32);
+        program().AreaFile[1] = qm::paths::toStored(gif).value();
+        show(1);
+        const auto storeArea = [&](const std::string& name, int a) {
+            CurCell = cell(name);
+            ASSERT_TRUE(CurCell);
+            CurAreaName = name;
+            CurAreaNo = a;
+            f().fenquzuobiao(CurCell.data(), 1);
+        };
+        storeArea("动画-1", 1);
+        ASSERT_EQ(colourAt(f().mediaPanels->PImage->Picture()), frameColour(3));
+        storeArea("分区-2", 2);
+        const auto shows = [](const QImage& image) {
+            for (int k = 0; k < 4; ++k)
+                if (colourAt(image) == frameColour(k))
+                    return k;
+            return -1;
+        };
+        EXPECT_EQ(shows(f().mediaPanels->PImage->Picture()), -1);
+        EXPECT_EQ(f().mediaPanels->DH_E_WJM->Text(), "");
+        EXPECT_EQ(f().mediaPanels->Edit1->Text(), "");
+        const QImage thumbnail = CurCell->Picture().image();
+        f().mediaPanels->TrackBar1->setPosition(1);
+        EXPECT_EQ(shows(f().mediaPanels->PImage->Picture()), -1);
+        EXPECT_EQ(shows(f().screenPanel->Image1->Picture()), -1);
+        EXPECT_EQ(CurCell->Picture().image(), thumbnail);
+    }
+}
+
 // A stored animation shows its last frame over the area's inner size and
 // writes that frame alone, whatever the card series: the card's frames
 // (every frame, at the size the series reads) are the generation's.

@@ -12,7 +12,9 @@
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/preview_commands.h"
@@ -27,6 +29,27 @@ namespace fs = std::filesystem;
 class PreviewCommandsWindow : public qm::test::StartedMainFormFixture {
 protected:
     TMAINForm& f() { return form(); }
+
+    // The current screen, width x height LEDs of the older series, holding
+    // program 1 "节目1" with one single-line area of 64 x 16 at the origin.
+    TjiemuProp& oneAreaProgram(int width, int height)
+    {
+        TxianshipingProp& screen = currentScreen();
+        screen.CardFamily = 0;
+        screen.WidthDots = width;
+        screen.HeightDots = height;
+        screen.ProgramCount = 1;
+        TjiemuProp& j = screen.Programs[1];
+        j.ProgramName = G("节目1");
+        j.AreaCount = 1;
+        initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
+        j.AreaType[1] = STypeSingleLine;
+        j.AreaX[1] = 0;
+        j.AreaY[1] = 0;
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 16;
+        return j;
+    }
 };
 
 struct PreviewEditorState {
@@ -154,20 +177,8 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewWindowSizesItselfAndPlacesTheProg
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        TxianshipingProp& screen = currentScreen();
-        screen.CardFamily = 0;
-        screen.WidthDots = c.width;
-        screen.HeightDots = c.height;
-        screen.ProgramCount = 1;
-        TjiemuProp& j = screen.Programs[1];
-        j.ProgramName = G("节目1");
-        j.AreaCount = 1;
-        initAreaForType(CurScreenNo, 1, 1, STypeSingleLine);
-        j.AreaType[1] = STypeSingleLine;
-        j.AreaX[1] = 0;
-        j.AreaY[1] = 0;
-        j.AreaWidth[1] = 64;
-        j.AreaHeight[1] = 16;
+        TjiemuProp& j = oneAreaProgram(c.width, c.height);
+        const TxianshipingProp& screen = currentScreen();
 
         TF_BROWSE window(&f());
         window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
@@ -237,4 +248,22 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesThe
     f().menus->TBXItem15->click();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(previewEditorState(f()) == before);
+}
+
+TEST_F(PreviewCommandsWindow, TheDynamicPreviewPlaysTheProgramBackground)
+{
+    // The area covers the screen's left part only; the background lies under it all.
+    TjiemuProp& j = oneAreaProgram(96, 32);
+    j.BackgroundStyle = "1";
+    j.BackgroundColor = SRed;
+
+    TF_BROWSE window(&f());
+    window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+    window.openFor(currentScreen(), 1);
+    window.BitBtn1->Click();
+    ASSERT_NE(window.controls.background, nullptr);
+    // The background show found its picture and plays it.
+    EXPECT_TRUE(window.controls.background->Active());
+    EXPECT_TRUE(fs::exists(qm::paths::browseDir() / qm::workbmp::background(CurScreenNo - 1, 1)));
+    window.BitBtn2->Click();
 }

@@ -114,3 +114,26 @@ TEST(LocaleFormats, ValidDates)
     EXPECT_FALSE(qm::isValidDate(10000, 1, 1));
     EXPECT_FALSE(qm::isValidDate(1900, 2, 29));
 }
+
+// A value holding a line break or another control character is refused
+// with a message on one line: the value shows the character as an escape.
+TEST_F(LocaleFormatsTest, ARefusedValueStaysOnTheMessagesLine)
+{
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"2030-1-1\r\n", "'2030-1-1\\r\\n' is not a valid date"},
+        {"2030-1-\n1", "'2030-1-\\n1' is not a valid date"},
+        {std::string("2030\t1\x1b", 7), "'2030\\t1\\x1B' is not a valid date"},
+        {"2013-2-30", "'2013-2-30' is not a valid date"},
+    };
+    for (const auto& c : cases) {
+        try {
+            formats.toDate(c.text);
+            ADD_FAILURE() << "no ConvertError for " << c.message;
+        } catch (const qm::ConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}

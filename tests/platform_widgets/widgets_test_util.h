@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/controls.h"
 #include "platform/widgets/dispatch.h"
 
 namespace qmtest {
@@ -74,13 +73,7 @@ inline std::vector<ShownControl> shownControls(QWidget& window)
         if (inControl)
             continue;
         if (auto* box = qobject_cast<QGroupBox*>(w); box && !box->title().isEmpty()) {
-            QStyleOptionGroupBox option;
-            option.initFrom(box);
-            option.text = box->title();
-            option.lineWidth = 1;
-            option.textAlignment = box->alignment();
-            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            const QRect label = qm::groupBoxTitleRect(*box);
             out.push_back({box->objectName().toStdString() + " title",
                            QRect(box->mapTo(&window, label.topLeft()), label.size())});
         } else if (isControl(w)) {

@@ -25,18 +25,9 @@
 #include "platform/richtext/document_file.h"
 #include "platform/richtext/rich_document.h"
 #include "support/media_programs.h"
+#include "support/rich_tables.h"
 
 namespace qmtest {
-
-// A style of the test documents: 宋体 at 12 points in a colour (0x00BBGGRR).
-inline qm::rich::TextStyle songStyle(qm::TColor colour)
-{
-    qm::rich::TextStyle style;
-    style.fontName = qm::gbk::fromUtf8("宋体");
-    style.size = 12;
-    style.color = colour;
-    return style;
-}
 
 // Writes a native document made of (text, colour) runs; '\n' starts a paragraph.
 inline ::testing::AssertionResult writeDocument(const std::filesystem::path& file,

@@ -17,6 +17,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "text/rich_pages.h"
+#include "support/rich_tables.h"
 #include "text_test_util.h"
 
 namespace {
@@ -355,3 +356,49 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
 }
 
 } // namespace
+
+namespace {
+
+int redPixels(const QImage& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+    return n;
+}
+
+} // namespace
+
+// A table wider than the area is laid out within its width: every cell's
+// text is painted (as many red dots as in a wide area), nothing lies right
+// of the area; a table that fits is painted as it is.
+TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
+{
+    const struct {
+        const char* name;
+        int rows, columns, padding, firstColumn;
+        bool merged;
+        int width;
+    } cases[] = {
+        {"three cells with padding, as the editor inserts them", 1, 3, 4, 45, false, 32},
+        {"a fixed first column wider than the area", 2, 2, 0, 45, false, 40},
+        {"four columns into two", 2, 4, 0, 0, false, 40},
+        {"merged cells", 1, 3, 4, 0, true, 32},
+        {"a table that fits", 2, 3, 0, 0, false, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::rich::RichDocument doc;
+        doc.setContent(qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+        const richarea::PaintedPages wide = richarea::paintAreaPages(doc, 1000, 1000, 1);
+        const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, c.width, 32, 1);
+        ASSERT_FALSE(narrow.tooLarge);
+        ASSERT_FALSE(narrow.picture.isNull());
+        EXPECT_LE(narrow.pages.pageWidth, c.width);
+        EXPECT_GT(redPixels(wide.picture), 0);
+        EXPECT_EQ(redPixels(narrow.picture), redPixels(wide.picture));
+        // The document itself keeps its table.
+        EXPECT_EQ(doc.content(), qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
+    }
+}

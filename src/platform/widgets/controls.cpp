@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -255,6 +257,17 @@ TGroupBox::TGroupBox(std::string name, QWidget* parent) : TControl(std::move(nam
 
 std::string TGroupBox::Caption() const { return g(title()); }
 void TGroupBox::setCaption(const std::string& captionGbk) { setTitle(q(captionGbk)); }
+
+QRect groupBoxTitleRect(const QGroupBox& box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+}
 
 // ---- TEdit ----
 

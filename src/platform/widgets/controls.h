@@ -162,6 +162,10 @@ public:
     void setCaption(const std::string& captionGbk);
 };
 
+// Where the box's style (a skin's sheet included) draws its title, in the
+// box's coordinates; its width is not bounded by the box's.
+QRect groupBoxTitleRect(const QGroupBox& box);
+
 // A one-line edit.
 class TEdit : public TControl<QLineEdit> {
 public:

@@ -240,6 +240,9 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     std::string& curFileName = host.curFileName();
     const PlacementPanel::PositionEdits edits = panels.placement->positionEdits();
     qm::window::fill::showPosition(edits.x, edits.y, edits.h, edits.w, cell);
+    // The effect boxes show the record's speed and stay, also for an area
+    // that has no picture yet.
+    panels.properties->fillEffectControls(j, a);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
     mediaPanels->Edit1->setText(j.AreaFile[a]);
@@ -265,7 +268,6 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     if (programNodeSelected())
         host.ShowPanel(0);
     j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], j.AreaPages[a]);
-    panels.properties->fillEffectControls(j, a);
     return true;
 }
 
@@ -347,6 +349,7 @@ bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
 {
     if (!cell || !currentArea())
         return false;
+    clearFrameViewer();
     const std::string type = cell->fenquleixing();
     if (!STypePicture.empty() && type == STypePicture)
         return pictureSteps(cell);

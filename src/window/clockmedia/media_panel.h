@@ -195,6 +195,8 @@ private:
     void sizeToInner(const TjiemuProp& j, int a);
     void layAreaPicture(bool keepSize, const TjiemuProp& j, int a);
     void showGifFrameCount(std::int32_t n);
+    // Empties the viewer before an area shows its own frames (see media_panel_viewers.cpp).
+    void clearFrameViewer();
     // The GIF of CurFileName split to its last frame in the GIF view;
     // returns its frame count.
     std::int32_t splitGif();

@@ -375,6 +375,27 @@ bool MediaPanel::trackMoved(Viewer viewer)
     return true;
 }
 
+// The picture and animation panels share one viewer: whatever another area
+// left in it goes before an area shows its own frames. The view, the file
+// names, the GIF and the clip frames are read from, the track bar and the
+// area view are emptied, so an area without a file shows nothing, and
+// viewing a frame never brings another area's frame into this area's cell.
+void MediaPanel::clearFrameViewer()
+{
+    mediaParts->decoder.close();
+    mediaParts->splitBytes.clear();
+    GifFrameCount = 0;
+    VideoDuration = 0;
+    VideoPosition = 0;
+    FrameBitmap = QImage();
+    mediaPanels->DH_E_WJM->setText("");
+    mediaPanels->Edit1->setText("");
+    mediaPanels->PImage->setPicture(QImage());
+    panels.screen->areaView()->setPicture(QImage());
+    showGifFrameCount(0);
+    mediaPanels->TrackBar1->setEnabled(false);
+}
+
 // The program picture shows the frame stretched over it (background viewer).
 void MediaPanel::showOnScreenPicture(const QImage& frame)
 {

@@ -43,6 +43,20 @@ void selectAsCurrent(TMAINForm& f, qm::TTreeNode* node)
     CurTreeNode = node;
 }
 
+// After a command that changed the tree's selection: the panels and the
+// view show what the tree now selects, as a click on it shows it, so an edit
+// in them changes the program or area shown (never one deleted, nor
+// another). The delete items keep what the command left them.
+void showTreeSelection(TMAINForm& f)
+{
+    if (!f.docks->RzCheckTree1->Selected())
+        return;
+    const bool items = f.menus->TBSubmenuItem1->Enabled(), deleteItem = f.menus->TBXItem56->Enabled();
+    f.RzCheckTree1MouseDown(f.self());
+    f.menus->TBSubmenuItem1->setEnabled(items);
+    f.menus->TBXItem56->setEnabled(deleteItem);
+}
+
 // After a node is gone: the tree's first node, then the named node when there is one.
 void reselect(TMAINForm& f, qm::TTreeNode* named)
 {
@@ -95,6 +109,7 @@ void TMAINForm::TBXItem31Click(qm::Sender)
     selectAsCurrent(*this, programNode);
     programNode->setStateIndex(0);
     docks->RzCheckTree1->FullExpand();
+    showTreeSelection(*this);
 }
 
 // ---- add area ----
@@ -264,6 +279,7 @@ void TMAINForm::TBXItem30Click(qm::Sender)
         deleteProgramNode(*this, node);
     else
         deleteAreaNode(*this, node);
+    showTreeSelection(*this);
 }
 
 void TMAINForm::N11Click(qm::Sender sender)

@@ -1,5 +1,8 @@
 #include "window/preview/browse_form.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QPalette>
 
 #include <QHBoxLayout>
@@ -65,6 +68,29 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     // Bottom-aligned so that the bar stays under the program frame when the
     // frame sits on the window itself and the scroll box is hidden.
     column->addWidget(Panel1, 0, Qt::AlignBottom);
+}
+
+void TF_BROWSE::fitGroupBoxTitle()
+{
+    GroupBox1->ensurePolished();
+    const QRect label = qm::groupBoxTitleRect(*GroupBox1);
+    // As much room right of the title as left of it, and never less than
+    // the list under it needs.
+    GroupBox1->setMinimumWidth(
+        std::max(GroupBox1->minimumSizeHint().width(), label.right() + 1 + std::max(label.left(), 0)));
+}
+
+void TF_BROWSE::showEvent(QShowEvent* event)
+{
+    fitGroupBoxTitle();
+    TForm::showEvent(event);
+}
+
+void TF_BROWSE::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitGroupBoxTitle();
 }
 
 std::string TF_BROWSE::captionOf(const TxianshipingProp& screen, int program) const
@@ -138,6 +164,10 @@ void TF_BROWSE::BitBtn1Click(qm::Sender)
 
 void TF_BROWSE::ComboBox1Change(qm::Sender)
 {
+    // One build per pick: a second build in a row would release the first
+    // and generate the same program again from the same records, showing
+    // exactly what the first showed and only doubling the wait on a large
+    // screen.
     build();
 }
 

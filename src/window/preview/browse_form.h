@@ -49,7 +49,14 @@ public:
     qm::TLedFrame* ProgramFrame = nullptr;
     qm::preview::PreviewControls controls;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The group box is at least as wide as its title is drawn in the style
+    // in force (a skin moves it right and pads it), so the title is read whole.
+    void fitGroupBoxTitle();
     void build();
     void release();
     std::string captionOf(const TxianshipingProp& screen, int program) const;
