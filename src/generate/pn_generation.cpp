@@ -69,8 +69,13 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
     out.cardAddress = screen.CardAddress;
     FileMediaSource media;
-    out.exported =
-        qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, context.stepDone);
+    const auto step = [&context](int program, std::int64_t written) {
+        if (context.dataWritten)
+            context.dataWritten(program, written);
+        if (context.stepDone)
+            context.stepDone();
+    };
+    out.exported = qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, step);
     if (!out.exported.ok()) {
         made.pictures->removeFolderFiles();
         out.refusal = out.exported.error;

@@ -2,22 +2,26 @@
 // The screen, program and area records that hold a whole project in memory.
 //
 // One TxianshipingProp per screen holds 128 program slots (TjiemuProp); a
-// program holds its 32 areas as parallel per-area arrays. Every number is
-// 1-based: program slots 1..128, area elements 1..32. OneBased checks every
-// index and throws std::out_of_range instead of touching foreign memory.
-// A program record takes about 27 KB, so a screen's slots are made when
-// first used (SlotsOnDemand): a screen costs what its programs take, not
-// 3.5 MB for all 128.
+// program holds its 32 areas as parallel per-area fields. Every number is
+// 1-based: program slots 1..128, area elements 1..32. OneBased and PerArea
+// check every index and throw std::out_of_range instead of touching foreign
+// memory. A screen's program slots are made when first used (SlotsOnDemand),
+// and a program's per-area fields keep their values in pieces made when an
+// area is first used (PerArea): a program of up to 8 areas takes about
+// 10 KB, one of 32 areas about 30 KB, and a screen costs what its programs
+// hold.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
 // them. Fields marked "scratch" belong to the image builders and are neither
 // saved nor copied.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Throws std::out_of_range for a record index outside 1..n (kept out of
@@ -101,8 +105,112 @@ constexpr int kProgramSlots = 128;
 constexpr int kScreenSlots = 128;
 constexpr int kAreaSlots = 32;
 
+// The values of one per-area field, 1-based and checked like OneBased, kept
+// in two pieces (areas 1-8 and 9-32) each made on first use, so a program
+// of up to 8 areas takes memory for those 8, not for all 32. An element
+// never used reads as T{}, and any access, also through a const reference,
+// makes its piece: a reference to an element stays valid and always sees
+// the element itself, whatever else is written (the records live on one
+// thread). Pieces never move: assignment writes into the ones there are.
+// Copies copy the pieces in use; equality treats a missing piece as one of
+// T{}.
 template <class T>
-using PerArea = OneBased<T, kAreaSlots>;
+class PerArea {
+public:
+    PerArea() = default;
+    PerArea(const PerArea& other)
+    {
+        for (std::size_t c = 0; c < kPieces; ++c)
+            if (other.pieces_[c])
+                pieces_[c] = copyOf(c, other.pieces_[c].get());
+    }
+    PerArea(PerArea&&) noexcept = default;
+    PerArea& operator=(const PerArea& other)
+    {
+        if (this != &other)
+            for (std::size_t c = 0; c < kPieces; ++c)
+                assignPiece(c, other.pieces_[c].get(), [](const T& v) -> const T& { return v; });
+        return *this;
+    }
+    PerArea& operator=(PerArea&& other) noexcept(std::is_nothrow_move_assignable_v<T>)
+    {
+        if (this != &other)
+            for (std::size_t c = 0; c < kPieces; ++c) {
+                if (!pieces_[c])
+                    pieces_[c] = std::move(other.pieces_[c]);
+                else
+                    assignPiece(c, other.pieces_[c].get(), [](T& v) -> T&& { return std::move(v); });
+            }
+        return *this;
+    }
+    ~PerArea() = default;
+
+    T& operator[](int i) { return element(i); }
+    const T& operator[](int i) const { return element(i); }
+    static constexpr int size() { return kAreaSlots; }
+
+    bool operator==(const PerArea& other) const
+    {
+        static const T blank{};
+        for (std::size_t c = 0; c < kPieces; ++c) {
+            const T* a = pieces_[c].get();
+            const T* b = other.pieces_[c].get();
+            if (a == b)
+                continue;
+            for (std::size_t k = 0; k < kLength[c]; ++k)
+                if (!((a ? a[k] : blank) == (b ? b[k] : blank)))
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kPieces = 2;
+    static constexpr std::array<std::size_t, kPieces> kFirst{0, 8};
+    static constexpr std::array<std::size_t, kPieces> kLength{8, 24};
+    static_assert(kFirst[kPieces - 1] + kLength[kPieces - 1] == kAreaSlots);
+
+    static std::size_t pieceOf(std::size_t k) { return k < kFirst[1] ? 0 : 1; }
+    static std::unique_ptr<T[]> copyOf(std::size_t c, const T* from)
+    {
+        std::unique_ptr<T[]> piece(new T[kLength[c]]);
+        std::copy(from, from + kLength[c], piece.get());
+        return piece;
+    }
+
+    // Piece c takes the values of `from` (through `take`), or T{} where
+    // there is no such piece; a piece missing here is made only for values.
+    template <class From, class Take>
+    void assignPiece(std::size_t c, From* from, Take take)
+    {
+        T* to = pieces_[c].get();
+        if (!from) {
+            if (to)
+                std::fill(to, to + kLength[c], T{});
+            return;
+        }
+        if (!to) {
+            pieces_[c].reset(new T[kLength[c]]());
+            to = pieces_[c].get();
+        }
+        for (std::size_t k = 0; k < kLength[c]; ++k)
+            to[k] = take(from[k]);
+    }
+
+    T& element(int i) const
+    {
+        if (i < 1 || i > kAreaSlots) [[unlikely]]
+            recordIndexOutOfRange(i, kAreaSlots);
+        const auto k = static_cast<std::size_t>(i - 1);
+        const std::size_t c = pieceOf(k);
+        std::unique_ptr<T[]>& piece = pieces_[c];
+        if (!piece) [[unlikely]]
+            piece.reset(new T[kLength[c]]());   // value-initialised: T{} each
+        return piece[k - kFirst[c]];
+    }
+
+    mutable std::array<std::unique_ptr<T[]>, kPieces> pieces_{};
+};
 
 struct TjiemuProp {
     std::string ScreenName;

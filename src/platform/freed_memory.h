@@ -10,10 +10,11 @@
 namespace qm {
 
 // Blocks of up to 32 MB come from the heap rather than mappings of their
-// own, and up to 256 MB free at the heap's top stay there; 60 MB more,
-// reserved at the top, come in pages of 2 MB where the system offers them on
-// request (one fault for 512 small pages). Called once at start-up; changes nothing
-// where the allocator is not glibc's.
+// own, and up to 256 MB free at the heap's top stay there. The heap is left
+// in the system's ordinary pages: a fresh 2 MB page is cleared whole when
+// first touched (5 ms and more on a busy virtual machine), where a project
+// of 128 small programs needs a few hundred ordinary pages. Called once at
+// start-up; changes nothing where the allocator is not glibc's.
 void keepFreedMemory();
 
 } // namespace qm

@@ -91,10 +91,15 @@ std::vector<int> framesAsked(int budget)
     std::vector<int> frames;
     if (budget <= 0)
         return frames;
-    frames.reserve(static_cast<std::size_t>((budget - 1) / 10 + 1));
+    frames.reserve(static_cast<std::size_t>(framesAskedCount(budget)));
     for (std::int64_t i = 0; i < budget; i += 10)
         frames.push_back(static_cast<int>(i));
     return frames;
+}
+
+int framesAskedCount(int budget)
+{
+    return budget > 0 ? (budget - 1) / 10 + 1 : 0;
 }
 
 int lookupEffect(std::string* storedName)

@@ -39,6 +39,8 @@ int frameBudget(const ColorTextEffect& effect, int areaWidth, int areaHeight);
 // The frames asked for with budget F: 0, 10, 20, ... below F. F <= 0 gives
 // none, so the caller keeps what it had.
 std::vector<int> framesAsked(int budget);
+// How many: ceil(F / 10), 0 for F <= 0; counted without making the list.
+int framesAskedCount(int budget);
 
 // The effect lookup: the stored name compared as a whole and case-sensitively
 // with the 40 names in row order. The first equal row is returned; when none

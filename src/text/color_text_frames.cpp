@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/canvas.h"
 #include "text/color_text_backgrounds.h"
@@ -77,19 +78,52 @@ QImage composeOverBackground(const QImage& frame, const QImage& background)
     return out;
 }
 
+FramePlan planFrames(const FrameRequest& request)
+{
+    FramePlan plan;
+    plan.row = request.effectRow >= 0 && request.effectRow < kEffectCount ? request.effectRow : 0;
+    plan.budget = frameBudget(colorTextEffects()[static_cast<std::size_t>(plan.row)], request.areaWidth,
+                              request.areaHeight);
+    plan.frames = framesAskedCount(plan.budget);
+    plan.width = textarea::innerSize(request.areaWidth, request.border);
+    plan.height = textarea::innerSize(request.areaHeight, request.border);
+    return plan;
+}
+
+std::string refusalOf(const FrameRequest& request, const FramePlan& plan, const ColorTextGif& gif)
+{
+    if (plan.makesNothing() || gif.keeps(plan.frames, plan.width, plan.height))
+        return {};
+    const auto n = [](std::int64_t v) { return std::to_string(v); };
+    const std::string size = n(plan.width) + " x " + n(plan.height);
+    const std::string area = "分区“" + qm::gbk::toUtf8(request.areaName) + "”";
+    if (!gif.keeps(1, plan.width, plan.height)) {
+        const qm::gif::ReadLimits reader;
+        return area + "的炫彩字画面为" + size + "点，超过程序能显示的画面（每边最多" + n(reader.maxSide)
+               + "点，每帧最多" + n(reader.maxFramePixels) + "点），无法生成。原有的炫彩字保持不变。";
+    }
+    return area + "的特技“" + qm::gbk::toUtf8(effectName(plan.row)) + "”要生成" + n(plan.frames) + "帧" + size
+           + "点的画面，共" + n(std::int64_t{plan.frames} * plan.width * plan.height) + "点，超过炫彩字能保存的"
+           + n(gif.keptLimit()) + "点，无法生成。原有的炫彩字保持不变，请缩小分区或选择帧数较少的特技。";
+}
+
 FrameOutcome generateFrames(const FrameRequest& request, const BackgroundFrames& backgrounds, int* backgroundFrame,
                             ColorTextGif* gif)
 {
     FrameOutcome outcome;
-    const auto effects = colorTextEffects();
-    const int row = request.effectRow >= 0 && request.effectRow < kEffectCount ? request.effectRow : 0;
-    const ColorTextEffect& effect = effects[static_cast<std::size_t>(row)];
-    const int budget = frameBudget(effect, request.areaWidth, request.areaHeight);
-    const std::vector<int> asked = framesAsked(budget);
-    const int w = textarea::innerSize(request.areaWidth, request.border);
-    const int h = textarea::innerSize(request.areaHeight, request.border);
-    if (asked.empty() || w <= 0 || h <= 0)
+    const FramePlan plan = planFrames(request);
+    if (plan.makesNothing())
         return outcome;
+    if (std::string refusal = refusalOf(request, plan, *gif); !refusal.empty()) {
+        outcome.ok = false;
+        outcome.error = std::move(refusal);
+        return outcome;
+    }
+    const ColorTextEffect& effect = colorTextEffects()[static_cast<std::size_t>(plan.row)];
+    const int budget = plan.budget;
+    const std::vector<int> asked = framesAsked(budget);
+    const int w = plan.width;
+    const int h = plan.height;
 
     const QImage source = transitionSource(request.page, w, h);
     if (source.isNull()) {

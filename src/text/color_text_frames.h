@@ -37,7 +37,25 @@ struct FrameRequest {
     int areaWidth = 0;      // the full area, for the frame budget
     int areaHeight = 0;
     int border = 0;         // inset on every side: frames are w x h
+    std::string areaName;   // GBK; named when the frames are refused
 };
+
+// What a request makes, known before a frame is drawn.
+struct FramePlan {
+    int row = 0;            // the effect row in force
+    int budget = 0;         // F
+    int frames = 0;         // frames asked: ceil(F / 10), 0 for F <= 0
+    int width = 0;          // the frame size w x h (0 or less: no frames)
+    int height = 0;
+    bool makesNothing() const { return frames <= 0 || width <= 0 || height <= 0; }
+};
+FramePlan planFrames(const FrameRequest& request);
+
+// Empty when the GIF can keep the planned frames (so the file written loads
+// back into the editor); else the reason for the operator (UTF-8), naming
+// the area, the effect and the size. A plan that makes nothing is never
+// refused.
+std::string refusalOf(const FrameRequest& request, const FramePlan& plan, const ColorTextGif& gif);
 
 struct FrameOutcome {
     int frames = 0;         // frames appended
@@ -49,6 +67,9 @@ struct FrameOutcome {
 // The GIF is cleared first, but only when there is at least one frame to
 // make: a budget of 0 (an area too small for the effect) or a frame of no
 // pixels leaves the GIF as it was, so the area keeps its previous frames.
+// Frames the GIF cannot keep (refusalOf) are refused before one is made:
+// ok is false, the reason in error, and the GIF and counter stay as they
+// were.
 // *backgroundFrame (0..15) is the background frame counter: it advances
 // before each frame (15 wraps to 0) and the frame uses number counter + 1.
 // When a background frame cannot be had, the generation stops there: the

@@ -25,6 +25,17 @@ int ColorTextGif::append(const QImage& picture, int delayCs)
     return static_cast<int>(frames_.size()) - 1;
 }
 
+bool ColorTextGif::keeps(std::int64_t frames, int width, int height) const
+{
+    if (frames <= 0)
+        return true;
+    const qm::gif::ReadLimits reader;
+    if (width < 1 || height < 1 || width > reader.maxSide || height > reader.maxSide)
+        return false;
+    const std::int64_t frame = std::int64_t{width} * height;
+    return frame <= reader.maxFramePixels && frames <= keptLimit_ / frame;
+}
+
 bool ColorTextGif::load(const std::filesystem::path& path, std::string* error)
 {
     std::vector<std::uint8_t> bytes;
@@ -34,17 +45,16 @@ bool ColorTextGif::load(const std::filesystem::path& path, std::string* error)
     // decoded, so a long file never lies in memory at four bytes a pixel.
     // The screen is no larger than the reader gives (the largest frame the
     // program shows), and every frame is kept while the editor is open: a
-    // file whose frames would take more than kMaxKeptPixels is refused at
-    // its first frame.
+    // file whose frames this object cannot keep is refused at its first
+    // frame.
     std::vector<qm::gif::Frame> frames;
     QSize screen(0, 0);
     const auto sink = [&](const QImage& composed, const qm::gif::FrameInfo& info, std::string* why) {
         if (frames.empty()) {
-            const std::int64_t kept = std::int64_t{info.count} * composed.width() * composed.height();
-            if (kept > kMaxKeptPixels) {
+            if (!keeps(info.count, composed.width(), composed.height())) {
                 *why = std::to_string(info.count) + " frames of " + std::to_string(composed.width()) + " x "
                        + std::to_string(composed.height()) + " pixels are too many to keep (at most "
-                       + std::to_string(kMaxKeptPixels) + " pixels)";
+                       + std::to_string(keptLimit_) + " pixels)";
                 return false;
             }
             frames.reserve(static_cast<std::size_t>(info.count));

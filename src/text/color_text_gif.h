@@ -34,13 +34,24 @@ public:
     // a second); returns its index. A null picture is refused with -1.
     int append(const QImage& picture, int delayCs);
 
+    // Every frame is kept while the editor is open, at a byte a pixel: all
+    // frames together hold at most keptLimit() pixels (kMaxKeptPixels unless
+    // a test narrows it). The editor makes no more than this object keeps,
+    // so every GIF it writes loads back.
+    static constexpr std::int64_t kMaxKeptPixels = std::int64_t{1} << 28;
+    void setKeptLimit(std::int64_t pixels) { keptLimit_ = pixels; }
+    std::int64_t keptLimit() const { return keptLimit_; }
+
+    // Whether `frames` frames on a width x height screen can be kept: each
+    // frame no larger than the GIF reader gives (16384 on a side, 16384 x
+    // 2048 in all) and all of them within keptLimit(). No frames always can.
+    bool keeps(std::int64_t frames, int width, int height) const;
+
     // Replaces the content with the frames of a GIF87a or GIF89a file,
     // composed as a player shows them, with their delays. On failure the
     // content stays as it was and *error says why, naming the file. A file
-    // whose frames, all kept, would take more than kMaxKeptPixels (at a
-    // byte a pixel), or whose screen is larger than the GIF reader gives,
-    // is refused before more than its first frame is decoded.
-    static constexpr std::int64_t kMaxKeptPixels = std::int64_t{1} << 28;
+    // the object cannot keep (see keeps) is refused before more than its
+    // first frame is decoded.
     bool load(const std::filesystem::path& path, std::string* error);
 
     // Writes the file, creating or replacing it (written aside and renamed,
@@ -58,6 +69,7 @@ public:
 private:
     std::vector<qm::gif::Frame> frames_;
     QSize screen_{0, 0};
+    std::int64_t keptLimit_ = kMaxKeptPixels;
 };
 
 // Whether an area's stored GIF name is one the editor replaces on closing:

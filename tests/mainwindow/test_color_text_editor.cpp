@@ -173,6 +173,84 @@ TEST_F(ColourTextEditor, AnEffectWithoutFramesForTheAreaKeepsTheAreasFile)
         EXPECT_NE(entry.path().extension(), ".gif");
 }
 
+TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif)
+{
+    // "左画卷" on a banner of 4096 x 256 would make 807 frames, 846 million
+    // pixels: more than the editor keeps and loads back.
+    area(4096, 256, 0);
+    program().AreaName[1] = G("东门横幅");
+    program().AreaTargetTime[1] = colortext::effectName(4);   // "马赛克": 6 frames fit
+    program().AreaBackground[1] = 2;
+    const fs::path own = fs::path(DocumentsDir) / qm::gbk::toUtf8(G("横幅/东门.gif"));
+    fs::create_directories(own.parent_path());
+    {
+        colortext::ColorTextGif three;
+        for (int k = 0; k < 3; ++k) {
+            QImage frame(8, 4, QImage::Format_RGB32);
+            frame.fill(qRgb(40 * k, 0, 0));
+            three.append(frame, 1);
+        }
+        std::string error;
+        ASSERT_TRUE(three.save(own, &error)) << error;
+    }
+    program().AreaFile[1] = qm::paths::toStored(own).value();
+    const std::string stored = program().AreaFile[1];
+    auto form = open();
+    ASSERT_EQ(form->gif().frameCount(), 3);
+
+    const auto refusedWithTheReason = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        const std::string& text = dialogs.boxes()[0].request.text;
+        EXPECT_NE(text.find(G("分区“东门横幅”")), std::string::npos) << qm::gbk::toUtf8(text);
+        EXPECT_NE(text.find(G("807帧4096 x 256点")), std::string::npos) << qm::gbk::toUtf8(text);
+        EXPECT_EQ(form->gif().frameCount(), 3);
+        EXPECT_EQ(form->gif().screen(), QSize(8, 4));
+        dialogs.clear();
+    };
+    form->effectItems[0]->click();
+    refusedWithTheReason("an effect pick");
+    EXPECT_EQ(program().AreaTargetTime[1], colortext::effectName(4));
+    EXPECT_TRUE(form->effectItems[4]->Checked());
+    EXPECT_FALSE(form->effectItems[0]->Checked());
+
+    // The same effect stored by an earlier editor: a background pick and
+    // "生成炫彩字" are refused alike.
+    program().AreaTargetTime[1] = colortext::effectName(0);
+    form->backgroundItems[3]->click();
+    refusedWithTheReason("a background pick");
+    EXPECT_EQ(program().AreaBackground[1], 2);
+    EXPECT_TRUE(form->backgroundItems[2]->Checked());
+    EXPECT_FALSE(form->backgroundItems[3]->Checked());
+    form->Button12->click();
+    refusedWithTheReason("生成炫彩字");
+
+    // Closing writes the GIF it holds back to the area's own file.
+    form->done(0);
+    EXPECT_TRUE(form->closed());
+    EXPECT_EQ(program().AreaFile[1], stored);
+    EXPECT_EQ(readGif(own).frames.size(), 3u);
+}
+
+TEST_F(ColourTextEditor, AnAreaFileThatCannotBeReadIsNamedAndLeftAsItIs)
+{
+    const fs::path own = fs::path(DocumentsDir) / qm::gbk::toUtf8(G("横幅/损坏的炫彩字.gif"));
+    fs::create_directories(own.parent_path());
+    qm::test::writeFile(own, "GIF89a but nothing more");
+    const int templateFrames = open()->gif().frameCount();
+    program().AreaFile[1] = qm::paths::toStored(own).value();
+    auto form = open();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const std::string text = qm::gbk::toUtf8(dialogs.boxes()[0].request.text);
+    EXPECT_NE(text.find(qm::gbk::toUtf8(G("损坏的炫彩字.gif"))), std::string::npos) << text;
+    // The template shows; closing makes a new file and leaves the damaged one.
+    EXPECT_EQ(form->gif().frameCount(), templateFrames);
+    form->done(0);
+    EXPECT_TRUE(form->closed());
+    EXPECT_NE(qm::paths::fromStored(program().AreaFile[1]), own);
+    EXPECT_EQ(fs::file_size(own), std::string("GIF89a but nothing more").size());
+}
+
 TEST_F(ColourTextEditor, AFailedSaveKeepsTheWindowOpen)
 {
     auto form = open();

@@ -53,6 +53,7 @@ TEST_F(ColorTextEffects, BudgetsAndFramesFollowTheAreaSize)
         EXPECT_EQ(f, c.budget);
         const std::vector<int> frames = framesAsked(f);
         ASSERT_EQ(static_cast<int>(frames.size()), c.frames);
+        EXPECT_EQ(framesAskedCount(f), c.frames);
         for (std::size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(frames[i], static_cast<int>(10 * i));
         EXPECT_EQ(frames.empty() ? -1 : frames.back(), c.last);
@@ -63,6 +64,8 @@ TEST_F(ColorTextEffects, BudgetsAndFramesFollowTheAreaSize)
 TEST_F(ColorTextEffects, HugeAreaSaturatesTheBudget)
 {
     EXPECT_EQ(frameBudget(row(0), 2147483647, 32), 2147483647);
+    // Counted without a list of 200 million frame numbers.
+    EXPECT_EQ(framesAskedCount(2147483647), 214748365);
 }
 
 TEST_F(ColorTextEffects, LookupTakesWholeExactNamesElseRowZero)

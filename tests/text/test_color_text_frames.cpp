@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,17 @@ QImage page(int w, int h)
 }
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// A generation of effect `row` on an area, and the frames it makes.
+struct FrameCase {
+    const char* name;
+    int row, width, height, border;
+    int frames;
+    QSize size;
+};
+
+// The largest screen a GIF file the editor writes may have and still load.
+constexpr std::int64_t kFramePixels = std::int64_t{16384} * 2048;
 
 class ColorTextFrames : public ::testing::Test {
 protected:
@@ -123,19 +138,13 @@ TEST_F(ColorTextFrames, BackgroundNumbersRunOnBetweenGenerations)
 
 TEST_F(ColorTextFrames, FrameCountsAndSizes)
 {
-    struct Case {
-        const char* name;
-        int row, width, height, border;
-        int frames;
-        QSize size;
-    };
-    const Case cases[] = {
+    const FrameCase cases[] = {
         {"roll on 64 x 32", 0, 64, 32, 0, 13, {64, 32}},
         {"the same inside a border of 4", 0, 64, 32, 4, 13, {56, 24}},
         {"mosaic whatever the size", 4, 16, 16, 0, 6, {16, 16}},
         {"height-based roll on 32 high", 2, 40, 32, 0, 7, {40, 32}},
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         ColorTextGif gif;
         int counter = 0;
@@ -224,3 +233,109 @@ TEST_F(ColorTextFrames, EveryEffectOnTinyOddAndLargerAreas)
 }
 
 } // namespace
+
+TEST_F(ColorTextFrames, TheEditorMakesNoMoreThanTheGifKeeps)
+{
+    // At the edge of what the GIF keeps (2^28 pixels): the plan is computed,
+    // and an area over the edge is refused before a frame is drawn, so no
+    // case here makes a large picture.
+    struct Case {
+        const char* name;
+        int row, width, height, border;
+        int frames;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"左画卷 on 6527 x 32", 0, 6527, 32, 0, 1279, true},
+        {"左画卷 on 6528 x 32: 1286 frames", 0, 6528, 32, 0, 1286, false},
+        {"the same inside a border of 1: the budget follows the full width", 0, 6528, 32, 1, 1286, true},
+        {"左画卷 on 4096 x 256", 0, 4096, 256, 0, 807, false},
+        {"上画卷 on 330 x 2047", 2, 330, 2047, 0, 397, true},
+        {"上画卷 on 331 x 2047", 2, 331, 2047, 0, 397, false},
+        {"中间到上下拉伸 (a width budget) on 12575 x 32", 36, 12575, 32, 0, 667, true},
+        {"中间到上下拉伸 on 12576 x 32", 36, 12576, 32, 0, 669, false},
+        {"波浪 on 3642 x 2047", 15, 3642, 2047, 0, 36, true},
+        {"螺线 on 3643 x 2047", 22, 3643, 2047, 0, 36, false},
+        {"炫动 on 13113 x 2047", 37, 13113, 2047, 0, 10, true},
+        {"炫动 on 13114 x 2047", 37, 13114, 2047, 0, 10, false},
+        {"马赛克 on the largest screen", 4, 16384, 2047, 0, 6, true},
+        {"a frame wider than a GIF the program reads", 4, 16385, 1, 0, 6, false},
+        {"a frame larger than a GIF the program reads", 4, 16384, 2049, 0, 6, false},
+        {"no frames: nothing to refuse", 0, 31, 100000, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrameRequest request{QImage(), c.row, c.width, c.height, c.border, G("东门横幅")};
+        const FramePlan plan = planFrames(request);
+        EXPECT_EQ(plan.frames, c.frames);
+        EXPECT_EQ(plan.width, c.width - 2 * c.border);
+        ColorTextGif gif;
+        const std::int64_t pixels = std::int64_t{plan.frames} * plan.width * plan.height;
+        EXPECT_EQ(gif.keeps(plan.frames, plan.width, plan.height), c.keeps) << pixels;
+        EXPECT_EQ(c.keeps, plan.frames == 0
+                               || (pixels <= ColorTextGif::kMaxKeptPixels && plan.width <= 16384
+                                   && std::int64_t{plan.width} * plan.height <= kFramePixels));
+        const std::string refusal = refusalOf(request, plan, gif);
+        EXPECT_EQ(refusal.empty(), c.keeps) << refusal;
+        if (c.keeps)
+            continue;
+        // The reason names the area and the size; the generation refuses
+        // with it and leaves the GIF and the background counter alone.
+        EXPECT_NE(refusal.find("分区“东门横幅”"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(std::to_string(plan.width) + " x " + std::to_string(plan.height)), std::string::npos)
+            << refusal;
+        gif.append(page(8, 4), 1);
+        int counter = 5;
+        const FrameOutcome outcome = generateFrames(request, drawnBackgrounds(1), &counter, &gif);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, refusal);
+        EXPECT_EQ(outcome.frames, 0);
+        EXPECT_EQ(gif.frameCount(), 1);
+        EXPECT_EQ(gif.screen(), QSize(8, 4));
+        EXPECT_EQ(counter, 5);
+    }
+}
+
+TEST_F(ColorTextFrames, WhatTheEditorWritesAtTheEdgeLoadsBack)
+{
+    // The same edge under a narrow bound: frames exactly at it are made,
+    // written and loaded back by a GIF of that bound; one pixel less and
+    // the generation refuses what the loader would refuse too.
+    const FrameCase cases[] = {
+        {"左画卷 on 64 x 32", 0, 64, 32, 0, 13, {64, 32}},
+        {"上画卷 inside a border of 2", 2, 40, 64, 2, 13, {36, 60}},
+        {"波浪 on 8 x 4", 15, 8, 4, 0, 36, {8, 4}},
+    };
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t edge = std::int64_t{c.frames} * c.size.width() * c.size.height();
+        const FrameRequest request{page(c.width, c.height), c.row, c.width, c.height, c.border, G("站台")};
+        const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "炫彩字边界.gif";
+
+        ColorTextGif made;
+        made.setKeptLimit(edge);
+        int counter = 0;
+        const FrameOutcome outcome = generateFrames(request, drawnBackgrounds(2), &counter, &made);
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        ASSERT_EQ(made.frameCount(), c.frames);
+        EXPECT_EQ(made.screen(), c.size);
+        std::string error;
+        ASSERT_TRUE(made.save(file, &error)) << error;
+
+        ColorTextGif loaded;
+        loaded.setKeptLimit(edge);
+        ASSERT_TRUE(loaded.load(file, &error)) << error;
+        EXPECT_EQ(loaded.frameCount(), c.frames);
+
+        ColorTextGif narrower;
+        narrower.setKeptLimit(edge - 1);
+        EXPECT_FALSE(narrower.load(file, &error));
+        EXPECT_NE(error.find("too many to keep"), std::string::npos) << error;
+        const FrameOutcome refused = generateFrames(request, drawnBackgrounds(2), &counter, &narrower);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_NE(refused.error.find("分区“站台”"), std::string::npos) << refused.error;
+        EXPECT_TRUE(narrower.empty());
+    }
+}

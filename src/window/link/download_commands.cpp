@@ -12,6 +12,8 @@
 // out only when every data frame was acknowledged, and the download counts
 // as done only when every frame was.
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -21,6 +23,7 @@
 
 #include "generate/generation.h"
 #include "generate/pn_generation.h"
+#include "image/pn_export.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
@@ -122,8 +125,25 @@ bool DownloadCommands::projectSaved(BackgroundProjectSave& save)
 bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& save)
 {
     LinkSession& session = link().session;
-    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+    // The progress window follows the data pass program by program, then
+    // counts the packets sent. After each step the window's events run (no
+    // input: the command is not left) so that it shows the step; no exchange
+    // runs meanwhile, and the download's own stays refused while it runs.
+    FDown->StatusBar1->setPanelText(0, SDataPack);
+    FDown->StatusBar1->setPanelText(1, "0%");
+    FDown->setPosition(0);
+    qm::generate::RenderContext context = qm::generate::RenderContext::download(2);
+    context.dataWritten = [this](int program, std::int64_t written) {
+        FDown->StatusBar1->setPanelText(0, qm::image::pnProgramStepText(SDataPack, program));
+        FDown->StatusBar1->setPanelText(1, qm::image::pnWrittenText(written));
+        FDown->StatusBar1->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const qm::generate::PnDownload d =
+        qm::generate::generatePnDownload(ScreenProps, s, context, qm::paths::projectFilesDir() / "velmo");
+    FDown->StatusBar1->setPanelText(1, "0%");
+    FDown->setPosition(0);
+    FDown->StatusBar1->setPanelText(0, SDownloading);
     if (!d.ok()) {
         refuse(d.refusal);
         return false;

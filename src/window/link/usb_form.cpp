@@ -401,6 +401,11 @@ void TF_usb::BitBtn1Click(qm::Sender)
         request.uiLanguage = UILanguage;
         request.frameDone = [this](int done, int total) { frameWritten(done, total); };
         request.pnStep = [this] { pnStepDone(); };
+        request.pnDataWritten = [this](int program, std::int64_t written) {
+            StatusBar1->setPanelText(0, qm::image::pnProgramStepText(SDownloading, program));
+            StatusBar1->setPanelText(1, qm::image::pnWrittenText(written));
+            StatusBar1->repaint();
+        };
         const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
         written_ = done.files;
         error = done.error;

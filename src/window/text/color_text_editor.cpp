@@ -110,6 +110,34 @@ int pageLinesOf(int areaWidth, int imageWidth)
     return areaWidth < 1 ? 1 : imageWidth / areaWidth;
 }
 
+// A generation of effect row `row` on the current area, without its text
+// picture.
+colortext::FrameRequest requestFor(int row)
+{
+    const TjiemuProp& j = currentProgram();
+    const int a = CurAreaNo;
+    colortext::FrameRequest request;
+    request.effectRow = row;
+    request.areaWidth = j.AreaWidth[a];
+    request.areaHeight = j.AreaHeight[a];
+    request.border = j.AreaBorderHeight[a];
+    request.areaName = j.AreaName[a];
+    return request;
+}
+
+// False, after telling the operator, when the GIF could not keep the frames
+// of effect row `row` on the current area: nothing is generated, and the
+// area and its GIF stay as they were.
+bool framesFit(int row, const colortext::ColorTextGif& gif)
+{
+    const colortext::FrameRequest request = requestFor(row);
+    const std::string refusal = colortext::refusalOf(request, colortext::planFrames(request), gif);
+    if (refusal.empty())
+        return true;
+    qm::errorBox(qm::gbk::fromUtf8(refusal));
+    return false;
+}
+
 } // namespace
 
 TForm6::TForm6(const qm::TImageList* images, QWidget* parent) : TForm("Form6", parent)
@@ -350,13 +378,17 @@ void TForm6::FormShow()
 
     // The area's GIF, or the template for an area without one (also when
     // its file is missing or cannot be read: closing then makes a new file
-    // and never overwrites the unreadable one).
+    // and never overwrites the unreadable one). A file that is there but
+    // cannot be read is named, so the operator knows why the template shows.
     std::string error;
     bool shown = false;
     if (!qm::paths::isPlaceholder(j.AreaFile[a])) {
         const fs::path own = qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a]));
         std::error_code ec;
-        shown = fs::is_regular_file(own, ec) && gif_.load(own, &error);
+        const bool present = fs::is_regular_file(own, ec);
+        shown = present && gif_.load(own, &error);
+        if (present && !shown)
+            qm::errorBox(qm::gbk::fromUtf8(error));
         if (!shown)
             j.AreaFile[a] = kNoGifYet;
     }
@@ -397,6 +429,9 @@ void TForm6::effectClick(int row)
 {
     if (!colorAreaInRange() || row < 0 || row >= colortext::kEffectCount)
         return;
+    // An effect whose frames the GIF could not keep is not taken.
+    if (!framesFit(row, gif_))
+        return;
     checkEffect(row);
     currentProgram().AreaTargetTime[CurAreaNo] = colortext::effectName(row);
     Button12Click(qm::Sender::of(static_cast<qm::Component&>(*effectItems[static_cast<std::size_t>(row)])));
@@ -405,6 +440,10 @@ void TForm6::effectClick(int row)
 void TForm6::backgroundClick(int code)
 {
     if (!colorAreaInRange())
+        return;
+    // Nor a background for an effect whose frames the GIF could not keep.
+    std::string effect = currentProgram().AreaTargetTime[CurAreaNo];
+    if (!framesFit(colortext::lookupEffect(&effect), gif_))
         return;
     currentProgram().AreaBackground[CurAreaNo] = code;
     checkBackground(code);
@@ -419,13 +458,11 @@ void TForm6::Button12Click(qm::Sender)
     const int a = CurAreaNo;
     const int row = colortext::lookupEffect(&j.AreaTargetTime[a]);
     checkEffect(row);
+    if (!framesFit(row, gif_))
+        return;
 
-    colortext::FrameRequest request;
+    colortext::FrameRequest request = requestFor(row);
     request.page = textPicture_;
-    request.effectRow = row;
-    request.areaWidth = j.AreaWidth[a];
-    request.areaHeight = j.AreaHeight[a];
-    request.border = j.AreaBorderHeight[a];
     const colortext::BackgroundFrames backgrounds =
         colortext::backgroundFiles(fs::path(SystemFilesDir) / "SystemFile", backgroundCode_);
 
@@ -434,7 +471,7 @@ void TForm6::Button12Click(qm::Sender)
         colortext::generateFrames(request, backgrounds, &ColorTextBackgroundFrame, &gif_);
     if (!outcome.ok) {
         // The frames made before the failure stay in the GIF.
-        qm::errorBox(outcome.error);
+        qm::errorBox(qm::gbk::fromUtf8(outcome.error));
         return;
     }
     showGif();
@@ -485,7 +522,7 @@ bool TForm6::FormClose()
     }
     std::string error;
     if (!gif_.save(qm::paths::fromStored(j.AreaFile[a]), &error)) {
-        qm::errorBox(error);
+        qm::errorBox(qm::gbk::fromUtf8(error));
         if (gif_.frameCount() > 1)
             previewTimer_.start();
         return false;
