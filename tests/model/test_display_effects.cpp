@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "model/display_effects.h"
@@ -36,15 +37,18 @@ TEST(DisplayEffects, CardCodesOfBothFamilies)
 TEST(DisplayEffects, MotionAndVisibilityFollowTheEffect)
 {
     ASSERT_EQ(qm::displayEffects().size(), 59u);
+    // Continuous left and right, continuous up and down, static; random,
+    // page turn, blink and static show from the start.
+    const std::set<std::int32_t> sideways{2, 3}, upDown{4, 5}, still{17}, visible{0, 1, 16, 17};
     for (std::int32_t effect = -1; effect <= 61; ++effect) {
         const qm::DisplayEffect row = displayEffect(effect);
-        const EffectMotion motion = effect == 2 || effect == 3   ? EffectMotion::Sideways
-                                    : effect == 4 || effect == 5 ? EffectMotion::UpDown
-                                    : effect == 17              ? EffectMotion::Still
-                                                                : EffectMotion::Pages;
+        const EffectMotion motion = sideways.contains(effect) ? EffectMotion::Sideways
+                                    : upDown.contains(effect) ? EffectMotion::UpDown
+                                    : still.contains(effect)  ? EffectMotion::Still
+                                                              : EffectMotion::Pages;
         EXPECT_EQ(row.motion, motion) << effect;
         EXPECT_EQ(qm::scrollsSideways(effect), motion == EffectMotion::Sideways) << effect;
-        EXPECT_EQ(row.startsVisible, effect == 0 || effect == 1 || effect == 16 || effect == 17) << effect;
+        EXPECT_EQ(row.startsVisible, visible.contains(effect)) << effect;
     }
 }
 
