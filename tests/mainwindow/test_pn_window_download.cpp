@@ -42,7 +42,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
         TMAINForm::LinkParts& link = *form().linkParts;
         link.serial.setSystemPortsListed(false);
         link.session.timings().serialPageTimeoutMs = 3000;

@@ -32,20 +32,28 @@
 #include "link/link_window_rules.h"
 #include "link/pn_senders.h"
 #include "window/link/download_commands.h"
+#include "window/form_parts.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "window/link/progress_form.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+
+DownloadCommands::DownloadCommands(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), panels{window.panels.screen, window.panels.link}
+{
+}
 
 namespace {
 
@@ -180,11 +188,11 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
                              qm::link::lanResponders(target));
         if (linkFailed(out))
-            qm::link::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+            qm::window::setLinkStatus(*docks, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
         out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
         if (linkFailed(out))
-            qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+            qm::window::setLinkStatus(*docks, SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
                                qm::link::StatusColour::Red);
     }
     if (!out.ok()) {
@@ -204,13 +212,13 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
     LinkSession& session = link().session;
     ExportTarget = SComDefault;
     session.setReplyCount(0);
-    screenPanel->Memo1->setText("");
+    panels.screen->workMemo()->setText("");
     PagesAcked = 0;
     FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
     FDown->StatusBar1->setPanelText(1, "");
     FDown->setPosition(0);
     link().search.SearchActive = 0;
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->hide();
     FDown->showProgress();
     FDown->setPosition(0);
 
@@ -286,9 +294,9 @@ void DownloadCommands::showGenerationNotes()
 {
     if (generationNotes_.empty())
         return;
-    std::vector<std::string> lines = screenPanel->Memo1->Lines();
+    std::vector<std::string> lines = panels.screen->workMemo()->Lines();
     lines.insert(lines.end(), generationNotes_.begin(), generationNotes_.end());
-    screenPanel->Memo1->setLines(lines);
+    panels.screen->workMemo()->setLines(lines);
     generationNotes_.clear();
 }
 
@@ -299,7 +307,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
 {
     LinkSession& session = link().session;
     if (downloadRunning || session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     downloadRunning = true;
@@ -338,12 +346,12 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     try {
         done = sendDownload(s, save);
         closeProgress();
-        screenPanel->Image1->show();
+        panels.screen->areaView()->show();
     } catch (...) {
         closeProgress();
         lastDownload.message = SComSendFailed;
         qm::errorBox(SComSendFailed);
-        qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+        qm::window::setLinkStatus(*docks, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                            qm::link::StatusColour::Red);
         done = false;
     }
@@ -352,7 +360,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     lastDownload.done = done;
     if (done) {
         lastDownload.message = G("节目信息下载完毕");
-        qm::link::setLinkStatus(host.parts(), lastDownload.message, qm::link::StatusColour::Green);
+        qm::window::setLinkStatus(*docks, lastDownload.message, qm::link::StatusColour::Green);
     }
 
     // Whatever happened: the work bitmaps reset. The generation worked on a

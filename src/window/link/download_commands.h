@@ -21,9 +21,13 @@ struct LinkResult;
 struct PackContents;
 } // namespace qm::link
 
+class ScreenPanel;
+class LinkCommands;
+struct MainFormParts;
+
 class DownloadCommands : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    DownloadCommands(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the progress window and the download status list, wires the
     // download, USB export and group download commands and the group sends
@@ -100,4 +104,11 @@ private:
     void connectDownload();
     void connectUsbExport();
     void connectGroupDownload();
+
+protected:
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<LinkCommands>& link;
+    } panels;
 };
