@@ -146,7 +146,7 @@ TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileCutShortIsAFailu
     EXPECT_EQ(dialogs.boxes().back().request.text, form().panels.download->lastDownload.message);
     EXPECT_LT(card.blocks().size(), 2u);
     // The card answered every packet: the status line blames no link.
-    EXPECT_EQ(form().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel).find(SNotFound), std::string::npos);
+    EXPECT_EQ(form().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel).find(SNotFound), std::string::npos);
 }
 
 // A background or animation file that cannot be opened is named once in a
