@@ -374,9 +374,13 @@ int main(int argc, char** argv)
         {"RTF one paragraph of 100,000,000 characters, image-text 64x32", "para100m.rtf",
          [&](const fs::path& p) { repeatedRtf(p, "", "abcdefghij", 100 * MB); }, RichRoad::Pages, 64, 32, true, 2.0,
          Expect::Refused},
-        // Laid out in about the time of text of its size (1.4 MB).
+        // Laid out in about the time of text of its size (1.4 MB), its
+        // rows flowing on within the area's width: in 1024 dots two lines a
+        // row; in 128 dots more than 16384 dots high, refused once laid out.
+        {"RTF table of 300 rows x 299 cells, image-text 1024x64", "table-wide.rtf",
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 1024, 64, true, 3.0, Expect::Loaded},
         {"RTF table of 300 rows x 299 cells, image-text 128x64", "table.rtf",
-         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Loaded},
+         [&](const fs::path& p) { tableRtf(p, 300, 299); }, RichRoad::Pages, 128, 64, true, 3.0, Expect::Refused},
         // One merged cell: Qt's document layout would lay each cell out;
         // refused once read, before it is built.
         {"RTF table of 300 rows x 299 cells, one merged, image-text 128x64", "table-merged.rtf",

@@ -14,6 +14,7 @@
 #include "model/display_effects.h"
 #include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
+#include "platform/richtext/table_flow.h"
 #include "platform/richtext/table_layout.h"
 #include "text/text_layout.h"
 
@@ -239,42 +240,31 @@ int tableWidth(const RichContent& within, const Table& table, int width)
 }
 
 // The table with the cells of each row flowing on in rows of `columns`
-// cells, in reading order, as a line of text flows on to the next line;
-// merged cells become single ones.
+// cells (see table_flow.h); merged cells become single ones.
 Table flowed(const Table& t, int columns)
 {
     Table out;
     out.look = t.look;
     out.look.firstColumnWidth = 0;
     out.columns = columns;
-    for (int r = 0; r < t.rows; ++r) {
-        int inRow = 0;
-        for (int c = 0; c < t.columns; ++c) {
+    out.rows = qm::rich::flowCells(
+        t.rows, t.columns, columns,
+        [&](int r, int c) {
             const Cell& cell = t.cells[static_cast<std::size_t>(r * t.columns + c)];
             if (cell.rowSpan == 0 && cell.columnSpan == 0)
-                continue;
-            if (inRow == columns) {
-                ++out.rows;
-                inRow = 0;
-            }
+                return false;
             out.cells.push_back(Cell{1, 1, cell.blocks});
-            ++inRow;
-        }
-        // A row wholly covered by cells merged from above adds none; the
-        // last line of a row is filled with empty cells.
-        if (inRow == 0)
-            continue;
-        out.cells.resize(out.cells.size() + static_cast<std::size_t>(columns - inRow));
-        ++out.rows;
-    }
+            return true;
+        },
+        [&] { out.cells.emplace_back(); });
     return out;
 }
 
-// A table wider than the pages is laid out within them: the fixed width of
-// its first column is given up first, then a row holds as many cells as fit
-// (one at least) and the others flow on into further rows. Tables of as
-// many cells as TableLayout takes over (pasted spreadsheets) keep their
-// columns: each trial layout would cost seconds. True when a table of the
+// A table wider than the pages is laid out within them (see table_flow.h),
+// each trial a layout by Qt. The tables TableLayout lays out flow there,
+// from their cells' widths (DocumentPainting with WideTables::Flowed);
+// others of as many cells (merged cells, pictures or tables in cells) keep
+// their columns: each trial would cost seconds. True when a table of the
 // content changed; a table of fewer than kOwnTableLayoutCells cells flows
 // into fewer rows than a table may hold.
 bool fitTables(RichContent& content, int width)
@@ -287,19 +277,11 @@ bool fitTables(RichContent& content, int width)
         changed = true;
         Table fitted = *block.table;
         fitted.look.firstColumnWidth = 0;
-        if (tableWidth(content, fitted, width) > width) {
-            // Fewer cells a row never make a table wider.
-            int fits = 1;
-            int wide = fitted.columns;
-            while (wide - fits > 1) {
-                const int k = fits + (wide - fits) / 2;
-                if (tableWidth(content, flowed(fitted, k), width) <= width)
-                    fits = k;
-                else
-                    wide = k;
-            }
-            fitted = flowed(fitted, fits);
-        }
+        const int k = qm::rich::cellsPerRow(fitted.columns, [&](int n) {
+            return tableWidth(content, n == fitted.columns ? fitted : flowed(fitted, n), width) <= width;
+        });
+        if (k < fitted.columns)
+            fitted = flowed(fitted, k);
         block.table = std::make_shared<Table>(std::move(fitted));
     }
     return changed;
@@ -322,7 +304,9 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
     } else {
         // The copy that is painted is formatted once, to the inner width,
         // and measured there: a table lays out in the time of one layout.
-        auto painting = std::make_unique<qm::rich::DocumentPainting>(*doc.textDocument(), innerWidth);
+        constexpr auto flow = qm::rich::WideTables::Flowed;
+        auto painting = std::make_unique<qm::rich::DocumentPainting>(*doc.textDocument(), innerWidth,
+                                                                     qm::rich::kOwnTableLayoutCells, flow);
         // The sign shows the inner width and no more: a table the editor
         // shows wider is laid out within it, so that every cell reaches
         // the card (text is broken into lines of the width anyway).
@@ -333,7 +317,8 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
                 fitted.setContent(content);
                 fitted.textDocument()->setDefaultFont(doc.textDocument()->defaultFont());
                 fitted.textDocument()->setDefaultTextOption(doc.textDocument()->defaultTextOption());
-                painting = std::make_unique<qm::rich::DocumentPainting>(*fitted.textDocument(), innerWidth);
+                painting = std::make_unique<qm::rich::DocumentPainting>(*fitted.textDocument(), innerWidth,
+                                                                        qm::rich::kOwnTableLayoutCells, flow);
             }
         }
         // The formatted height holds the top offset, which the page count

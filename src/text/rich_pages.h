@@ -85,10 +85,12 @@ std::string pagesRefusal(const qm::rich::RichContent& content, int innerWidth);
 
 // An image-text area's pages: the document formatted to the inner width w
 // (the sides may fall below 1) and painted. A table wider than w is laid
-// out within it: its first column loses its fixed width, then its rows
-// hold as many cells as fit and the others flow on into further rows
-// (tables of kOwnTableLayoutCells cells or more keep their columns). Without an inner width there is
-// one page with nothing painted on it. Pages too large (pagesTooLarge) are
+// out within it (qm::rich::cellsPerRow): its first column loses its fixed
+// width, then its rows hold as many cells as fit and the others flow on
+// into further rows. Tables of kOwnTableLayoutCells cells or more that
+// TableLayout does not lay out (merged cells, pictures or tables in cells)
+// keep their columns. Without an inner width there is one page with
+// nothing painted on it. Pages too large (pagesTooLarge) are
 // not painted: the picture is null and tooLarge is set.
 struct PaintedPages {
     DocumentPages pages;

@@ -39,9 +39,11 @@ std::string tableRtf(int rows, int columns, const std::string& head,
     return rtf + "\\pard\\par}";
 }
 
-// The pages an image-text area 128 x 64 paints of an RTF document read
-// within its limits (the content read in *read); null, with a failure,
-// when the document is refused.
+// The pages an image-text area 64 dots high paints of an RTF document read
+// within the limits of an area 128 dots wide (the content read in *read);
+// null, with a failure, when the document is refused. The area is as wide
+// as the document formatted to 128 dots, so that a wider table keeps its
+// columns.
 QImage areaPages(const std::string& rtf, qm::rich::RichContent* read = nullptr)
 {
     qm::rich::RichContent content;
@@ -52,7 +54,8 @@ QImage areaPages(const std::string& rtf, qm::rich::RichContent* read = nullptr)
     }
     qm::rich::RichDocument doc;
     doc.setContent(content);
-    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, 128, 64, 1);
+    const int width = qm::rich::DocumentPainting(*doc.textDocument(), 128).width();
+    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, width, 64, 1);
     EXPECT_FALSE(painted.tooLarge);
     EXPECT_EQ(painted.picture.height(), painted.pages.imageHeight);
     if (read)
@@ -371,8 +374,10 @@ int redPixels(const QImage& picture)
 } // namespace
 
 // A table wider than the area is laid out within its width: every cell's
-// text is painted (as many red dots as in a wide area), nothing lies right
-// of the area; a table that fits is painted as it is.
+// text is painted (as many red dots as in the table painted whole, as
+// wide as it is), nothing lies right of the area; a table that fits is
+// painted as it is. Tables of fewer than 1,024 cells flow as Qt lays them
+// out, larger ones as TableLayout does.
 TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
 {
     const struct {
@@ -386,18 +391,22 @@ TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
         {"four columns into two", 2, 4, 0, 0, false, 40},
         {"merged cells", 1, 3, 4, 0, true, 32},
         {"a table that fits", 2, 3, 0, 0, false, 128},
+        {"a pasted spreadsheet of 1,280 cells, its first column fixed", 32, 40, 0, 45, false, 64},
+        {"1,024 cells with padding, four a row", 4, 256, 4, 0, false, 100},
+        {"a spreadsheet of 1,200 cells that fits", 40, 30, 0, 45, false, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qm::rich::RichDocument doc;
         doc.setContent(qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
-        const richarea::PaintedPages wide = richarea::paintAreaPages(doc, 1000, 1000, 1);
+        const qm::rich::DocumentPainting whole(*doc.textDocument(), 1);
+        const QImage all = whole.paint(whole.width(), whole.height());
         const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, c.width, 32, 1);
         ASSERT_FALSE(narrow.tooLarge);
         ASSERT_FALSE(narrow.picture.isNull());
         EXPECT_LE(narrow.pages.pageWidth, c.width);
-        EXPECT_GT(redPixels(wide.picture), 0);
-        EXPECT_EQ(redPixels(narrow.picture), redPixels(wide.picture));
+        EXPECT_GT(redPixels(all), 0);
+        EXPECT_EQ(redPixels(narrow.picture), redPixels(all));
         // The document itself keeps its table.
         EXPECT_EQ(doc.content(), qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
     }

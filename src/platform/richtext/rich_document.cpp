@@ -869,7 +869,7 @@ struct DocumentPainting::OwnTable {
     std::unique_ptr<TableLayout> layout;
 };
 
-DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells)
+DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells, WideTables wide)
 {
     registerLedFontSubstitutions();
     const int width = std::max(formatWidth, 1);
@@ -883,6 +883,8 @@ DocumentPainting::DocumentPainting(const QTextDocument& doc, int formatWidth, in
         if (!table || std::int64_t{table->rows()} * table->columns() < ownLayoutCells)
             continue;
         if (auto layout = TableLayout::make(*table, doc, width)) {
+            if (wide == WideTables::Flowed)
+                layout->flowWithin(width);
             own.push_back(frame);
             layouts.push_back(std::move(layout));
         }

@@ -297,12 +297,18 @@ inline constexpr int kOwnTableLayoutCells = 1024;
 
 class TableLayout;
 
+// What a painting does with a table it lays out itself (see below) that is
+// wider than the format width: keep its columns, or flow its cells on
+// within the width (TableLayout::flowWithin).
+enum class WideTables { Kept, Flowed };
+
 // The copy paintDocument paints, made and formatted once: its size is known
 // and it is painted without a second layout. Tables of at least
 // ownLayoutCells cells that TableLayout covers are laid out by it.
 class DocumentPainting {
 public:
-    DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells = kOwnTableLayoutCells);
+    DocumentPainting(const QTextDocument& doc, int formatWidth, int ownLayoutCells = kOwnTableLayoutCells,
+                     WideTables wide = WideTables::Kept);
     ~DocumentPainting();
     DocumentPainting(const DocumentPainting&) = delete;
     DocumentPainting& operator=(const DocumentPainting&) = delete;

@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include "platform/richtext/table_flow.h"
+
 namespace qm::rich {
 
 namespace {
@@ -77,9 +79,15 @@ struct TableLayout::Source {
     QList<QTextLayout::FormatRange> ranges;
     QTextOption option;
     QTextBlockFormat format;
-    int measuredWrap = -1;                    // the wrap mode min/max are for
-    Fx minWidth = 0;
-    Fx maxWidth = kFxMax;
+    // The widest unbreakable piece and the widest line, for the rows' wrap
+    // mode and for breaking anywhere: a table is measured in both, and
+    // again for each trial of flowWithin.
+    struct Measured {
+        int wrap = -1;
+        Fx minWidth = 0;
+        Fx maxWidth = kFxMax;
+    };
+    Measured measured[2];
     std::vector<std::pair<Fx, Fx>> heights;   // width -> height
 
     bool sameAs(const Source& other) const
@@ -120,7 +128,7 @@ std::unique_ptr<TableLayout> TableLayout::make(QTextTable& table, const QTextDoc
     std::unique_ptr<TableLayout> layout(new TableLayout);
     if (!layout->read(table, doc))
         return nullptr;
-    layout->lay(table, availableWidth, doc.defaultTextOption());
+    layout->lay(availableWidth);
     return layout;
 }
 
@@ -157,6 +165,7 @@ bool TableLayout::bordersCovered(qreal tableBorder, qreal cellBorder)
 bool TableLayout::read(QTextTable& table, const QTextDocument& doc)
 {
     const QTextTableFormat format = table.format();
+    format_ = format;
     if (!format.borderCollapse() || format.headerRowCount() > 0 || format.padding() != 0
         || format.leftMargin() != 0 || format.rightMargin() != 0 || format.topMargin() != 0 || format.bottomMargin() != 0
         || format.position() != QTextFrameFormat::InFlow || format.height().type() != QTextLength::VariableLength
@@ -171,6 +180,9 @@ bool TableLayout::read(QTextTable& table, const QTextDocument& doc)
     columns_ = table.columns();
     if (rows_ < 1 || columns_ < 1)
         return false;
+    constraints_ = format.columnWidthConstraints();
+    constraints_.resize(columns_);
+    option_ = doc.defaultTextOption();
 
     const QTextTableCellFormat first = table.cellAt(0, 0).format().toTableCellFormat();
     cellBorder_ = first.topBorder();
@@ -261,54 +273,74 @@ bool TableLayout::read(QTextTable& table, const QTextDocument& doc)
     return true;
 }
 
-void TableLayout::lay(QTextTable& table, qreal availableWidth, const QTextOption& option)
-{
-    const QTextTableFormat format = table.format();
-    // Frame: border and margins as the frame layout rounds them.
-    const Fx border = fxRound(fx(format.border()));
-    const Fx width = fx(format.width().value(std::max<qreal>(availableWidth, 0)));
-    const Fx contentsWidthAvail = width - 2 * border;
-    const Fx padding = fx(format.cellPadding());
+// The frame's border and margins as the frame layout rounds them, for a
+// parent frame availableWidth wide.
+struct TableLayout::Frame {
+    Fx border = 0;
+    Fx contentsWidthAvail = 0;
+    Fx cellPad = 0;           // padding and half a collapsed border
+    Fx effectiveBorder = 0;   // the table's half of its outermost edges
+};
 
+struct TableLayout::Columns {
+    std::vector<Fx> widths;
+    std::vector<Fx> positions;
+    Fx contentsWidth = 0;
+    Fx least = 0;   // the contents width with every column at its least width
+};
+
+TableLayout::Frame TableLayout::frame(qreal availableWidth) const
+{
+    Frame f;
+    f.border = fxRound(fx(format_.border()));
+    const Fx width = fx(format_.width().value(std::max<qreal>(availableWidth, 0)));
+    f.contentsWidthAvail = width - 2 * f.border;
     // Collapsed borders: every cell edge is cw wide; a cell adds half of
     // it to its padding, the table half of the outermost to its margin.
-    const Fx halfEdge = fx(cellBorder_ / 2);
-    const Fx cellPad = padding + halfEdge;
-    const Fx effectiveBorder = fxRound(fx(cellBorder_ / 2));
-    const Fx leftMargin = effectiveBorder;
-    const Fx topMargin = effectiveBorder;
+    f.cellPad = fx(format_.cellPadding()) + fx(cellBorder_ / 2);
+    f.effectiveBorder = fxRound(fx(cellBorder_ / 2));
+    return f;
+}
 
-    QList<QTextLength> constraints = format.columnWidthConstraints();
-    constraints.resize(columns_);
-
-    std::vector<Fx> widths(columns_), minWidths(columns_), maxWidths(columns_);
-    std::vector<Fx> columnPositions(columns_);
-    const QTextOption::WrapMode oldWrap = option.wrapMode();
-    QTextOption::WrapMode wrap = oldWrap;
-    wrap_ = oldWrap;
-    Fx contentsWidth = 0;
+// The columns' widths with the cells laid out k a row, cell (r, c) in
+// column c % k (k = columns_: as they stand). *wrap is the wrap mode the
+// widths were found with: breaking anywhere when the rows' mode leaves the
+// table too wide.
+TableLayout::Columns TableLayout::columnWidths(int k, const Frame& f, QTextOption::WrapMode* wrap)
+{
+    const Fx leftMargin = f.effectiveBorder;
+    Columns out;
+    std::vector<Fx>& widths = out.widths;
+    std::vector<Fx> minWidths(static_cast<std::size_t>(k)), maxWidths(static_cast<std::size_t>(k));
+    out.positions.resize(static_cast<std::size_t>(k));
     for (;;) {
-        Fx remaining = contentsWidthAvail - effectiveBorder - effectiveBorder;
-        std::fill(widths.begin(), widths.end(), 0);
+        Fx remaining = f.contentsWidthAvail - f.effectiveBorder - f.effectiveBorder;
+        widths.assign(static_cast<std::size_t>(k), 0);
         std::fill(minWidths.begin(), minWidths.end(), fxInt(1));
         std::fill(maxWidths.begin(), maxWidths.end(), kFxMax);
-        for (int i = 0; i < columns_; ++i)
-            for (int r = 0; r < rows_; ++r) {
-                Cell& cell = cells_[static_cast<std::size_t>(r) * columns_ + i];
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c) {
+                const auto i = static_cast<std::size_t>(c % k);
+                Cell& cell = cells_[static_cast<std::size_t>(r) * columns_ + c];
                 Fx minW = 0, maxW = kFxMax;
-                layoutCell(cell, kFxMax, wrap, &minW, &maxW);
-                minWidths[i] = fxCeil(std::max(minWidths[i], minW + 2 * cellPad));
+                layoutCell(cell, kFxMax, *wrap, &minW, &maxW);
+                minWidths[i] = fxCeil(std::max(minWidths[i], minW + 2 * f.cellPad));
                 Fx m = maxWidths[i];
                 if (maxW != kFxMax)
-                    m = m == kFxMax ? maxW + 2 * cellPad : std::max(m, maxW + 2 * cellPad);
+                    m = m == kFxMax ? maxW + 2 * f.cellPad : std::max(m, maxW + 2 * f.cellPad);
                 if (m == kFxMax)
                     continue;
                 m = fxCeil(m);
                 maxWidths[i] = std::max(minWidths[i], std::max(maxWidths[i] == kFxMax ? m : maxWidths[i], m));
             }
+        out.least = 2 * f.border;
+        for (int i = 0; i < k; ++i)
+            out.least += constraints_.value(i).type() == QTextLength::FixedLength
+                             ? std::max(fx(constraints_.value(i).rawValue()), minWidths[i])
+                             : minWidths[i];
         int variableCols = 0;
-        for (int i = 0; i < columns_; ++i) {
-            const QTextLength& length = constraints.at(i);
+        for (int i = 0; i < k; ++i) {
+            const QTextLength length = constraints_.value(i);
             if (length.type() == QTextLength::FixedLength) {
                 minWidths[i] = widths[i] = std::max(fx(length.rawValue()), minWidths[i]);
                 remaining -= widths[i];
@@ -320,14 +352,14 @@ void TableLayout::lay(QTextTable& table, qreal availableWidth, const QTextOption
         }
         if (variableCols > 0 && remaining > 0) {
             std::vector<int> proper;
-            for (int i = 0; i < columns_; ++i)
-                if (constraints.at(i).type() == QTextLength::VariableLength && maxWidths[i] != kFxMax)
+            for (int i = 0; i < k; ++i)
+                if (constraints_.value(i).type() == QTextLength::VariableLength && maxWidths[i] != kFxMax)
                     proper.push_back(i);
             Fx last = remaining;
             while (remaining > 0) {
-                for (std::size_t k = 0; k < proper.size(); ++k) {
-                    const int col = proper[k];
-                    const auto left = static_cast<Fx>(proper.size() - k);
+                for (std::size_t p = 0; p < proper.size(); ++p) {
+                    const int col = proper[p];
+                    const auto left = static_cast<Fx>(proper.size() - p);
                     const Fx w = std::min(maxWidths[col] - widths[col], Fx{static_cast<int>(remaining / left)});
                     widths[col] += w;
                     remaining -= w;
@@ -336,29 +368,45 @@ void TableLayout::lay(QTextTable& table, qreal availableWidth, const QTextOption
                     break;
                 last = remaining;
             }
-            if (remaining > 0 && format.width().type() != QTextLength::VariableLength) {
+            if (remaining > 0 && format_.width().type() != QTextLength::VariableLength) {
                 const Fx each = remaining / variableCols;
-                for (int col = 0; col < columns_; ++col)
-                    if (constraints.at(col).type() == QTextLength::VariableLength)
+                for (int col = 0; col < k; ++col)
+                    if (constraints_.value(col).type() == QTextLength::VariableLength)
                         widths[col] += each;
             }
         }
         Fx error = 0;
-        for (int i = 0; i < columns_; ++i) {
+        for (int i = 0; i < k; ++i) {
             const Fx orig = widths[i];
             widths[i] = fxRound(widths[i] - error);
             error = widths[i] - orig;
         }
-        columnPositions[0] = leftMargin + border;
-        for (int i = 1; i < columns_; ++i)
-            columnPositions[i] = columnPositions[i - 1] + widths[i - 1];
-        contentsWidth = columnPositions.back() + widths.back() + border - leftMargin;
-        if (wrap == QTextOption::WrapAtWordBoundaryOrAnywhere && contentsWidth > contentsWidthAvail) {
-            wrap = QTextOption::WrapAnywhere;
+        out.positions[0] = leftMargin + f.border;
+        for (int i = 1; i < k; ++i)
+            out.positions[i] = out.positions[i - 1] + widths[i - 1];
+        out.contentsWidth = out.positions.back() + widths.back() + f.border - leftMargin;
+        if (*wrap == QTextOption::WrapAtWordBoundaryOrAnywhere && out.contentsWidth > f.contentsWidthAvail) {
+            *wrap = QTextOption::WrapAnywhere;
             continue;
         }
-        break;
+        return out;
     }
+}
+
+void TableLayout::lay(qreal availableWidth)
+{
+    const Frame f = frame(availableWidth);
+    const Fx border = f.border;
+    const Fx cellPad = f.cellPad;
+    const Fx effectiveBorder = f.effectiveBorder;
+    const Fx topMargin = effectiveBorder;
+    const QTextOption::WrapMode oldWrap = option_.wrapMode();
+    wrap_ = oldWrap;
+    QTextOption::WrapMode wrap = oldWrap;
+    const Columns columns = columnWidths(columns_, f, &wrap);
+    const std::vector<Fx>& widths = columns.widths;
+    const std::vector<Fx>& columnPositions = columns.positions;
+    const Fx contentsWidth = columns.contentsWidth;
 
     // Rows: every cell at its column's width; a row as high as its highest
     // cell, rounded.
@@ -396,6 +444,44 @@ void TableLayout::lay(QTextTable& table, qreal availableWidth, const QTextOption
     const Fx heightAll = rowPositions.back() + heights.back() + border + effectiveBorder;
     const Fx widthAll = effectiveBorder + contentsWidth + effectiveBorder;
     size_ = QSizeF(real(widthAll), real(heightAll));
+}
+
+void TableLayout::flowWithin(qreal availableWidth)
+{
+    if (size_.width() <= availableWidth)
+        return;
+    constraints_ = QList<QTextLength>(columns_);
+    const Frame f = frame(availableWidth);
+    // Each trial measures the columns from the widths of the cells, known
+    // after the first: a pass over the cells, no layout. The cells fit when
+    // their columns at their least widths do; columns stretched to the
+    // width are rounded as Qt rounds them, which may leave the table some
+    // dots wider than the width for one number of cells and not for the
+    // next: a row then holds fewer, till the table fits.
+    const auto widths = [&](int n) {
+        QTextOption::WrapMode wrap = option_.wrapMode();
+        return columnWidths(n, f, &wrap);
+    };
+    int k = cellsPerRow(columns_, [&](int n) { return real(2 * f.effectiveBorder + widths(n).least) <= availableWidth; });
+    while (k > 1 && real(2 * f.effectiveBorder + widths(k).contentsWidth) > availableWidth)
+        --k;
+    if (k < columns_) {
+        std::vector<Cell> flowed;
+        flowed.reserve(cells_.size());
+        const int rows = flowCells(
+            rows_, columns_, k,
+            [&](int r, int c) {
+                flowed.push_back(std::move(cells_[static_cast<std::size_t>(r) * columns_ + c]));
+                return true;
+            },
+            [&] { flowed.emplace_back(); });
+        cells_ = std::move(flowed);
+        rows_ = rows;
+        columns_ = k;
+        constraints_ = QList<QTextLength>(k);
+    }
+    painted_.clear();
+    lay(availableWidth);
 }
 
 namespace {
@@ -477,17 +563,18 @@ Fx TableLayout::layoutCell(Cell& cell, Fx width, QTextOption::WrapMode wrap, Fx*
         }
         Source& source = sources_[static_cast<std::size_t>(paragraph.source)];
         if (minW || maxW) {
-            if (source.measuredWrap != wrap) {
+            Source::Measured& m = source.measured[wrap == QTextOption::WrapAnywhere ? 1 : 0];
+            if (m.wrap != wrap) {
                 const auto tl = source.layout(wrap);
                 (void)layOutParagraph(*tl, bf, width);
-                source.measuredWrap = wrap;
-                source.minWidth = fx(tl->minimumWidth());
-                source.maxWidth = fx(tl->maximumWidth());
+                m.wrap = wrap;
+                m.minWidth = fx(tl->minimumWidth());
+                m.maxWidth = fx(tl->maximumWidth());
             }
             if (minW)
-                *minW = std::max(*minW, source.minWidth);
-            if (maxW && source.maxWidth > 0)
-                *maxW = *maxW == kFxMax ? source.maxWidth : std::max(*maxW, source.maxWidth);
+                *minW = std::max(*minW, m.minWidth);
+            if (maxW && m.maxWidth > 0)
+                *maxW = *maxW == kFxMax ? m.maxWidth : std::max(*maxW, m.maxWidth);
             continue;
         }
         Fx height = -1;

@@ -12,6 +12,10 @@
 // width and colour on every cell, no merged cells, paragraphs of text
 // without margins, indents or pictures, fixed or free column widths, no
 // pages. make() says whether a table is one of them.
+//
+// flowWithin lays a table wider than its page out within it (see
+// table_flow.h) from the cells' widths measured once, without laying the
+// table out for each trial.
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +27,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTextLength>
 #include <QTextOption>
+#include <QTextTableFormat>
 
 class QPainter;
 class QTextDocument;
@@ -44,6 +50,11 @@ public:
     TableLayout(const TableLayout&) = delete;
     TableLayout& operator=(const TableLayout&) = delete;
 
+    // When the table is wider than availableWidth (as given to make): its
+    // first column loses its fixed width, then its rows hold as many cells
+    // as fit and the others flow on into further rows; laid out again.
+    void flowWithin(qreal availableWidth);
+
     // The table frame's size, borders included.
     QSizeF size() const { return size_; }
     // Paints the table with the frame's top-left at `origin`; text without
@@ -55,6 +66,8 @@ private:
     struct EmptyLine;
     struct Paragraph;
     struct Source;
+    struct Frame;
+    struct Columns;
     struct Painted {
         int source;
         std::int64_t width;
@@ -63,12 +76,17 @@ private:
     QTextLayout& laidOut(int source, std::int64_t width) const;
     TableLayout() = default;
     bool read(QTextTable& table, const QTextDocument& doc);
-    void lay(QTextTable& table, qreal availableWidth, const QTextOption& option);
+    void lay(qreal availableWidth);
+    Frame frame(qreal availableWidth) const;
+    Columns columnWidths(int k, const Frame& frame, QTextOption::WrapMode* wrap);
     const EmptyLine* emptyLine(const QFont& font);
     std::int64_t layoutCell(Cell& cell, std::int64_t width, QTextOption::WrapMode wrap, std::int64_t* minW,
                                    std::int64_t* maxW);
     void paintBorders(QPainter* painter, const QRectF& cellRect, int r, int c) const;
 
+    QTextTableFormat format_;
+    QList<QTextLength> constraints_;      // columns_ of them
+    QTextOption option_;                  // the document's
     int rows_ = 0;
     int columns_ = 0;
     qreal cellBorder_ = 0;
