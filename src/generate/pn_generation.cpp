@@ -52,6 +52,22 @@ std::vector<qm::link::PnBytes> PnDownload::frames(std::int32_t packetSize) const
     return all;
 }
 
+qm::link::PnBlocks PnDownload::blocks(std::size_t dataHoldBytes) const
+{
+    qm::link::PnBlocks b;
+    b.cardAddress = cardAddress;
+    b.screen = screenBlock;
+    b.property = propertyBlock;
+    if (!dataBlock.empty() || exported.dataFile.empty()) {
+        b.data = dataBlock;
+    } else {
+        b.dataFile = exported.dataFile;
+        b.dataFileSize = static_cast<std::uint64_t>(exported.image.dataLength);
+        b.dataHoldBytes = dataHoldBytes;
+    }
+    return b;
+}
+
 PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
                               const RenderContext& context, const fs::path& velmoFolder, bool holdDataBlock)
 {

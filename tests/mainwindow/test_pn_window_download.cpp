@@ -42,7 +42,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
         TMAINForm::LinkParts& link = *form().linkParts;
         link.serial.setSystemPortsListed(false);
         link.session.timings().serialPageTimeoutMs = 3000;
@@ -104,6 +104,49 @@ TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
                   std::string(card.blocks()[2].begin(), card.blocks()[2].end()),
               vmp);
     EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), vm);
+}
+
+// The data block goes out from the export file, the window holding a
+// packet of it at a time: the card gets the file's bytes all the same. A
+// file cut short while its packets go out stops the download, and the
+// failure names it; it is never reported as done.
+TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileCutShortIsAFailure)
+{
+    // Three programs: a data block of several packets.
+    TxianshipingProp& x = ScreenProps[0];
+    for (const int p : {2, 3}) {
+        x.Programs[p] = x.Programs[1];
+        x.Programs[p].ProgramName = G("节目") + std::to_string(p);
+        x.Programs[p].AreaText[1] = G("今日特价第") + std::to_string(p) + G("号");
+    }
+    x.ProgramCount = 3;
+    form().panels.download->pnDataHoldBytes = 1024;
+    const fs::path vm = qm::paths::projectFilesDir() / "velmo" / "PQ003.vm";
+
+    form().menus->TBXItem7->click();
+    ASSERT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    const std::string data = qm::test::readFile(vm);
+    ASSERT_GT(data.size(), 3u * 1024);
+    ASSERT_EQ(card.blocks().size(), 3u);
+    EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), data);
+
+    // Once the second data packet reached the card, the file is cut to one.
+    card.forget();
+    dialogs.clear();
+    card.loseFrame = [&vm](int n) {
+        if (n == 4 + 2)   // the screen block is four packets
+            fs::resize_file(vm, 1024);
+        return false;
+    };
+    form().menus->TBXItem7->click();
+    const std::string said = qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    EXPECT_FALSE(form().panels.download->lastDownload.done);
+    EXPECT_NE(said.find(vm.string()), std::string::npos) << said;
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().back().request.text, form().panels.download->lastDownload.message);
+    EXPECT_LT(card.blocks().size(), 2u);
+    // The card answered every packet: the status line blames no link.
+    EXPECT_EQ(form().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel).find(SNotFound), std::string::npos);
 }
 
 // A background or animation file that cannot be opened is named once in a

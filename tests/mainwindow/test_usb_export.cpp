@@ -64,7 +64,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
         usbDisk = root() / "卷" / "金士顿U盘";
         localDisk = root() / "卷" / "本地磁盘";
         fs::create_directories(usbDisk);
