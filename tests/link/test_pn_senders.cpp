@@ -7,11 +7,7 @@
 #include "link_fixture.h"
 
 #include <QCoreApplication>
-
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -70,6 +66,7 @@ protected:
     {
         LinkTest::SetUp();
         session = std::make_unique<LinkSession>(serial, udp);
+        onSimulatedClock(clock, *session, serial, udp);
         ASSERT_TRUE(session->startListener());
         LinkTimings& t = session->timings();
         t.commandTimeoutMs = 300;
@@ -99,6 +96,7 @@ protected:
 
     PnSendOutcome sendLan(PnSender& sender) { return sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"), {theCard()}); }
 
+    SimulatedClock clock;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     std::unique_ptr<LinkSession> session;
@@ -410,9 +408,7 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
                 EXPECT_GE(out.packetsAcknowledged, 4 + 3);   // the fault gets through
             }
             // Let every reply still on its way arrive before the next case.
-            QEventLoop loop;
-            QTimer::singleShot(300, &loop, &QEventLoop::quit);
-            loop.exec();
+            clock.advance(300);
         }
     }
 }
@@ -449,13 +445,11 @@ TEST_F(PnSenders, TheSerialWaitCoversThePacketsLineTime)
     session->timings().retrySettleMs = 0;
     serial.onWrite = [](const QByteArray&, int) {};   // the card stays silent
     PnSender sender(*session);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nowMs();
     const PnSendOutcome out = sender.sendSerial(blocks, "COM1", kClassicBaudRate);
     EXPECT_EQ(out.status, PnSendStatus::NoReply);
     EXPECT_EQ(out.sends, 1);
-    // A slower machine only makes the wait longer: this bound holds anywhere.
-    EXPECT_GE(clock.elapsed(), serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
+    EXPECT_GE(clock.nowMs() - start, serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
 }
 
 } // namespace
