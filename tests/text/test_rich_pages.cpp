@@ -27,7 +27,7 @@ namespace {
 std::string tableRtf(int rows, int columns, const std::string& head,
                      const std::function<std::string(int, int)>& text)
 {
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg936" + head + " ";
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg936" + head;
     for (int r = 0; r < rows; ++r) {
         rtf += "\\trowd";
         for (int c = 1; c <= columns; ++c)
@@ -356,6 +356,36 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
     EXPECT_GT(spans[2].first, spans[1].second + 140);
     EXPECT_LT(spans[2].second, p.width() - 1);              // before the right border
     EXPECT_GT(spans[2].second, p.width() - 12);             // in the last column
+
+    // In an area 128 dots wide its rows flow on within the width: the three
+    // characters, drawn whole, lie one under the other in reading order,
+    // the first on the first line, the middle one half way down.
+    qm::rich::RichDocument doc;
+    doc.setContent(content);
+    const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, 128, 64, 1);
+    ASSERT_FALSE(narrow.tooLarge);
+    const QImage& f = narrow.picture;
+    EXPECT_LE(f.width(), 128);
+    const auto greens = [](const QImage& picture, std::vector<int>* starts) {
+        int n = 0;
+        int last = -2;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if ((picture.pixel(x, y) & 0xFFFFFFu) != 0x00FF00u)
+                    continue;
+                ++n;
+                if (starts && y > last + 1)
+                    starts->push_back(y);
+                last = y;
+            }
+        return n;
+    };
+    std::vector<int> lines;
+    EXPECT_EQ(greens(f, &lines), greens(p, nullptr));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_LT(lines[0], 20);
+    EXPECT_GT(lines[1], lines[2] * 2 / 5);
+    EXPECT_LT(lines[1], lines[2] * 3 / 5);
 }
 
 } // namespace
