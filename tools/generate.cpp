@@ -152,7 +152,8 @@ std::string writeOutputs(const fs::path& run, const fs::path& out, const std::ve
 std::string writePnFramesHex(const fs::path& run, const fs::path& out, const qm::generate::PnDownload& d)
 {
     const auto failed = [&out](const std::string& why) { return "cannot write " + (out / "frames.hex").string() + ": " + why; };
-    qm::link::PnBlocksFrames frames(d.blocks());
+    const qm::link::PnBlocks blocks = d.blocks();
+    qm::link::PnBlocksFrames frames(blocks);
     std::string why;
     if (!frames.open(&why))
         return failed(qm::gbk::toUtf8(why));

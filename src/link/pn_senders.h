@@ -91,7 +91,9 @@ private:
 // each made when it is asked for, the data block as PnBlocks holds it.
 class PnBlocksFrames {
 public:
+    // Reads from `blocks`, which must outlive it (a temporary cannot be given).
     explicit PnBlocksFrames(const PnBlocks& blocks);
+    explicit PnBlocksFrames(PnBlocks&&) = delete;
     // Opens the data file and checks it; false with the reason (GBK, the file named).
     bool open(std::string* error);
     int count() const;   // frames of all three blocks
