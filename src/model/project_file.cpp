@@ -390,8 +390,15 @@ void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
     if (p.AreaCount > kAreaSlots)
         recordIndexOutOfRange(p.AreaCount, kAreaSlots);
     const std::vector<std::string>& spares = spareWords();
-    for (int a = 1; a <= p.AreaCount; ++a)
-        areaItems(ar, p, a, spares);
+    if constexpr (Ar::reading) {
+        // A loaded program's per-area pieces come from two blocks of its own.
+        const FillingAreas filling(p);
+        for (int a = 1; a <= p.AreaCount; ++a)
+            areaItems(ar, p, a, spares);
+    } else {
+        for (int a = 1; a <= p.AreaCount; ++a)
+            areaItems(ar, p, a, spares);
+    }
     ar.programEnd();
 }
 
