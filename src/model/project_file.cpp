@@ -212,6 +212,7 @@ private:
 struct SeparatorRewrite {
     std::string newSeparator;
     std::string oldSeparator;
+    bool todaySeen = false;   // today's separator is the same for every date
 
     static void chooseFrom(const std::string& text, std::string& choice)
     {
@@ -222,7 +223,10 @@ struct SeparatorRewrite {
 
     void apply(std::string& date)
     {
-        chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
+        if (!todaySeen) {
+            chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
+            todaySeen = true;
+        }
         chooseFrom(date, oldSeparator);
         // Without a separator on either side the text stays as it was.
         if (oldSeparator.empty() || newSeparator.empty())

@@ -12,7 +12,7 @@ std::array<std::atomic<std::size_t>, AreaBlocks::kBlocks> lastTaken{};
 
 FillingAreas::FillingAreas(TjiemuProp& program)
     : blocks_(program.AreaPieceBlocks.blocks_), begin_(reinterpret_cast<std::uintptr_t>(&program)),
-      size_(sizeof program), outer_(current_)
+      size_(sizeof program), beyondFirst_(program.AreaCount > 8), outer_(current_)
 {
     current_ = this;
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -135,7 +136,8 @@ private:
 // first use come from the program's blocks, each block made at the
 // first piece it serves and sized by what the last filled program took (the
 // loader reads the same fields for every program); a piece without room is
-// made on its own. The project loader fills each program under one.
+// made on its own. The project loader fills each program under one, once
+// its area count is read.
 class FillingAreas {
 public:
     explicit FillingAreas(TjiemuProp& program);
@@ -161,6 +163,14 @@ public:
         return fill->blocks_[piece].get() + at;
     }
 
+    // Whether a fill covers the field at `field` and its program has more
+    // than 8 areas.
+    static bool fillsBeyondFirstPiece(const void* field)
+    {
+        const FillingAreas* fill = current_;
+        return fill && reinterpret_cast<std::uintptr_t>(field) - fill->begin_ < fill->size_ && fill->beyondFirst_;
+    }
+
 private:
     static constexpr std::size_t kBlocks = AreaBlocks::kBlocks;
     void makeBlock(std::size_t piece);
@@ -172,6 +182,7 @@ private:
     std::array<std::size_t, kBlocks> asked_{};          // bytes the pieces asked for, in order
     std::array<std::size_t, kBlocks> room_{};           // bytes of the block this fill made
     std::array<bool, kBlocks> tried_{};
+    bool beyondFirst_;                                  // the program has more than 8 areas
     FillingAreas* outer_;
 };
 
@@ -335,11 +346,31 @@ private:
         }
     }
 
+    // Makes piece c with T{} in each element; a field of a program the
+    // loader fills with more than 8 areas makes both pieces at once.
     [[gnu::noinline]] std::uintptr_t firstUse(std::size_t c) const
     {
-        // Value-initialised: T{} each.
-        pieces_[c] = makePiece(c, [](T* to, std::size_t n) { std::uninitialized_value_construct_n(to, n); });
+        makeBlank(c);
+        if (c == 0 && pieces_[1] == 0 && FillingAreas::fillsBeyondFirstPiece(this))
+            makeBlank(1);
         return pieces_[c];
+    }
+    void makeBlank(std::size_t c) const
+    {
+        if (c == 0)
+            pieces_[0] = makePiece(0, [](T* to, std::size_t) { blank<kLength[0]>(to); });
+        else
+            pieces_[1] = makePiece(1, [](T* to, std::size_t) { blank<kLength[1]>(to); });
+    }
+    // T{} in each of n elements; numbers cleared by a few wide stores of a
+    // length known here rather than a string instruction.
+    template <std::size_t n>
+    static void blank(T* to)
+    {
+        if constexpr (std::is_integral_v<T>)
+            std::memset(to, 0, n * sizeof(T));
+        else
+            std::uninitialized_value_construct_n(to, n);
     }
 
     [[gnu::always_inline]] T& element(int i) const
