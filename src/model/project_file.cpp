@@ -395,7 +395,7 @@ void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
         recordIndexOutOfRange(p.AreaCount, kAreaSlots);
     const std::vector<std::string>& spares = spareWords();
     if constexpr (Ar::reading) {
-        // A loaded program's per-area pieces come from two blocks of its own.
+        // A loaded program's per-area pieces come from one block of its own.
         const FillingAreas filling(p);
         for (int a = 1; a <= p.AreaCount; ++a)
             areaItems(ar, p, a, spares);

@@ -4,14 +4,14 @@
 
 namespace {
 
-// What the last filled program's pieces took of each block: the size the
-// next program's blocks are made with.
-std::array<std::atomic<std::size_t>, AreaBlocks::kBlocks> lastTaken{};
+// What the last filled program's pieces took of each kind (areas 1-8, areas
+// 9-32): the room the next program's block is made with.
+std::array<std::atomic<std::size_t>, FillingAreas::kPieces> lastTaken{};
 
 } // namespace
 
 FillingAreas::FillingAreas(TjiemuProp& program)
-    : blocks_(program.AreaPieceBlocks.blocks_), begin_(reinterpret_cast<std::uintptr_t>(&program)),
+    : block_(program.AreaPieceBlocks.block_), begin_(reinterpret_cast<std::uintptr_t>(&program)),
       size_(sizeof program), beyondFirst_(program.AreaCount > 8), outer_(current_)
 {
     current_ = this;
@@ -20,18 +20,25 @@ FillingAreas::FillingAreas(TjiemuProp& program)
 FillingAreas::~FillingAreas()
 {
     current_ = outer_;
-    for (std::size_t c = 0; c < kBlocks; ++c)
+    for (std::size_t c = 0; c < kPieces; ++c)
         if (asked_[c] != 0)
             lastTaken[c].store(asked_[c], std::memory_order_relaxed);
 }
 
-void FillingAreas::makeBlock(std::size_t piece)
+void FillingAreas::makeBlock()
 {
-    tried_[piece] = true;
-    // A block made by an earlier fill stays as it is; its pieces are taken.
-    const std::size_t size = lastTaken[piece].load(std::memory_order_relaxed);
-    if (!blocks_[piece] && size != 0) {
-        blocks_[piece] = std::make_unique_for_overwrite<std::byte[]>(size);
-        room_[piece] = size;
-    }
+    tried_ = true;
+    // A block made by an earlier fill stays as it is; the pieces are made
+    // one by one.
+    if (block_)
+        return;
+    const std::size_t first = lastTaken[0].load(std::memory_order_relaxed);
+    const std::size_t beyond = beyondFirst_ ? lastTaken[1].load(std::memory_order_relaxed) : 0;
+    constexpr std::size_t kAlign = alignof(std::max_align_t);
+    start_ = {0, (first + kAlign - 1) / kAlign * kAlign};
+    room_ = {first, beyond};
+    if (start_[1] + beyond != 0)
+        block_ = std::make_unique_for_overwrite<std::byte[]>(start_[1] + beyond);
+    else
+        room_ = {};
 }

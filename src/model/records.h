@@ -110,11 +110,12 @@ constexpr int kAreaSlots = 32;
 
 struct TjiemuProp;
 
-// The blocks a program's per-area pieces are taken from while the loader
-// fills it: one for the pieces of areas 1-8, one for those of areas 9-32.
-// They belong to the program and are declared before its per-area fields,
-// so they are freed after every piece in them. A copy or a move of a
-// program does not take them: its fields make pieces of their own.
+// The block a program's per-area pieces are taken from while the loader
+// fills it: the pieces of areas 1-8 of every field, then, for a program of
+// more than 8 areas, those of areas 9-32. It belongs to the program and is
+// declared before its per-area fields, so it is freed after every piece in
+// it. A copy or a move of a program does not take it: its fields make
+// pieces of their own.
 class AreaBlocks {
 public:
     AreaBlocks() = default;
@@ -125,19 +126,17 @@ public:
     ~AreaBlocks() = default;
     bool operator==(const AreaBlocks&) const { return true; }
 
-    static constexpr std::size_t kBlocks = 2;
-
 private:
     friend class FillingAreas;
-    std::array<std::unique_ptr<std::byte[]>, kBlocks> blocks_;
+    std::unique_ptr<std::byte[]> block_;
 };
 
 // While it lives, the per-area pieces that the fields of `program` make on
-// first use come from the program's blocks, each block made at the
-// first piece it serves and sized by what the last filled program took (the
-// loader reads the same fields for every program); a piece without room is
-// made on its own. The project loader fills each program under one, once
-// its area count is read.
+// first use come from the program's block, made at the first piece it
+// serves and sized by what the last filled program took (the loader reads
+// the same fields for every program); a piece without room is made on its
+// own. The project loader fills each program under one, once its area count
+// is read.
 class FillingAreas {
 public:
     explicit FillingAreas(TjiemuProp& program);
@@ -145,22 +144,24 @@ public:
     FillingAreas(const FillingAreas&) = delete;
     FillingAreas& operator=(const FillingAreas&) = delete;
 
+    static constexpr std::size_t kPieces = 2;   // areas 1-8 and 9-32
+
     // Memory for piece `piece` (0 for areas 1-8, 1 for 9-32) of the field
     // at `field`, from the program being filled on this thread; null when
-    // no fill covers the field or its block has no room left.
+    // no fill covers the field or the block has no room left for it.
     [[gnu::always_inline]] static void* pieceFor(const void* field, std::size_t piece, std::size_t bytes,
                                                  std::size_t align)
     {
         FillingAreas* fill = current_;
-        if (!fill || reinterpret_cast<std::uintptr_t>(field) - fill->begin_ >= fill->size_ || piece >= kBlocks)
+        if (!fill || reinterpret_cast<std::uintptr_t>(field) - fill->begin_ >= fill->size_ || piece >= kPieces)
             return nullptr;
         const std::size_t at = (fill->asked_[piece] + align - 1) / align * align;
         fill->asked_[piece] = at + bytes;
-        if (!fill->tried_[piece]) [[unlikely]]
-            fill->makeBlock(piece);
+        if (!fill->tried_) [[unlikely]]
+            fill->makeBlock();
         if (at + bytes > fill->room_[piece])
             return nullptr;
-        return fill->blocks_[piece].get() + at;
+        return fill->block_.get() + fill->start_[piece] + at;
     }
 
     // Whether a fill covers the field at `field` and its program has more
@@ -172,17 +173,17 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlocks = AreaBlocks::kBlocks;
-    void makeBlock(std::size_t piece);
+    void makeBlock();
 
     static inline thread_local FillingAreas* current_ = nullptr;
-    std::array<std::unique_ptr<std::byte[]>, kBlocks>& blocks_;
-    std::uintptr_t begin_;                              // the program's own bytes
+    std::unique_ptr<std::byte[]>& block_;
+    std::uintptr_t begin_;                          // the program's own bytes
     std::size_t size_;
-    std::array<std::size_t, kBlocks> asked_{};          // bytes the pieces asked for, in order
-    std::array<std::size_t, kBlocks> room_{};           // bytes of the block this fill made
-    std::array<bool, kBlocks> tried_{};
-    bool beyondFirst_;                                  // the program has more than 8 areas
+    std::array<std::size_t, kPieces> asked_{};      // bytes each kind of piece asked for, in order
+    std::array<std::size_t, kPieces> start_{};      // where each kind lies in the block this fill made
+    std::array<std::size_t, kPieces> room_{};       // and its bytes there
+    bool tried_ = false;
+    bool beyondFirst_;                              // the program has more than 8 areas
     FillingAreas* outer_;
 };
 
@@ -197,9 +198,9 @@ private:
 // T{}.
 //
 // A piece is its own allocation, or, while the project loader fills the
-// program, a part of one of the program's blocks (AreaBlocks): a loaded
-// program then takes two allocations for all its fields' pieces instead of
-// one a piece. A borrowed piece is marked in the low bit of its address; it
+// program, a part of the program's block (AreaBlocks): a loaded program
+// then takes one allocation for all its fields' pieces instead of one a
+// piece. A borrowed piece is marked in the low bit of its address; it
 // is never handed to another field: a copy or a move makes a piece of its
 // own for it.
 template <class T>
@@ -362,15 +363,19 @@ private:
         else
             pieces_[1] = makePiece(1, [](T* to, std::size_t) { blank<kLength[1]>(to); });
     }
-    // T{} in each of n elements; numbers cleared by a few wide stores of a
-    // length known here rather than a string instruction.
+    // T{} in each of n elements. Numbers are cleared 8 at a time: the
+    // compiler makes a few wide stores of each run, where one clearing of
+    // a whole piece of 24 becomes a string instruction slow to start.
     template <std::size_t n>
     static void blank(T* to)
     {
-        if constexpr (std::is_integral_v<T>)
-            std::memset(to, 0, n * sizeof(T));
-        else
+        if constexpr (std::is_integral_v<T>) {
+            static_assert(n % kLength[0] == 0);
+            for (std::size_t k = 0; k < n; k += kLength[0])
+                std::memset(to + k, 0, kLength[0] * sizeof(T));
+        } else {
             std::uninitialized_value_construct_n(to, n);
+        }
     }
 
     [[gnu::always_inline]] T& element(int i) const
@@ -389,7 +394,7 @@ private:
 };
 
 struct TjiemuProp {
-    AreaBlocks AreaPieceBlocks;   // first: freed after the per-area fields
+    AreaBlocks AreaPieceBlocks;   // first: freed after the per-area fields, whose pieces it may hold
     std::string ScreenName;
     std::int32_t ProgramNo = 0;
     std::int32_t Reserved1 = 0;
