@@ -269,7 +269,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPieces = 2;
+    static constexpr std::size_t kPieces = FillingAreas::kPieces;
     static constexpr std::array<std::size_t, kPieces> kFirst{0, 8};
     static constexpr std::array<std::size_t, kPieces> kLength{8, 24};
     static_assert(kFirst[kPieces - 1] + kLength[kPieces - 1] == kAreaSlots);
