@@ -7,9 +7,9 @@
 // check every index and throw std::out_of_range instead of touching foreign
 // memory. A screen's program slots are made when first used (SlotsOnDemand),
 // and a program's per-area fields keep their values in pieces made when an
-// area is first used (PerArea): a program of up to 8 areas takes about
-// 10 KB, one of 32 areas about 30 KB, and a screen costs what its programs
-// hold.
+// area is first used (PerArea): a loaded program of up to 8 areas takes
+// about 9 KB, one of 32 areas about 27 KB, and a screen costs what its
+// programs hold.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
 // them. Fields marked "scratch" belong to the image builders and are neither
