@@ -195,7 +195,7 @@ int main(int argc, char** argv)
     form->FormCreate();
     form->show();
     QCoreApplication::processEvents();
-    form->setRenderers(std::make_unique<EditorRenderers>());
+    form->setRenderers(std::make_unique<EditorRenderers>(form->panels));
     form->linkParts->serial.setSystemPortsListed(false);
     form->linkParts->serial.addExtraPort(port);
     form->fillPortList();

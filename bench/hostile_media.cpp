@@ -39,8 +39,20 @@
 //   video-1000fps-s1/s2     a video of 60 s at 1,000 frames a second: more
 //                           frames than series 1 holds, refused from its
 //                           duration and rate before a frame is decoded; the
-//                           newer family takes the viewer's 32,767 frames,
-//                           each at the area's size
+//                           newer family decodes all 60,000 real frames and
+//                           writes only the last into the work folder
+//   gif-65535x1px-s2        65,535 frames of one pixel in a 128 x 64 area of
+//                           the newer family, its download generated as the
+//                           window does (256 MB of data, left in the export
+//                           file); "-sent": then sent packet by packet to a
+//                           fake card, the sender holding a chunk of the file
+//   video-5000-claims-36M-s2  5,000 real frames whose headers claim
+//                           36,000,000, in a 256 x 128 area: the real frames
+//                           only (78 MB of data); "-sent" as above
+//   video-100-claims-36M-s2   100 real frames claiming 36,000,000
+//   video-70000-claims-100-s2 70,000 real frames claiming 100: more than the
+//                           newer family counts, refused from the stream,
+//                           leaving nothing on the disk
 //   slow input ...          GIFs on which the frame reader was once slow
 //                           (kept with the fuzz inputs), read as an area
 //                           reads them
@@ -54,15 +66,20 @@
 //
 // Usage: bench_hostile_media
 //   (child modes: bench_hostile_media area SERIES FILE ROOT [W H] | gif FILE |
-//    gif-area FILE | scan FILE ROOT)
+//    gif-area FILE | scan FILE ROOT | pn FILE ROOT W H generate|send)
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,6 +95,10 @@
 #include "clockmedia/media_frames.h"
 #include "generate/generation.h"
 #include "generate/pn_generation.h"
+#include "link/fake_transport.h"
+#include "link/link_session.h"
+#include "link/pn_frames.h"
+#include "link/pn_senders.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/startup_model.h"
@@ -197,19 +218,57 @@ bool writeVideo(const fs::path& path, int seconds, int fps)
     return std::system(command.c_str()) == 0;
 }
 
+// An AVI of `frames` real frames of 16 x 16 at 10 a second (the test
+// pattern, or one flat colour, quicker to make in large numbers) whose
+// headers claim `claimed` frames: the main header's frame count and the
+// stream header's length are written over. False when ffmpeg is missing or
+// fails.
+bool writeVideoClaiming(const fs::path& path, int frames, std::uint32_t claimed, bool flat)
+{
+    const std::string command = std::string("ffmpeg -v error -nostdin -y -f lavfi -i ") +
+                                (flat ? "color=c=red:size=16x16:rate=10" : "testsrc=size=16x16:rate=10") +
+                                " -frames:v " + std::to_string(frames) +
+                                " -c:v mpeg4 -g 1000 -pix_fmt yuv420p '" + path.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!qm::readFileBytes(path, &bytes, &error))
+        return false;
+    const auto put = [&bytes, claimed](std::string_view chunk, std::size_t field) {
+        const auto at = std::search(bytes.begin(), bytes.end(), chunk.begin(), chunk.end());
+        if (bytes.end() - at < static_cast<std::ptrdiff_t>(8 + field + 4))
+            return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            at[static_cast<std::ptrdiff_t>(8 + field + i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+        return true;
+    };
+    if (!put("avih", 16) || !put("strh", 32))
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
 // ---- child modes -----------------------------------------------------------------
 
-// One animation area of 64 x 32 on a screen of W x H (128 x 64 unless
-// given) whose file is FILE, generated as the download generates it.
-int runArea(int argc, char** argv, int series, const std::string& file, const std::string& root, int width = 128,
-            int height = 64)
+// The child's application and model over the data root ROOT; null when the
+// model does not start.
+std::unique_ptr<QGuiApplication> startChild(int& argc, char** argv, const std::string& root)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QINGMU_HOME", QByteArray::fromStdString(root));
     qm::paths::setDataRoot(root);
-    QGuiApplication app(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     if (!startModel(nullptr))
-        return kBroken;
+        return nullptr;
+    return app;
+}
+
+// Screen 1 of the family `series`, W x H, with one program whose one
+// animation area of areaW x areaH at its top left shows FILE.
+void oneAnimationArea(int series, const std::string& file, int width, int height, int areaWidth, int areaHeight)
+{
     TxianshipingProp& screen = ScreenProps[0];
     screen.WidthDots = width;
     screen.HeightDots = height;
@@ -223,9 +282,20 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
     j.AreaName[1] = G("动画");
     j.AreaFile[1] = file;
     j.AreaX[1] = j.AreaY[1] = 0;
-    j.AreaWidth[1] = 64;
-    j.AreaHeight[1] = 32;
+    j.AreaWidth[1] = areaWidth;
+    j.AreaHeight[1] = areaHeight;
     j.AreaBorderHeight[1] = 0;
+}
+
+// One animation area of 64 x 32 on a screen of W x H (128 x 64 unless
+// given) whose file is FILE, generated as the download generates it.
+int runArea(int argc, char** argv, int series, const std::string& file, const std::string& root, int width = 128,
+            int height = 64)
+{
+    const auto app = startChild(argc, argv, root);
+    if (!app)
+        return kBroken;
+    oneAnimationArea(series, file, width, height, 64, 32);
     const qm::generate::ScreenPictures made =
         qm::generate::generateScreenPictures(ScreenProps, 0, qm::generate::RenderContext::download(series));
     if (made.ok())
@@ -238,11 +308,8 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
 // download generated.
 int runScan(int argc, char** argv, const std::string& file, const std::string& root)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QINGMU_HOME", QByteArray::fromStdString(root));
-    qm::paths::setDataRoot(root);
-    QGuiApplication app(argc, argv);
-    if (!startModel(nullptr))
+    const auto app = startChild(argc, argv, root);
+    if (!app)
         return kBroken;
     TxianshipingProp& screen = ScreenProps[0];
     screen.WidthDots = 64;
@@ -258,6 +325,92 @@ int runScan(int argc, char** argv, const std::string& file, const std::string& r
         return kGenerated;
     std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
     return kRefused;
+}
+
+// The three blocks of a download sent as the window sends them over UDP, to
+// a card made of the fake transport that checks every frame and keeps of
+// the data block only its length and a running hash, compared with the
+// export file's (read again a chunk at a time). The sender holds a chunk of
+// the data file, never the whole block.
+bool sendToFakeCard(const qm::generate::PnDownload& d)
+{
+    qm::link::FakeSerialTransport serial;
+    qm::link::FakeDatagramTransport udp;
+    qm::link::LinkSession session(serial, udp);
+    session.timings().retrySettleMs = 0;
+    const qm::link::PnBlocks blocks = d.blocks();
+    const std::uint64_t screenPackets = (blocks.screen.size() + 1023) / 1024;
+    const std::uint64_t dataPackets = (blocks.dataSize() + 1023) / 1024;
+    const qm::link::LanResponder card{QStringLiteral("127.0.0.1"), {0x2C, 0x3D, 0x4E, 0x61}};
+    QByteArray acknowledgement("\xAB<;VELMO", 8);
+    for (const std::uint8_t b : card.id)
+        acknowledgement.append(static_cast<char>(b));
+    acknowledgement.resize(22, '\0');
+
+    const auto hash = [](std::uint64_t h, const std::uint8_t* bytes, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ bytes[i]) * 0x100000001B3ULL;
+        return h;
+    };
+    std::uint64_t frames = 0, dataBytes = 0, received = 0xCBF29CE484222325ULL;
+    bool bad = false;
+    udp.onSend = [&](const qm::link::FakeDatagramTransport::Sent& sent, int) {
+        const auto frame = qm::link::pnParseFrame(
+            std::span(reinterpret_cast<const std::uint8_t*>(sent.datagram.data()), sent.datagram.size()));
+        bad = bad || !frame;
+        if (frame && frames >= screenPackets && frames < screenPackets + dataPackets) {
+            received = hash(received, frame->payload.data(), frame->payload.size());
+            dataBytes += frame->payload.size();
+        }
+        ++frames;
+        udp.sent.clear();   // the fake keeps what it sends: not here
+        udp.deliverLater(acknowledgement);
+    };
+    qm::link::PnSender sender(session);
+    const qm::link::PnSendOutcome out =
+        sender.sendLan(blocks, QStringLiteral("127.0.0.1"), 9001, QStringLiteral("显示屏1"), {card});
+    if (!out.ok()) {
+        std::printf("   not sent: %s\n", out.error.toStdString().c_str());
+        return false;
+    }
+    // The export file, filled up to whole packets, as the card must hold it.
+    std::uint64_t expected = 0xCBF29CE484222325ULL;
+    std::ifstream file(d.exported.dataFile, std::ios::binary);
+    std::vector<std::uint8_t> chunk(1 << 16);
+    std::uint64_t read = 0;
+    while (file.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size())) ||
+           file.gcount() > 0) {
+        expected = hash(expected, chunk.data(), static_cast<std::size_t>(file.gcount()));
+        read += static_cast<std::uint64_t>(file.gcount());
+    }
+    const std::uint8_t fill = 0x14;
+    for (; read < dataPackets * 1024; ++read)
+        expected = hash(expected, &fill, 1);
+    std::printf("   sent %llu packets, %llu data bytes\n", static_cast<unsigned long long>(frames),
+                static_cast<unsigned long long>(dataBytes));
+    return !bad && dataBytes == dataPackets * 1024 && received == expected;
+}
+
+// A newer-family screen of W x H whose one animation area over all of it
+// shows FILE, its download generated as the window generates it (the data
+// block left in its export file) and, with SEND 1, sent to a fake card.
+int runPnDownload(int argc, char** argv, const std::string& file, const std::string& root, int width, int height,
+                  bool send)
+{
+    const auto app = startChild(argc, argv, root);
+    if (!app)
+        return kBroken;
+    oneAnimationArea(2, file, width, height, width, height);
+    const qm::generate::PnDownload d =
+        qm::generate::generatePnDownload(ScreenProps, 0, qm::generate::RenderContext::download(2),
+                                         qm::paths::projectFilesDir() / "velmo", /*holdDataBlock=*/false);
+    if (!d.ok()) {
+        std::printf("   refused: %s\n", qm::gbk::toUtf8(d.refusal).c_str());
+        return kRefused;
+    }
+    if (!d.dataBlock.empty() || d.exported.dataFile.empty())
+        return kBroken;
+    return !send || sendToFakeCard(d) ? kGenerated : kBroken;
 }
 
 // Every frame of FILE read as a 64 x 32 area reads it.
@@ -410,9 +563,19 @@ int runAll()
         file.seekp(6);
         file.write("\x00\x40\x00\x40", 4);
     }
-    const bool video = writeVideo(fast, 60, 1000);
+    const fs::path gif65535 = media / "frames65535-1px.gif";
+    if (!writeFlatGif(gif65535, 65535, 1, 1)) {
+        std::fprintf(stderr, "cannot make the inputs in %s\n", media.c_str());
+        return 1;
+    }
+    const fs::path claims5000 = media / "5000-claim-36M.avi";
+    const fs::path claims100 = media / "100-claim-36M.avi";
+    const fs::path real70000 = media / "70000-claim-100.avi";
+    const bool video = writeVideo(fast, 60, 1000) && writeVideoClaiming(claims5000, 5000, 36'000'000, false) &&
+                       writeVideoClaiming(claims100, 100, 36'000'000, false) &&
+                       writeVideoClaiming(real70000, 70'000, 100, true);
     if (!video)
-        std::printf("-- ffmpeg could not make the video: its inputs are skipped\n");
+        std::printf("-- ffmpeg could not make the videos: their inputs are skipped\n");
 
     const auto area = [&root](int series, const fs::path& file, const char* home) {
         const fs::path data = root / home;
@@ -423,6 +586,12 @@ int runAll()
         const fs::path data = root / home;
         fs::create_directories(data);
         return std::vector<std::string>{"scan", file, data.string()};
+    };
+    const auto pn = [&root](const fs::path& file, const char* home, int width, int height, bool send) {
+        const fs::path data = root / home;
+        fs::create_directories(data);
+        return std::vector<std::string>{"pn", file.string(), data.string(), std::to_string(width),
+                                        std::to_string(height), send ? "send" : "generate"};
     };
     const fs::path scanFifo = media / "scan.Vms";
     if (mkfifo(scanFifo.c_str(), 0600) != 0) {
@@ -448,6 +617,8 @@ int runAll()
         {"scan-zero", scan("/dev/zero", "i"), kRefused, 2, 128},
         {"scan-urandom", scan("/dev/urandom", "j"), kRefused, 2, 128},
         {"scan-fifo", scan(scanFifo.string(), "k"), kRefused, 2, 128},
+        {"gif-65535x1px-s2", pn(gif65535, "n", 128, 64, false), kGenerated, 10, 128, 300},
+        {"gif-65535x1px-s2-sent", pn(gif65535, "o", 128, 64, true), kGenerated, 20, 128, 300},
     };
     // Inputs the frame reader's fuzz target once found slow, read as an area
     // reads them: under a second each.
@@ -461,7 +632,12 @@ int runAll()
     }
     if (video) {
         inputs.push_back({"video-1000fps-s1", area(1, fast, "l"), kRefused, 5, 128});
-        inputs.push_back({"video-1000fps-s2", area(2, fast, "m"), kGenerated, 30, 256, 256});
+        inputs.push_back({"video-1000fps-s2", area(2, fast, "m"), kGenerated, 10, 128, 1});
+        inputs.push_back({"video-5000-claims-36M-s2", pn(claims5000, "p", 256, 128, false), kGenerated, 10, 128, 100});
+        inputs.push_back(
+            {"video-5000-claims-36M-s2-sent", pn(claims5000, "q", 256, 128, true), kGenerated, 10, 128, 100});
+        inputs.push_back({"video-100-claims-36M-s2", pn(claims100, "r", 256, 128, false), kGenerated, 2, 128, 4});
+        inputs.push_back({"video-70000-claims-100-s2", pn(real70000, "s", 64, 32, false), kRefused, 2, 128, 0.1});
     }
 
     std::printf("%-24s %8s  %-16s %8s  %9s  %-8s %9s  %-8s %s\n", "input", "file KB", "cpu s/bound", "wall s",
@@ -477,7 +653,7 @@ int runAll()
         // What the child's data folder holds afterwards (a refused area
         // leaves none of its frames).
         std::uintmax_t left = 0;
-        if (input.args[0] == "area" || input.args[0] == "scan") {
+        if (input.args[0] == "area" || input.args[0] == "scan" || input.args[0] == "pn") {
             const fs::path data = input.args[0] == "area" ? input.args[3] : input.args[2];
             for (fs::recursive_directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec))
                 if (it->is_regular_file(ec))
@@ -488,7 +664,7 @@ int runAll()
         const bool kept = o.status == input.expected && o.cpuSeconds <= input.maxSeconds &&
                           o.megabytes <= input.maxMegabytes && disk <= input.maxDiskMegabytes;
         allKept = allKept && kept;
-        std::printf("%-24s %8.1f  %7.2f/%-8.0f %8.2f  %9.1f  %-8.0f %9.2f  %-8.0f %s%s\n", input.name.c_str(),
+        std::printf("%-24s %8.1f  %7.2f/%-8.0f %8.2f  %9.1f  %-8.0f %9.2f  %-8g %s%s\n", input.name.c_str(),
                     static_cast<double>(size) / 1024.0, o.cpuSeconds, input.maxSeconds, o.seconds, o.megabytes,
                     input.maxMegabytes, disk, input.maxDiskMegabytes, said(o.status), kept ? "" : "  <- BOUND MISSED");
     }
@@ -512,6 +688,9 @@ int main(int argc, char** argv)
         return runGifArea(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "scan")
         return runScan(1, argv, argv[2], argv[3]);
+    if (argc == 7 && std::string(argv[1]) == "pn")
+        return runPnDownload(1, argv, argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                             std::string(argv[6]) == "send");
     if (argc != 1) {
         std::fprintf(stderr, "usage: bench_hostile_media\n");
         return 2;

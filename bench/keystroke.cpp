@@ -100,7 +100,7 @@ qm::TTreeNode* buildProject(TMAINForm& form, const std::string& storedFile)
     qm::TTreeNode* programNode = tree.addChild(screenNode, j.ProgramName);
     programNode->setImageIndex(21);
     qm::TTreeNode* areaNode = tree.addChild(programNode, j.AreaName[1]);
-    for (const qm::tree::AreaAddRow& row : qm::tree::areaAddRows())
+    for (const qm::window::AreaAddRow& row : qm::window::areaAddRows())
         if (row.type == kSubtitleType)
             areaNode->setImageIndex(row.treeImage);
     form.docks->RzCheckTree1->FullExpand();

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     }
 
     TMAINForm form;
-    form.setRenderers(std::make_unique<EditorRenderers>());
+    form.setRenderers(std::make_unique<EditorRenderers>(form.panels));
     CurScreenNo = 1;
     CurProgramNo = 1;
     CurAreaNo = 1;

@@ -71,7 +71,7 @@ std::vector<qm::TTreeNode*> buildProject(TMAINForm& form, int areas)
     qm::TTreeNode* screenNode = tree.addChild(nullptr, s.ScreenName);
     screenNode->setImageIndex(20);
     std::vector<qm::TTreeNode*> programs;
-    const std::vector<qm::tree::AreaAddRow>& rows = qm::tree::areaAddRows();
+    const std::vector<qm::window::AreaAddRow>& rows = qm::window::areaAddRows();
     for (int p = 1; p <= kPrograms; ++p) {
         CurProgramNo = p;
         chushihuajiemu(1, p);
@@ -81,7 +81,7 @@ std::vector<qm::TTreeNode*> buildProject(TMAINForm& form, int areas)
         programNode->setImageIndex(21);
         programs.push_back(programNode);
         for (int a = 1; a <= areas; ++a) {
-            const qm::tree::AreaAddRow& row = rows[static_cast<std::size_t>(a - 1) % rows.size()];
+            const qm::window::AreaAddRow& row = rows[static_cast<std::size_t>(a - 1) % rows.size()];
             const std::string& word = AreaTypeNames[row.type];
             initAreaForType(1, p, a, word);
             j.AreaType[a] = word;

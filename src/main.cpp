@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     // The preview's picture shows draw the 176 transition styles.
     qm::installPreviewEffects();
     auto form = std::make_unique<TMAINForm>();
-    form->setRenderers(std::make_unique<EditorRenderers>());
+    form->setRenderers(std::make_unique<EditorRenderers>(form->panels));
     form->FormCreate();
     qm::RealDialogs dialogs(form.get());
     qm::ScopedDialogs scopedDialogs(dialogs);

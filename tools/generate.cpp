@@ -77,7 +77,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -147,40 +146,25 @@ std::string writeOutputs(const fs::path& run, const fs::path& out, const std::ve
 
 // Every frame of the newer family's three blocks (screen, data, property),
 // one a line in hex, written as it is made: the data block is read from its
-// export file a packet at a time, so a long animation costs the disk, not
-// memory. Nothing is written when the blocks are empty.
+// export file a chunk at a time, as the download sends it, so a long
+// animation costs the disk, not memory. Nothing is written when the blocks
+// are empty.
 std::string writePnFramesHex(const fs::path& run, const fs::path& out, const qm::generate::PnDownload& d)
 {
-    constexpr std::size_t kPacket = 1024;
-    const fs::path target = run / "frames.hex";
     const auto failed = [&out](const std::string& why) { return "cannot write " + (out / "frames.hex").string() + ": " + why; };
-    std::error_code ec;
-    const std::uintmax_t dataSize = d.exported.dataFile.empty() ? 0 : fs::file_size(d.exported.dataFile, ec);
-    if (ec)
-        return failed(ec.message());
-    if (d.screenBlock.empty() && dataSize == 0 && d.propertyBlock.empty())
+    qm::link::PnBlocksFrames frames(d.blocks());
+    std::string why;
+    if (!frames.open(&why))
+        return failed(qm::gbk::toUtf8(why));
+    if (frames.count() == 0)
         return {};
-    qm::paths::SavingFile file(target);
-    const auto put = [&file](const qm::link::PnBytes& frame) { return file.write(framesHex(frame, frame.size())); };
-    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.screenBlock, static_cast<std::int32_t>(kPacket)))
-        if (!put(frame))
+    qm::paths::SavingFile file(run / "frames.hex");
+    qm::link::PnBytes frame;
+    while (frames.next(&frame, &why))
+        if (!file.write(framesHex(frame, frame.size())))
             return failed(file.error());
-    std::ifstream data(d.exported.dataFile, std::ios::binary);
-    if (dataSize > 0 && !data)
-        return failed("cannot read " + d.exported.dataFile.string());
-    const std::size_t count = static_cast<std::size_t>((dataSize + kPacket - 1) / kPacket);
-    std::vector<std::uint8_t> payload(kPacket);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::fill(payload.begin(), payload.end(), std::uint8_t{0x14});
-        data.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(kPacket));
-        if (data.bad() || (data.gcount() < static_cast<std::streamsize>(kPacket) && i + 1 < count))
-            return failed("cannot read " + d.exported.dataFile.string());
-        if (!put(qm::link::pnFrame(d.cardAddress, payload, static_cast<std::int32_t>(i), static_cast<std::int32_t>(count))))
-            return failed(file.error());
-    }
-    for (const auto& frame : qm::link::pnBlockFrames(d.cardAddress, d.propertyBlock, static_cast<std::int32_t>(kPacket)))
-        if (!put(frame))
-            return failed(file.error());
+    if (!why.empty())
+        return failed(qm::gbk::toUtf8(why));
     if (!file.commit())
         return failed(file.error());
     return {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "canvas/border_codes.h"
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
 #include "model/vocabulary.h"

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -126,7 +127,7 @@ std::int64_t olderPageRowBytes(int series, std::int64_t areaWidth, std::int64_t 
                                std::int64_t areaBorder, std::int32_t effect)
 {
     if (series == 0) {
-        const bool wide = programBorder >= 4 && programBorder <= 7 && effect != 2 && effect != 3;
+        const bool wide = programBorder >= 4 && programBorder <= 7 && !qm::scrollsSideways(effect);
         return wide ? (areaWidth + 8) / 8 : areaWidth / 8;
     }
     if (programBorder == 4 && areaBorder < 4)

@@ -28,8 +28,6 @@ int cellWidth(std::string_view text, int s, int d);
 // (v + 3) div 4 x 4: a digit cell rounded up to a multiple of 4 dots.
 int roundUp4(int v);
 
-// a div b and a mod b truncating toward zero (b > 0).
-constexpr int divTrunc(int a, int b) { return a / b; }
 // (v div 4) x 4, truncating toward zero: the 4-dot grid of the PN_ chain.
 constexpr int align4(int v) { return v / 4 * 4; }
 

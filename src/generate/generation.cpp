@@ -15,6 +15,8 @@
 #include <thread>
 #include <utility>
 
+#include <QPainter>
+
 #include "canvas/border_records.h"
 #include "canvas/canvas_rules.h"
 #include "canvas/cell_geometry.h"
@@ -118,6 +120,23 @@ void checkRecordedGeometry(const TxianshipingProp& screen, int s)
     }
 }
 
+// The digit cells, hand positions and countdown target numbers the clock
+// renderers compute are not kept in the project file: a project opened
+// afresh has them at 0, and the renderers store them again where the
+// area's kind has them. Values the editor computed for what it last showed
+// (the older series' countdown keeps its digit cell in the weekday fields,
+// the newer family's does not) must not reach the card: the generation
+// starts from the record as the project file gives it, whatever the editor
+// showed before.
+void forgetComputedClockCells(TjiemuProp& j)
+{
+    const int count = std::clamp(j.AreaCount, 0, kAreaSlots);
+    for (auto* cells : {&j.AreaHandX, &j.AreaHandY, &j.AreaTargetYear, &j.AreaTargetMonth, &j.AreaDateDigitH,
+                        &j.AreaDateDigitW, &j.AreaWeekDigitH, &j.AreaWeekDigitW, &j.AreaTimeDigitH, &j.AreaTimeDigitW})
+        for (int a = 1; a <= count; ++a)
+            (*cells)[a] = 0;
+}
+
 // The room the areas of a program are clamped into: the screen panel less
 // the program border's panels, as the editor lays them out for a program of
 // that border thickness.
@@ -203,8 +222,62 @@ void renderRich(Job& job, TjiemuProp& j, int p, int a, RichRoad road)
     job.save(qm::workbmp::areaPage(job.s, p, a), out.picture);
 }
 
-// A picture, animation or colourful-text area's frames; false when the
-// area ends without the tail.
+// The largest rendering of a colourful-text area the newer family takes
+// from its frames: its pages are one picture in memory.
+constexpr std::int64_t kMaxMediaRenderingBytes = std::int64_t{512} * 1024 * 1024;
+
+// The newer family's data writer reads a picture's or a colourful-text
+// area's pages from the area's rendering "<s>-<p>-<a>.bmp", one page under
+// the other, as it reads a text area's; an animation's frames it takes from
+// the file itself. A picture keeps one page, its picture stretched to the
+// inner size, and counts one page (the card reads as many rows as the
+// record's strip length says); colourful text has a page for every frame
+// of its file, in order, read from the file as the frame files keep only
+// the last one. An area without a file has its one dark page.
+void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
+{
+    if (j.AreaType[a] == STypeAnimation)
+        return;
+    const auto refused = [&](const std::string& what) {
+        return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + j.AreaName[a] + G("”") + what +
+                       G("，下载已取消。"));
+    };
+    std::string why;
+    const QImage kept = job.made->pictures->picture(qm::workbmp::areaFrame(job.s, p, a, 1), &why);
+    if (kept.isNull())
+        throw refused(G("的画面读不出(") + qm::gbk::fromUtf8(why) + ")");
+    const std::string page = qm::workbmp::areaPage(job.s, p, a);
+    if (j.AreaType[a] == STypePicture || qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaPages[a] <= 1) {
+        if (j.AreaType[a] == STypePicture && j.AreaPages[a] > 1) {
+            j.AreaPages[a] = 1;
+            j.AreaStripLength[a] = kept.height();
+        }
+        job.save(page, kept);
+        return;
+    }
+    const int pages = j.AreaPages[a];
+    const int w = kept.width(), h = kept.height();
+    if (std::int64_t{w} * h * pages * 4 > kMaxMediaRenderingBytes)
+        throw refused(G("有") + std::to_string(pages) + G("帧，控制卡放不下"));
+    QImage strip(w, h * pages, QImage::Format_RGB32);
+    strip.fill(qRgb(0, 0, 0));
+    QPainter painter(&strip);
+    int drawn = 0;
+    const int read = mediaFileFrames(
+        qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a])), kept.size(),
+        [&](const QImage& frame) {
+            painter.drawImage(QPoint(0, drawn * h), frame, QRect(0, 0, w, h));
+            return ++drawn < pages;
+        },
+        &why);
+    painter.end();
+    if (read < 0)
+        throw refused(G("的文件“") + j.AreaFile[a] + G("”读不出画面(") + qm::gbk::fromUtf8(why) + ")");
+    job.save(page, strip);
+}
+
+// A picture, animation or colourful-text area's frames (and, for the
+// newer family, its rendering); false when the area ends without the tail.
 bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
 {
     MediaAreaJob media;
@@ -219,6 +292,8 @@ bool renderMedia(Job& job, TjiemuProp& j, int p, int a)
     const MediaAreaOutcome out = qm::generate::renderMediaArea(j, media);
     if (!out.ok())
         throw Refusal(out.refusal);
+    if (job.context->cardSeries >= 2)
+        saveNewerFamilyMediaRendering(job, j, p, a);
     return out.runTail;
 }
 
@@ -285,6 +360,7 @@ void generateProgram(Job& job, int p)
 {
     TxianshipingProp& screen = job.screen();
     TjiemuProp& j = screen.Programs[p];
+    forgetComputedClockCells(j);
     const PanelRoom room = panelRoom(screen, j.BorderHeight);
     if (job.editorChain())
         storeProgramPanelWords(j);

@@ -52,6 +52,22 @@ std::vector<qm::link::PnBytes> PnDownload::frames(std::int32_t packetSize) const
     return all;
 }
 
+qm::link::PnBlocks PnDownload::blocks(std::size_t dataHoldBytes) const
+{
+    qm::link::PnBlocks b;
+    b.cardAddress = cardAddress;
+    b.screen = screenBlock;
+    b.property = propertyBlock;
+    if (!dataBlock.empty() || exported.dataFile.empty()) {
+        b.data = dataBlock;
+    } else {
+        b.dataFile = exported.dataFile;
+        b.dataFileSize = static_cast<std::uint64_t>(exported.image.dataLength);
+        b.dataHoldBytes = dataHoldBytes;
+    }
+    return b;
+}
+
 PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
                               const RenderContext& context, const fs::path& velmoFolder, bool holdDataBlock)
 {
@@ -69,8 +85,13 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
     const TxianshipingProp& screen = made.records[static_cast<std::size_t>(screenIndex)];
     out.cardAddress = screen.CardAddress;
     FileMediaSource media;
-    out.exported =
-        qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, context.stepDone);
+    const auto step = [&context](int program, std::int64_t written) {
+        if (context.dataWritten)
+            context.dataWritten(program, written);
+        if (context.stepDone)
+            context.stepDone();
+    };
+    out.exported = qm::image::PN_transdata_usb(screen, screenIndex, velmoFolder, *made.pictures, media, step);
     if (!out.exported.ok()) {
         made.pictures->removeFolderFiles();
         out.refusal = out.exported.error;

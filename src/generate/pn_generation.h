@@ -13,6 +13,7 @@
 #include "generate/render_context.h"
 #include "image/pn_export.h"
 #include "link/pn_frames.h"
+#include "link/pn_senders.h"
 #include "model/records.h"
 
 namespace qm::generate {
@@ -38,6 +39,9 @@ struct PnDownload {
     bool ok() const { return refusal.empty(); }
     // The frames of every block: screen, data, property.
     std::vector<qm::link::PnBytes> frames(std::int32_t packetSize = 1024) const;
+    // The three blocks for the sender: the data block from memory when it
+    // was held, else from its file, read at most dataHoldBytes at a time.
+    qm::link::PnBlocks blocks(std::size_t dataHoldBytes = qm::link::kPnDataHoldBytes) const;
 };
 
 // The generation of screen `screenIndex` (0-based) for a card of the newer

@@ -20,10 +20,15 @@ struct RenderContext {
     // The moment clocks and countdowns are drawn for; empty: the locale's clock.
     std::function<qm::CivilDateTime()> now;
     // Called after each program is rendered (and, by the newer family's
-    // export, after each program's data is written): a window answers it by
+    // export, after each step of its data pass): a window answers it by
     // letting its event loop run, so its progress keeps moving during a long
     // generation. Empty: nothing is called.
     std::function<void()> stepDone;
+    // The newer family's export: after each step of the data pass (a
+    // program's picture, background, sound, areas and borders), the
+    // program's number and the bytes of data written so far, before
+    // stepDone. Empty: nothing is called.
+    std::function<void(int program, std::int64_t written)> dataWritten;
 
     qm::CivilDateTime moment() const;
     // The context of a download to the older families' cards.

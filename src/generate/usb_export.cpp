@@ -108,6 +108,7 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
         if (series >= 2) {
             RenderContext context = RenderContext::download(2);
             context.stepDone = request.pnStep;
+            context.dataWritten = request.pnDataWritten;
             const PnDownload d = generatePnDownload(screens, s, context, update.staging(), false);
             if (d.exported.failedError != 0)
                 update.fail(d.exported.failedName, d.exported.failedError);

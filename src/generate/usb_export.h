@@ -30,8 +30,11 @@ struct UsbExportRequest {
     std::int32_t uiLanguage = 1;
     qm::link::UsbProgress frameDone;     // after each data-page frame
     // The newer family's export: after each program rendered and after each
-    // program's data written (RenderContext::stepDone).
+    // step of its data pass (RenderContext::stepDone), and with each step of
+    // the data pass the program and the bytes written so far
+    // (RenderContext::dataWritten).
     std::function<void()> pnStep;
+    std::function<void(int program, std::int64_t written)> pnDataWritten;
     // A download already generated for this screen and series
     // (`readySeries`), used instead of rendering that series again.
     const qm::link::GeneratedDownload* ready = nullptr;

@@ -73,18 +73,6 @@ std::uint8_t handColour(std::int32_t colourCode)
     return 3;
 }
 
-std::uint8_t effectCode(std::int32_t effect)
-{
-    switch (effect) {
-    case 12: return 8;
-    case 23: return 29;
-    case 24: return 30;
-    case 25: return 28;
-    case 26: return 27;
-    default: return static_cast<std::uint8_t>(effect & 0xFF);
-    }
-}
-
 std::uint8_t textSpeedCode(std::int32_t areaSpeed, std::int32_t screenWidth)
 {
     std::int64_t factor = 1;
@@ -95,14 +83,6 @@ std::uint8_t textSpeedCode(std::int32_t areaSpeed, std::int32_t screenWidth)
     else if (screenWidth <= 256)
         factor = 2;
     return static_cast<std::uint8_t>(((static_cast<std::int64_t>(areaSpeed) + 1) * factor) & 0xFF);
-}
-
-bool isScrollEffectName(std::int32_t effect)
-{
-    if (effect < 0 || effect >= static_cast<std::int32_t>(EffectNames.size()))
-        return false;
-    const std::string& name = EffectNames[static_cast<std::size_t>(effect)];
-    return containsWord(name, SEffectScrollLeft) || containsWord(name, SEffectScrollRight);
 }
 
 bool isMediaArea(const std::string& kindWord)

@@ -30,16 +30,9 @@ std::uint8_t clockPartColour(std::int32_t colourCode);
 // Dial-clock hand colours: 79 -> 1, 81 -> 2, else 3.
 std::uint8_t handColour(std::int32_t colourCode);
 
-// Effect code: the effect index, except 12 -> 8, 23 -> 29, 24 -> 30,
-// 25 -> 28, 26 -> 27 (low 8 bits).
-std::uint8_t effectCode(std::int32_t effect);
-
 // Speed code of a text area: (speed + 1) scaled by the screen width (6 up to
 // 64 LEDs, 4 up to 128, 2 up to 256, else 1), low 8 bits.
 std::uint8_t textSpeedCode(std::int32_t areaSpeed, std::int32_t screenWidth);
-
-// Whether the effect's name is a continuous left or right move.
-bool isScrollEffectName(std::int32_t effect);
 
 // Area categories, tested by substring on the kind word.
 bool isMediaArea(const std::string& kindWord);

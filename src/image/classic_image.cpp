@@ -11,6 +11,7 @@
 #include "image/classic_codes.h"
 #include "image/classic_rows.h"
 #include "image/program_table.h"
+#include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
@@ -84,7 +85,7 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
     const std::int64_t X = prog.AreaX[a], Y = prog.AreaY[a];
     const std::int64_t Wd = prog.AreaWidth[a], Ht = prog.AreaHeight[a];
     const std::int64_t pages = prog.AreaPages[a];
-    const std::int32_t effect = prog.AreaEffect[a];
+    const DisplayEffect effect = displayEffect(prog.AreaEffect[a]);
     const bool wideBorder = BH >= 4 && BH <= 7;
 
     if (countdown)
@@ -106,16 +107,16 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
     if (!media) {
         if (dial || digital)
             length = 0x0101;
-        else if (isScrollEffectName(effect))
+        else if (effect.motion == EffectMotion::Sideways)
             length = static_cast<std::int64_t>(prog.AreaStripLength[a]) + (wideBorder ? 8 : 0);
-        else if (effect == 4 || effect == 5)
+        else if (effect.motion == EffectMotion::UpDown)
             length = pages * (s1 ? Ht - 2 * ABH : Ht);
-        else if (effect == 17)
+        else if (effect.motion == EffectMotion::Still)
             length = 1;
     }
     w.word(10, length, "分区信息长度");
 
-    w.u8(12, content ? effectCode(effect) : (prog.AreaDateFont[a] == SBoldWord ? 1 : 0));
+    w.u8(12, content ? effect.olderCardCode : (prog.AreaDateFont[a] == SBoldWord ? 1 : 0));
     if (media)
         w.u8(13, static_cast<std::int64_t>(prog.AreaAnimSpeed[a]) + 1);
     else if (content)
@@ -328,7 +329,7 @@ BuildStatus planArea(const TjiemuProp& prog, int a, Series series, int planes, c
     plan.rows = qm::canvas::olderPageRows(s, prog.AreaHeight[a], ABH);
     // The older series packs the area's own dots (and the 8 it was widened
     // by); series 1 fills every byte.
-    const bool widened = BH >= 4 && BH <= 7 && effect != 2 && effect != 3;
+    const bool widened = BH >= 4 && BH <= 7 && !scrollsSideways(effect);
     plan.pixels = s == 0 ? (widened ? Wd + 8 : Wd) : 8 * plan.rowBytes;
     if (plan.pages < 0 || plan.pages > 0xFFFF)
         return BuildStatus::refuse(BuildError::ValueOutOfRange,
@@ -498,8 +499,7 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
         logLine(build, G("分区") + std::to_string(a) + G("flash起始页=") + std::to_string(ag.startPage));
 
         const std::int64_t X = prog.AreaX[a], Y = prog.AreaY[a];
-        const std::int32_t effect = prog.AreaEffect[a];
-        const bool scroll = effect == 2 || effect == 3;
+        const bool scroll = scrollsSideways(prog.AreaEffect[a]);
         const auto R = static_cast<std::size_t>(plan.rowBytes);
         const std::int64_t pageBytes = plan.rows * planes * plan.rowBytes;
 

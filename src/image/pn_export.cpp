@@ -70,7 +70,7 @@ std::string pnExportStem(std::int32_t cardAddress)
 }
 
 PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const std::filesystem::path& velmoFolder,
-                          PictureSource& pictures, PnMediaSource& media, const std::function<void()>& programDone)
+                          PictureSource& pictures, PnMediaSource& media, const PnDataProgress& progress)
 {
     PnExport done;
     if (screen.ProgramCount < 1)
@@ -96,7 +96,7 @@ PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const
     if (!dataFile.ok())
         return failed(dataPath, dataFile);
     SavingDataOut out(dataFile);
-    done.image = buildPnImage(screen, screenIndex, pictures, media, out, 1024, programDone);
+    done.image = buildPnImage(screen, screenIndex, pictures, media, out, 1024, progress);
     if (!done.image.ok()) {
         if (dataFile.errorNumber() != 0)
             return failed(dataPath, dataFile);
@@ -116,6 +116,16 @@ PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const
     done.dataFile = dataPath;
     done.propertyFile = propertyPath;
     return done;
+}
+
+std::string pnProgramStepText(const std::string& word, int program)
+{
+    return word + ":" + std::to_string(program);
+}
+
+std::string pnWrittenText(std::int64_t written)
+{
+    return std::to_string(written / 1024) + "KByte";
 }
 
 std::string pnExportStatusText(const PnExport& done)

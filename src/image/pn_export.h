@@ -36,11 +36,16 @@ struct PnExport {
 };
 
 // Builds the image and writes both files into `velmoFolder` (created when
-// missing). A screen without programs writes nothing. `programDone`, when
-// set, is called after each program's data is written.
+// missing). A screen without programs writes nothing. `progress`, when
+// set, hears of every step of the data pass (buildPnImage).
 PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const std::filesystem::path& velmoFolder,
-                          PictureSource& pictures, PnMediaSource& media,
-                          const std::function<void()>& programDone = {});
+                          PictureSource& pictures, PnMediaSource& media, const PnDataProgress& progress = {});
+
+// The progress texts of the data pass's steps: the word of the export
+// (SDownloading for the USB export, SDataPack for the download's), ":" and
+// the program's number; the data written so far in whole KBytes, "12KByte".
+std::string pnProgramStepText(const std::string& word, int program);
+std::string pnWrittenText(std::int64_t written);
 
 // The closing status text of an export: SImportDone when every file was
 // written without trouble, else a text that says what went wrong.

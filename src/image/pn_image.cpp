@@ -42,7 +42,7 @@ bool buildProperty(PnImage& image, const TxianshipingProp& screen, int screenInd
 } // namespace
 
 PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSource& pictures, PnMediaSource& media,
-                     PnDataOut& data, std::int32_t packetSize, const std::function<void()>& programDone)
+                     PnDataOut& data, std::int32_t packetSize, const PnDataProgress& progress)
 {
     PnImage image;
     image.PacketSize = std::max(1, packetSize);
@@ -62,11 +62,16 @@ PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSou
         PnProgramAddrs& addrs = image.programs[static_cast<std::size_t>(p - 1)];
         addrs.PnBorderBlocks = pnBorderBlockCount(program);
         const std::int64_t start = pass.ExportOffset;
-        PN_FirstInterfaceData(pass, p, addrs) && pn_jmbj_jmbj(pass, program, addrs) && pn_SOUND(pass, program, addrs) &&
-            PN_RegionData(pass, p, program, addrs) && PN_BordData(pass, p, program, addrs);
+        // Each writer's step is reported once it is done.
+        const auto step = [&](bool written) {
+            if (written && progress)
+                progress(p, pass.ExportOffset);
+            return written;
+        };
+        step(PN_FirstInterfaceData(pass, p, addrs)) && step(pn_jmbj_jmbj(pass, program, addrs)) &&
+            step(pn_SOUND(pass, program, addrs)) && step(PN_RegionData(pass, p, program, addrs)) &&
+            step(PN_BordData(pass, p, program, addrs));
         addrs.PnDataAddr = static_cast<std::int32_t>(pass.ExportOffset - start);
-        if (programDone)
-            programDone();
     }
     if (!pass.failed() && pass.ExportOffset % kDataBlockUnit != 0) {
         const std::vector<std::uint8_t> tail(static_cast<std::size_t>(kDataBlockUnit - pass.ExportOffset % kDataBlockUnit),

@@ -30,12 +30,16 @@ struct PnImage {
     bool ok() const { return error.empty(); }
 };
 
+// The data pass's steps as they are done: after each of a program's five
+// writers (program picture, background, sound, areas, borders), the
+// program's number (from 1) and the bytes of the data block written so far.
+using PnDataProgress = std::function<void(int program, std::int64_t written)>;
+
 // Builds the image of `screen` (index screenIndex, 0-based) from the work
 // bitmaps in `pictures` and the media files. The data block is written to
-// `data`; `programDone`, when set, is called after each program's data. A
-// screen without programs builds nothing.
+// `data`; `progress`, when set, hears of every step. A screen without
+// programs builds nothing.
 PnImage buildPnImage(const TxianshipingProp& screen, int screenIndex, PictureSource& pictures, PnMediaSource& media,
-                     PnDataOut& data, std::int32_t packetSize = 1024,
-                     const std::function<void()>& programDone = {});
+                     PnDataOut& data, std::int32_t packetSize = 1024, const PnDataProgress& progress = {});
 
 } // namespace qm::image

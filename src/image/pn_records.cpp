@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "canvas/border_codes.h"
+#include "model/display_effects.h"
 #include "model/play_times.h"
 
 namespace qm::image {
@@ -92,7 +93,7 @@ void PN_RegionPropertyData(PnPropertyImage& image, const TjiemuProp& p, PnProgra
         image.put16(p.AreaWidth[a]);
         image.put8(p.AreaHeight[a] / 256);   // the card takes the high byte here
         image.put8(0);                      // type byte: 0 for every area
-        image.put8(p.AreaEffect[a]);
+        image.put8(displayEffect(p.AreaEffect[a]).newerCardCode);
         image.put8(0);
         image.put8(p.AreaSpeed[a]);
         image.put8(p.AreaStay[a]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/classic_codes.h"
+#include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
@@ -156,11 +157,6 @@ AreaPictureClass areaPictureClass(const std::string& typeWord)
     return AreaPictureClass::Other;
 }
 
-bool startVisibleEffect(std::int32_t effect)
-{
-    return effect == 0 || effect == 1 || effect == 16 || effect == 17;
-}
-
 std::int32_t maxPage(const TjiemuProp& program)
 {
     std::int32_t most = program.AreaPages[1];
@@ -194,7 +190,7 @@ BuildStatus composeClassicPicture(const PictureJob& job, QImage& out)
             continue;
         const Int X = c.left(j, a), Y = c.top(j, a), w = j.AreaWidth[a], h = j.AreaHeight[a];
         const AreaPictureClass kind = areaPictureClass(j.AreaType[a]);
-        const bool visibleFirst = startVisibleEffect(j.AreaEffect[a]);
+        const bool visibleFirst = displayEffect(j.AreaEffect[a]).startsVisible;
         QImage strip;
         if (kind != AreaPictureClass::Frames && !(st = c.load(workbmp::areaPage(s, p, a), a, strip)).ok())
             return st;
@@ -276,7 +272,7 @@ BuildStatus composePnPicture(const PictureJob& job, QImage& out)
         case AreaPictureClass::Text:
             if (!(st = c.load(workbmp::areaPage(s, p, a), a, content)).ok())
                 return st;
-            if (startVisibleEffect(j.AreaEffect[a]))
+            if (displayEffect(j.AreaEffect[a]).startsVisible)
                 copyBlock(picture, X + J, Y + J, content, 0, 0, iw, ih);
             break;
         case AreaPictureClass::Frames:

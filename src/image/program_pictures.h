@@ -39,9 +39,6 @@ inline constexpr int kMaxPictureSide = bmp::kMaxSide;
 enum class AreaPictureClass { Text, Frames, Clock, Timer, Other };
 AreaPictureClass areaPictureClass(const std::string& typeWord);
 
-// Effects whose first page is on screen from the start: random, page turn,
-// blink and static (0, 1, 16, 17).
-bool startVisibleEffect(std::int32_t effect);
 
 // The largest page count of areas 1 .. AreaCount; the running maximum starts
 // from area slot 1 even when the program has no areas.

@@ -3,12 +3,26 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace qm::link {
+namespace {
+
+void later(LinkClock* clock, int delayMs, QObject* context, std::function<void()> action)
+{
+    if (clock)
+        clock->runLater(delayMs, context, std::move(action));
+    else
+        QTimer::singleShot(std::max(0, delayMs), context, std::move(action));
+}
+
+} // namespace
 
 void FakeSerialTransport::deliverLater(const QByteArray& bytes, int delayMs)
 {
     QPointer<FakeSerialTransport> self(this);
-    QTimer::singleShot(delayMs, this, [self, bytes] {
+    later(clock, delayMs, this, [self, bytes] {
         // A closed port receives nothing.
         if (self && self->open_)
             emit self->received(bytes);
@@ -61,7 +75,7 @@ void FakeSerialTransport::close()
 void FakeDatagramTransport::deliverLater(const QByteArray& datagram, const QString& sender, int delayMs)
 {
     QPointer<FakeDatagramTransport> self(this);
-    QTimer::singleShot(delayMs, this, [self, datagram, sender] {
+    later(clock, delayMs, this, [self, datagram, sender] {
         if (self && self->listening_)
             emit self->datagramReceived(datagram, sender);
     });
@@ -73,7 +87,7 @@ void FakeDatagramTransport::arrive(const QByteArray& datagram, const QString& se
         return;
     inbox_.emplace_back(datagram, sender);
     QPointer<FakeDatagramTransport> self(this);
-    QTimer::singleShot(0, this, [self] {
+    later(clock, 0, this, [self] {
         if (self)
             self->deliverPending();
     });

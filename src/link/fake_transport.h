@@ -1,7 +1,10 @@
 #pragma once
 // In-memory transports for tests: they record what is opened, written and
 // sent, fail on request, and let a test deliver replies now or after a delay
-// (delivered through the event loop, as a real port would).
+// (delivered through the event loop, as a real port would). Given a clock
+// (the session's simulated one), they deliver on that clock instead: a reply
+// due after a delay comes when the session's waits have let that much
+// virtual time pass.
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/link_clock.h"
 #include "link/transport.h"
 
 namespace qm::link {
@@ -19,6 +23,9 @@ class FakeSerialTransport : public SerialTransport {
     Q_OBJECT
 public:
     using SerialTransport::SerialTransport;
+
+    // The clock deliveries are scheduled on; null: Qt's timers.
+    LinkClock* clock = nullptr;
 
     QStringList ports{QStringLiteral("COM1")};
     bool failOpen = false;
@@ -55,6 +62,9 @@ public:
         QString address;
         quint16 port = 0;
     };
+
+    // The clock deliveries are scheduled on; null: Qt's timers.
+    LinkClock* clock = nullptr;
 
     bool failSend = false;
     std::function<void(const Sent& sent, int sendNo)> onSend;

@@ -1,7 +1,5 @@
 #include "link/lan_search.h"
 
-#include <QEventLoop>
-
 #include "link/classic_senders.h"
 #include "link/lan_config.h"
 #include "model/globals.h"
@@ -118,9 +116,7 @@ LanSearch::ConfigResult LanSearch::configureCard(int cardIndex, const std::array
     {
         // Give the card time to take its new settings; the window stays alive.
         LinkSession::BusyScope busy(session_);
-        QEventLoop loop;
-        QTimer::singleShot(session_.timings().configPauseMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        session_.clock().wait(session_.timings().configPauseMs, false);
     }
     start();
     return r;

@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -50,13 +47,11 @@ LinkSession::LinkSession(SerialTransport& serial, DatagramTransport& udp, QObjec
 {
     connect(&serial_, &SerialTransport::received, this, &LinkSession::handleSerialBytes);
     connect(&udp_, &DatagramTransport::datagramReceived, this, &LinkSession::handleDatagram);
-    clock_.start();
 }
 
 LinkSession::~LinkSession()
 {
-    for (QEventLoop* loop : loops_)
-        loop->quit();
+    clock_->wake();
 }
 
 int serialLineTimeMs(qsizetype bytes, qint32 baudRate)
@@ -72,10 +67,9 @@ int LinkSession::WaitForReplies(int milliseconds)
 {
     if (milliseconds < 0)
         return 0;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock_->nowMs();
     for (;;) {
-        const qint64 left = milliseconds - clock.elapsed();
+        const qint64 left = milliseconds - (clock_->nowMs() - start);
         if (left <= 0)
             return 0;
         if (replyCount_ >= replyTarget_)
@@ -88,24 +82,13 @@ int LinkSession::WaitForReplies(int milliseconds)
 
 void LinkSession::runEventLoop(qint64 milliseconds, bool wakeOnReplies)
 {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(static_cast<int>(std::min<qint64>(milliseconds, std::numeric_limits<int>::max())));
-    if (wakeOnReplies)
-        loops_.push_back(&loop);
-    loop.exec();
-    if (wakeOnReplies)
-        loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
+    clock_->wait(milliseconds, wakeOnReplies);
 }
 
 void LinkSession::wakeIfDone()
 {
     if (replyCount_ >= replyTarget_)
-        for (QEventLoop* loop : loops_)
-            loop->quit();
+        clock_->wake();
 }
 
 void LinkSession::settle(const QString& line)
@@ -116,7 +99,7 @@ void LinkSession::settle(const QString& line)
         const auto it = settleUntilMs_.find(line);
         if (it == settleUntilMs_.end())
             return;
-        const qint64 left = it->second - clock_.elapsed();
+        const qint64 left = it->second - clock_->nowMs();
         if (left <= 0) {
             settleUntilMs_.erase(it);
             return;
@@ -127,7 +110,7 @@ void LinkSession::settle(const QString& line)
 
 void LinkSession::holdLine(const QString& line, qint64 untilMs)
 {
-    if (line.isEmpty() || untilMs <= clock_.elapsed())
+    if (line.isEmpty() || untilMs <= clock_->nowMs())
         return;
     qint64& until = settleUntilMs_.try_emplace(line, untilMs).first->second;
     until = std::max(until, untilMs);
@@ -141,7 +124,7 @@ void LinkSession::afterExchange(const QString& line, int timeoutMs, int attempts
     if (attempts <= 0 || (attempts == 1 && answered))
         return;
     if (timings_.retrySettleMs >= 0) {
-        holdLine(line, clock_.elapsed() + timings_.retrySettleMs);
+        holdLine(line, clock_->nowMs() + timings_.retrySettleMs);
         return;
     }
     // A reply to any copy, and a repeat of it, can come until then.
@@ -153,7 +136,7 @@ void LinkSession::afterExchange(const QString& line, int timeoutMs, int attempts
 bool LinkSession::lineHeld() const
 {
     const auto it = settleUntilMs_.find(lastLine_);
-    return it != settleUntilMs_.end() && it->second > clock_.elapsed();
+    return it != settleUntilMs_.end() && it->second > clock_->nowMs();
 }
 
 void LinkSession::noteStray()
@@ -163,7 +146,7 @@ void LinkSession::noteStray()
                             ? timings_.retrySettleMs
                             : static_cast<qint64>(timings_.repeatGapTimeouts) * std::max(0, lastTimeoutMs_) +
                                   timings_.settleMarginMs;
-    holdLine(lastLine_, clock_.elapsed() + wait);
+    holdLine(lastLine_, clock_->nowMs() + wait);
 }
 
 ExchangeOutcome LinkSession::serialExchange(const ClassicFrame& frame, const QString& port, int timeoutMs, int tries)
@@ -219,15 +202,14 @@ ExchangeOutcome LinkSession::runSerialExchange(const QByteArray& bytes, std::int
         // whatever has arrived is thrown away unread, so the judgement rests
         // on when bytes arrived, not on when this process got round to
         // reading them.
-        QTimer early;
-        early.setSingleShot(true);
-        early.setTimerType(Qt::PreciseTimer);
-        connect(&early, &QTimer::timeout, this, [this] {
+        // The guard object ends the early window's timer with the exchange.
+        QObject early;
+        const auto endEarlyWindow = [this] {
             QString ignored;
             serial_.purgeInput(&ignored);
             assembler_.reset();
             earlyWindow_ = false;
-        });
+        };
         earlyWindow_ = timings_.serialEarliestReplyMs > 0;
         for (int attempt = 0; attempt < tries; ++attempt) {
             // A stray seen in the last wait may have a repeat on its way:
@@ -235,8 +217,8 @@ ExchangeOutcome LinkSession::runSerialExchange(const QByteArray& bytes, std::int
             if (attempt > 0)
                 settle(line);
             if (attempt == 0 && earlyWindow_)
-                early.start(timings_.serialEarliestReplyMs);
-            lastWriteMs = clock_.elapsed();
+                clock_->runLater(timings_.serialEarliestReplyMs, &early, endEarlyWindow);
+            lastWriteMs = clock_->nowMs();
             if (!serial_.write(bytes, &error)) {
                 out.status = ExchangeStatus::TransportError;
                 out.error = error;
@@ -337,7 +319,7 @@ ExchangeOutcome LinkSession::runLanExchange(const QByteArray& bytes, const QStri
         for (int attempt = 0; attempt < tries; ++attempt) {
             if (attempt > 0)
                 settle(line);   // as on the serial road
-            lastSendMs = clock_.elapsed();
+            lastSendMs = clock_->nowMs();
             if (!udp_.send(bytes, address, port, &error)) {
                 out.status = ExchangeStatus::TransportError;
                 out.error = error;

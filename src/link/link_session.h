@@ -18,7 +18,6 @@
 // and the one it cannot tell apart.
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -29,9 +28,8 @@
 
 #include "link/classic_frames.h"
 #include "link/classic_replies.h"
+#include "link/link_clock.h"
 #include "link/transport.h"
-
-class QEventLoop;
 
 namespace qm::link {
 
@@ -123,6 +121,11 @@ public:
 
     LinkTimings& timings() { return timings_; }
     const LinkTimings& timings() const { return timings_; }
+
+    // The clock the session waits on: its own event-loop clock unless a test
+    // gives it another (before the first exchange, and outliving the session).
+    LinkClock& clock() { return *clock_; }
+    void useClock(LinkClock& clock) { clock_ = &clock; }
 
     SerialTransport& serial() { return serial_; }
     DatagramTransport& udp() { return udp_; }
@@ -277,11 +280,11 @@ private:
     bool holderPass_ = false;   // the next exchange is the holder's own
     std::int32_t replyCount_ = 0;
     std::int32_t replyTarget_ = 0;
-    std::vector<QEventLoop*> loops_;
 
     ClassicFrame running_{};
     bool collecting_ = false;   // an exchange is waiting for its reply
-    QElapsedTimer clock_;        // since the session was made
+    EventLoopClock ownClock_;
+    LinkClock* clock_ = &ownClock_;
     bool earlyWindow_ = false;     // too soon for an answer to the frame: serial bytes are dropped
     std::map<QString, qint64> settleUntilMs_;   // per line: the next exchange starts no sooner
     QString lastLine_;           // the line of the running or last exchange

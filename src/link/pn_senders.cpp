@@ -1,5 +1,13 @@
 #include "link/pn_senders.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "link/classic_senders.h"
 #include "link/link_texts.h"
 #include "platform/gbk.h"
@@ -12,7 +20,159 @@ QByteArray bytesOf(const PnBytes& b)
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
+std::string readErrorReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "找不到文件";
+    case EACCES:
+    case EPERM:
+        return "没有读取的权限";
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+        return "磁盘无法读写，可能已经拔出";
+    default:
+        return "读取出错(错误号" + std::to_string(error) + ")";
+    }
+}
+
+std::string changedReason(std::uint64_t generated, std::uint64_t found)
+{
+    return "文件已改变(生成时 " + std::to_string(generated) + " 字节，现在 " + std::to_string(found) + " 字节)";
+}
+
 } // namespace
+
+PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::span<const std::uint8_t> block,
+                               std::int32_t packetSize)
+    : cardAddress_(cardAddress), packet_(static_cast<std::size_t>(std::max(1, packetSize))), held_(block),
+      size_(block.size())
+{
+    count_ = static_cast<std::int32_t>((size_ + packet_ - 1) / packet_);
+}
+
+PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size,
+                               std::int32_t packetSize, std::size_t holdBytes)
+    : cardAddress_(cardAddress), packet_(static_cast<std::size_t>(std::max(1, packetSize))), file_(std::move(file)),
+      size_(size)
+{
+    count_ = static_cast<std::int32_t>((size_ + packet_ - 1) / packet_);
+    holdBytes_ = std::max<std::size_t>(1, holdBytes / packet_) * packet_;
+}
+
+PnBlockPackets::~PnBlockPackets()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::string PnBlockPackets::failure(const std::string& reasonUtf8) const
+{
+    return qm::gbk::fromUtf8("无法读取文件 " + file_.string() + "：" + reasonUtf8);
+}
+
+bool PnBlockPackets::open(std::string* error)
+{
+    if (file_.empty() || fd_ >= 0)
+        return true;
+    // Held open to the end: the bytes sent are those of the file as it was
+    // opened, even when another file takes its name meanwhile.
+    fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        *error = failure(readErrorReason(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        *error = failure(readErrorReason(errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != size_) {
+        *error = failure(changedReason(size_, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0));
+        return false;
+    }
+    return true;
+}
+
+// Reads the chunk of the file that starts at `offset`.
+bool PnBlockPackets::load(std::uint64_t offset, std::string* error)
+{
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(holdBytes_, size_ - offset));
+    chunk_.resize(n);
+    chunkStart_ = offset;
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, chunk_.data() + got, n - got, static_cast<off_t>(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            *error = failure(readErrorReason(errno));
+            chunk_.clear();
+            return false;
+        }
+        if (r == 0) {
+            // The file became shorter than it was generated.
+            struct stat st {};
+            const std::uint64_t now = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : offset + got;
+            *error = failure(changedReason(size_, now));
+            chunk_.clear();
+            return false;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+bool PnBlockPackets::frame(std::int32_t index, PnBytes* out, std::string* error)
+{
+    if (index < 0 || index >= count_) {
+        *error = failure("没有第 " + std::to_string(index + 1) + " 包");
+        return false;
+    }
+    const std::uint64_t offset = static_cast<std::uint64_t>(index) * packet_;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(packet_, size_ - offset));
+    const std::uint8_t* bytes = nullptr;
+    if (file_.empty()) {
+        bytes = held_.data() + offset;
+    } else {
+        if (fd_ < 0 && !open(error))
+            return false;
+        if (offset < chunkStart_ || offset + n > chunkStart_ + chunk_.size())
+            if (!load(offset, error))
+                return false;
+        bytes = chunk_.data() + (offset - chunkStart_);
+    }
+    // The last packet is filled up with 0x14.
+    payload_.assign(packet_, 0x14);
+    std::copy_n(bytes, n, payload_.begin());
+    *out = pnFrame(cardAddress_, payload_, index, count_);
+    return true;
+}
+
+PnBlocksFrames::PnBlocksFrames(const PnBlocks& blocks)
+    : screen_(blocks.cardAddress, blocks.screen, blocks.packetSize),
+      data_(blocks.dataFile.empty()
+                ? PnBlockPackets(blocks.cardAddress, blocks.data, blocks.packetSize)
+                : PnBlockPackets(blocks.cardAddress, blocks.dataFile, blocks.dataFileSize, blocks.packetSize,
+                                 blocks.dataHoldBytes)),
+      property_(blocks.cardAddress, blocks.property, blocks.packetSize)
+{
+}
+
+bool PnBlocksFrames::open(std::string* error) { return data_.open(error); }
+
+int PnBlocksFrames::count() const { return screen_.count() + data_.count() + property_.count(); }
+
+bool PnBlocksFrames::next(PnBytes* frame, std::string* error)
+{
+    PnBlockPackets* const blocks[] = {&screen_, &data_, &property_};
+    for (; block_ < 3; ++block_, index_ = 0)
+        if (index_ < blocks[block_]->count())
+            return blocks[block_]->frame(index_++, frame, error);
+    return false;
+}
 
 PnSendOutcome PnSender::sendLan(const PnBlocks& blocks, const QString& address, quint16 port,
                                 const QString& screenLabel, const std::vector<LanResponder>& responders)
@@ -47,58 +207,78 @@ PnSendOutcome PnSender::send(Road road, const PnBlocks& blocks)
         outcome.error = qm::gbk::toQString(linkTexts().busy);
         return outcome;
     }
+    // Each frame is made when it goes out: the data block may be read from
+    // its file a chunk at a time. A data file that cannot be read stops the
+    // download; when it is gone before the first packet, nothing is sent.
+    PnBlocksFrames frames(blocks);
+    const auto unreadable = [&outcome](const std::string& why) {
+        outcome.status = PnSendStatus::DataFileError;
+        outcome.error = qm::gbk::toQString(why);
+        return outcome;
+    };
+    std::string why;
+    if (!frames.open(&why))
+        return unreadable(why);
+    outcome.packetsTotal = frames.count();
+
     // The packets go out as one run: no other command or timer gets the
     // link between two of them.
     LinkSession::RoadScope hold(session_);
-    std::vector<PnBytes> frames;
-    for (const auto* block : {&blocks.screen, &blocks.data, &blocks.property})
-        for (PnBytes& frame : pnBlockFrames(blocks.cardAddress, *block, blocks.packetSize))
-            frames.push_back(std::move(frame));
-    outcome.packetsTotal = static_cast<int>(frames.size());
-
-    const LinkTimings& t = session_.timings();
-    for (const PnBytes& frame : frames) {
-        ExchangeOutcome ex;
-        if (road == Road::Lan) {
-            ex = hold.lanExchange(bytesOf(frame), address_, udpPort_, responders_, t.commandTimeoutMs, t.commandTries);
-        } else {
-            // A stuffed packet of 1,024 bytes is up to 2,082 bytes long: more
-            // than a second on a 19,200-baud line, and the card answers only
-            // once it holds all of it. Each copy's wait starts when it is
-            // written, so it covers the packet's own line time as well. A
-            // line whose replies may come at once (serialEarliestReplyMs 0:
-            // a pseudo-terminal) has no line time to wait for.
-            const QByteArray stuffed = bytesOf(PN_Data_Tans(frame));
-            const int lineMs = t.serialEarliestReplyMs > 0 ? serialLineTimeMs(stuffed.size(), baudRate_) : 0;
-            ex = hold.serialExchange(stuffed, blocks.cardAddress, port_, baudRate_, t.serialPageTimeoutMs + lineMs,
-                                     t.serialPageTries);
-        }
-        outcome.sends += ex.attempts;
-        switch (ex.status) {
-        case ExchangeStatus::Acknowledged:
-            ++outcome.packetsAcknowledged;
-            if (onPacket)
-                onPacket(outcome.packetsAcknowledged, outcome.packetsTotal);
-            continue;
-        case ExchangeStatus::NoReply:
-            outcome.status = PnSendStatus::NoReply;
-            outcome.error = qm::gbk::toQString(road == Road::Lan
-                                                   ? qm::gbk::fromQString(screenLabel_) + linkTexts().lanFailureBox
-                                                   : serialRoadTexts(blocks.cardAddress + 1).failureBox);
+    PnBytes frame;
+    while (frames.next(&frame, &why))
+        if (!sendFrame(hold, road, frame, blocks.cardAddress, outcome))
             return outcome;
-        case ExchangeStatus::TransportError:
-        case ExchangeStatus::Packed:   // never for these datagrams
-            outcome.status = PnSendStatus::TransportError;
-            outcome.error = road == Road::Lan ? ex.error : qm::gbk::toQString(linkTexts().comSendFailed);
-            return outcome;
-        case ExchangeStatus::Refused:
-            outcome.status = PnSendStatus::Refused;
-            outcome.error = qm::gbk::toQString(linkTexts().busy);
-            return outcome;
-        }
-    }
+    if (!why.empty())
+        return unreadable(why);
     outcome.status = PnSendStatus::Sent;
     return outcome;
+}
+
+// One packet until the card acknowledges it; false with the outcome's
+// failure when it never does.
+bool PnSender::sendFrame(LinkSession::RoadScope& hold, Road road, const PnBytes& frame, std::int32_t cardAddress,
+                         PnSendOutcome& outcome)
+{
+    const LinkTimings& t = session_.timings();
+    ExchangeOutcome ex;
+    if (road == Road::Lan) {
+        ex = hold.lanExchange(bytesOf(frame), address_, udpPort_, responders_, t.commandTimeoutMs, t.commandTries);
+    } else {
+        // A stuffed packet of 1,024 bytes is up to 2,082 bytes long: more
+        // than a second on a 19,200-baud line, and the card answers only
+        // once it holds all of it. Each copy's wait starts when it is
+        // written, so it covers the packet's own line time as well. A
+        // line whose replies may come at once (serialEarliestReplyMs 0:
+        // a pseudo-terminal) has no line time to wait for.
+        const QByteArray stuffed = bytesOf(PN_Data_Tans(frame));
+        const int lineMs = t.serialEarliestReplyMs > 0 ? serialLineTimeMs(stuffed.size(), baudRate_) : 0;
+        ex = hold.serialExchange(stuffed, cardAddress, port_, baudRate_, t.serialPageTimeoutMs + lineMs,
+                                 t.serialPageTries);
+    }
+    outcome.sends += ex.attempts;
+    switch (ex.status) {
+    case ExchangeStatus::Acknowledged:
+        ++outcome.packetsAcknowledged;
+        if (onPacket)
+            onPacket(outcome.packetsAcknowledged, outcome.packetsTotal);
+        return true;
+    case ExchangeStatus::NoReply:
+        outcome.status = PnSendStatus::NoReply;
+        outcome.error = qm::gbk::toQString(road == Road::Lan
+                                               ? qm::gbk::fromQString(screenLabel_) + linkTexts().lanFailureBox
+                                               : serialRoadTexts(cardAddress + 1).failureBox);
+        return false;
+    case ExchangeStatus::TransportError:
+    case ExchangeStatus::Packed:   // never for these datagrams
+        outcome.status = PnSendStatus::TransportError;
+        outcome.error = road == Road::Lan ? ex.error : qm::gbk::toQString(linkTexts().comSendFailed);
+        return false;
+    case ExchangeStatus::Refused:
+        outcome.status = PnSendStatus::Refused;
+        outcome.error = qm::gbk::toQString(linkTexts().busy);
+        return false;
+    }
+    return false;
 }
 
 } // namespace qm::link

@@ -11,12 +11,20 @@
 // serial line with 60 (address + 1) .. .. 62 or the 27-byte read-back. Such
 // a reply names no packet, so the session's rules for strays, retries and
 // late replies apply as they stand (docs/link-truth.md).
+//
+// The data block may stay in its file: its frames are then made from the
+// file as they go out, and a file that no longer gives the bytes generated
+// (gone before the first packet, shorter or longer, unreadable) stops the
+// download as a failure naming it.
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "link/link_session.h"
@@ -24,13 +32,80 @@
 
 namespace qm::link {
 
+// The most of a data block kept in a file that the sender reads into
+// memory at once.
+constexpr std::size_t kPnDataHoldBytes = 256 * 1024;
+
 struct PnBlocks {
     std::int32_t cardAddress = 0;
     std::int32_t packetSize = 1024;
     std::vector<std::uint8_t> screen, data, property;
+    // The data block left in its file (the export's data file) instead of
+    // `data`: the file's dataFileSize bytes as they were generated, read as
+    // their packets go out, at most dataHoldBytes at a time (whole packets,
+    // at least one). A long animation then costs no memory to send.
+    std::filesystem::path dataFile;
+    std::uint64_t dataFileSize = 0;
+    std::size_t dataHoldBytes = kPnDataHoldBytes;
+    std::uint64_t dataSize() const { return dataFile.empty() ? data.size() : dataFileSize; }
 };
 
-enum class PnSendStatus { Sent, NoReply, TransportError, Refused };
+// The frames of one block in sending order, each made when it is asked for:
+// from the block in memory, or from a file read a chunk at a time. The
+// frames are those of pnBlockFrames.
+class PnBlockPackets {
+public:
+    PnBlockPackets(std::int32_t cardAddress, std::span<const std::uint8_t> block, std::int32_t packetSize);
+    PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size, std::int32_t packetSize,
+                   std::size_t holdBytes);
+    ~PnBlockPackets();
+    PnBlockPackets(const PnBlockPackets&) = delete;
+    PnBlockPackets& operator=(const PnBlockPackets&) = delete;
+
+    // Opens the file and checks it still holds `size` bytes; false with
+    // the reason (GBK, the file named). Always true for a block in memory.
+    bool open(std::string* error);
+    std::int32_t count() const { return count_; }
+    // Frame `index` (0 .. count - 1); false with the reason (GBK, the file
+    // named) when the file no longer gives the bytes generated.
+    bool frame(std::int32_t index, PnBytes* out, std::string* error);
+
+private:
+    bool load(std::uint64_t offset, std::string* error);
+    std::string failure(const std::string& reasonUtf8) const;
+
+    std::int32_t cardAddress_;
+    std::size_t packet_;
+    std::span<const std::uint8_t> held_;
+    std::filesystem::path file_;
+    std::uint64_t size_;
+    std::size_t holdBytes_ = 0;
+    std::int32_t count_ = 0;
+    int fd_ = -1;
+    std::vector<std::uint8_t> chunk_;   // the file's bytes from chunkStart_
+    std::uint64_t chunkStart_ = 0;
+    PnBytes payload_;
+};
+
+// The frames of the three blocks (screen, data, property) in sending order,
+// each made when it is asked for, the data block as PnBlocks holds it.
+class PnBlocksFrames {
+public:
+    explicit PnBlocksFrames(const PnBlocks& blocks);
+    // Opens the data file and checks it; false with the reason (GBK, the file named).
+    bool open(std::string* error);
+    int count() const;   // frames of all three blocks
+    // The next frame; false at the end (error left empty) or when the data
+    // file fails (the reason in *error).
+    bool next(PnBytes* frame, std::string* error);
+
+private:
+    PnBlockPackets screen_, data_, property_;
+    int block_ = 0;
+    std::int32_t index_ = 0;
+};
+
+enum class PnSendStatus { Sent, NoReply, TransportError, Refused, DataFileError };
 
 struct PnSendOutcome {
     PnSendStatus status = PnSendStatus::NoReply;
@@ -60,6 +135,8 @@ public:
 private:
     enum class Road { Lan, Serial };
     PnSendOutcome send(Road road, const PnBlocks& blocks);
+    bool sendFrame(LinkSession::RoadScope& hold, Road road, const PnBytes& frame, std::int32_t cardAddress,
+                   PnSendOutcome& outcome);
 
     LinkSession& session_;
     QString address_, port_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/display_effects.h"
 #include "platform/gbk.h"
 
 std::string STypeMultiLine, STypeSingleLine, STypeSubtitle, STypeColorText, STypeImageText, STypePicture,
@@ -148,20 +149,6 @@ const Word kWords[] = {
     {&SDataPack, "数据打包"},
 };
 
-// EffectNames 0..58; the parentheses are ASCII.
-constexpr std::string_view kEffectNames[] = {
-    "随机", "翻页", "连续左移", "连续右移", "连续上移", "连续下移", // 0..5
-    "水平百叶", "垂直百叶", "下雨", "飘雪", "向左镭射", "向右镭射", // 6..11
-    "向上镭射", "向下镭射", "从中间扩散", "四面八方", "闪烁", "静止", // 12..17
-    "由小变大(中间)", "由小变大(左上)", "由小变大(右上)", "由小变大(左下)", "由小变大(右下)", "向左移", // 18..23
-    "向右移", "向上移", "向下移", "从上飞入", "从下飞入", "从左飞入", // 24..29
-    "从右飞入", "左右交叉移入", "上下交叉移入", "向左拉伸", "向右拉伸", "向上拉伸", // 30..35
-    "向下拉伸", "左覆盖", "右覆盖", "上覆盖", "下覆盖", "左上角覆盖(斜线)", // 36..41
-    "右上角覆盖(斜线)", "左下角覆盖(斜线)", "右下角覆盖(斜线)", "左上角覆盖(直线)", "右上角覆盖(直线)", "左下角覆盖(直线)", // 42..47
-    "右下角覆盖(直线)", "马赛克(小)", "马赛克(中)", "马赛克(大)", "左右对开", "上下对开", // 48..53
-    "左右闭合", "上下闭合", "画卷闭合", "画卷打开", "冒泡", // 54..58
-};
-
 // BgModeCaptions 1..12.
 constexpr std::string_view kBgModeCaptions[] = {
     "随机", "固定显示", "闪烁", "上移动", "下移动", "左移动", // 1..6
@@ -239,12 +226,15 @@ void initstring()
 
 void setEffectNames()
 {
-    static const std::vector<std::string> effects = toGbk(kEffectNames);
-    static_assert(std::size(kEffectNames) == 59);
-    for (std::size_t i = 0; i < effects.size(); ++i)
+    static const std::vector<std::string> effects = [] {
+        std::vector<std::string> out;
+        for (const qm::DisplayEffect& effect : qm::displayEffects())
+            out.push_back(G(effect.name));
+        return out;
+    }();
+    EffectNames.fill({});
+    for (std::size_t i = 0; i < effects.size() && i < EffectNames.size(); ++i)
         EffectNames[i] = effects[i];
-    EffectNames[59].clear();
-    EffectNames[60].clear();
 }
 
 void clearVocabulary()

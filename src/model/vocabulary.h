@@ -63,7 +63,7 @@ extern std::string SSelectProgram, SAreaLimitPrefix, SAreaLimitSuffix, SProgramL
 
 // Area-type words by type number 1..13.
 extern OneBased<std::string, 13> AreaTypeNames;
-// Effect names by AreaEffect index; 0..58 are set by setEffectNames(), 59 and 60 stay empty.
+// Effect names by AreaEffect index; set by setEffectNames(), those past the table stay empty.
 extern std::array<std::string, 61> EffectNames;
 // Program background modes 1..12 in menu order.
 extern OneBased<std::string, 12> BgModeCaptions;
@@ -83,7 +83,8 @@ inline constexpr char kKeyEdit[] = "\xBC\xFC\xC5\xCC\xD0\xDE\xB8\xC4";
 // the main window around this call.
 void initstring();
 
-// Fills EffectNames 0..58 (the language routine does this before initstring).
+// Fills EffectNames from the effect table (model/display_effects.h), the
+// rest empty (the language routine does this before initstring).
 void setEffectNames();
 
 // Empties every word and table again: the state before the first showing.

@@ -1,24 +1,11 @@
 #include "preview/preview_converters.h"
 
-#include <algorithm>
-#include <initializer_list>
+#include <iterator>
 
+#include "model/display_effects.h"
 #include "platform/gbk.h"
 
 namespace qm::preview {
-namespace {
-
-bool among(std::int32_t value, std::initializer_list<std::int32_t> values)
-{
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-bool within(std::int32_t value, std::int32_t low, std::int32_t high)
-{
-    return value >= low && value <= high;
-}
-
-} // namespace
 
 std::string BrowseDateMask(std::int32_t code)
 {
@@ -50,34 +37,11 @@ std::string BrowseWeekMask(std::int32_t code)
     return kMasks[code - 1];
 }
 
-std::int32_t BrowseEffectCode(std::int32_t effect)
-{
-    struct Row {
-        std::int32_t code;
-        std::initializer_list<std::int32_t> effects;
-    };
-    static const Row kRows[] = {
-        {1, {1}},        {3, {23, 30}},   {4, {24, 29}},  {5, {8, 9, 13}}, {6, {12}},       {9, {16}},
-        {11, {52, 57}},  {12, {53, 56}},  {17, {17}},     {20, {25, 28}},  {21, {26, 27}},  {28, {54}},
-        {29, {55}},      {55, {14}},      {129, {3}},     {133, {5}},      {134, {4}},      {137, {7}},
-        {138, {6}},
-    };
-    for (const Row& row : kRows)
-        if (among(effect, row.effects))
-            return row.code;
-    return 130;
-}
+std::int32_t BrowseEffectCode(std::int32_t effect) { return qm::displayEffect(effect).previewCode; }
 
-std::int32_t BrowseFirstPage(std::int32_t effect)
-{
-    return among(effect, {1, 6, 7, 8, 9, 12, 13, 16, 17}) || within(effect, 52, 57) ? 1 : 0;
-}
+std::int32_t BrowseFirstPage(std::int32_t effect) { return qm::displayEffect(effect).firstPage; }
 
-bool BrowseClearFlag(std::int32_t effect)
-{
-    return among(effect, {0, 1, 16, 17}) || within(effect, 6, 9) || within(effect, 12, 14) || within(effect, 23, 30)
-           || within(effect, 52, 57);
-}
+bool BrowseClearFlag(std::int32_t effect) { return qm::displayEffect(effect).clearsScreen; }
 
 std::uint32_t BrowseColor(std::int32_t code, const std::array<std::uint32_t, 40>& palette)
 {

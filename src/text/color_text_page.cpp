@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/display_effects.h"
 #include "text/text_layout.h"
 
 namespace colortext {
@@ -73,7 +74,7 @@ ColorTextPage renderColorTextPage(const ColorTextPageInput& in)
         out.pages = static_cast<int>(std::min<std::int64_t>((width + in.areaWidth - 1) / in.areaWidth, 1 << 30));
         out.pageLines = static_cast<int>(std::min<std::int64_t>(width / in.areaWidth, 1 << 30));
     }
-    out.stripLength = textarea::isScrollEffect(in.effect)
+    out.stripLength = qm::scrollsSideways(in.effect)
                           ? textarea::clampToInt32(out.imageWidth)
                           : textarea::clampToInt32(static_cast<std::int64_t>(out.pages) * in.areaHeight);
 

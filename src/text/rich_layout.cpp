@@ -4,6 +4,7 @@
 #include <deque>
 #include <utility>
 
+#include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
@@ -565,7 +566,7 @@ bool stylesDiffer(const RichItems& doc)
 
 bool usesStrip(const RichAreaGeometry& area)
 {
-    return !area.multiLine && (area.effect == 2 || area.effect == 3);
+    return !area.multiLine && qm::scrollsSideways(area.effect);
 }
 
 std::int64_t stripWidth(const RichItems& doc, bool couplet, const MetricsFactory& metrics)

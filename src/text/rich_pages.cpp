@@ -11,6 +11,7 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
+#include "model/display_effects.h"
 #include "platform/gbk.h"
 #include "platform/richtext/rich_document.h"
 #include "platform/richtext/table_layout.h"
@@ -41,7 +42,7 @@ DocumentPages documentPages(int documentWidth, int documentHeight, int topMargin
     p.pageWidth = std::max(documentWidth, 0);
     p.pageCount = pageCountFor(documentHeight, topMargin, innerHeight, 1);
     p.imageHeight = clampedProduct(p.pageCount, innerHeight);
-    p.stripLength = textarea::isScrollEffect(effect) ? clampedProduct(p.pageCount, innerWidth) : p.imageHeight;
+    p.stripLength = qm::scrollsSideways(effect) ? clampedProduct(p.pageCount, innerWidth) : p.imageHeight;
     p.areaPages = innerHeight > 0 ? p.imageHeight / innerHeight : 1;
     return p;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "model/display_effects.h"
 #include "text/text_render.h"
 
 namespace richarea {
@@ -123,7 +124,7 @@ int separatorCount(int innerWidth, std::int64_t imageWidth)
 
 std::int32_t richStripLength(int effect, std::int64_t imageWidth, int innerWidth, int innerHeight)
 {
-    const bool scroll = textarea::isScrollEffect(effect);
+    const bool scroll = qm::scrollsSideways(effect);
     const int pages = innerWidth < 1 ? 1 : textarea::pagesForImage(1, innerWidth, imageWidth);
     return toInt32(textarea::stripLengthFor(scroll, imageWidth, pages, innerHeight));
 }

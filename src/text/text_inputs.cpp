@@ -5,6 +5,7 @@
 
 #include "canvas/border_codes.h"
 #include "canvas/canvas_rules.h"
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -164,7 +165,7 @@ TextAreaOutput renderTextArea(const TextAreaInput& in)
     out.imageHeight = layout.imageHeight;
     out.pages = pagesForImage(in.areaWidth, out.innerWidth, out.imageWidth);
     out.pageLines = pageLineCount(out.innerWidth, out.imageWidth);
-    out.stripLength = clampToInt32(stripLengthFor(isScrollEffect(in.effect), out.imageWidth, out.pages, out.innerHeight));
+    out.stripLength = clampToInt32(stripLengthFor(qm::scrollsSideways(in.effect), out.imageWidth, out.pages, out.innerHeight));
     out.lineStarts = storedLineStarts(layout);
     out.blockOffsetX = layout.blockOffsetX;
     return out;

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -210,7 +211,7 @@ TextLayout layoutText(const LayoutInput& in, const TextMetrics& metrics)
     else
         out.pageWidth = static_cast<int>((static_cast<std::int64_t>(half) + out.innerWidth - 1) / half * half);
 
-    out.strip = (rows <= 1 || in.singleLine) && (in.effect == 2 || in.effect == 3);
+    out.strip = (rows <= 1 || in.singleLine) && qm::scrollsSideways(in.effect);
     // The colourful text has no couplet mode.
     LayoutInput rules = in;
     if (in.colorText)
@@ -282,17 +283,6 @@ std::int64_t stripLengthFor(bool scrollEffect, std::int64_t imageWidth, int page
     if (scrollEffect)
         return std::max<std::int64_t>(imageWidth, 0);
     return static_cast<std::int64_t>(pages) * std::max(innerHeight, 0);
-}
-
-bool isScrollEffect(int effect)
-{
-    if (effect < 0 || static_cast<std::size_t>(effect) >= EffectNames.size())
-        return false;
-    const std::string& name = EffectNames[static_cast<std::size_t>(effect)];
-    const auto contains = [&](const std::string& word) {
-        return !word.empty() && name.find(word) != std::string::npos;
-    };
-    return contains(SEffectScrollLeft) || contains(SEffectScrollRight);
 }
 
 TextColour resolveTextColour(int imageIndex, int tag)

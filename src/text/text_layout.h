@@ -150,8 +150,6 @@ int pageLineCount(int innerWidth, std::int64_t imageWidth);
 // Strip length stored for an area: the image width for the scroll effects,
 // else the page count times the inner height.
 std::int64_t stripLengthFor(bool scrollEffect, std::int64_t imageWidth, int pages, int innerHeight);
-// True when the effect's name contains the continuous-left or -right word.
-bool isScrollEffect(int effect);
 
 // What a colour code of the text panel means for the renderer.
 struct TextColour {

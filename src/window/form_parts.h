@@ -17,6 +17,7 @@ struct TextPanelParts;      // text/text_panel_parts.h: WB_Panel, FENQU_Panel
 struct WordPanelParts;      // text/word_panel_parts.h: TW_Panel, rich-text controls
 struct ClockPanelParts;     // clockmedia/clock_panel_parts.h: MNSZ, SZSZ, DJS panels
 struct MediaPanelParts;     // clockmedia/media_panel_parts.h: DH_Panel, TP_Panel
+struct BackgroundParts;     // clockmedia/background_parts.h: background file, name and sound on JM_Panel
 struct GroupPanelParts;     // groups/group_panel_parts.h: Panel37
 
 class PlacementPanel;    // canvas/placement_panel.h: placement commands, X/Y/W/H edits
@@ -33,6 +34,7 @@ class LinkCommands;      // link/link_commands.h: ports, LAN search, hardware an
 class DownloadCommands;  // link/download_commands.h: download, USB export, group download
 class GroupPanel;        // groups/group_panel.h: screen groups
 class WindowHost;
+struct MainFormParts;
 
 // The panels, lowest window folder first (the order they are built in).
 struct MainFormPanels {
@@ -40,8 +42,9 @@ struct MainFormPanels {
     ~MainFormPanels();
     MainFormPanels(const MainFormPanels&) = delete;
     MainFormPanels& operator=(const MainFormPanels&) = delete;
-    // Builds every panel for the window `host` (before its controls exist).
-    void create(WindowHost& host);
+    // Builds every panel for the window `host` from its parts (before its
+    // controls exist): each panel keeps its own controls and the panels it calls.
+    void create(WindowHost& host, MainFormParts& parts);
 
     std::unique_ptr<ScreenPanel> screen;
     std::unique_ptr<PlacementPanel> placement;
@@ -76,6 +79,7 @@ struct MainFormParts {
     std::unique_ptr<WordPanelParts> wordPanel;
     std::unique_ptr<ClockPanelParts> clockPanels;
     std::unique_ptr<MediaPanelParts> mediaPanels;
+    std::unique_ptr<BackgroundParts> backgroundPanel;
     std::unique_ptr<GroupPanelParts> groupPanel;
 
     MainFormPanels panels;

@@ -5,28 +5,22 @@
 // whole (the property panels shown for an area, the geometry store, the
 // project commands, the status bar) or from a panel of a higher folder, it
 // asks through this interface, which the main window implements. Panels of
-// the same or a lower folder are reached directly.
+// the same or a lower folder are reached directly, so every method here is
+// called from a folder below window/main.
 //
 // The names are the window's routine names; a panel calls them as the main
 // window's own code does.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/widgets/sender.h"
-
-namespace qm {
-class TTBXSubmenuItem;
-}
 
 class QWidget;
 class TCellBmp;
 class AreaRenderers;
-struct MainFormParts;
 namespace qm {
 class TImageList;
-class TTBXSubmenuItem;
 class TTimer;
 class TTreeNode;
 }
@@ -42,8 +36,6 @@ public:
     // The main window as a widget (parent of dialogs) and as a Sender.
     virtual QWidget* windowWidget() = 0;
     virtual qm::Sender self() = 0;
-    // The controls of every panel (form_parts.h).
-    virtual MainFormParts& parts() = 0;
     // The renderers of the text, clock and media subsystems.
     virtual AreaRenderers& renderers() = 0;
     // The images of the tree and menus.
@@ -73,40 +65,19 @@ public:
     virtual void TBXItem39Click(qm::Sender sender) = 0;   // New
     virtual void TBXItem48Click(qm::Sender sender) = 0;   // Open
 
-    // ---- the screen panel's cells (window/canvas) ----
-    virtual void tiaozhengxianshipingkongzhimianban() = 0;
-    virtual void xianshifenqu(int renderFlag) = 0;
-    virtual void ClearXianshiping() = 0;
-    virtual void chongdei() = 0;
-    // True when MainPanel holds area cells besides its background image.
-    virtual bool hasCells() const = 0;
-    // The area cells on MainPanel, in control order.
-    virtual std::vector<TCellBmp*> areaCells() const = 0;
-    // The current area's running border drawn round its picture.
-    virtual int fenqu_lsbk_hy(const std::string& name) = 0;
-    // Colour palette `number` in the "高级" submenu of a colour button; its
-    // cell click and change.
-    virtual void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                                     qm::TNotifyEvent handler) = 0;
-    virtual void TBXColorPaletteCellClick(int number, int column, int row) = 0;
-    virtual void TBXColorPaletteChange(int number) = 0;
-    // The background's colour step and its "高级" colour item.
-    virtual int jmbj_yanse(const std::string& word) = 0;
-    virtual void TBXItem240Click(qm::Sender sender) = 0;
-
-    // ---- text (window/text) ----
+    // ---- what window/canvas asks of the panels above it ----
+    // text (window/text)
     virtual void flushWordEdits() = 0;
     // The text editor WB_M_WB emptied for a new area.
     virtual void clearTextEditor() = 0;
 
-    // ---- clocks and media (window/clockmedia) ----
-    virtual void jmbj_jmbj() = 0;
-    // A press on an area cell: the background player stops, and the
+    // clocks and media (window/clockmedia): a press on an area cell: the background player stops, and the
     // animation player too when animationToo; their buttons read "播放".
     virtual void stopPlayers(bool animationToo) = 0;
     // The media panel's buttons for a picture area or an animation area.
     virtual void showMediaButtons(bool animation) = 0;
-    // What the media panel shares with the window: the file being edited
+    // ---- what window/canvas, text and clockmedia share with the window ----
+    // The window holds the file being edited
     // (CurFileName), the players of the animation viewer (Timer2) and of the
     // background viewer (Timer3), and the animation dialog's filter as
     // yanse_chushihua sets it (OpenDialogFilter).
@@ -114,13 +85,7 @@ public:
     virtual qm::TTimer* viewerPlayer(bool background) = 0;
     virtual const std::string& animationDialogFilter() const = 0;
 
-    // ---- preview (window/preview) ----
-
-    // ---- link (window/link) ----
-    virtual void ComboBox1Change(qm::Sender sender) = 0;
-    virtual void TBXItem53Click(qm::Sender sender) = 0;   // hardware settings, or the refresh from the records
-
-    // ---- groups (window/groups) ----
+    // ---- what window/link asks of the group panel (window/groups) ----
     virtual void showGroupScreenLabels() = 0;
     // The group panel's "打开" and "新建" with their label and edit, shown or hidden.
     virtual void showGroupOpenControls(bool shown) = 0;

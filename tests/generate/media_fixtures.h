@@ -43,19 +43,24 @@ inline QColor frameColour(int k)
     return QColor(levels[k % 4], levels[(k / 4) % 4], levels[(k + 1) % 4]);
 }
 
-// A GIF of `frames` frames of w x h, frame k filled with frameColour(k)
-// but for a black square in its top-left corner, k + 1 pixels wide.
+// Frame k of the test GIFs: w x h filled with frameColour(k) but for a
+// black square in its top-left corner, k + 1 pixels wide.
+inline QImage gifFrame(int k, int w, int h)
+{
+    QImage frame(w, h, QImage::Format_RGB32);
+    frame.fill(frameColour(k));
+    for (int y = 0; y <= k && y < h; ++y)
+        for (int x = 0; x <= k && x < w; ++x)
+            frame.setPixel(x, y, qRgb(0, 0, 0));
+    return frame;
+}
+
+// A GIF of `frames` frames of w x h (gifFrame).
 inline ::testing::AssertionResult makeGif(const std::filesystem::path& path, int frames, int w, int h)
 {
     std::vector<QImage> pictures;
-    for (int k = 0; k < frames; ++k) {
-        QImage frame(w, h, QImage::Format_RGB32);
-        frame.fill(frameColour(k));
-        for (int y = 0; y <= k && y < h; ++y)
-            for (int x = 0; x <= k && x < w; ++x)
-                frame.setPixel(x, y, qRgb(0, 0, 0));
-        pictures.push_back(frame);
-    }
+    for (int k = 0; k < frames; ++k)
+        pictures.push_back(gifFrame(k, w, h));
     if (!qmtest::writeGif(path, pictures))
         return ::testing::AssertionFailure() << "cannot write " << path.string();
     return ::testing::AssertionSuccess();

@@ -22,9 +22,12 @@
 // pictures and table encoded differently), and leaves the actual outputs
 // (the files and an actual.txt in the format of expected.txt) in
 // $QINGMU_ARTIFACTS/golden-generation/<project>/.
-// QINGMU_UPDATE_GOLDEN=1 rewrites expected.txt from the actual outputs
-// instead of comparing (projects keep their order; a new golden/*.vmp is
-// added at the end): read the diff line by line before committing it.
+// Each project is a case of its own, named after it with '-' as '_'
+// (Golden/GoldenProject.RecordsGiveTheOutputsTheWindowGave/series0_mono_...).
+// QINGMU_UPDATE_GOLDEN=1 rewrites the lines of the projects run from their
+// actual outputs instead of comparing (projects keep their order; a new
+// golden/*.vmp is added at the end): run the binary itself, not CTest's
+// parallel processes, and read the diff line by line before committing it.
 //
 // Where the window's result depended on what it had drawn before, the
 // records decide now, and the expectations say so:
@@ -375,35 +378,64 @@ protected:
     }
 };
 
-TEST_F(GoldenGeneration, RecordsGiveTheOutputsTheWindowGave)
+// The case's name: the project's, with the characters a test name cannot
+// hold ('-', '.') as '_'.
+std::string caseName(const ::testing::TestParamInfo<std::string>& info)
 {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+// expected.txt with PROJECT's lines replaced by LINES (added at the end
+// when it had none), the other projects kept in their order.
+void rewriteExpected(const std::string& project, const Lines& lines)
+{
+    Golden expected = readExpected();
+    const auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == project; });
+    if (at == expected.end())
+        expected.emplace_back(project, lines);
+    else
+        at->second = lines;
+    std::string text;
+    for (const auto& [name, projectLines] : expected)
+        text += formatLines(name, projectLines);
+    writeFile(goldenDir() / "expected.txt", text);
+}
+
+class GoldenProject : public GoldenGeneration, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(GoldenProject, RecordsGiveTheOutputsTheWindowGave)
+{
+    const std::string name = GetParam();
     const Golden expected = readExpected();
-    const std::vector<std::string> names = projectNames(expected);
-    ASSERT_GT(names.size(), 40u);
+    const Outputs got = generate(name);
     const char* update = std::getenv("QINGMU_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        std::string text;
-        for (const std::string& name : names)
-            text += formatLines(name, generate(name).lines);
-        writeFile(goldenDir() / "expected.txt", text);
-        std::cout << "rewrote " << (goldenDir() / "expected.txt").string() << ": review its diff\n";
+        rewriteExpected(name, got.lines);
+        std::cout << "rewrote " << name << " in " << (goldenDir() / "expected.txt").string() << ": review its diff\n";
         return;
     }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const auto want = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == name; });
-        const Outputs got = generate(name);
-        if (want == expected.end()) {
-            ADD_FAILURE() << name << ".vmp has no lines in expected.txt; its outputs are in "
-                          << keepOutputs(name, got).string() << " (QINGMU_UPDATE_GOLDEN=1 adds them)";
-            continue;
-        }
-        if (const std::string diff = differences(want->second, got.lines); !diff.empty()) {
-            ADD_FAILURE() << name << " differs from expected.txt:\n"
-                          << diff << "actual outputs written to "
-                          << keepOutputs(name, got).string();
-        }
+    const auto want = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == name; });
+    if (want == expected.end()) {
+        FAIL() << name << ".vmp has no lines in expected.txt; its outputs are in "
+               << keepOutputs(name, got).string() << " (QINGMU_UPDATE_GOLDEN=1 adds them)";
     }
+    if (const std::string diff = differences(want->second, got.lines); !diff.empty()) {
+        ADD_FAILURE() << name << " differs from expected.txt:\n"
+                      << diff << "actual outputs written to " << keepOutputs(name, got).string();
+    }
+}
+
+// Every project of golden/: those of expected.txt in its order, then the
+// ones it does not list yet.
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenProject, ::testing::ValuesIn(projectNames(readExpected())), caseName);
+
+TEST(GoldenProjects, TheGoldenFolderHoldsTheProjects)
+{
+    EXPECT_GT(projectNames(readExpected()).size(), 40u);
 }
 
 } // namespace

@@ -195,10 +195,11 @@ TEST_F(UsbExport, CompatibleExportWritesSeriesOneThenSeriesZero)
     EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PQ001.vm", "PQ001.vmp"}));
 }
 
-// The newer family's export reports each program rendered and each
-// program's data written, so that a window can keep its progress moving;
-// the older families' passes report their frames instead.
-TEST_F(UsbExport, NewerFamilyReportsEachProgramRenderedAndWritten)
+// The newer family's export reports each program rendered and each step
+// of each program's data pass (picture, background, sound, areas, borders)
+// with the data written so far, so that a window can keep its progress
+// moving; the older families' passes report their frames instead.
+TEST_F(UsbExport, NewerFamilyReportsEachProgramRenderedAndEachDataStep)
 {
     ScreenProps[0].Programs[2] = prog();
     ScreenProps[0].Programs[2].ProgramName = G("节目2");
@@ -209,14 +210,26 @@ TEST_F(UsbExport, NewerFamilyReportsEachProgramRenderedAndWritten)
         ScreenProps[0].CardFamily = family;
         qm::generate::UsbExportRequest r = request(0);
         int steps = 0;
+        std::vector<int> programs;
+        std::vector<std::int64_t> written;
         bool namedBeforeTheEnd = false;   // a card must never find a half-made file
         r.pnStep = [&] {
             ++steps;
             namedBeforeTheEnd = namedBeforeTheEnd || fs::exists(velmo / "PQ001.vm") || fs::exists(velmo / "PQ001.vmp");
         };
+        r.pnDataWritten = [&](int program, std::int64_t bytes) {
+            programs.push_back(program);
+            written.push_back(bytes);
+        };
         const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, r, 0);
         ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
-        EXPECT_EQ(steps, family == 2 ? 4 : 0);
+        EXPECT_EQ(steps, family == 2 ? 2 + 2 * 5 : 0);
+        EXPECT_EQ(programs, family == 2 ? (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2}) : std::vector<int>{});
+        EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
+        if (family == 2) {
+            EXPECT_GT(written.front(), 0);   // the program picture
+            EXPECT_LE(static_cast<std::uintmax_t>(written.back()), fs::file_size(velmo / "PQ001.vm"));
+        }
         EXPECT_EQ(done.files.size(), family == 2 ? 2u : 1u);
         EXPECT_FALSE(namedBeforeTheEnd);
     }

@@ -49,21 +49,12 @@ TEST_F(ClassicCodes, AreaCategoriesBySubstring)
     EXPECT_FALSE(containsWord("abc", ""));   // an unset word never matches
 }
 
-TEST_F(ClassicCodes, ColourAndEffectCodes)
+TEST_F(ClassicCodes, ColourCodes)
 {
     const std::pair<int, int> colours[] = {{79, 1}, {81, 2}, {80, 3}, {78, 4}, {104, 5}, {100, 6},
                                            {101, 7}, {98, 8}, {97, 9}, {107, 10}, {108, 1}, {0, 1}};
     for (const auto& [code, device] : colours)
         EXPECT_EQ(qiufenqu_wenben_yanse(code), device) << code;
-    const std::pair<int, int> effects[] = {{0, 0}, {11, 11}, {12, 8}, {23, 29}, {24, 30}, {25, 28},
-                                           {26, 27}, {58, 58}, {256 + 3, 3}};
-    for (const auto& [effect, device] : effects)
-        EXPECT_EQ(effectCode(effect), device) << effect;
-    EXPECT_TRUE(isScrollEffectName(2));
-    EXPECT_TRUE(isScrollEffectName(3));
-    EXPECT_FALSE(isScrollEffectName(1));
-    EXPECT_FALSE(isScrollEffectName(-1));
-    EXPECT_FALSE(isScrollEffectName(1000));
 }
 
 TEST_F(ClassicCodes, BorderGeometryByColourAndThickness)

@@ -303,10 +303,6 @@ TEST_F(ProgramPictures, AreaClassesFollowTheTypeWordInOrder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::image::areaPictureClass(c.word), c.kind) << qm::gbk::toUtf8(c.word);
-    for (const int effect : {0, 1, 16, 17})
-        EXPECT_TRUE(qm::image::startVisibleEffect(effect));
-    for (const int effect : {2, 3, 15, 18})
-        EXPECT_FALSE(qm::image::startVisibleEffect(effect));
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "link/classic_frames.h"
+#include "link/fake_transport.h"
+#include "link/link_clock.h"
+#include "link/link_session.h"
 #include "link/link_texts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
@@ -45,6 +48,18 @@ inline void setUpScreen(TxianshipingProp& s)
         s.Gateway[i] = gw[i - 1];
         s.SubnetMask[i] = mask[i - 1];
     }
+}
+
+// Puts a session and its fake transports on one simulated clock: a reply
+// comes after its delay in virtual time, which passes only while the session
+// waits, so replies and time-outs fall in the order the test scheduled them
+// however busy the machine is. The clock must outlive the session.
+inline void onSimulatedClock(SimulatedClock& clock, LinkSession& session, FakeSerialTransport& serial,
+                             FakeDatagramTransport& udp)
+{
+    session.useClock(clock);
+    serial.clock = &clock;
+    udp.clock = &clock;
 }
 
 class LinkTest : public ::testing::Test {

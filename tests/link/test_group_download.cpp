@@ -4,9 +4,9 @@
 // group's targets come only from cards the last search found.
 
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -57,6 +57,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         qm::paths::setDataRoot(fs::path(home.path().toStdString()));
         udp.listen(0, nullptr);
+        testing::onSimulatedClock(clock, session, serial, udp);
         LinkTimings& t = session.timings();
         t.commandTimeoutMs = 60;
         t.lanPageTimeoutMs = 60;
@@ -104,6 +105,7 @@ protected:
     }
 
     QTemporaryDir home;
+    SimulatedClock clock;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     LinkSession session{serial, udp};
@@ -186,14 +188,13 @@ TEST_F(GroupRoadTest, AReplayCarriesTheTargetsIdAndHoldsTheLink)
     answerAs(0x51);
     // A command started from inside a replay's wait (a timer, a menu item) is refused.
     std::vector<LinkStatus> nested;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    std::function<void()> tick = [&] {
+        nested.push_back(SendDispScreenSet(session, 0, kSubBrightness).status);
         if (nested.size() < 3)
-            nested.push_back(SendDispScreenSet(session, 0, kSubBrightness).status);
-    });
-    timer.start(0);
+            clock.runLater(0, &udp, tick);
+    };
+    clock.runLater(0, &udp, tick);
     const ReplayReport report = replayPack(session, *r.pack, oneCard(0x51), 1201);
-    timer.stop();
     EXPECT_TRUE(report.done(*r.pack)) << report.failures;
     EXPECT_EQ(report.pagesAcked, 32);
     EXPECT_EQ(report.memo, std::vector<std::string>{G("广告群----下载完毕!")});

@@ -1,11 +1,12 @@
-// The session and the command senders over fake transports: retries and
-// time-outs, failure texts, the one-exchange-at-a-time guard, the reply
-// target of every wait, read-backs and the pack diversion.
+// The session and the command senders over fake transports on the simulated
+// clock: retries and time-outs, failure texts, the one-exchange-at-a-time
+// guard, the reply target of every wait, read-backs and the pack diversion;
+// and the wait on the program's own clock.
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 
+#include <ctime>
 #include <sstream>
 
 #include "link/classic_senders.h"
@@ -41,9 +42,9 @@ protected:
     {
         LinkTest::SetUp();
         udp.listen(0, nullptr);
-        // The fake transports deliver through the event loop of this thread,
-        // in the order their timers fall due: short waits cannot be outrun.
-        // Replies come at once (no line time) and none is left over to settle.
+        // Replies come after their delays on the simulated clock, at once
+        // (no line time), and none is left over to settle.
+        testing::onSimulatedClock(clock, session, serial, udp);
         LinkTimings& t = session.timings();
         t.commandTimeoutMs = 60;
         t.probeTimeoutMs = 60;
@@ -60,6 +61,7 @@ protected:
                                    "192.168.1.9");
     }
 
+    SimulatedClock clock;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     LinkSession session{serial, udp};
@@ -67,29 +69,57 @@ protected:
 
 TEST_F(SessionTest, WaitEndsOnTheReplyOrTheTime)
 {
-    QElapsedTimer clock;
-
     session.setReplyTarget(0);
-    clock.start();
+    qint64 start = clock.nowMs();
     EXPECT_EQ(session.WaitForReplies(2000), 0);
-    EXPECT_LT(clock.elapsed(), 1000);   // far below the time-out: it did not wait
+    EXPECT_EQ(clock.nowMs(), start);   // the target is met: no wait
 
     session.setReplyTarget(1);
-    clock.restart();
     EXPECT_EQ(session.WaitForReplies(-5), 0);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(clock.nowMs(), start);
 
-    clock.restart();
     EXPECT_EQ(session.WaitForReplies(80), 0);
-    EXPECT_GE(clock.elapsed(), 79);
+    EXPECT_EQ(clock.nowMs(), start + 80);
 
+    // The wait ends with the reply that meets the target, not before.
     udp.deliverLater(lanAck(), "127.0.0.1", 30);
     udp.deliverLater(lanAck(), "127.0.0.1", 40);
     session.setReplyTarget(2);
-    clock.restart();
+    start = clock.nowMs();
     EXPECT_EQ(session.WaitForReplies(2000), 2);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(clock.nowMs(), start + 40);
     EXPECT_EQ(session.ReplyCount(), 2);
+}
+
+// On the program's own clock the wait sleeps in the event loop: a wait no
+// reply ends takes its whole time and next to no processor time, and a reply
+// delivered by the event loop ends a long wait early. Only lower bounds on
+// the real time and an upper bound on the processor time are checked: a busy
+// machine makes waits longer, not busier.
+TEST(RealClockWait, SleepsInTheEventLoopUntilTheReplyOrTheTime)
+{
+    qm::test::ensureCoreApp();
+    FakeSerialTransport serial;
+    FakeDatagramTransport udp;
+    udp.listen(0, nullptr);
+    LinkSession session(serial, udp);
+    const auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<qint64>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    };
+    session.setReplyTarget(1);
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpu0 = cpuMs();
+    EXPECT_EQ(session.WaitForReplies(400), 0);
+    EXPECT_GE(wall.elapsed(), 399);
+    EXPECT_LT(cpuMs() - cpu0, 150);   // a busy spin would use about 400
+
+    udp.deliverLater(lanAck(), "127.0.0.1", 20);
+    wall.restart();
+    EXPECT_EQ(session.WaitForReplies(60000), 1);
+    EXPECT_LT(wall.elapsed(), 30000);
 }
 
 TEST_F(SessionTest, SerialAcknowledgedOnTheFirstSecondOrThirdWrite)
@@ -145,6 +175,7 @@ TEST_F(SessionTest, SerialPortIsClosedOnEveryPath)
         SCOPED_TRACE(c.name);
         FakeSerialTransport port;
         LinkSession s(port, udp);
+        testing::onSimulatedClock(clock, s, port, udp);
         s.timings().commandTimeoutMs = 30;
         s.timings().serialEarliestReplyMs = 0;
         port.failOpen = c.failOpen;
@@ -200,7 +231,7 @@ TEST_F(SessionTest, SecondExchangeIsRefusedWhileOneWaits)
     serial.onWrite = [&](const QByteArray&, int n) {
         if (n != 1)
             return;
-        QTimer::singleShot(10, [&] {
+        clock.runLater(10, &serial, [&] {
             frameDuringWait = session.runningFrame();
             nested = SendTimer(session);   // a timer firing inside the wait
             timerSkipped = !search.timer1Tick();
@@ -262,10 +293,9 @@ TEST_F(SessionTest, LanBroadcastWaitsForEveryFoundCard)
                              2 + i);
     };
     session.timings().commandTimeoutMs = 2000;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nowMs();
     LinkResult r = SendDispScreenSet(session, 0, kSubBrightness);
-    EXPECT_LT(clock.elapsed(), 1000);   // three acknowledgements end the wait early
+    EXPECT_EQ(clock.nowMs() - start, 4);   // the third acknowledgement ends the wait
     EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_EQ(r.attempts, 1);
     EXPECT_EQ(session.ReplyTarget(), 3);
@@ -289,7 +319,6 @@ TEST_F(SessionTest, LanBroadcastWaitsForEveryFoundCard)
     acks = 1;
     firstCard = 2;
     udp.sent.clear();
-    clock.restart();
     r = screenPowerOn(session);
     EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_EQ(session.ReplyTarget(), 1);
@@ -440,7 +469,7 @@ TEST_F(SessionTest, SearchTimersAndTheConfigurationPause)
     udp.sent.clear();
     bool timerRan = false;
     LinkResult nested;
-    QTimer::singleShot(30, [&] {
+    clock.runLater(30, &udp, [&] {
         timerRan = true;
         nested = screenPowerOn(session);
     });

@@ -1,10 +1,8 @@
-// What counts as an acknowledgement, on fake transports: since no reply of
-// these cards names its frame, a reply counts only for the exchange it
+// What counts as an acknowledgement, on fake transports and the simulated
+// clock (the cases tell replies apart by fractions of a time-out): no reply
+// of these cards names its frame, so a reply counts only for the exchange it
 // answers. Each case would acknowledge a frame the card never answered if
 // its rule were missing.
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -28,6 +26,7 @@ protected:
     {
         LinkTest::SetUp();
         udp.listen(0, nullptr);
+        testing::onSimulatedClock(clock, session, serial, udp);
         CardUdpPort = "1201";
         LinkTimings& t = session.timings();
         t.commandTimeoutMs = 60;
@@ -45,6 +44,7 @@ protected:
                                    "192.168.1.9");
     }
 
+    SimulatedClock clock;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     LinkSession session{serial, udp};
@@ -112,8 +112,6 @@ TEST_F(TruthTest, EveryFoundCardCountsOncePerFrameOverAllItsCopies)
         if (n == 2)
             udp.deliverLater(lanAckFrom(0x51), "192.168.1.9", 4);
     };
-    QElapsedTimer clock;
-    clock.start();
     LinkResult r = screenPowerOn(session);
     EXPECT_EQ(r.status, LinkStatus::Ok);
     EXPECT_EQ(r.attempts, 2);
@@ -137,8 +135,6 @@ TEST_F(TruthTest, EveryFoundCardCountsOncePerFrameOverAllItsCopies)
 // never answered: a success for B would be a late reply to A.
 TEST_F(TruthTest, ALateReplyAfterARetryCannotAcknowledgeTheNextFrame)
 {
-    // Long enough that a loaded machine's scheduling delays stay far below
-    // the fractions of a time-out the cases tell apart.
     constexpr int kT = 300;
     session.timings().commandTimeoutMs = kT;
     const struct {
@@ -290,21 +286,18 @@ TEST_F(TruthTest, TheSettleTimeHoldsOnlyTheLineThatNeedsIt)
     // ... holds the next one on COM1, but not one on COM2.
     currentScreen().ComPort = "COM2";
     serial.onWrite = [&](const QByteArray&, int) { serial.deliverLater(qm::test::serialAcknowledgement(4)); };
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nowMs();
     EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
-    EXPECT_LT(clock.elapsed(), 300);
+    EXPECT_LT(clock.nowMs() - start, 300);
     currentScreen().ComPort = "COM1";
     EXPECT_EQ(screenPowerOn(session).status, LinkStatus::Ok);
-    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GE(clock.nowMs() - start, 300);
 }
 
 // On the serial line an answer cannot come before the frame has crossed it:
 // bytes that come sooner answer an earlier frame. Here a second copy of the
 // previous frame's reply lands 1 ms after the next frame's write, and the
-// next frame is never answered. The guard is 300 ms wide, so only a pause of
-// that length between the write and the read could make the copy look in
-// time.
+// next frame is never answered.
 TEST_F(TruthTest, SerialBytesTooSoonAfterTheWriteAnswerAnEarlierFrame)
 {
     for (const int earliestMs : {300, 0}) {

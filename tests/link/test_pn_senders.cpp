@@ -7,15 +7,14 @@
 #include "link_fixture.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
+#include <filesystem>
 #include <functional>
 
 #include "link/fake_transport.h"
 #include "link/pn_senders.h"
+#include "support/model_fixture.h"
 
 namespace qm::link::testing {
 namespace {
@@ -67,6 +66,7 @@ protected:
     {
         LinkTest::SetUp();
         session = std::make_unique<LinkSession>(serial, udp);
+        onSimulatedClock(clock, *session, serial, udp);
         ASSERT_TRUE(session->startListener());
         LinkTimings& t = session->timings();
         t.commandTimeoutMs = 300;
@@ -96,6 +96,7 @@ protected:
 
     PnSendOutcome sendLan(PnSender& sender) { return sender.sendLan(blocks, "127.0.0.1", 9001, QString::fromUtf8("屏一"), {theCard()}); }
 
+    SimulatedClock clock;
     FakeSerialTransport serial;
     FakeDatagramTransport udp;
     std::unique_ptr<LinkSession> session;
@@ -127,6 +128,118 @@ TEST_F(PnSenders, EveryBlockArrivesOverUdpAndTheSerialLine)
     const QByteArray first = serial.writes.front();
     EXPECT_EQ(first.mid(15, 6), QByteArray("\xAA\x05\xAA\x0E\xAA\x0A", 6));
     EXPECT_FALSE(serial.isOpen());
+}
+
+// The data block left in its file (a size that is no whole number of
+// packets): sent from the file however little of it the sender may hold at
+// once, the same frames as from memory, on both roads.
+TEST_F(PnSenders, TheDataBlockGoesOutFromItsFileWhateverTheSenderHoldsAtOnce)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "节目数据" / "PQ005.vm";
+    std::filesystem::create_directories(file.parent_path());
+    blocks.data.resize(6000);
+    qm::test::writeFile(file, std::string(blocks.data.begin(), blocks.data.end()));
+    std::vector<std::uint8_t> padded = blocks.data;
+    padded.resize(6144, 0x14);
+
+    for (const bool lan : {true, false}) {
+        // What went out on the road.
+        const auto wire = [&] {
+            std::vector<QByteArray> out = serial.writes;
+            if (lan) {
+                out.clear();
+                for (const FakeDatagramTransport::Sent& s : udp.sent)
+                    out.push_back(s.datagram);
+            }
+            udp.sent.clear();
+            serial.writes.clear();
+            return out;
+        };
+        const auto send = [&](PnSender& sender, const PnBlocks& b) {
+            return lan ? sender.sendLan(b, "127.0.0.1", 9001, QString::fromUtf8("屏一"), {theCard()})
+                       : sender.sendSerial(b, "COM1", 115200);
+        };
+        // The frames from memory, as they always went out.
+        wire();
+        PnSender sender(*session);
+        ASSERT_TRUE(send(sender, blocks).ok());
+        const std::vector<QByteArray> fromMemory = wire();
+
+        PnBlocks fromFile = blocks;
+        fromFile.data.clear();
+        fromFile.dataFile = file;
+        fromFile.dataFileSize = 6000;
+        for (const std::size_t hold : {std::size_t{1}, std::size_t{1024}, std::size_t{3000}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(std::string(lan ? "udp" : "serial") + ", holding " + std::to_string(hold) + " bytes");
+            fromFile.dataHoldBytes = hold;
+            card = {};
+            const PnSendOutcome out = send(sender, fromFile);
+            ASSERT_TRUE(out.ok()) << out.error.toStdString();
+            EXPECT_EQ(out.packetsTotal, 18);
+            ASSERT_EQ(card.blocks.size(), 3u);
+            EXPECT_EQ(card.blocks[1], padded);
+            EXPECT_EQ(wire(), fromMemory);
+        }
+    }
+}
+
+// A data file that no longer gives the bytes generated is a failure naming
+// it, never a success: gone or of another size before the first packet
+// (nothing sent), cut short while its packets go out. A file removed while
+// it is sent is still read to its end through the descriptor the sender
+// holds: the card gets the bytes generated.
+TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "节目数据" / "PQ005.vm";
+    const std::string generated(blocks.data.begin(), blocks.data.end());
+    const auto shorten = [&file] { std::filesystem::resize_file(file, 1024); };
+    const auto remove = [&file] { std::filesystem::remove(file); };
+    const struct {
+        const char* name;
+        std::function<void()> before;   // before the download
+        std::function<void()> during;   // once data packet 1 was taken
+        int acknowledged;               // -1: the download succeeds
+        const char* reason;
+    } cases[] = {
+        {"gone before the download", remove, {}, 0, "找不到文件"},
+        {"longer than generated", [&file, &generated] { qm::test::writeFile(file, generated + "x"); }, {}, 0,
+         "生成时 6144 字节，现在 6145 字节"},
+        {"cut short during the download", {}, shorten, 4 + 2, "生成时 6144 字节，现在 1024 字节"},
+        {"removed during the download", {}, remove, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(file.parent_path());
+        qm::test::writeFile(file, generated);
+        if (c.before)
+            c.before();
+        PnBlocks fromFile = blocks;
+        fromFile.data.clear();
+        fromFile.dataFile = file;
+        fromFile.dataFileSize = 6144;
+        fromFile.dataHoldBytes = 1024;
+        card = {};
+        card.answer = [&c](int, const PnFrameFields& f) {
+            if (c.during && f.count == 6 && f.index == 1)
+                c.during();
+            return true;
+        };
+        udp.sent.clear();
+        PnSender sender(*session);
+        const PnSendOutcome out = sender.sendLan(fromFile, "127.0.0.1", 9001, QString::fromUtf8("屏一"), {theCard()});
+        if (c.acknowledged < 0) {
+            ASSERT_TRUE(out.ok()) << out.error.toStdString();
+            EXPECT_EQ(card.blocks.at(1), blocks.data);
+            continue;
+        }
+        EXPECT_EQ(out.status, PnSendStatus::DataFileError);
+        EXPECT_EQ(out.packetsAcknowledged, c.acknowledged);
+        EXPECT_EQ(udp.sent.size(), static_cast<std::size_t>(c.acknowledged));
+        EXPECT_TRUE(out.error.contains(QString::fromStdString(file.string()))) << out.error.toStdString();
+        EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.reason))) << out.error.toStdString();
+    }
 }
 
 TEST_F(PnSenders, ALostCopyIsSentAgainAndALostPacketFailsTheDownload)
@@ -295,9 +408,7 @@ TEST_F(PnSenders, ALateReplyAfterARetryNeverStandsForTheNextPacket)
                 EXPECT_GE(out.packetsAcknowledged, 4 + 3);   // the fault gets through
             }
             // Let every reply still on its way arrive before the next case.
-            QEventLoop loop;
-            QTimer::singleShot(300, &loop, &QEventLoop::quit);
-            loop.exec();
+            clock.advance(300);
         }
     }
 }
@@ -334,13 +445,11 @@ TEST_F(PnSenders, TheSerialWaitCoversThePacketsLineTime)
     session->timings().retrySettleMs = 0;
     serial.onWrite = [](const QByteArray&, int) {};   // the card stays silent
     PnSender sender(*session);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nowMs();
     const PnSendOutcome out = sender.sendSerial(blocks, "COM1", kClassicBaudRate);
     EXPECT_EQ(out.status, PnSendStatus::NoReply);
     EXPECT_EQ(out.sends, 1);
-    // A slower machine only makes the wait longer: this bound holds anywhere.
-    EXPECT_GE(clock.elapsed(), serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
+    EXPECT_GE(clock.nowMs() - start, serialLineTimeMs(static_cast<qsizetype>(stuffed.size()), kClassicBaudRate));
 }
 
 } // namespace

@@ -96,6 +96,7 @@ TEST_F(SerialSimTest, ExchangesInARowShareOneOpeningOfThePort)
     clock.start();
     while (clock.elapsed() < SerialPortTransport::kHoldMs + 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();   // the hold's end is due by now, however long the thread was stopped
     EXPECT_EQ(screenPowerOff(session).status, LinkStatus::Ok);
     EXPECT_EQ(serial.portOpenings(), 2);
 
@@ -174,12 +175,13 @@ TEST_F(SerialSimTest, AwkwardRepliesStillEndTheExchange)
         int attempts;
     } cases[] = {
         {"ack in 2 + 3 bytes", 2, 0, {}, 0, kGenerousMs, 1},
-        {"late ack lands in the second wait", 0, 350, {}, 0, 250, 2},
+        // Half a time-out from either end of the second wait.
+        {"late ack lands in the second wait", 0, 1500, {}, 0, 1000, 2},
         {"84 garbage bytes are thrown away first", 0, 0, QByteArray(84, 'x'), 40, kGenerousMs, 1},
     };
     // The late case's answer to its second copy comes after the exchange:
     // the settle time keeps it from the next case's frame.
-    session.timings().retrySettleMs = 500;
+    session.timings().retrySettleMs = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearLog();

@@ -70,7 +70,7 @@ TEST_F(WindowLan, FirstShowingListensAndFindsEveryCard)
     startOnLan();
     EXPECT_TRUE(link().udp.isListening());
     EXPECT_EQ(link().udp.listeningPort(), localPort);
-    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), "Connected");
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel), "Connected");
     EXPECT_FALSE(f().docks->ComboBox1->isHidden());
     EXPECT_TRUE(f().docks->Combo1->isHidden());
     EXPECT_EQ(searches(), 1);

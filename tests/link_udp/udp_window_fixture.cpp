@@ -167,7 +167,7 @@ void UdpDownloadTest::tuneTimings(qm::link::LinkTimings& t) const
 
 void UdpDownloadTest::afterShow()
 {
-    f().setRenderers(std::make_unique<EditorRenderers>());
+    f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
 }
 
 TxianshipingProp& UdpDownloadTest::oneLanScreen(int width, int height)

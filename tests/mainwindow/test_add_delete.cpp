@@ -77,7 +77,7 @@ TEST_F(SlotShifts, RemovingAProgramMovesTheLaterOnesDown)
     };
     for (const Case& c : cases) {
         fill(c.count, 0);
-        EXPECT_EQ(qm::tree::removeProgram(1, c.removed), c.current);
+        EXPECT_EQ(qm::window::removeProgram(1, c.removed), c.current);
         ASSERT_EQ(screen1().ProgramCount, c.count - 1);
         for (int p = 1; p < c.count; ++p)
             EXPECT_EQ(screen1().Programs[p].ProgramName, c.remaining[static_cast<std::size_t>(p - 1)]);
@@ -90,17 +90,17 @@ TEST_F(SlotShifts, RemovingAProgramMovesTheLaterOnesDown)
     }
 
     fill(2, 0);
-    EXPECT_EQ(qm::tree::removeProgram(1, 3), -1) << "not a program of the screen";
-    EXPECT_EQ(qm::tree::removeProgram(1, 0), -1);
-    EXPECT_EQ(qm::tree::removeProgram(2, 1), -1) << "no screen 2";
+    EXPECT_EQ(qm::window::removeProgram(1, 3), -1) << "not a program of the screen";
+    EXPECT_EQ(qm::window::removeProgram(1, 0), -1);
+    EXPECT_EQ(qm::window::removeProgram(2, 1), -1) << "no screen 2";
     screen1().ProgramCount = 500;   // a count above the slots is taken as full
-    EXPECT_EQ(qm::tree::removeProgram(1, kProgramSlots), kProgramSlots - 1);
+    EXPECT_EQ(qm::window::removeProgram(1, kProgramSlots), kProgramSlots - 1);
 }
 
 TEST_F(SlotShifts, RemovingAnAreaMovesTheLaterOnesDownAndKeepsTheFreedSlot)
 {
     fill(1, 3);
-    EXPECT_EQ(qm::tree::removeArea(1, 1, 2), 2);
+    EXPECT_EQ(qm::window::removeArea(1, 1, 2), 2);
     const TjiemuProp& j = screen1().Programs[1];
     EXPECT_EQ(j.AreaCount, 2);
     EXPECT_EQ(j.AreaName[1], "A1");
@@ -108,17 +108,17 @@ TEST_F(SlotShifts, RemovingAnAreaMovesTheLaterOnesDownAndKeepsTheFreedSlot)
     EXPECT_EQ(j.AreaX[2], 30);
     EXPECT_EQ(j.AreaName[3], "A3") << "the freed slot keeps its values";
 
-    EXPECT_EQ(qm::tree::removeArea(1, 1, 2), 1) << "the last one gone: the new last is current";
-    EXPECT_EQ(qm::tree::removeArea(1, 1, 1), 0);
+    EXPECT_EQ(qm::window::removeArea(1, 1, 2), 1) << "the last one gone: the new last is current";
+    EXPECT_EQ(qm::window::removeArea(1, 1, 1), 0);
     EXPECT_EQ(j.AreaCount, 0);
-    EXPECT_EQ(qm::tree::removeArea(1, 1, 1), -1);
+    EXPECT_EQ(qm::window::removeArea(1, 1, 1), -1);
 }
 
 TEST_F(SlotShifts, ANewProgramSlotIsNamedByItsOwnNumber)
 {
     fill(2, 0);
     screen1().Programs[3].ProgramName = "stale";
-    qm::tree::initProgramSlot(1, 3, 2);
+    qm::window::initProgramSlot(1, 3, 2);
     EXPECT_EQ(screen1().Programs[3].ProgramName, G("节目2"));
     EXPECT_EQ(screen1().Programs[3].DisplayName, G("节目2"));
     EXPECT_EQ(screen1().Programs[2].ProgramName, "P2") << "the program of slot 2 stays";
@@ -150,7 +150,7 @@ TEST_F(AddDelete, EachAreaTypeIsAddedThroughBothOfItsItems)
     for (const Row& r : rows) {
         const std::string& word = AreaTypeNames[r.type];
         SCOPED_TRACE(qm::gbk::toUtf8(word));
-        const qm::tree::AreaAddRow& row = *qm::tree::areaAddRow(r.type);
+        const qm::window::AreaAddRow& row = *qm::window::areaAddRow(r.type);
         build({{}, {}});
         // The reference: the type's initialiser on a spare slot.
         initAreaForType(1, 2, 1, word);

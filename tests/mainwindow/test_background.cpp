@@ -13,6 +13,7 @@
 #include "canvas/border_codes.h"
 #include "canvas_window.h"
 #include "clockmedia/background_rules.h"
+#include "window/canvas/border_menus.h"
 #include "window/canvas/colour_palettes.h"
 #include "window/clockmedia/background_panel.h"
 #include "platform/gui/bmp.h"
@@ -20,6 +21,7 @@
 #include "platform/widgets/colour_palette.h"
 #include "support/media_clips.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/menu_parts.h"
@@ -122,7 +124,7 @@ TEST_F(Background, NoBackgroundStoresThePlaceholderAndDrawsBlack)
     f().menus->TBXItem223->click();
     EXPECT_TRUE(paths::isPlaceholder(record().BackgroundFile));
     EXPECT_EQ(record().BackgroundStyle, "0");
-    EXPECT_TRUE(f().programPanel->Edit17->Text().empty());
+    EXPECT_TRUE(f().backgroundPanel->Edit17->Text().empty());
     EXPECT_EQ(screen().size(), QSize(128, 64));
     EXPECT_TRUE(allBlack(screen()));
     EXPECT_EQ(strip().size(), QSize(16, 156));
@@ -180,7 +182,7 @@ TEST_F(Background, MultiColourTilesCountAcrossRowsAndRestartForTheStrip)
 TEST_F(Background, PaletteCellStoresAdvancedAndItsIndex)
 {
     choosePattern(0);
-    auto& colour = palettePartsOf(f()).colour;
+    auto& colour = f().panels.borders->paletteParts.colour;
     ASSERT_TRUE(colour.contains(20));
     colour.at(20).palette->clickCell(1, 2);
     EXPECT_EQ(record().BackgroundColor, SAdvancedColor + "17");
@@ -232,7 +234,7 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     EXPECT_EQ(InteractiveView, 1);
     EXPECT_EQ(record().BackgroundFrames, 1);
     EXPECT_TRUE(fs::exists(work("0-1-0-JMBJ.bmp")));
-    EXPECT_EQ(f().programPanel->Edit17->Text(), stored(jpg));
+    EXPECT_EQ(f().backgroundPanel->Edit17->Text(), stored(jpg));
     const QImage picture = screen();
     ASSERT_EQ(picture.size(), QSize(128, 64));
     EXPECT_GT(qBlue(picture.pixel(100, 50)), 200);
@@ -243,28 +245,28 @@ TEST_F(Background, PictureFilesGetTheirTypeAtTheNextRefresh)
     record().BackgroundFile = stored(gif);
     f().panels.background->jmbj_jmbj();
     EXPECT_EQ(record().BackgroundStyle, "42");
-    EXPECT_FALSE(f().programPanel->TrackBar2->Visible());
-    EXPECT_FALSE(f().programPanel->GroupBox21->Visible());
-    EXPECT_FALSE(f().programPanel->GroupBox20->Visible());
-    EXPECT_FALSE(f().programPanel->BitBtn2->Visible());
-    EXPECT_EQ(f().programPanel->Edit16->Text(), "1");
+    EXPECT_FALSE(f().backgroundPanel->TrackBar2->Visible());
+    EXPECT_FALSE(f().backgroundPanel->GroupBox21->Visible());
+    EXPECT_FALSE(f().backgroundPanel->GroupBox20->Visible());
+    EXPECT_FALSE(f().backgroundPanel->BitBtn2->Visible());
+    EXPECT_EQ(f().backgroundPanel->Edit16->Text(), "1");
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
 TEST_F(Background, SpeedListStoresItsNumberExceptInProgrammode)
 {
-    ASSERT_EQ(f().programPanel->ComboBox2->itemCount(), 40);
-    EXPECT_EQ(f().programPanel->ComboBox2->ItemIndex(), 2);
-    EXPECT_EQ(f().programPanel->ComboBox2->Text(), "3");
+    ASSERT_EQ(f().backgroundPanel->ComboBox2->itemCount(), 40);
+    EXPECT_EQ(f().backgroundPanel->ComboBox2->ItemIndex(), 2);
+    EXPECT_EQ(f().backgroundPanel->ComboBox2->Text(), "3");
     EditMode = kKeymode;
-    pick(f().programPanel->ComboBox2, 6);
+    pick(f().backgroundPanel->ComboBox2, 6);
     EXPECT_EQ(record().BackgroundSpeed, "7");
-    EXPECT_EQ(f().programPanel->Edit71->Text(), "8");
+    EXPECT_EQ(f().backgroundPanel->Edit71->Text(), "8");
     EditMode = kProgrammode;
-    f().programPanel->Edit71->setText("25.00");
-    pick(f().programPanel->ComboBox2, 9);
+    f().backgroundPanel->Edit71->setText("25.00");
+    pick(f().backgroundPanel->ComboBox2, 9);
     EXPECT_EQ(record().BackgroundSpeed, "7");
-    EXPECT_EQ(f().programPanel->Edit71->Text(), "8");
+    EXPECT_EQ(f().backgroundPanel->Edit71->Text(), "8");
 }
 
 TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
@@ -275,23 +277,23 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
     // Cancelled: nothing changes.
     const TjiemuProp before = record();
     dialogs.answerFile(std::nullopt);
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     EXPECT_EQ(record().BackgroundStyle, before.BackgroundStyle);
     EXPECT_EQ(record().BackgroundFile, before.BackgroundFile);
 
     dialogs.answerFile(gif.string());
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 2u);
     EXPECT_EQ(dialogs.fileDialogs().back().title, "Open GIF file");
     EXPECT_EQ(record().BackgroundFile, stored(gif));
-    EXPECT_EQ(f().programPanel->Edit17->Text(), stored(gif));
+    EXPECT_EQ(f().backgroundPanel->Edit17->Text(), stored(gif));
     EXPECT_EQ(record().BackgroundStyle, "42");
     EXPECT_EQ(record().BackgroundFrames, 3);
     EXPECT_EQ(record().BackgroundSpeed, "300");
-    EXPECT_TRUE(f().programPanel->TrackBar2->Visible());
-    EXPECT_TRUE(f().programPanel->GroupBox21->Visible());
-    EXPECT_TRUE(f().programPanel->BitBtn2->Visible());
-    EXPECT_EQ(f().programPanel->TrackBar2->Max(), 3);
+    EXPECT_TRUE(f().backgroundPanel->TrackBar2->Visible());
+    EXPECT_TRUE(f().backgroundPanel->GroupBox21->Visible());
+    EXPECT_TRUE(f().backgroundPanel->BitBtn2->Visible());
+    EXPECT_EQ(f().backgroundPanel->TrackBar2->Max(), 3);
     EXPECT_TRUE(fs::exists(work("0-1-2-JMBJ.bmp")));
     EXPECT_FALSE(fs::exists(work("0-1-7-JMBJ.bmp")));
     // The screen shows the last frame.
@@ -299,7 +301,7 @@ TEST_F(Background, ChosenGifStoresFramesAndTheListSpeedInHundreds)
 
     // The next choice starts on this file with the GIF filter entry.
     dialogs.answerFile(std::nullopt);
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, gif.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
     EXPECT_EQ(record().BackgroundStyle, "42");
@@ -309,14 +311,14 @@ TEST_F(Background, AVideoThatCannotBeOpenedLeavesFileAndTypeCodeAsTheyWere)
 {
     const fs::path gif = writeGif(media("渐变.gif"), {qRgb(255, 0, 0), qRgb(0, 255, 0)});
     dialogs.answerFile(gif.string());
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     ASSERT_EQ(record().BackgroundStyle, "42");
 
     const fs::path broken = media("坏了.avi");
     std::ofstream(broken) << "not a video";
     dialogs.answerBox(ModalResult::Ok);
     dialogs.answerFile(broken.string());
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(record().BackgroundFile, stored(gif));
     EXPECT_EQ(record().BackgroundStyle, "42");
@@ -349,7 +351,7 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     EXPECT_EQ(record().BackgroundFile, stored(clip));
     EXPECT_EQ(record().BackgroundStyle, "43");
     EXPECT_EQ(record().BackgroundSpeed, "40");
-    const int max = f().programPanel->TrackBar2->Max();
+    const int max = f().backgroundPanel->TrackBar2->Max();
     EXPECT_EQ(max, 50);
     EXPECT_EQ(record().BackgroundFrames, max);
     const std::string last = "0-1-" + std::to_string(max - 1) + "-JMBJ.bmp";
@@ -357,19 +359,19 @@ TEST_F(Background, ChosenVideoStoresFrameCountAndFrameTime)
     EXPECT_FALSE(fs::exists(paths::browseDir() / last));
     EXPECT_FALSE(fs::exists(work("0-1-60-JMBJ.bmp")));
     EXPECT_EQ(screen().size(), QSize(128, 64));
-    EXPECT_EQ(f().programPanel->BitBtn2->Visible(), f().programPanel->TrackBar2->Visible());
+    EXPECT_EQ(f().backgroundPanel->BitBtn2->Visible(), f().backgroundPanel->TrackBar2->Visible());
 
     // A file the decoder cannot open: its box, and the record keeps its file.
     const fs::path broken = media("坏了.avi");
     std::ofstream(broken) << "not a video";
-    const bool playButton = f().programPanel->BitBtn2->Visible();
+    const bool playButton = f().backgroundPanel->BitBtn2->Visible();
     dialogs.answerBox(ModalResult::Ok);
     dialogs.answerFile(broken.string());
-    f().programPanel->SpeedButton6->click();
+    f().backgroundPanel->SpeedButton6->click();
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes().front().request.text, G("File error 01。 ") + stored(broken));
     EXPECT_EQ(record().BackgroundFile, stored(clip));
-    EXPECT_EQ(f().programPanel->BitBtn2->Visible(), playButton);
+    EXPECT_EQ(f().backgroundPanel->BitBtn2->Visible(), playButton);
 }
 
 TEST_F(Background, SoundFileAndDisplayName)
@@ -377,15 +379,15 @@ TEST_F(Background, SoundFileAndDisplayName)
     const fs::path sound = media("早间音乐.mp3");
     std::ofstream(sound) << "id3";
     dialogs.answerFile(sound.string());
-    f().programPanel->SpeedButton7->click();
+    f().backgroundPanel->SpeedButton7->click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs().front().title, "Open Sound file");
     EXPECT_EQ(record().SoundFile, stored(sound));
-    EXPECT_EQ(f().programPanel->Edit9->Text(), stored(sound));
+    EXPECT_EQ(f().backgroundPanel->Edit9->Text(), stored(sound));
     // The next choice starts on it with the MP3 entry; whatever EditMode holds.
     EditMode = kProgrammode;
     dialogs.answerFile(std::nullopt);
-    f().programPanel->SpeedButton7->click();
+    f().backgroundPanel->SpeedButton7->click();
     EXPECT_EQ(dialogs.fileDialogs().back().fileName, sound.string());
     EXPECT_EQ(dialogs.fileDialogs().back().filterIndex, 2);
     EXPECT_EQ(record().SoundFile, stored(sound));
@@ -398,14 +400,14 @@ TEST_F(Background, SoundFileAndDisplayName)
         const fs::path odd = media(name);
         std::ofstream(odd) << "x";
         dialogs.answerFile(odd.string());
-        (std::string(name).ends_with(".gif") ? f().programPanel->SpeedButton6 : f().programPanel->SpeedButton7)->click();
+        (std::string(name).ends_with(".gif") ? f().backgroundPanel->SpeedButton6 : f().backgroundPanel->SpeedButton7)->click();
         ASSERT_FALSE(dialogs.boxes().empty()) << name;
         EXPECT_NE(dialogs.boxes().back().request.text.find(G(media("").string())), std::string::npos);
         EXPECT_EQ(record().SoundFile, stored(sound));
         EXPECT_EQ(record().BackgroundFile, background);
     }
 
-    f().programPanel->Edit10->setText(G("早间节目"));
+    f().backgroundPanel->Edit10->setText(G("早间节目"));
     EXPECT_EQ(record().DisplayName, G("早间节目"));
 }
 

@@ -50,7 +50,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         f().panels.link->Timer1->setEnabled(false);
         dialogs.clear();
     }

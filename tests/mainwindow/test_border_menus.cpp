@@ -39,7 +39,7 @@ protected:
         area(1, 1, STypeMultiLine + "-1", 0, 0, 64, 40);
     }
     TjiemuProp& record() { return ScreenProps[0].Programs[1]; }
-    PaletteParts& parts() { return borders().paletteParts; }
+    PaletteParts& palettes() { return borders().paletteParts; }
     fs::path work(const std::string& name) { return paths::bmpWorkDir() / name; }
     QImage read(const std::string& name)
     {
@@ -99,12 +99,12 @@ TEST_F(BorderMenusWindow, MenusHoldTheirEntriesInOrder)
     EXPECT_EQ(program[4], "选择其他边框...");
     EXPECT_EQ(captions(w.menus->TBXSubmenuItem58)[0], "无边框-0");
     EXPECT_EQ(w.menus->TBXItem45->ImageIndex(), 83);
-    EXPECT_FALSE(parts().areaLarge->isVisible());
+    EXPECT_FALSE(palettes().areaLarge->isVisible());
     EXPECT_FALSE(w.menus->TBXItem196->isVisible());
-    EXPECT_TRUE(parts().programLarge->isVisible());
-    EXPECT_EQ(parts().TBXToolPalette1->rowCount(), 20);
-    EXPECT_EQ(parts().TBXToolPalette2->rowCount(), 20);
-    EXPECT_EQ(parts().TBXToolPalette3->rowCount(), 4);
+    EXPECT_TRUE(palettes().programLarge->isVisible());
+    EXPECT_EQ(palettes().TBXToolPalette1->rowCount(), 20);
+    EXPECT_EQ(palettes().TBXToolPalette2->rowCount(), 20);
+    EXPECT_EQ(palettes().TBXToolPalette3->rowCount(), 4);
 }
 
 TEST_F(BorderMenusWindow, LargeProgramPaletteRowZeroDrawsY844)
@@ -112,7 +112,7 @@ TEST_F(BorderMenusWindow, LargeProgramPaletteRowZeroDrawsY844)
     show(1);
     record().BorderColor = SRedBorder;
     removeStrips("0-1-");
-    parts().TBXToolPalette1->clickCell(0, 0);
+    palettes().TBXToolPalette1->clickCell(0, 0);
     const TjiemuProp& j = record();
     EXPECT_EQ(j.BorderName, "Y8-44");
     EXPECT_EQ(j.BorderHeight, 8);
@@ -123,7 +123,7 @@ TEST_F(BorderMenusWindow, LargeProgramPaletteRowZeroDrawsY844)
     expectStripCase("prog-y844-red");
 
     // A row outside the palette chooses nothing.
-    parts().TBXToolPalette1->clickCell(0, 20);
+    palettes().TBXToolPalette1->clickCell(0, 20);
     borders().TBXToolPalette3CellClick(qm::Sender{}, 0, 4);
     EXPECT_EQ(j.BorderName, "Y8-44");
     EXPECT_TRUE(dialogs.boxes().empty());
@@ -133,15 +133,15 @@ TEST_F(BorderMenusWindow, PatternAndColourChoicesRewriteTheStripFiles)
 {
     show(1);
     f().menus->TBXItem78->click();                         // tri-colour first: no pattern yet
-    parts().TBXToolPalette2->clickCell(0, 7);       // "Y4-3-14"
+    palettes().TBXToolPalette2->clickCell(0, 7);       // "Y4-3-14"
     EXPECT_EQ(record().BorderName, "Y4-3-14");
     EXPECT_EQ(record().BorderHeight, 4);
     EXPECT_EQ(record().BorderColor, STriColorBorder);
     expectStripCase("prog-y4314-tri");
 
     // Palette 2, row 1, column 4: "高级12", the strips redrawn in entry 12.
-    parts().TBXToolPalette1->clickCell(0, 0);
-    parts().colour.at(2).palette->clickCell(4, 1);
+    palettes().TBXToolPalette1->clickCell(0, 0);
+    palettes().colour.at(2).palette->clickCell(4, 1);
     EXPECT_EQ(record().BorderColor, SAdvancedBorder + "12");
     EXPECT_EQ(f().menus->TBXSubmenuItem9->Tag, 12);
     EXPECT_EQ(f().menus->TBXSubmenuItem71->Tag, 12);
@@ -162,7 +162,7 @@ TEST_F(BorderMenusWindow, ModeWordIsStoredForTheDevice)
 TEST_F(BorderMenusWindow, NoBorderClearsThePanelsAndLeavesTheStripFiles)
 {
     show(1);
-    parts().TBXToolPalette1->clickCell(0, 3);
+    palettes().TBXToolPalette1->clickCell(0, 3);
     const std::string top = bytes("0-1-S.bmp"), right = bytes("0-1-Y.bmp");
     ASSERT_FALSE(top.empty());
     f().menus->TBXItem45->click();
@@ -179,7 +179,7 @@ TEST_F(BorderMenusWindow, NoBorderClearsThePanelsAndLeavesTheStripFiles)
 TEST_F(BorderMenusWindow, PickerStoresOnlyWhatItConfirms)
 {
     show(1);
-    parts().TBXToolPalette2->clickCell(0, 3);       // "Y4-3-05"
+    palettes().TBXToolPalette2->clickCell(0, 3);       // "Y4-3-05"
     removeStrips("0-1-");
     const auto pickAndClose = [](int list, int row, qm::ModalResult result) {
         return [=](QDialog& d) {
@@ -213,11 +213,11 @@ TEST_F(BorderMenusWindow, AreaPaletteAndPatternDrawTheAreaBorder)
 {
     show(1);
     TCellBmp* c = currentArea();
-    parts().TBXToolPalette6->clickCell(0, 0);       // the hidden large palette: "Y8-44"
+    palettes().TBXToolPalette6->clickCell(0, 0);       // the hidden large palette: "Y8-44"
     EXPECT_EQ(record().AreaBorderName[1], "Y8-44");
     EXPECT_EQ(record().AreaBorderHeight[1], 8);
 
-    parts().colour.at(21).palette->clickCell(3, 2);
+    palettes().colour.at(21).palette->clickCell(3, 2);
     EXPECT_EQ(record().AreaBorderColor[1], SAdvancedBorder + "19");
     EXPECT_EQ(f().menus->TBXSubmenuItem64->Tag, 19);
     EXPECT_EQ(f().menus->TBXSubmenuItem68->Tag, 19);

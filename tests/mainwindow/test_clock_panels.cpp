@@ -27,6 +27,7 @@
 #include "window/clockmedia/clock_panel.h"
 #include "clockmedia/clock_inputs.h"
 #include "mainform_fixture.h"
+#include "window/canvas/border_menus.h"
 #include "window/canvas/colour_palettes.h"
 #include "window/main/editor_renderers.h"
 #include "model/globals.h"
@@ -90,7 +91,7 @@ protected:
     {
         MainFormFixture::SetUp();
         TMAINForm& f = createWindow();
-        f.setRenderers(std::make_unique<EditorRenderers>());
+        f.setRenderers(std::make_unique<EditorRenderers>(f.panels));
         qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2024, 5, 6}, 3, 0, 15}; };
         CurScreenNo = 1;
         CurProgramNo = 1;
@@ -382,7 +383,7 @@ TEST_F(ClockPanels, ColourMenusStoreCodesAndShowTheChoice)
 TEST_F(ClockPanels, PalettePicksReachTheirMenusAndFields)
 {
     TMAINForm& f = form();
-    auto& palettes = palettePartsOf(f).colour;
+    auto& palettes = f.panels.borders->paletteParts.colour;
     palettes.at(11).palette->clickCell(4, 1);
     EXPECT_EQ(palettes.at(11).advanced->Name, "MNSZ_369_TBXSubmenuItem76");
     EXPECT_EQ(palettes.at(11).advanced->Tag, 12);
@@ -722,7 +723,7 @@ protected:
         CanvasWindow::SetUp();
         if (HasFatalFailure())
             return;
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2024, 5, 6}, 3, 0, 15}; };
     }
 

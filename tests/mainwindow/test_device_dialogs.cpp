@@ -97,7 +97,7 @@ protected:
     TMAINForm& f() { return form(); }
     TMAINForm::LinkParts& link() { return *form().linkParts; }
     VirtualCard& card() { return sim.card(0); }
-    std::string panel8() { return f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel); }
+    std::string panel8() { return f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel); }
     void silence()
     {
         card().knobs.silent = true;
@@ -334,7 +334,7 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         SCOPED_TRACE(row.name);
         dialogs.clear();
         sim.clearLog();
-        f().docks->StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
+        f().docks->StatusBar1->setPanelText(qm::window::kLinkStatusPanel, {});
         bool enabledAfter = false;
         dialogs.answerForm([&](QDialog& d) {
             qm::TButton* button = row.send(d);
@@ -347,7 +347,7 @@ TEST_F(DeviceDialogs, ASilentCardIsReportedAndTheSendButtonComesBack)
         EXPECT_EQ(sim.countFrames(row.sub), 3);
         EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{kNoAnswer});
         EXPECT_EQ(panel8(), G("没找到1号显示屏"));
-        EXPECT_EQ(f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel), kDialogRed);
+        EXPECT_EQ(f().docks->StatusBar1->panelFontColor(qm::window::kLinkStatusPanel), kDialogRed);
     }
 }
 
@@ -356,22 +356,22 @@ TEST_F(DeviceDialogs, GroupModeHandsTheFrameToTheGroupSend)
     struct Row {
         const char* name;
         qm::TTBXItem* item;
-        qm::link::GroupSendKind kind;
+        qm::window::GroupSendKind kind;
         int sub;
         std::function<qm::TButton*(QDialog&)> send;
     };
     const Row rows[] = {
-        {"brightness", f().menus->TBXItem54, qm::link::GroupSendKind::Brightness, 6,
+        {"brightness", f().menus->TBXItem54, qm::window::GroupSendKind::Brightness, 6,
          [](QDialog& d) { return dynamic_cast<TFLight&>(d).Button1; }},
-        {"power", f().menus->TBXItem55, qm::link::GroupSendKind::Power, 12,
+        {"power", f().menus->TBXItem55, qm::window::GroupSendKind::Power, 12,
          [](QDialog& d) { return dynamic_cast<TFSETPOWER&>(d).Button1; }},
     };
     CurScreenNo = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         sim.clearLog();
-        std::vector<std::tuple<qm::link::GroupSendKind, int, int>> calls;
-        link().groupParameterSend = [&](qm::link::GroupSendKind k, int screen, int sub) {
+        std::vector<std::tuple<qm::window::GroupSendKind, int, int>> calls;
+        link().groupParameterSend = [&](qm::window::GroupSendKind k, int screen, int sub) {
             calls.emplace_back(k, screen, sub);
         };
         dialogs.answerForm([&](QDialog& d) {

@@ -127,7 +127,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         link().serial.setSystemPortsListed(false);
         // The card answers at once, with no line time, and never answers a
         // copy later that it left unanswered; the time-outs below are
@@ -356,7 +356,7 @@ TEST_P(Download, SendsTheGeneratedImageAndTableAndTheCardRebuildsThem)
 
     EXPECT_TRUE(f().panels.download->lastDownload.done);
     EXPECT_EQ(f().panels.download->PagesAcked, pages * 16);
-    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), G("节目信息下载完毕"));
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel), G("节目信息下载完毕"));
     EXPECT_TRUE(progressSeen);
     EXPECT_EQ(progressMax, pages * 16);
     expectEditorRestored();
@@ -437,7 +437,7 @@ TEST_P(Download, ALostDataFrameStopsThePagesAndSendsNoTable)
                                                    G("数据通讯不稳定")}));
     EXPECT_FALSE(f().panels.download->lastDownload.done);
     EXPECT_EQ(f().panels.download->PagesAcked, 4);
-    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
+    EXPECT_EQ(f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel), t.notFound + "3" + t.screenNoSuffix);
     expectEditorRestored();
 }
 

@@ -99,8 +99,8 @@ protected:
         f().docks->Combo1->setText(path.toStdString());
         f().panels.link->Combo1Change(qm::Sender::of(*f().docks->Combo1));
     }
-    std::string panel8() { return f().docks->StatusBar1->panelText(qm::link::kLinkStatusPanel); }
-    qm::TColor panel8Colour() { return f().docks->StatusBar1->panelFontColor(qm::link::kLinkStatusPanel); }
+    std::string panel8() { return f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel); }
+    qm::TColor panel8Colour() { return f().docks->StatusBar1->panelFontColor(qm::window::kLinkStatusPanel); }
 
     std::unique_ptr<PtyCard> card;
 };
@@ -229,7 +229,7 @@ TEST_F(LinkCommandsWindow, APortThatCannotBeOpenedIsReported)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         dialogs.clear();
-        f().docks->StatusBar1->setPanelText(qm::link::kLinkStatusPanel, {});
+        f().docks->StatusBar1->setPanelText(qm::window::kLinkStatusPanel, {});
         currentScreen().ComPort = (root() / "no-such-port").string();
         row.send();
         EXPECT_EQ(dialogs.boxTexts(), row.boxes);

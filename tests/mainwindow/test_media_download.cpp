@@ -59,7 +59,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         TMAINForm::LinkParts& link = *f().linkParts;
         link.serial.setSystemPortsListed(false);
         // The card answers at once; the program's own generous time-outs stay.

@@ -68,7 +68,7 @@ protected:
         CanvasWindow::SetUp();
         if (HasFatalFailure())
             return;
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         InteractiveView = 1;
         BrowseMode = 0;
         CardSeries = 0;

@@ -30,6 +30,7 @@
 #include "platform/work_bitmaps.h"
 #include "support/media_clips.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -114,8 +115,8 @@ std::vector<Controls> bothViewers(TMAINForm& f)
 {
     return {{MediaPanel::Viewer::Animation, f.mediaPanels->TrackBar1, f.mediaPanels->DH_E_WJM, f.mediaPanels->Edit4, f.mediaPanels->Edit2, f.mediaPanels->Edit6, f.mediaPanels->Edit5, f.mediaPanels->Edit3,
              f.mediaPanels->Edit7, f.mediaPanels->Edit8, f.mediaPanels->BitBtn3, f.Timer2},
-            {MediaPanel::Viewer::Background, f.programPanel->TrackBar2, f.programPanel->Edit17, f.programPanel->Edit41, f.programPanel->Edit21, f.programPanel->Edit61, f.programPanel->Edit51, f.programPanel->Edit31,
-             f.programPanel->Edit71, f.programPanel->Edit81, f.programPanel->BitBtn2, f.Timer3}};
+            {MediaPanel::Viewer::Background, f.backgroundPanel->TrackBar2, f.backgroundPanel->Edit17, f.backgroundPanel->Edit41, f.backgroundPanel->Edit21, f.backgroundPanel->Edit61, f.backgroundPanel->Edit51, f.backgroundPanel->Edit31,
+             f.backgroundPanel->Edit71, f.backgroundPanel->Edit81, f.backgroundPanel->BitBtn2, f.Timer3}};
 }
 
 } // namespace
@@ -369,9 +370,9 @@ TEST_F(FrameViewers, AGifFrameChosenOnTheTrackBarReachesTheScratchFileViewAndCel
     }
 
     // The background viewer writes its choice as test1.bmp onto the screen picture.
-    f().programPanel->Edit17->setText("four.gif");
-    f().programPanel->TrackBar2->setMax(3);
-    f().programPanel->TrackBar2->setPosition(3);
+    f().backgroundPanel->Edit17->setText("four.gif");
+    f().backgroundPanel->TrackBar2->setMax(3);
+    f().backgroundPanel->TrackBar2->setPosition(3);
     std::string error;
     const QImage scratch = qm::bmp::read(qm::paths::bmpWorkDir() / "test1.bmp", &error);
     ASSERT_FALSE(scratch.isNull()) << error;

@@ -16,6 +16,7 @@
 #include "platform/gbk.h"
 #include "platform_widgets/widgets_test_util.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
@@ -89,8 +90,8 @@ TEST_F(Panels, ProgramPanelShowsFilesButNotThePlaceholder)
     program().BackgroundFile = AppDrive + "\\321123.bmp";
     program().SoundFile = "/music/bell.wav";
     f().ShowPanel(0);
-    EXPECT_EQ(f().programPanel->Edit17->Text(), "");
-    EXPECT_EQ(f().programPanel->Edit9->Text(), "/music/bell.wav");
+    EXPECT_EQ(f().backgroundPanel->Edit17->Text(), "");
+    EXPECT_EQ(f().backgroundPanel->Edit9->Text(), "/music/bell.wav");
 }
 
 TEST_F(Panels, ProgramNameAndVolumesFollowTheSeriesAndTheVoiceFunction)
@@ -108,7 +109,7 @@ TEST_F(Panels, ProgramNameAndVolumesFollowTheSeriesAndTheVoiceFunction)
         f().ShowPanel(0);
         EXPECT_EQ(f().programPanel->GroupBox24->Visible(), c.series > 1);
         if (c.series > 1) {
-            EXPECT_EQ(f().programPanel->Edit10->Text(), G("早间"));
+            EXPECT_EQ(f().backgroundPanel->Edit10->Text(), G("早间"));
         }
         for (QWidget* w : {static_cast<QWidget*>(f().programPanel->Label26), static_cast<QWidget*>(f().programPanel->sound1),
                            static_cast<QWidget*>(f().programPanel->sound5), static_cast<QWidget*>(f().programPanel->Label30),

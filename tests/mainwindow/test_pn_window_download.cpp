@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <filesystem>
 
 #include "window/link/window_link.h"
@@ -20,7 +23,9 @@
 #include "generate/pn_generation.h"
 #include "support/fault_schedule.h"
 #include "support/model_fixture.h"
+#include "support/all_kinds_programs.h"
 #include "support/pn_sim_card.h"
+#include "window/link/progress_form.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 
@@ -37,7 +42,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
         TMAINForm::LinkParts& link = *form().linkParts;
         link.serial.setSystemPortsListed(false);
         link.session.timings().serialPageTimeoutMs = 3000;
@@ -101,6 +106,49 @@ TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
     EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), vm);
 }
 
+// The data block goes out from the export file, the window holding a
+// packet of it at a time: the card gets the file's bytes all the same. A
+// file cut short while its packets go out stops the download, and the
+// failure names it; it is never reported as done.
+TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileCutShortIsAFailure)
+{
+    // Three programs: a data block of several packets.
+    TxianshipingProp& x = ScreenProps[0];
+    for (const int p : {2, 3}) {
+        x.Programs[p] = x.Programs[1];
+        x.Programs[p].ProgramName = G("节目") + std::to_string(p);
+        x.Programs[p].AreaText[1] = G("今日特价第") + std::to_string(p) + G("号");
+    }
+    x.ProgramCount = 3;
+    form().panels.download->pnDataHoldBytes = 1024;
+    const fs::path vm = qm::paths::projectFilesDir() / "velmo" / "PQ003.vm";
+
+    form().menus->TBXItem7->click();
+    ASSERT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    const std::string data = qm::test::readFile(vm);
+    ASSERT_GT(data.size(), 3u * 1024);
+    ASSERT_EQ(card.blocks().size(), 3u);
+    EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), data);
+
+    // Once the second data packet reached the card, the file is cut to one.
+    card.forget();
+    dialogs.clear();
+    card.loseFrame = [&vm](int n) {
+        if (n == 4 + 2)   // the screen block is four packets
+            fs::resize_file(vm, 1024);
+        return false;
+    };
+    form().menus->TBXItem7->click();
+    const std::string said = qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    EXPECT_FALSE(form().panels.download->lastDownload.done);
+    EXPECT_NE(said.find(vm.string()), std::string::npos) << said;
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().back().request.text, form().panels.download->lastDownload.message);
+    EXPECT_LT(card.blocks().size(), 2u);
+    // The card answered every packet: the status line blames no link.
+    EXPECT_EQ(form().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel).find(SNotFound), std::string::npos);
+}
+
 // A background or animation file that cannot be opened is named once in a
 // box (two programs showing the same background, one box), and the
 // download goes on.
@@ -118,6 +166,136 @@ TEST_F(PnWindowDownload, AMediaFileWithoutFramesIsNamedOnceAndTheDownloadGoesOn)
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
     EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
     EXPECT_EQ(card.blocks().size(), 3u);
+}
+
+// A screen with one area of every kind reaches the card: the export files
+// hold every area, and the card holds the files.
+TEST_F(PnWindowDownload, EveryAreaKindReachesTheCard)
+{
+    const fs::path folder = root() / "素材" / "全部分区";
+    const qmtest::AllKinds kinds = qmtest::fillAllKinds(folder);
+    ASSERT_TRUE(qmtest::makeAllKindsFiles(folder, kinds));
+    qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
+    form().ClearXianshiping();
+    items.clear();
+    TxianshipingProp& x = ScreenProps[0];
+    qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
+    std::vector<qm::TTreeNode*> programNodes;
+    for (int p = 1; p <= x.ProgramCount; ++p) {
+        programNodes.push_back(items.addChild(screenNode, x.Programs[p].ProgramName));
+        for (int a = 1; a <= x.Programs[p].AreaCount; ++a)
+            items.addChild(programNodes.back(), x.Programs[p].AreaName[a]);
+    }
+    form().docks->RzCheckTree1->setSelected(programNodes.front());
+    form().RzCheckTree1MouseDown(form().self());
+    dialogs.clear();
+
+    form().menus->TBXItem7->click();
+    EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+    EXPECT_TRUE(card.problems().empty());
+    const fs::path velmo = qm::paths::projectFilesDir() / "velmo";
+    const std::string vm = qm::test::readFile(velmo / "PQ003.vm");
+    const std::string vmp = qm::test::readFile(velmo / "PQ003.vmp");
+    EXPECT_TRUE(qmtest::everyAreaHasData(vm, vmp, kinds, x.CommModeIndex == 2));
+    ASSERT_EQ(card.blocks().size(), 3u);
+    EXPECT_TRUE(std::string(card.blocks()[0].begin(), card.blocks()[0].end()) +
+                    std::string(card.blocks()[2].begin(), card.blocks()[2].end()) ==
+                vmp);
+    EXPECT_TRUE(std::string(card.blocks()[1].begin(), card.blocks()[1].end()) == vm);
+}
+
+// The progress window names each program's step of the data pass and the
+// data made so far, then the sending.
+TEST_F(PnWindowDownload, TheProgressWindowFollowsTheDataPassProgramByProgram)
+{
+    TxianshipingProp& x = ScreenProps[0];
+    x.Programs[2] = x.Programs[1];
+    x.Programs[2].ProgramName = G("节目2");
+    x.ProgramCount = 2;
+    TFDown& down = *form().panels.download->FDown;
+    std::vector<std::string> steps, written;
+    const auto keep = [](std::vector<std::string>& seen, const std::string& text) {
+        if (seen.empty() || seen.back() != text)
+            seen.push_back(text);
+    };
+    // What the window shows: the panels' texts each time they are painted.
+    struct Painted : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                seen();
+            return false;
+        }
+    } painted;
+    painted.seen = [&] {
+        keep(steps, down.StatusBar1->panelText(0));
+        keep(written, down.StatusBar1->panelText(1));
+    };
+    down.StatusBar1->panelLabel(0)->installEventFilter(&painted);
+    down.StatusBar1->panelLabel(1)->installEventFilter(&painted);
+    form().menus->TBXItem7->click();
+    down.StatusBar1->panelLabel(0)->removeEventFilter(&painted);
+    down.StatusBar1->panelLabel(1)->removeEventFilter(&painted);
+    ASSERT_TRUE(form().panels.download->lastDownload.done);
+    EXPECT_EQ(steps, (std::vector<std::string>{SDataPack + ":1", SDataPack + ":2", SDownloading}));
+    // The data counted in KBytes, growing to what the data file holds
+    // before its filling; then the packets sent.
+    std::vector<int> kbytes;
+    bool percentAfter = false;
+    for (const std::string& text : written) {
+        if (text.size() > 5 && text.substr(text.size() - 5) == "KByte") {
+            kbytes.push_back(std::stoi(text.substr(0, text.size() - 5)));
+            percentAfter = false;
+        } else {
+            percentAfter = percentAfter || (!text.empty() && text.back() == '%');
+        }
+    }
+    ASSERT_FALSE(kbytes.empty());
+    EXPECT_TRUE(std::is_sorted(kbytes.begin(), kbytes.end()));
+    const auto vm = fs::file_size(qm::paths::projectFilesDir() / "velmo" / "PQ003.vm");
+    EXPECT_GT(kbytes.back(), 0);
+    EXPECT_LE(static_cast<std::uintmax_t>(kbytes.back()), vm / 1024);
+    EXPECT_TRUE(percentAfter);
+}
+
+// A countdown the editor has shown: its export from the window is the one
+// qingmu-generate makes from the project the download saved, byte for
+// byte; the editor's digit cells stay out of the region record.
+TEST_F(PnWindowDownload, ACountdownShownInTheEditorExportsAsTheToolExportsIt)
+{
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaWidth[1] = 64;
+    const int a = ++j.AreaCount;
+    initAreaForType(1, 1, a, STypeTimer);
+    j.AreaType[a] = STypeTimer;
+    j.AreaName[a] = G("倒计时-2");
+    j.AreaX[a] = 64;
+    j.AreaWidth[a] = 64;
+    j.AreaHeight[a] = 32;
+    j.AreaTargetDate[a] = "2099-1-1";
+    j.AreaTargetTime[a] = "12:00:00";
+    j.AreaMultiLine[a] = 1;   // two lines: the editor keeps its digit cell in the weekday fields
+    qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
+    qm::TTreeNode* programNode = items.firstNode()->getFirstChild();
+    items.addChild(programNode, j.AreaName[a]);
+    form().docks->RzCheckTree1->setSelected(programNode);
+    form().RzCheckTree1MouseDown(form().self());
+    ASSERT_GT(j.AreaWeekDigitH[a], 0);   // what the editor left
+
+    form().menus->TBXItem7->click();
+    ASSERT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    const std::string window = qm::test::readFile(qm::paths::projectFilesDir() / "velmo" / "PQ003.vmp");
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    std::string said;
+    ASSERT_EQ(qmtest::runGenerateTool(ProjectFileName, out.path().toStdString(), &said), 0) << said;
+    const std::string fromTool = qm::test::readFile(fs::path(out.path().toStdString()) / "velmo" / "PQ003.vmp");
+    ASSERT_EQ(fromTool.size(), window.size());
+    for (std::size_t i = 0; i < window.size(); ++i)
+        ASSERT_EQ(static_cast<int>(static_cast<std::uint8_t>(window[i])), static_cast<int>(static_cast<std::uint8_t>(fromTool[i])))
+            << "byte " << i;
 }
 
 TEST_F(PnWindowDownload, ASilentCardIsNoSuccess)

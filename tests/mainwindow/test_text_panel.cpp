@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "window/canvas/cellbmp.h"
-#include "window/text/text_panel_fill.h"
 #include "canvas/strip_reset.h"
 #include "mainform_fixture.h"
 #include "window/main/editor_renderers.h"
@@ -48,7 +47,7 @@ protected:
     {
         MainFormFixture::SetUp();
         TMAINForm& f = createWindow();
-        f.setRenderers(std::make_unique<EditorRenderers>());
+        f.setRenderers(std::make_unique<EditorRenderers>(f.panels));
         CurScreenNo = 1;
         CurProgramNo = 1;
         CurAreaNo = 1;
@@ -487,7 +486,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             const TjiemuProp before = j;
 
             EditMode = kProgrammode;
-            qm::text::fill::fillTextPanel(f, j, 1);
+            f.panels.text->fillTextPanel(j, 1);
             const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
             const textarea::TextAreaInput fromPanel =
                 textarea::textInputFromPanel(f.panels.text->readTextPanel(), j, 1, chain, TextOffsetY);

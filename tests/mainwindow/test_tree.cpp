@@ -74,14 +74,14 @@ TEST_F(TreeRules, NewProgramNumberIsTheFirstFreeOneUnderThatScreen)
         tree.addChild(other, G("节目2"));
         for (const std::string& text : c.programs)
             tree.addChild(screen, G(text));
-        EXPECT_EQ(qm::tree::ShowJiemuXuhao(tree, G("1-显示屏")), c.expected) << c.what;
+        EXPECT_EQ(qm::window::ShowJiemuXuhao(tree, G("1-显示屏")), c.expected) << c.what;
     }
 
     TTreeModel full;
     TTreeNode* screen = full.addChild(nullptr, G("1-显示屏"));
     for (int k = 1; k <= 255; ++k)
         full.addChild(screen, SProgram + std::to_string(k));
-    EXPECT_EQ(qm::tree::ShowJiemuXuhao(full, G("1-显示屏")), 256);
+    EXPECT_EQ(qm::window::ShowJiemuXuhao(full, G("1-显示屏")), 256);
 }
 
 TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
@@ -89,10 +89,10 @@ TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
     struct Case {
         const char* text;   // UTF-8
         int clockKind;
-        qm::tree::AreaExtras extras;
+        qm::window::AreaExtras extras;
         int panel;
     };
-    using E = qm::tree::AreaExtras;
+    using E = qm::window::AreaExtras;
     const Case cases[] = {
         {"多行文字-1", 0, E::None, 1},      {"单行文字-2", 0, E::None, 1},
         {"图片-文字-表格-1", 0, E::None, 2}, {"字幕-1", 0, E::None, 2},
@@ -102,33 +102,33 @@ TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
         {"计时器-1", 3, E::None, 6},
     };
     for (const Case& c : cases) {
-        const qm::tree::AreaNodeKind* kind = qm::tree::areaNodeKind(G(c.text));
+        const qm::window::AreaNodeKind* kind = qm::window::areaNodeKind(G(c.text));
         ASSERT_NE(kind, nullptr) << c.text;
         EXPECT_EQ(kind->clockKind, c.clockKind) << c.text;
         EXPECT_EQ(kind->extras, c.extras) << c.text;
         EXPECT_EQ(kind->panelKind, c.panel) << c.text;
     }
-    EXPECT_EQ(qm::tree::areaNodeKind(G("节目1")), nullptr);
-    EXPECT_EQ(qm::tree::areaNodeKind(G("天气预报-1")), nullptr) << "no kind of its own in the tree";
+    EXPECT_EQ(qm::window::areaNodeKind(G("节目1")), nullptr);
+    EXPECT_EQ(qm::window::areaNodeKind(G("天气预报-1")), nullptr) << "no kind of its own in the tree";
     // "白帜弧" holds the bytes of "字幕" across its characters, not the word.
-    EXPECT_EQ(qm::tree::areaNodeKind(G("白帜弧")), nullptr);
+    EXPECT_EQ(qm::window::areaNodeKind(G("白帜弧")), nullptr);
 }
 
 TEST_F(TreeRules, AreaNameTestKnowsTheThirteenTypeWordsOnly)
 {
     for (int type = 1; type <= 13; ++type)
-        EXPECT_TRUE(qm::tree::find_fenquleixing(AreaTypeNames[type] + "-1")) << type;
-    EXPECT_FALSE(qm::tree::find_fenquleixing(G("节目1")));
-    EXPECT_FALSE(qm::tree::find_fenquleixing(G("1-显示屏")));
-    EXPECT_FALSE(qm::tree::find_fenquleixing(G("白帜弧")));
+        EXPECT_TRUE(qm::window::find_fenquleixing(AreaTypeNames[type] + "-1")) << type;
+    EXPECT_FALSE(qm::window::find_fenquleixing(G("节目1")));
+    EXPECT_FALSE(qm::window::find_fenquleixing(G("1-显示屏")));
+    EXPECT_FALSE(qm::window::find_fenquleixing(G("白帜弧")));
 
     // Before the vocabulary is filled every word is empty: nothing matches,
     // and no child is taken for a program.
     clearVocabulary();
-    EXPECT_FALSE(qm::tree::find_fenquleixing(G("多行文字-1")));
+    EXPECT_FALSE(qm::window::find_fenquleixing(G("多行文字-1")));
     TTreeModel tree;
     TTreeNode* child = tree.addChild(tree.addChild(nullptr, "1"), "x");
-    EXPECT_EQ(qm::tree::nodeKind(*child), qm::tree::NodeKind::Area);
+    EXPECT_EQ(qm::window::nodeKind(*child), qm::window::NodeKind::Area);
 }
 
 TEST_F(TreeRules, DateSeparatorsFollowTheStartDate)

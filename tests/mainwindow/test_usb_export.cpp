@@ -64,7 +64,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
         usbDisk = root() / "卷" / "金士顿U盘";
         localDisk = root() / "卷" / "本地磁盘";
         fs::create_directories(usbDisk);
@@ -394,6 +394,39 @@ TEST_F(UsbExportDialog, NewerFamilyExportRunsTheBarTimerOnlyWhileItRuns)
             EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vmp"));
         }
     }
+}
+
+// The newer family's export names each program's step and the data made
+// so far in the status bar, and ends with the import done.
+TEST_F(UsbExportDialog, NewerFamilyExportShowsEachProgramsStep)
+{
+    TxianshipingProp& x = ScreenProps[0];
+    x.CardFamily = 2;
+    x.Programs[2] = x.Programs[1];
+    x.Programs[2].ProgramName = G("节目2");
+    x.ProgramCount = 2;
+    std::vector<std::string> steps;
+    int kbyteTexts = 0;
+    std::string endStep, endWritten;
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) {
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const std::string step = u.StatusBar1->panelText(0), written = u.StatusBar1->panelText(1);
+            if (steps.empty() || steps.back() != step)
+                steps.push_back(step);
+            kbyteTexts += written.size() > 5 && written.substr(written.size() - 5) == "KByte";
+        });
+        watch.start();
+        u.BitBtn1->Click();
+        watch.stop();
+        endStep = u.StatusBar1->panelText(0);
+        endWritten = u.StatusBar1->panelText(1);
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{SDownloadingInfo, SDownloading + ":1", SDownloading + ":2"}));
+    EXPECT_GT(kbyteTexts, 0);
+    EXPECT_EQ(endStep, SImportDone);
+    EXPECT_EQ(endWritten, "100%");
 }
 
 // Each tick of Timer1 moves the bar one further, and back to 0 once it has

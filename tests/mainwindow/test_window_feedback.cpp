@@ -55,7 +55,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
     }
 };
 
@@ -117,7 +117,7 @@ protected:
         if (HasFatalFailure())
             return;
         TMAINForm& f = createWindow();
-        f.setRenderers(std::make_unique<EditorRenderers>());
+        f.setRenderers(std::make_unique<EditorRenderers>(f.panels));
         CurScreenNo = 1;
         CurProgramNo = 1;
         CurAreaNo = 1;
@@ -222,7 +222,7 @@ protected:
         if (HasFatalFailure())
             return;
         startWindow();
-        form().setRenderers(std::make_unique<EditorRenderers>());
+        form().setRenderers(std::make_unique<EditorRenderers>(form().panels));
     }
     TMAINForm& f() { return form(); }
     TMAINForm::LinkParts& link() { return *form().linkParts; }

@@ -48,7 +48,7 @@ protected:
         CanvasWindow::SetUp();
         if (HasFatalFailure())
             return;
-        f().setRenderers(std::make_unique<EditorRenderers>());
+        f().setRenderers(std::make_unique<EditorRenderers>(f().panels));
         BrowseMode = 0;
         fs::create_directories(DocumentsDir);
     }

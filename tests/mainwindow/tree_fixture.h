@@ -67,7 +67,7 @@ protected:
                 j.AreaWidth[a] = 32;
                 j.AreaHeight[a] = 16;
                 TTreeNode* areaNode = items().addChild(programNode, j.AreaName[a]);
-                areaNode->setImageIndex(qm::tree::areaAddRow(type)->treeImage);
+                areaNode->setImageIndex(qm::window::areaAddRow(type)->treeImage);
             }
             j.AreaCount = static_cast<int>(types.size());
         }

@@ -62,7 +62,8 @@ int hf(int v) { return v / 2; }
 
 using Geometry = std::function<std::vector<Op>(int W, int H, int X, int Y)>;
 
-// The rows as the Part gives them.
+// Each row's geometry, written out apart from the code under test: the
+// copies and scaled copies its picture is made of at step X (and Y).
 const std::map<int, Geometry>& rows()
 {
     static const std::map<int, Geometry> table = {

@@ -46,6 +46,25 @@ struct AreaSpec {
     std::string file;
 };
 
+// Adds an area of a kind to program p of screen 1 (its record x),
+// initialised for its kind and named after it and its number, with its file
+// and place; its number.
+inline int appendArea(TxianshipingProp& x, int p, const std::string& type, const std::string& file, int ax, int ay,
+                      int w, int h)
+{
+    TjiemuProp& j = x.Programs[p];
+    const int a = ++j.AreaCount;
+    initAreaForType(1, p, a, type);
+    j.AreaType[a] = type;
+    j.AreaName[a] = type + "-" + std::to_string(a);
+    j.AreaFile[a] = file;
+    j.AreaX[a] = ax;
+    j.AreaY[a] = ay;
+    j.AreaWidth[a] = w;
+    j.AreaHeight[a] = h;
+    return a;
+}
+
 // Fills screen x (its size set) with two programs and their tree nodes
 // under a new screen node of items: program 1 with the two given areas
 // side by side, each 64 x 32 from the left edge, program 2 with one
@@ -63,17 +82,8 @@ inline MediaPrograms fillTwoPrograms(TxianshipingProp& x, qm::TTreeModel& items,
         made.programNodes.push_back(items.addChild(screenNode, x.Programs[p].ProgramName));
     }
     const auto area = [&](int p, const std::string& type, int ax, int w, const std::string& file) {
-        TjiemuProp& j = x.Programs[p];
-        const int a = ++j.AreaCount;
-        initAreaForType(1, p, a, type);
-        j.AreaType[a] = type;
-        j.AreaName[a] = type + "-" + std::to_string(a);
-        j.AreaFile[a] = file;
-        j.AreaX[a] = ax;
-        j.AreaY[a] = 0;
-        j.AreaWidth[a] = w;
-        j.AreaHeight[a] = 32;
-        items.addChild(made.programNodes[static_cast<std::size_t>(p - 1)], j.AreaName[a]);
+        const int a = appendArea(x, p, type, file, ax, 0, w, 32);
+        items.addChild(made.programNodes[static_cast<std::size_t>(p - 1)], x.Programs[p].AreaName[a]);
         return a;
     };
     made.picture = area(1, left.type, 0, 64, left.file);

@@ -314,21 +314,6 @@ TEST(TextPages, PageCountLinesAndStripLength)
     EXPECT_EQ(stripLengthFor(false, 0, 0, 32), 0);
 }
 
-TEST(TextPages, ScrollEffectsAreFoundByName)
-{
-    setEffectNames();
-    initstring();
-    EXPECT_TRUE(isScrollEffect(2));
-    EXPECT_TRUE(isScrollEffect(3));
-    EXPECT_FALSE(isScrollEffect(0));
-    EXPECT_FALSE(isScrollEffect(4));
-    EXPECT_FALSE(isScrollEffect(-1));
-    EXPECT_FALSE(isScrollEffect(1000));
-    clearVocabulary();
-    // Without words nothing is a scroll effect.
-    EXPECT_FALSE(isScrollEffect(2));
-}
-
 TEST(TextSizes, ItemTextsOfAllLanguagesToPoints)
 {
     const std::vector<std::pair<std::string, int>> cases = {

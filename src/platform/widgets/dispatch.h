@@ -64,7 +64,6 @@ public:
 
     // Runs the handler of an event the control raised.
     void fire(const std::function<void()>& call);
-    bool inCodeChange() const { return depth_ > 0; }
 
 private:
     int depth_ = 0;

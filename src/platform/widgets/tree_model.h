@@ -58,7 +58,6 @@ public:
     bool Expanded() const { return expanded_; }
     void setExpanded(bool expanded);
     bool Selected() const;
-    TTreeModel* Owner() const { return owner_; }
 
 private:
     friend class TTreeModel;

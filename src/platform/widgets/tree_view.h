@@ -37,7 +37,6 @@ public:
     TTreeNode* Selected() const { return model_.selected(); }
     void setSelected(TTreeNode* node) { model_.select(node); }
     void FullExpand() { model_.fullExpand(); }
-    void FullCollapse() { model_.fullCollapse(); }
 
     const TImageList* Images() const { return images_; }
     void setImages(const TImageList* images);

@@ -2,14 +2,15 @@
 
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/screen_panel.h"
-#include "window/canvas/screen_panel_parts.h"
 #include "window/current_selection.h"
-#include "window/menu_parts.h"
+#include "window/window_host.h"
+#include "platform/widgets/image_control.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/jpeg.h"
 
-namespace qm::canvas {
+namespace qm::window {
+
 namespace {
 
 constexpr TColor kBlack = 0x000000;
@@ -17,15 +18,15 @@ constexpr TColor kCellFontRed = 0x0000FF;
 
 } // namespace
 
-bool areaCellIsCurrent(WindowHost& host)
+bool areaCellIsCurrent(const ScreenPanel& screen)
 {
-    const ScreenPanelParts& screen = *host.parts().screenPanel;
     TCellBmp* cell = CurCell.data();
-    if (!cell || !screen.MainPanel)
+    QWidget* mainPanel = screen.mainPanel();
+    if (!cell || !mainPanel)
         return false;
-    if (cell == screen.CellBmp1 || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
+    if (cell == screen.designCell() || cell->objectName().compare(QStringLiteral("CellBmp1"), Qt::CaseInsensitive) == 0)
         return false;
-    return screen.MainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
+    return mainPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() > 1;
 }
 
 bool setCellThumbnail(TCellBmp& cell, const QImage& picture, std::string* error)
@@ -74,8 +75,7 @@ void setLines(TCellBmp* cell, int width)
 
 TCellBmp* createAreaCell(ScreenPanel& screen, bool transparent)
 {
-    WindowHost& host = screen.windowHost();
-    auto* cell = new TCellBmp(host.windowWidget(), host.parts().screenPanel->MainPanel);
+    auto* cell = new TCellBmp(screen.windowHost().windowWidget(), screen.mainPanel());
     screen.AutoName(cell);
     CurCell = cell;
     cell->setTransparent(transparent);
@@ -88,7 +88,6 @@ TCellBmp* createAreaCell(ScreenPanel& screen, bool transparent)
 
 void dressAreaCell(ScreenPanel& screen, TCellBmp* cell)
 {
-    MainFormParts& f = screen.windowHost().parts();
     cell->setActiveFrameColor(kBlack);
     cell->setCurrentPage(1);
     qm::CanvasFont font;
@@ -98,17 +97,17 @@ void dressAreaCell(ScreenPanel& screen, TCellBmp* cell)
     cell->setFont(font);
     setLines(cell, 1);
     cell->show();
-    f.screenPanel->CellBmp1->RemoveAllFocus();
+    screen.designCell()->RemoveAllFocus();
     cell->setFocus(true);
-    cell->setPopupMenu(f.menus->PopupMenu1);
+    cell->setPopupMenu(screen.cellMenu());
     cell->OnMouseDown = [&screen](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
         screen.Recttab1MouseDown(sender, button, x, y);
     };
     cell->OnMouseUp = [&screen](TCellBmp* sender, Qt::MouseButton button, TShiftState, int x, int y) {
         screen.Recttab1MouseUp(sender, button, x, y);
     };
-    cell->setPicture(f.screenPanel->Image1->Picture());
+    cell->setPicture(screen.areaView()->Picture());
     cell->setActiveFrameColor(kCellFrameWhite);
 }
 
-} // namespace qm::canvas
+} // namespace qm::window

@@ -14,7 +14,7 @@ class TCellBmp;
 class ScreenPanel;
 class WindowHost;
 
-namespace qm::canvas {
+namespace qm::window {
 
 // The frame colour of a cell at rest (white, 0x00BBGGRR).
 inline constexpr TColor kCellFrameWhite = 0xFFFFFF;
@@ -37,7 +37,7 @@ void setRecordedBounds(QWidget* cell, const qm::cell::CellBounds& recorded);
 // CurCell is an area's cell on the screen panel: set, not the design cell
 // CellBmp1, and MainPanel holds more than one control. Only then do the
 // renderers give the cell a thumbnail and store into the area's record.
-bool areaCellIsCurrent(WindowHost& host);
+bool areaCellIsCurrent(const ScreenPanel& screen);
 
 // The cell's thumbnail: the picture as JPEG (quality 100), dataflag 1.
 // False with the reason when the picture cannot be encoded (the cell is
@@ -57,4 +57,4 @@ struct EditModeRestore {
     ~EditModeRestore();
 };
 
-} // namespace qm::canvas
+} // namespace qm::window

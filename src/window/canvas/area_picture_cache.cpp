@@ -10,7 +10,8 @@
 #include "platform/work_bitmaps_writes.h"
 #include "text/rich_editor_rules.h"
 
-namespace qm::canvas {
+namespace qm::window {
+
 namespace {
 
 // More pictures than a full screen of programs holds are not kept: the
@@ -142,4 +143,4 @@ void AreaPictureCache::keep(int s, int p, int a, AreaPictureKey key, const TCell
     entries_.emplace(std::make_tuple(s, p, a), std::move(e));
 }
 
-} // namespace qm::canvas
+} // namespace qm::window

@@ -17,7 +17,7 @@
 class TCellBmp;
 class TCellPicture;
 
-namespace qm::canvas {
+namespace qm::window {
 
 using workbmp::FileStamp;
 
@@ -74,4 +74,4 @@ private:
     std::map<std::tuple<int, int, int>, std::unique_ptr<Entry>> entries_;
 };
 
-} // namespace qm::canvas
+} // namespace qm::window

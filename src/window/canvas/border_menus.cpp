@@ -7,8 +7,8 @@
 // runs from the record; these routines show what it draws.
 
 #include "window/canvas/border_menus.h"
+#include "window/form_parts.h"
 #include "window/canvas/screen_panel.h"
-#include "window/canvas/screen_panel_parts.h"
 #include "window/current_selection.h"
 #include "window/menu_parts.h"
 
@@ -16,18 +16,25 @@
 #include <stdexcept>
 
 #include "canvas/border_codes.h"
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "window/canvas/held_strip_saves.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "canvas/strip_reset.h"
 #include "clockmedia/background_rules.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
+
+BorderMenus::BorderMenus(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), panels{window.panels.screen}
+{
+}
 
 namespace {
 
@@ -126,10 +133,7 @@ bool showPaletteChoice(const std::string& caption, const std::string& storedWord
 
 void BorderMenus::LSBK_LSBK(int thickness)
 {
-    screenPanel->TOPPanel->setHeight(std::max(0, thickness));
-    screenPanel->BOTTOMPanel->setHeight(std::max(0, thickness));
-    screenPanel->LEFTPanel->setWidth(std::max(0, thickness));
-    screenPanel->RIGHTPanel->setWidth(std::max(0, thickness));
+    panels.screen->setFrameThickness(thickness);
     ProgBorderWidth = thickness;
     const BorderMasks masks = borderMasks(thickness);
     BorderMask1 = masks.mask1;
@@ -141,7 +145,7 @@ void BorderMenus::LSBK_LSBK(int thickness)
         return;
     const QImage pattern = patternImageForName(program.BorderName);
     if (!pattern.isNull())
-        screenPanel->lsbk_Image->setPicture(pattern);
+        panels.screen->borderPattern()->setPicture(pattern);
     lsbk_yanse(program.BorderColor);
     panels.screen->chongdei();
 }
@@ -156,12 +160,9 @@ void BorderMenus::TBXItem75Click(qm::Sender sender)
     if (drawnColorItem(item->Caption(), program.BorderColor) == ColorItem::Red)
         item = menus->TBXItem75;
     if (applyFamilySizes(program.BorderName, program.BorderLength, program.BorderHeight))
-        screenPanel->lsbk_Image->setPicture(patternImageForName(program.BorderName));
+        panels.screen->borderPattern()->setPicture(patternImageForName(program.BorderName));
     const int thickness = program.BorderHeight;
-    screenPanel->TOPPanel->setHeight(std::max(0, thickness));
-    screenPanel->BOTTOMPanel->setHeight(std::max(0, thickness));
-    screenPanel->LEFTPanel->setWidth(std::max(0, thickness));
-    screenPanel->RIGHTPanel->setWidth(std::max(0, thickness));
+    panels.screen->setFrameThickness(thickness);
     ProgBorderWidth = thickness;
     panels.screen->tiaozhengxianshipingkongzhimianban();
 
@@ -174,23 +175,16 @@ void BorderMenus::TBXItem75Click(qm::Sender sender)
         program.BorderColor = caption;
 
     // The visible border around the canvas, in the panels as they are laid out.
-    const QImage pattern = screenPanel->lsbk_Image->Picture();
-    const PanelPieces pieces = programPanelPieces(pattern, color, screenPanel->topImage->size(), screenPanel->rightImage->size());
-    screenPanel->topImage->setPicture(pieces.top);
-    screenPanel->bottomImage->setPicture(pieces.bottom);
-    screenPanel->lsbk_dd_Image->setPicture(turnedClockwise(pattern));
-    screenPanel->rightImage->setPicture(pieces.right);
-    screenPanel->leftImage->setPicture(pieces.left);
+    const QImage pattern = panels.screen->borderPattern()->Picture();
+    const ScreenPanel::Edges<qm::TImage*> frame = panels.screen->framePictures();
+    panels.screen->showFramePieces(programPanelPieces(pattern, color, frame.top->size(), frame.right->size()));
 
     // The strip files the generators and the preview read.
     const BorderStrips strips = programStrips(pattern, color, thickness);
-    screenPanel->lsbk_topImage->setPicture(strips.top);
-    screenPanel->lsbk_bottomImage->setPicture(strips.bottom);
-    screenPanel->lsbk_rightImage->setPicture(strips.right);
-    screenPanel->lsbk_leftImage->setPicture(strips.left);
+    panels.screen->showBorderStrips(strips, turnedClockwise(pattern));
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
-    if (!qm::canvas::HeldStripSaves::saveOrHold(
+    if (!qm::window::HeldStripSaves::saveOrHold(
             [s, p, strips](std::string* why) { return saveProgramStrips(s, p, strips, why); }, &error))
         fail(error);
 }
@@ -206,7 +200,7 @@ void BorderMenus::fenqu_LSBK_LSBK(int thickness)
         return;
     const QImage pattern = patternImageForName(program.AreaBorderName[CurAreaNo]);
     if (!pattern.isNull())
-        screenPanel->lsbk_Image->setPicture(pattern);
+        panels.screen->borderPattern()->setPicture(pattern);
     fenqu_lsbk_yanse(program.AreaBorderColor[CurAreaNo]);
 }
 
@@ -245,20 +239,16 @@ void BorderMenus::fenqu_biankuan(const std::string& colorWord)
 
     // The pattern lsbk_Image holds (fenqu_LSBK_LSBK loads the area's own).
     const AreaBorderDrawing drawing =
-        areaBorderDrawing(screenPanel->lsbk_Image->Picture(), color, width, height, thickness, program.AreaType[a]);
-    const QImage picture = borderedAreaCell(drawing, screenPanel->Image1->Picture());
+        areaBorderDrawing(panels.screen->borderPattern()->Picture(), color, width, height, thickness, program.AreaType[a]);
+    const QImage picture = borderedAreaCell(drawing, panels.screen->areaView()->Picture());
     cell->setTransparent(false);
     cell->Picture().setBitmap(picture);
     cell->resize(picture.size());
 
-    screenPanel->lsbk_topImage->setPicture(drawing.strips.top);
-    screenPanel->lsbk_bottomImage->setPicture(drawing.strips.bottom);
-    screenPanel->lsbk_dd_Image->setPicture(turnedClockwise(drawing.pattern));
-    screenPanel->lsbk_rightImage->setPicture(drawing.strips.right);
-    screenPanel->lsbk_leftImage->setPicture(drawing.strips.left);
+    panels.screen->showBorderStrips(drawing.strips, turnedClockwise(drawing.pattern));
     std::string error;
     const int s = CurScreenNo - 1, p = CurProgramNo;
-    if (!qm::canvas::HeldStripSaves::saveOrHold(
+    if (!qm::window::HeldStripSaves::saveOrHold(
             [s, p, a, strips = drawing.strips](std::string* why) { return saveAreaStrips(s, p, a, strips, why); },
             &error))
         fail(error);
@@ -307,16 +297,16 @@ namespace {
 
 // The pattern jmbj_Image holds tiled with gaps over the screen picture and
 // down the strip the generators read; the tile count restarts for each.
-void drawBackgroundTiles(ScreenPanelParts& screen, const StripColor& color)
+void drawBackgroundTiles(ScreenPanel& screen, const StripColor& color)
 {
     namespace bg = qm::background;
-    const QImage pattern = screen.jmbj_Image->Picture();
-    screen.mainImage->setPicture(bg::tiledPicture(pattern, color, screen.mainImage->size()));
+    const QImage pattern = screen.backgroundPattern()->Picture();
+    screen.screenPicture()->setPicture(bg::tiledPicture(pattern, color, screen.screenPicture()->size()));
     const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
     // The pattern is left in the colour of the strip's last tile.
     if (color.kind != StripColor::Kind::Single)
         if (const auto last = bg::lastTileColor(pattern, color, bg::kStripSize))
-            screen.jmbj_Image->setPicture(recolored(pattern, *last));
+            screen.backgroundPattern()->setPicture(recolored(pattern, *last));
     const std::string name = qm::workbmp::background(CurScreenNo - 1, CurProgramNo);
     std::string error;
     // The preview's copy is the generation's to write, never the editor's.
@@ -357,13 +347,12 @@ void BorderMenus::TBXItem240Click(qm::Sender sender)
     default: color.color = fixedColor(choice.item); break;
     }
     // The pattern takes the colour once (red for the multi-colour choices).
-    if (!screenPanel->jmbj_Image->Picture().isNull())
-        screenPanel->jmbj_Image->setPicture(recolored(screenPanel->jmbj_Image->Picture(), color.kind == StripColor::Kind::Single
-                                                                   ? color.color
-                                                                   : fixedColor(ColorItem::Red)));
+    if (qm::TImage* pattern = panels.screen->backgroundPattern(); !pattern->Picture().isNull())
+        pattern->setPicture(recolored(pattern->Picture(), color.kind == StripColor::Kind::Single ? color.color
+                                                                                                : fixedColor(ColorItem::Red)));
     if (choice.item != ColorItem::Advanced)
         program.BackgroundColor = caption;
-    drawBackgroundTiles(*screenPanel, color);
+    drawBackgroundTiles(*panels.screen, color);
 }
 
 // ---------------------------------------------------------------------------
@@ -650,7 +639,9 @@ void BorderMenus::arrange()
 // ---------------------------------------------------------------------------
 // Strips held while a tree click runs.
 
-namespace qm::canvas {
+namespace qm::window {
+
+using namespace qm::canvas;
 namespace {
 HeldStripSaves* g_held = nullptr;
 } // namespace
@@ -677,4 +668,4 @@ bool HeldStripSaves::saveOrHold(std::function<bool(std::string*)> save, std::str
     return true;
 }
 
-} // namespace qm::canvas
+} // namespace qm::window

@@ -7,9 +7,12 @@
 #include "window/canvas/colour_palettes.h"
 #include "window/panel_base.h"
 
+class ScreenPanel;
+struct MainFormParts;
+
 class BorderMenus : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    BorderMenus(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the items of the border toolbar's three menus (program border,
     // area border, program background); arrange() puts them into their
@@ -83,4 +86,10 @@ public:
 private:
     void connectBorderHandlers();   // canvas/border_menus.cpp
     void connectBorderMenus();      // canvas/border_pattern_menus.cpp
+
+protected:
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+    } panels;
 };

@@ -10,10 +10,11 @@
 #include "window/current_selection.h"
 #include "window/menu_parts.h"
 
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "window/canvas/cellbmp.h"
 #include "window/canvas/border_picker.h"
 #include "window/canvas/colour_palettes.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"

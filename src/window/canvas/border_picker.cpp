@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "canvas/border_codes.h"
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"

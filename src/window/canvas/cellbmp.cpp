@@ -631,8 +631,6 @@ void TCellBmp::PictureChanged()
 void TCellBmp::Progress(TProgressStage stage, int percentDone, bool redrawNow, const qm::TRect& rect,
                         const std::string& message)
 {
-    if (redrawNow && incrementalDisplay_)
-        repaint();
     if (OnProgress) {
         const TProgressEvent handler = OnProgress;
         handler(this, stage, percentDone, redrawNow, rect, message);

@@ -132,15 +132,9 @@ public:
     QObject* owner() const { return owner_; }
 
     // --- properties -----------------------------------------------------
-    bool AutoForeGround() const { return autoForeGround_; }
-    void setAutoForeGround(bool v) { autoForeGround_ = v; }
-    bool TReadOnly() const { return readOnly_; }
-    void setTReadOnly(bool v) { readOnly_ = v; }
     TTEXTAlignment Alignment() const { return alignment_; }
     void setAlignment(TTEXTAlignment v) { alignment_ = v; }
-    TTEXTHAlignment textlay() const { return textlay_; }
     void settextlay(TTEXTHAlignment v) { textlay_ = v; }
-    TFrameType FrameType() const { return frameType_; }
     void setFrameType(TFrameType v);
     TTableType TableType() const { return tableType_; }
     void setTableType(TTableType v); // also resets the four line widths to 1
@@ -152,11 +146,8 @@ public:
     void setTType(const std::string& v); // an unknown kind word becomes "文本"
     std::int32_t Group() const { return group_; }
     void setGroup(std::int32_t v);
-    const std::string& Meter() const { return meter_; }
     void setMeter(const std::string& v);
-    const std::string& Infoformat() const { return infoformat_; }
     void setInfoformat(const std::string& v);
-    std::int32_t MeterIndex() const { return meterIndex_; }
     void setMeterIndex(std::int32_t v);
     std::int32_t Cheng() const { return cheng_; }
     void setCheng(std::int32_t v); // kept in 1..2
@@ -177,30 +168,19 @@ public:
     std::int32_t BottomLine() const { return bottomLine_; }
     void setBottomLine(std::int32_t v);
 
-    qm::TColor InfoRectColor() const { return infoRectColor_; }
     void setInfoRectColor(qm::TColor v);
-    bool HidePassiveFrame() const { return hidePassiveFrame_; }
     void setHidePassiveFrame(bool v);
-    // The colour the frame is drawn in: ActiveFrameColor, taken at each
-    // painting and each press.
-    qm::TColor FrameColorInUse() const { return frameColorInUse_; }
     std::int32_t BoxSize() const { return boxSize_; }
     void setBoxSize(std::int32_t v); // 2..50, stored odd
-    qm::TColor BoxColor() const { return boxColor_; }
     void setBoxColor(qm::TColor v);
     qm::TColor ActiveFrameColor() const { return activeFrameColor_; }
     void setActiveFrameColor(qm::TColor v);
     qm::TColor PassiveFrameColor() const { return passiveFrameColor_; }
     void setPassiveFrameColor(qm::TColor v);
-    qm::TColor InfoTextColor() const { return infoTextColor_; }
     void setInfoTextColor(qm::TColor v);
-    bool DrawFrame() const { return drawFrame_; }
     void setDrawFrame(bool v);
-    bool DrawBoxes() const { return drawBoxes_; }
     void setDrawBoxes(bool v);
-    bool ShowPos() const { return showPos_; }
     void setShowPos(bool v);
-    bool ShowSize() const { return showSize_; }
     void setShowSize(bool v);
     int SizingMode() const { return sizingMode_; }
     // Where the left button went down, in cell coordinates; (-1, -1) while released.
@@ -222,16 +202,12 @@ public:
     void setStretch(bool v);
     bool Center() const { return center_; }
     void setCenter(bool v);
-    bool IncrementalDisplay() const { return incrementalDisplay_; }
-    void setIncrementalDisplay(bool v) { incrementalDisplay_ = v; }
     bool Transparent() const { return transparent_; }
     void setTransparent(bool v);
     bool Proportional() const { return proportional_; }
     void setProportional(bool v);
     // True while the picture is being drawn.
     bool Drawing() const { return drawing_; }
-    // The picture covers the cell without transparency (stretched, not proportional).
-    bool Opaque() const { return opaque_; }
 
     // The cell's font (name GBK, size in points, colour).
     const qm::CanvasFont& Font() const { return font_; }
@@ -239,7 +215,6 @@ public:
     void setFont(const qm::CanvasFont& v);
 
     // Shown on a right-button click when set.
-    QMenu* PopupMenu() const { return popupMenu_.data(); }
     void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
     // Area tags (GBK).
@@ -248,10 +223,8 @@ public:
     const std::string& jiemu() const { return jiemu_; }
     void setjiemu(const std::string& v) { jiemu_ = v; }
     const std::string& fenqu() const { return fenqu_; }
-    void setfenqu(const std::string& v) { fenqu_ = v; }
     const std::string& fenquleixing() const { return fenquleixing_; }
     void setfenquleixing(const std::string& v) { fenquleixing_ = v; }
-    std::int32_t fenquindex() const { return fenquindex_; }
     void setfenquindex(std::int32_t v) { fenquindex_ = v; }
     // 0: no rendered content (the caption is drawn); above 0: the picture is drawn.
     std::int32_t dataflag() const { return dataflag_; }
@@ -307,8 +280,6 @@ private:
 
     QPointer<QObject> owner_;
 
-    bool autoForeGround_ = true;
-    bool readOnly_ = false;
     TTEXTAlignment alignment_ = TTEXTAlignment::agcenter;
     TTEXTHAlignment textlay_ = TTEXTHAlignment::agzhong;
     TFrameType frameType_ = TFrameType::ftOuter;
@@ -330,6 +301,8 @@ private:
     std::int32_t bottomLine_ = 1;
     qm::TColor infoRectColor_ = 0x000000;
     bool hidePassiveFrame_ = false;
+    // The colour the frame is drawn in: ActiveFrameColor, taken at each
+    // painting and each press.
     qm::TColor frameColorInUse_ = 0x000000;
     std::int32_t boxSize_ = 6;
     qm::TColor boxColor_ = 0x000000;
@@ -346,10 +319,10 @@ private:
     TCellPicture picture_;
     bool stretch_ = false;
     bool center_ = false;
-    bool incrementalDisplay_ = false;
     bool transparent_ = false;
     bool drawing_ = false;
     bool proportional_ = false;
+    // The picture covers the cell without transparency (stretched, not proportional).
     bool opaque_ = false;
     qm::CanvasFont font_;
     QPointer<QMenu> popupMenu_;

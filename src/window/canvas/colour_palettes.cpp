@@ -8,9 +8,10 @@
 #include "window/canvas/colour_palettes.h"
 #include "window/canvas/border_menus.h"
 
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "model/globals.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
+#include "platform/widgets/controls.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kAreaBorderPalette = 21;
 // One pass of the steps with cell index n and colour c. A cell click passes
 // the clicked cell (its colour, so that the handler never draws the colour
 // chosen before); a change passes the index R keeps and the palette's colour.
-void pick(ScreenPanelParts& screen, int number, PaletteParts::Colour& p, int n, qm::TColor c, bool cellClick)
+void pick(ScreenPanel& screen, int number, PaletteParts::Colour& p, int n, qm::TColor c, bool cellClick)
 {
     // The area border's palette needs a current area to store into.
     if (number == kAreaBorderPalette && (CurAreaNo < 1 || CurAreaNo > kAreaSlots))
@@ -40,7 +41,7 @@ void pick(ScreenPanelParts& screen, int number, PaletteParts::Colour& p, int n, 
     else if (number == kBackgroundPalette)
         currentProgram().BackgroundColor = word;
     else if (number == kCountdownTextPalette)
-        screen.Memo1->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
+        screen.workMemo()->setText(qm::border::paletteNote(n, p.advanced->FontColor()));
     if (p.handler)
         p.handler(qm::Sender::of(static_cast<qm::Component&>(*p.advanced)));
     // The area border's change leaves the colour on its "高级" submenu.
@@ -56,11 +57,6 @@ PaletteParts::Colour* bound(PaletteParts& parts, int number)
 }
 
 } // namespace
-
-PaletteParts& palettePartsOf(WindowHost& host)
-{
-    return host.parts().panels.borders->paletteParts;
-}
 
 void BorderMenus::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
                                       qm::TNotifyEvent handler)
@@ -81,13 +77,13 @@ void BorderMenus::TBXColorPaletteCellClick(int number, int column, int row)
     if (!p || column < 0 || column >= qm::TColorPalette::kColumns || row < 0 || row >= qm::TColorPalette::kRows)
         return;
     const int n = row * qm::TColorPalette::kColumns + column;
-    pick(*screenPanel, number, *p, n, p->palette->cellColor(n), true);
+    pick(*panels.screen, number, *p, n, p->palette->cellColor(n), true);
 }
 
 void BorderMenus::TBXColorPaletteChange(int number)
 {
     if (PaletteParts::Colour* p = bound(paletteParts, number))
-        pick(*screenPanel, number, *p, p->advanced->Tag, p->palette->Color(), false);
+        pick(*panels.screen, number, *p, p->advanced->Tag, p->palette->Color(), false);
 }
 
 void BorderMenus::TBXColorPalette21CellClick(qm::Sender, int column, int row)

@@ -33,5 +33,3 @@ struct PaletteParts {
     qm::TTBXSubmenuItem* areaLarge = nullptr, *areaMedium = nullptr, *areaSmall = nullptr;
 };
 
-// The window's palette parts (held by its border menus).
-PaletteParts& palettePartsOf(WindowHost& host);

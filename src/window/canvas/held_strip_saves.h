@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qm::canvas {
+namespace qm::window {
 
 class HeldStripSaves {
 public:
@@ -35,4 +35,4 @@ private:
     HeldStripSaves* outer_ = nullptr;
 };
 
-} // namespace qm::canvas
+} // namespace qm::window

@@ -3,11 +3,8 @@
 #include <QWidget>
 
 #include "canvas/canvas_rules.h"
-#include "window/canvas/property_panel.h"
-#include "window/form_parts.h"
-#include "window/window_host.h"
 
-namespace qm::canvas::fill {
+namespace qm::window::fill {
 
 using qm::canvas::listIndexOr;
 
@@ -53,9 +50,4 @@ void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpi
     w->setValue(cell->width());
 }
 
-void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a)
-{
-    host.parts().panels.properties->fillEffectControls(j, a);
-}
-
-} // namespace qm::canvas::fill
+} // namespace qm::window::fill

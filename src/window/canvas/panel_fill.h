@@ -1,9 +1,8 @@
 #pragma once
 // Filling the area property panels from an area record: the colour display
-// rule, the font-word, format and list rules, the position boxes and the
-// effect controls. The text and clock panels are filled in their own
-// folders (text/text_panel_fill.h, clockmedia/clock_panel_fill.h) with
-// these rules.
+// rule, the font-word, format and list rules and the position boxes. The
+// panels fill themselves with these rules (PropertyPanel::fillEffectControls,
+// TextPanel::fillTextPanel, ClockPanel::fillDialClockPanel and the others).
 
 #include <cstdint>
 #include <string>
@@ -13,9 +12,8 @@
 #include "platform/widgets/menus.h"
 
 class QWidget;
-class WindowHost;
 
-namespace qm::canvas::fill {
+namespace qm::window::fill {
 
 // An area colour code on a colour submenu item.
 void showColor(qm::TTBXItem* item, std::int32_t code, bool textColourItem = false);
@@ -25,8 +23,5 @@ void showIndex(qm::TComboBox* list, std::int32_t value, int fallback);
 void showIndex(qm::TRadioGroup* group, std::int32_t value, int fallback);
 void showPosition(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TSpinEdit* h, qm::TSpinEdit* w, const QWidget* cell);
 
-// The effect, speed, stay and clear-mode controls from area a of j (the
-// property panel holds them).
-void fillEffectControls(WindowHost& host, const TjiemuProp& j, int a);
 
-} // namespace qm::canvas::fill
+} // namespace qm::window::fill

@@ -6,8 +6,9 @@
 // places CurCell, stores it through fenquzuobiao and marks the overlaps.
 
 #include "window/canvas/placement_panel.h"
+#include "window/form_parts.h"
 #include "window/canvas/placement_parts.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
@@ -23,17 +24,31 @@
 #include "window/canvas/area_cells.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "canvas/placement.h"
 #include "model/globals.h"
 #include "model/records.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/gbk.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
 
+PlacementPanel::PlacementPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), placement(window.placement), panels{window.panels.screen}
+{
+}
+
 namespace {
 
 namespace place = qm::canvas::placement;
+
+// What a placement command works on: the window (the geometry store) and
+// the screen panel (the cells and their overlap marks).
+struct Room {
+    WindowHost& host;
+    ScreenPanel& screen;
+};
 using qm::cell::CellBounds;
 
 // Frame colours of the overlap check (0x00BBGGRR).
@@ -54,10 +69,10 @@ TjiemuProp* currentAreaProgram()
 
 // The other cells of MainPanel in control order: every cell whose name
 // differs from the current cell's.
-std::vector<CellBounds> otherCells(WindowHost& host, const TCellBmp* current)
+std::vector<CellBounds> otherCells(const Room& room, const TCellBmp* current)
 {
     std::vector<CellBounds> others;
-    for (const TCellBmp* cell : host.areaCells()) {
+    for (const TCellBmp* cell : room.screen.areaCells()) {
         if (cell->objectName() != current->objectName())
             others.push_back(boundsOf(cell));
     }
@@ -74,27 +89,27 @@ using Placement = std::function<CellBounds(const CellBounds& current, const std:
 
 // Gives CurCell the placement's rectangle; false (nothing done) without a
 // current cell or without cells on the panel.
-bool placeCurrent(WindowHost& host, const Placement& placement)
+bool placeCurrent(const Room& room, const Placement& placement)
 {
     TCellBmp* cell = CurCell;
-    if (!cell || !host.hasCells())
+    if (!cell || !room.screen.hasCells())
         return false;
-    const QWidget* mainPanel = host.parts().screenPanel->MainPanel;
+    const QWidget* mainPanel = room.screen.mainPanel();
     const PanelSize panel{mainPanel->width(), mainPanel->height()};
-    const CellBounds placed = placement(boundsOf(cell), otherCells(host, cell), panel);
-    qm::canvas::setRecordedBounds(cell, placed);
+    const CellBounds placed = placement(boundsOf(cell), otherCells(room, cell), panel);
+    qm::window::setRecordedBounds(cell, placed);
     return true;
 }
 
 // A placement command: the step, then the store of the cell and the marks.
-void runPlacement(WindowHost& host, const Placement& placement, const std::function<void(TCellBmp*)>& record = {})
+void runPlacement(const Room& room, const Placement& placement, const std::function<void(TCellBmp*)>& record = {})
 {
-    if (!placeCurrent(host, placement))
+    if (!placeCurrent(room, placement))
         return;
     if (record)
         record(CurCell);
-    host.fenquzuobiao(CurCell, 0);
-    host.chongdei();
+    room.host.fenquzuobiao(CurCell, 0);
+    room.screen.chongdei();
 }
 
 // The record fields a command stores itself before the store.
@@ -109,26 +124,26 @@ void recordY(TCellBmp* cell)
         j->AreaY[CurAreaNo] = cell->y();
 }
 
-void moveCommand(WindowHost& host, place::Side side, void (*record)(TCellBmp*))
+void moveCommand(const Room& room, place::Side side, void (*record)(TCellBmp*))
 {
     runPlacement(
-        host,
+        room,
         [side](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::moveAgainstNeighbour(c, others, side, p.pw, p.ph);
         },
         record);
 }
 
-void widthCommand(WindowHost& host, int divisor)
+void widthCommand(const Room& room, int divisor)
 {
-    runPlacement(host, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(room, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::widthFraction(c, p.pw, divisor);
     });
 }
 
-void heightCommand(WindowHost& host, int divisor)
+void heightCommand(const Room& room, int divisor)
 {
-    runPlacement(host, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(room, [divisor](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::heightFraction(c, p.ph, divisor);
     });
 }
@@ -207,21 +222,21 @@ private:
 
 void PlacementPanel::TBXItem32Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreBoth(c, p.pw, p.ph);
     });
 }
 
 void PlacementPanel::TBXItem61Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreHorizontally(c, p.pw);
     });
 }
 
 void PlacementPanel::TBXItem58Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::centreVertically(c, p.ph);
     });
 }
@@ -231,22 +246,22 @@ void PlacementPanel::TBXItem58Click(qm::Sender)
 
 void PlacementPanel::TBXItem60Click(qm::Sender)
 {
-    moveCommand(host, place::Side::Left, recordX);
+    moveCommand(Room{host, *panels.screen}, place::Side::Left, recordX);
 }
 
 void PlacementPanel::TBXItem59Click(qm::Sender)
 {
-    moveCommand(host, place::Side::Right, recordX);
+    moveCommand(Room{host, *panels.screen}, place::Side::Right, recordX);
 }
 
 void PlacementPanel::TBXItem62Click(qm::Sender)
 {
-    moveCommand(host, place::Side::Up, recordY);
+    moveCommand(Room{host, *panels.screen}, place::Side::Up, recordY);
 }
 
 void PlacementPanel::TBXItem49Click(qm::Sender)
 {
-    moveCommand(host, place::Side::Down, recordY);
+    moveCommand(Room{host, *panels.screen}, place::Side::Down, recordY);
 }
 
 // ---------------------------------------------------------------------------
@@ -254,32 +269,32 @@ void PlacementPanel::TBXItem49Click(qm::Sender)
 
 void PlacementPanel::TBXItem37Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds&, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds&, const std::vector<CellBounds>&, PanelSize p) {
         return place::fullScreen(p.pw, p.ph);
     });
 }
 
 void PlacementPanel::TBXItem38Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::maxWidth(c, p.pw);
     });
 }
 
-void PlacementPanel::TBXItem40Click(qm::Sender) { widthCommand(host, 2); }
-void PlacementPanel::TBXItem41Click(qm::Sender) { widthCommand(host, 3); }
-void PlacementPanel::TBXItem42Click(qm::Sender) { widthCommand(host, 4); }
+void PlacementPanel::TBXItem40Click(qm::Sender) { widthCommand(Room{host, *panels.screen}, 2); }
+void PlacementPanel::TBXItem41Click(qm::Sender) { widthCommand(Room{host, *panels.screen}, 3); }
+void PlacementPanel::TBXItem42Click(qm::Sender) { widthCommand(Room{host, *panels.screen}, 4); }
 
 void PlacementPanel::TBXItem43Click(qm::Sender)
 {
-    runPlacement(host, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
+    runPlacement(Room{host, *panels.screen}, [](const CellBounds& c, const std::vector<CellBounds>&, PanelSize p) {
         return place::maxHeight(c, p.ph);
     });
 }
 
-void PlacementPanel::TBXItem44Click(qm::Sender) { heightCommand(host, 2); }
-void PlacementPanel::TBXItem46Click(qm::Sender) { heightCommand(host, 3); }
-void PlacementPanel::TBXItem47Click(qm::Sender) { heightCommand(host, 4); }
+void PlacementPanel::TBXItem44Click(qm::Sender) { heightCommand(Room{host, *panels.screen}, 2); }
+void PlacementPanel::TBXItem46Click(qm::Sender) { heightCommand(Room{host, *panels.screen}, 3); }
+void PlacementPanel::TBXItem47Click(qm::Sender) { heightCommand(Room{host, *panels.screen}, 4); }
 
 // ---------------------------------------------------------------------------
 // The free width and height.
@@ -287,7 +302,7 @@ void PlacementPanel::TBXItem47Click(qm::Sender) { heightCommand(host, 4); }
 void PlacementPanel::TBXItem79Click(qm::Sender)
 {
     runPlacement(
-        host,
+        Room{host, *panels.screen},
         [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::fillFreeWidth(c, others, p.pw);
         },
@@ -302,7 +317,7 @@ void PlacementPanel::TBXItem79Click(qm::Sender)
 void PlacementPanel::TBXItem80Click(qm::Sender)
 {
     runPlacement(
-        host,
+        Room{host, *panels.screen},
         [](const CellBounds& c, const std::vector<CellBounds>& others, PanelSize p) {
             return place::fillFreeHeight(c, others, p.ph);
         },
@@ -318,7 +333,7 @@ void PlacementPanel::TBXItem63Click(qm::Sender sender)
 {
     TBXItem79Click(sender);
     TBXItem80Click(sender);
-    host.chongdei();
+    panels.screen->chongdei();
 }
 
 // ---------------------------------------------------------------------------
@@ -326,11 +341,11 @@ void PlacementPanel::TBXItem63Click(qm::Sender sender)
 
 void PlacementPanel::TBXItem69Click(qm::Sender)
 {
-    const std::vector<TCellBmp*> cells = host.areaCells();
+    const std::vector<TCellBmp*> cells = panels.screen->areaCells();
     if (cells.empty())
         return;
     for (TCellBmp* cell : cells)
-        cell->setActiveFrameColor(qm::canvas::kCellFrameWhite);
+        cell->setActiveFrameColor(qm::window::kCellFrameWhite);
     bool overlapped = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         for (std::size_t k = i + 1; k < cells.size(); ++k) {
@@ -370,19 +385,19 @@ void PlacementPanel::positionEditChange(qm::Sender sender, Edge edge)
     if (!spin)
         return;
     if (EditMode == kProgrammode) {
-        host.chongdei();
+        panels.screen->chongdei();
         return;
     }
     // The width and height edits size the area picture as they go, even
     // without a cell to resize.
     const auto sizePicture = [&](int value) {
         if (edge == Edge::W)
-            screenPanel->Image1->setWidth(value);
+            panels.screen->areaView()->setWidth(value);
         else if (edge == Edge::H)
-            screenPanel->Image1->setHeight(value);
+            panels.screen->areaView()->setHeight(value);
     };
     sizePicture(spin->Value());
-    if (!CurCell || !host.hasCells())
+    if (!CurCell || !panels.screen->hasCells())
         return;
     if (edge == Edge::X || edge == Edge::W) {
         // A snapped value raises this handler again with it, which stores it.
@@ -404,8 +419,8 @@ void PlacementPanel::positionEditChange(qm::Sender sender, Edge edge)
         (j->*field)[CurAreaNo] = value;
     host.fenquzuobiao(CurCell, 0);
     if (edge == Edge::W)
-        host.fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height());
-    host.chongdei();
+        host.fitAreaView(panels.screen->areaView()->width(), panels.screen->areaView()->height());
+    panels.screen->chongdei();
 }
 
 void PlacementPanel::SP_XChange(qm::Sender sender) { positionEditChange(sender, Edge::X); }
@@ -553,4 +568,9 @@ void PlacementPanel::addPositionEdits(qm::TSpinEdit* x, qm::TSpinEdit* y, qm::TS
     h->OnChange = [this](qm::Sender s) { SP_HChange(s); };
     for (qm::TSpinEdit* spin : {x, y, w, h})
         new SpinEditPresses(*this, placement->SP_X, spin);
+}
+
+PlacementPanel::PositionEdits PlacementPanel::positionEdits() const
+{
+    return {placement->SP_X, placement->SP_Y, placement->SP_W, placement->SP_H};
 }

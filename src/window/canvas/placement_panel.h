@@ -10,9 +10,23 @@ namespace qm {
 class TSpinEdit;
 }
 
+struct PlacementParts;
+class ScreenPanel;
+struct MainFormParts;
+
 class PlacementPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    PlacementPanel(WindowHost& windowHost, MainFormParts& window);
+
+    // The position and size edits SP_X, SP_Y, SP_W and SP_H, which the
+    // text panel lays out and the clock and media panels follow.
+    struct PositionEdits {
+        qm::TSpinEdit* x;
+        qm::TSpinEdit* y;
+        qm::TSpinEdit* w;
+        qm::TSpinEdit* h;
+    };
+    PositionEdits positionEdits() const;
 
     // Creates the position and size edits SP_X, SP_Y, SP_W and SP_H on
     // `holder` (the text panel, which lays them out in its rows).
@@ -63,4 +77,11 @@ private:
     enum class Edge { X, Y, W, H };
     // The one rule behind the four edits' handlers.
     void positionEditChange(qm::Sender sender, Edge edge);
+
+protected:
+    std::unique_ptr<PlacementParts>& placement;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+    } panels;
 };

@@ -2,8 +2,9 @@
 // The program panel JM_Panel: play mode and length, timed play with its
 // dates, weekdays, periods and volumes, the display name, the background
 // (file, GIF and video groups, speed) and the sound.
-// Created by the program panel (PropertyPanel::build), the background and
-// sound controls by BackgroundPanel::build; the window holds them
+// Created by the program panel (PropertyPanel::build); the controls inside
+// the background, name and sound groups are the background panel's
+// (clockmedia/background_parts.h). The window holds them
 // (MainFormParts::programPanel) and the widgets belong to the window.
 
 #include "platform/widgets/controls.h"
@@ -29,26 +30,4 @@ struct ProgramPanelParts {
     qm::TLabel* Label16 = nullptr, *Label18 = nullptr, *Label20 = nullptr, *Label22 = nullptr, *Label15 = nullptr, *Label17 = nullptr;
     qm::TLabel* Label19 = nullptr, *Label21 = nullptr, *Label26 = nullptr, *Label27 = nullptr, *Label28 = nullptr, *Label29 = nullptr;
     qm::TLabel* Label30 = nullptr;
-
-    // on GroupBox22
-    qm::TEdit* Edit17 = nullptr;
-    qm::TButton* BitBtn2 = nullptr;
-
-    // on GroupBox24
-    qm::TEdit* Edit10 = nullptr;
-
-    // on GroupBox23
-    qm::TEdit* Edit9 = nullptr;
-
-    // Program panel, group "节目背景": file button, frame track bar, video
-    // group and GIF group; group "播放语音": sound button.
-    qm::TButton* SpeedButton6 = nullptr, *SpeedButton7 = nullptr;
-    qm::TTrackBar* TrackBar2 = nullptr;
-    qm::TGroupBox* GroupBox20 = nullptr, *GroupBox21 = nullptr;
-    qm::TEdit* Edit41 = nullptr, *Edit21 = nullptr, *Edit61 = nullptr, *Edit51 = nullptr, *Edit31 = nullptr, *Edit71 = nullptr;
-    qm::TEdit* Edit81 = nullptr;
-    qm::TEdit* Edit16 = nullptr;
-    qm::TSpinEdit* SpinEdit2 = nullptr;
-    qm::TComboBox* ComboBox2 = nullptr;
-    qm::TCheckBox* CheckBox12 = nullptr;
 };

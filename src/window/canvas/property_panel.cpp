@@ -8,6 +8,7 @@
 // filling of the program panel and the effect controls from the records.
 
 #include "window/canvas/property_panel.h"
+#include "window/form_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/dock_parts.h"
 
@@ -24,6 +25,7 @@
 #include "canvas/property_rules.h"
 #include "window/canvas/panel_fill.h"
 #include "window/area_renderers.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -34,6 +36,11 @@
 #include "platform/memo_text.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
+
+PropertyPanel::PropertyPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), programPanel(window.programPanel)
+{
+}
 
 namespace {
 
@@ -404,8 +411,12 @@ void PropertyPanel::fillEffectControls(const TjiemuProp& j, int a)
         effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(*name));
     else
         effects.CB_Fanshi->setItemIndex(effects.CB_Fanshi->indexOf(SEffectScrollLeft));
-    qm::canvas::fill::showIndex(effects.CB_Shudu, j.AreaSpeed[a], 2);
+    qm::window::fill::showIndex(effects.CB_Shudu, j.AreaSpeed[a], 2);
     effects.SP_Tingliu->setValue(j.AreaStay[a]);
-    qm::canvas::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
-    qm::canvas::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
+    qm::window::fill::showIndex(effects.CB_QCFanshi, j.AreaClearMode[a], 0);
+    qm::window::fill::showIndex(effects.CB_QCShudu, j.AreaClearSpeed[a], 1);
 }
+
+qm::TGroupBox* PropertyPanel::backgroundGroup() const { return programPanel->GroupBox22; }
+qm::TGroupBox* PropertyPanel::nameGroup() const { return programPanel->GroupBox24; }
+qm::TGroupBox* PropertyPanel::soundGroup() const { return programPanel->GroupBox23; }

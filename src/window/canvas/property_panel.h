@@ -8,6 +8,7 @@
 namespace qm {
 class TButton;
 class TComboBox;
+class TGroupBox;
 class TMemo;
 class TSpinEdit;
 }
@@ -24,9 +25,12 @@ struct AreaEffectControls {
     qm::TButton* SpeedButton1 = nullptr;    // "打开"
 };
 
+struct ProgramPanelParts;
+struct MainFormParts;
+
 class PropertyPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    PropertyPanel(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the program panel's controls on JM_Panel; arrange() lays them
     // out, the background and sound groups (which the background panel
@@ -72,6 +76,15 @@ public:
     // The effect, speed, stay and clear-mode controls from area a of j.
     void fillEffectControls(const TjiemuProp& j, int a);
 
+    // The groups of JM_Panel the background panel fills: "节目背景",
+    // "节目名称" and "播放语音".
+    qm::TGroupBox* backgroundGroup() const;
+    qm::TGroupBox* nameGroup() const;
+    qm::TGroupBox* soundGroup() const;
+
 private:
     AreaEffectControls effects;
+
+protected:
+    std::unique_ptr<ProgramPanelParts>& programPanel;   // its own controls
 };

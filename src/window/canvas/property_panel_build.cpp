@@ -82,15 +82,10 @@ void PropertyPanel::build()
     programPanel->Label30->setCaption(G("音量"));
     programPanel->GroupBox22 = new qm::TGroupBox("GroupBox22", programPanel->JM_Panel);
     programPanel->GroupBox22->setCaption(G("节目背景"));
-    programPanel->Edit17 = new qm::TEdit("Edit17", programPanel->GroupBox22);
-    programPanel->BitBtn2 = new qm::TButton("BitBtn2", programPanel->GroupBox22);
-    programPanel->BitBtn2->setCaption(G("播放"));
     programPanel->GroupBox24 = new qm::TGroupBox("GroupBox24", programPanel->JM_Panel);
     programPanel->GroupBox24->setCaption(G("节目名称"));
-    programPanel->Edit10 = new qm::TEdit("Edit10", programPanel->GroupBox24);
     programPanel->GroupBox23 = new qm::TGroupBox("GroupBox23", programPanel->JM_Panel);
     programPanel->GroupBox23->setCaption(G("播放语音"));
-    programPanel->Edit9 = new qm::TEdit("Edit9", programPanel->GroupBox23);
 }
 
 void PropertyPanel::arrange()
@@ -138,7 +133,6 @@ void PropertyPanel::arrange()
             periods->addWidget(w, r, c++);
         ++r;
     }
-    (new QHBoxLayout(p.GroupBox24))->addWidget(p.Edit10);
     Rows(p.JM_Panel)
         .row("播放日期", {p.disp_startdate, new QLabel(u8("至")), p.disp_enddate})
         .row("播放星期", {week})

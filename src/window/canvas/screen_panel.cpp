@@ -4,6 +4,7 @@
 // and release on a cell, and the overlap marks.
 
 #include "window/canvas/screen_panel.h"
+#include "window/form_parts.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/current_selection.h"
 #include "window/dock_parts.h"
@@ -19,13 +20,21 @@
 
 #include "window/canvas/area_cells.h"
 #include "window/canvas/area_picture_cache.h"
+#include "canvas/border_records.h"
+#include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+
+ScreenPanel::ScreenPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), screenPanel(window.screenPanel)
+{
+}
 
 namespace {
 
@@ -71,8 +80,8 @@ void markOverlaps(const std::vector<TCellBmp*>& cells, int lineWidth)
         rects.push_back(qm::canvas::rectOf(screenBoundsOf(cell)));
     const std::vector<bool> marked = qm::canvas::overlapMarks(rects);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i]->setActiveFrameColor(marked[i] ? kBlue : qm::canvas::kCellFrameWhite);
-        qm::canvas::setLines(cells[i], marked[i] ? lineWidth : 1);
+        cells[i]->setActiveFrameColor(marked[i] ? kBlue : qm::window::kCellFrameWhite);
+        qm::window::setLines(cells[i], marked[i] ? lineWidth : 1);
     }
 }
 
@@ -243,7 +252,7 @@ void ScreenPanel::Append_rect(int areaType, int treeImage, int top, int recordIn
     if (currentProgram().AreaCount >= kAreaSlots)
         return;
 
-    TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
+    TCellBmp* cell = qm::window::createAreaCell(*this, true);
     const std::string& word = AreaTypeNames[areaType];
     cell->setfenquleixing(word);
     EditMode = kProgrammode;
@@ -261,7 +270,7 @@ void ScreenPanel::Append_rect(int areaType, int treeImage, int top, int recordIn
     cell->setxianshiping(programNode->Parent() ? programNode->Parent()->Text() : CurScreenName);
     cell->setjiemu(programNode->Text());
 
-    qm::canvas::setRecordedBounds(cell, {treeImage, top, 32, 16});
+    qm::window::setRecordedBounds(cell, {treeImage, top, 32, 16});
     CurAreaName = node->Text();
     TjiemuProp& program = currentProgram();
     CurAreaNo = program.AreaCount + 1;
@@ -274,14 +283,14 @@ void ScreenPanel::Append_rect(int areaType, int treeImage, int top, int recordIn
     program.AreaHeight[CurAreaNo] = cell->height();
     program.AreaCount += 1;
 
-    qm::canvas::dressAreaCell(*this, cell);
+    qm::window::dressAreaCell(*this, cell);
     if (renderFlag > 0)
         host.fenquzuobiao(cell, 0);
 }
 
 void ScreenPanel::appendRecordedCell(int renderFlag, int areaNo)
 {
-    TCellBmp* cell = qm::canvas::createAreaCell(*this, true);
+    TCellBmp* cell = qm::window::createAreaCell(*this, true);
     cell->setxianshiping(CurScreenName);
     cell->setjiemu(CurProgramName);
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
@@ -291,10 +300,10 @@ void ScreenPanel::appendRecordedCell(int renderFlag, int areaNo)
     CurAreaNo = qiufenquxuhao(CurAreaName);
     cell->setCaption(program.AreaName[CurAreaNo]);
     cell->setfenquleixing(program.AreaType[CurAreaNo]);
-    qm::canvas::setRecordedBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo],
+    qm::window::setRecordedBounds(cell, {program.AreaX[CurAreaNo], program.AreaY[CurAreaNo],
                                          program.AreaWidth[CurAreaNo], program.AreaHeight[CurAreaNo]});
 
-    qm::canvas::dressAreaCell(*this, cell);
+    qm::window::dressAreaCell(*this, cell);
     if (renderFlag > 0)
         renderCell(cell, areaNo);
 }
@@ -306,12 +315,12 @@ void ScreenPanel::renderCell(TCellBmp* cell, int areaNo)
         return;
     }
     if (!pictures_)
-        pictures_ = std::make_shared<qm::canvas::AreaPictureCache>();
+        pictures_ = std::make_shared<qm::window::AreaPictureCache>();
     // The area the store works on: the first of the program with its name.
     const int s = CurScreenNo - 1, p = CurProgramNo, a = qiufenquxuhao(CurAreaName);
-    const std::optional<qm::canvas::AreaPictureKey> key =
-        qm::canvas::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
-    qm::canvas::AreaPictureCache::Extras extras;
+    const std::optional<qm::window::AreaPictureKey> key =
+        qm::window::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
+    qm::window::AreaPictureCache::Extras extras;
     if (!key || !pictures_->restore(s, p, a, *key, *cell, &extras)) {
         renderAndKeep(cell, areaNo);
         return;
@@ -320,7 +329,7 @@ void ScreenPanel::renderCell(TCellBmp* cell, int areaNo)
     // the operator reaches the area (the click renders its current cell in
     // full).
     const TjiemuProp& j = currentProgram();
-    qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+    qm::window::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
     CurAreaNo = a;
     CurCell = cell;
     if (extras.clockKind)
@@ -339,22 +348,22 @@ void ScreenPanel::renderCurrentCell()
 void ScreenPanel::renderAndKeep(TCellBmp* cell, int mode)
 {
     if (!pictures_)
-        pictures_ = std::make_shared<qm::canvas::AreaPictureCache>();
+        pictures_ = std::make_shared<qm::window::AreaPictureCache>();
     const int s = CurScreenNo - 1, p = CurProgramNo, a = qiufenquxuhao(CurAreaName);
     const auto keyNow = [&] {
-        return qm::canvas::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
+        return qm::window::areaPictureKey(s, p, a, screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
     };
-    const std::optional<qm::canvas::AreaPictureKey> before = keyNow();
+    const std::optional<qm::window::AreaPictureKey> before = keyNow();
     const QPointer<TCellBmp> alive(cell);
     host.fenquzuobiao(cell, mode);
     if (!alive)
         return;
-    std::optional<qm::canvas::AreaPictureKey> after = keyNow();
+    std::optional<qm::window::AreaPictureKey> after = keyNow();
     // A clock whose second turned during the rendering shows a time the key
     // does not say.
     if (!after || (before && before->shownTime != after->shownTime))
         return;
-    qm::canvas::AreaPictureCache::Extras extras;
+    qm::window::AreaPictureCache::Extras extras;
     if (after->shownTime)
         extras.clockKind = CurClockKind;
     else if (after->file.present)
@@ -387,7 +396,7 @@ void ScreenPanel::xianshifenqu(int renderFlag)
         TCellBmp* cell = CurCell;
         if (!cell)
             continue;
-        qm::canvas::setRecordedBounds(cell, {program.AreaX[i], program.AreaY[i], program.AreaWidth[i],
+        qm::window::setRecordedBounds(cell, {program.AreaX[i], program.AreaY[i], program.AreaWidth[i],
                                              program.AreaHeight[i]});
         cell->setCaption(program.AreaName[i]);
         CurAreaName = cell->Caption();
@@ -486,7 +495,7 @@ void ScreenPanel::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
 
     const auto placed = qm::canvas::clampAndSnapOnRelease(screenBoundsOf(cell), screenPanel->MainPanel->width(), screenPanel->MainPanel->height());
     if (CurCell)
-        qm::canvas::setRecordedBounds(CurCell, placed);
+        qm::window::setRecordedBounds(CurCell, placed);
 
     const qm::TTreeNode* node = CurTreeNode && docks->RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
     if (node) {
@@ -539,4 +548,47 @@ void ScreenPanel::connect()
     screenPanel->BOTTOMPanel->setHeight(0);
     screenPanel->LEFTPanel->setWidth(0);
     screenPanel->RIGHTPanel->setWidth(0);
+}
+
+qm::TImage* ScreenPanel::areaView() const { return screenPanel->Image1; }
+qm::TPanel* ScreenPanel::areaViewPanel() const { return screenPanel->Panel7; }
+qm::TImage* ScreenPanel::screenPicture() const { return screenPanel->mainImage; }
+qm::TImage* ScreenPanel::workPicture() const { return screenPanel->Image2; }
+qm::TImage* ScreenPanel::thumbnailView() const { return screenPanel->Image3; }
+qm::TImage* ScreenPanel::backgroundPattern() const { return screenPanel->jmbj_Image; }
+qm::TMemo* ScreenPanel::workMemo() const { return screenPanel->Memo1; }
+qm::TPanel* ScreenPanel::mainPanel() const { return screenPanel->MainPanel; }
+TCellBmp* ScreenPanel::designCell() const { return screenPanel->CellBmp1; }
+QMenu* ScreenPanel::cellMenu() const { return menus->PopupMenu1; }
+
+void ScreenPanel::setFrameThickness(int thickness)
+{
+    const int side = std::max(0, thickness);
+    screenPanel->TOPPanel->setHeight(side);
+    screenPanel->BOTTOMPanel->setHeight(side);
+    screenPanel->LEFTPanel->setWidth(side);
+    screenPanel->RIGHTPanel->setWidth(side);
+}
+
+ScreenPanel::Edges<qm::TImage*> ScreenPanel::framePictures() const
+{
+    return {screenPanel->topImage, screenPanel->bottomImage, screenPanel->leftImage, screenPanel->rightImage};
+}
+
+qm::TImage* ScreenPanel::borderPattern() const { return screenPanel->lsbk_Image; }
+void ScreenPanel::showFramePieces(const qm::border::PanelPieces& pieces)
+{
+    screenPanel->topImage->setPicture(pieces.top);
+    screenPanel->bottomImage->setPicture(pieces.bottom);
+    screenPanel->rightImage->setPicture(pieces.right);
+    screenPanel->leftImage->setPicture(pieces.left);
+}
+
+void ScreenPanel::showBorderStrips(const qm::border::BorderStrips& strips, const QImage& turnedPattern)
+{
+    screenPanel->lsbk_topImage->setPicture(strips.top);
+    screenPanel->lsbk_bottomImage->setPicture(strips.bottom);
+    screenPanel->lsbk_dd_Image->setPicture(turnedPattern);
+    screenPanel->lsbk_rightImage->setPicture(strips.right);
+    screenPanel->lsbk_leftImage->setPicture(strips.left);
 }

@@ -9,14 +9,29 @@
 
 #include "window/panel_base.h"
 
+class QImage;
+class QMenu;
+class QWidget;
 class TCellBmp;
-namespace qm::canvas {
+namespace qm {
+class TImage;
+class TMemo;
+class TPanel;
+}
+namespace qm::window {
 class AreaPictureCache;
 }
+namespace qm::border {
+struct BorderStrips;
+struct PanelPieces;
+}
+
+struct ScreenPanelParts;
+struct MainFormParts;
 
 class ScreenPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    ScreenPanel(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the panel's controls on the central area and the hidden host
     // (both made by the window): the toolbar panel, the scroll box with Ping,
@@ -70,6 +85,42 @@ public:
 
     int DownX = 0, DownY = 0;   // where the screen panel was pressed
 
+    // ---- what the other panels draw into and read ----
+    // The area view (Image1 on Panel7): the current area's picture.
+    qm::TImage* areaView() const;
+    qm::TPanel* areaViewPanel() const;
+    // The screen picture on MainPanel (mainImage): the program's background.
+    qm::TImage* screenPicture() const;
+    // The invisible work picture (Image2) and the thumbnails of an animation
+    // beside the area view (Image3).
+    qm::TImage* workPicture() const;
+    qm::TImage* thumbnailView() const;
+    // The background pattern tiled over the screen picture (jmbj_Image).
+    qm::TImage* backgroundPattern() const;
+    // The invisible memo the link commands log into (Memo1).
+    qm::TMemo* workMemo() const;
+    // MainPanel, where the area cells sit, and the design cell CellBmp1,
+    // which is never an area.
+    qm::TPanel* mainPanel() const;
+    TCellBmp* designCell() const;
+    // The menu an area cell shows on a right click (PopupMenu1).
+    QMenu* cellMenu() const;
+
+    // The frame round MainPanel: the program's running border.
+    template <class T>
+    struct Edges {
+        T top = nullptr, bottom = nullptr, left = nullptr, right = nullptr;
+    };
+    // The border panels made `thickness` wide (0 hides them).
+    void setFrameThickness(int thickness);
+    // The pictures on the border panels, and the pieces they show.
+    Edges<qm::TImage*> framePictures() const;
+    void showFramePieces(const qm::border::PanelPieces& pieces);
+    // The running border's pattern (lsbk_Image); the strips cut from it
+    // (lsbk_*Image) and the pattern turned clockwise (lsbk_dd_Image).
+    qm::TImage* borderPattern() const;
+    void showBorderStrips(const qm::border::BorderStrips& strips, const QImage& turnedPattern);
+
 private:
     // Renders area areaNo into its new cell, or gives the cell the picture
     // kept from an earlier rendering while showCellsReusingPictures runs.
@@ -78,6 +129,9 @@ private:
     // rendered from.
     void renderAndKeep(TCellBmp* cell, int mode);
 
-    std::shared_ptr<qm::canvas::AreaPictureCache> pictures_;
+    std::shared_ptr<qm::window::AreaPictureCache> pictures_;
     bool reusePictures_ = false;
+
+protected:
+    std::unique_ptr<ScreenPanelParts>& screenPanel;   // its own controls
 };

@@ -15,6 +15,7 @@
 #include "platform/gbk.h"
 #include "platform/widgets/menus.h"
 #include "window/canvas/cellbmp.h"
+#include "window/window_host.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // speed list), the screen picture's click, the sound file and the display
 // name.
 
+#include <filesystem>
 #include <string>
 
 #include "platform/widgets/image_list.h"
@@ -13,10 +14,18 @@
 namespace qm {
 class TToolPalette;
 }
+struct TjiemuProp;
+
+struct BackgroundParts;
+class ScreenPanel;
+class PropertyPanel;
+class BorderMenus;
+class MediaPanel;
+struct MainFormParts;
 
 class BackgroundPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    BackgroundPanel(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the background and sound controls of the program panel (file
     // and sound buttons, frame track bar, video and GIF groups) and the
@@ -49,4 +58,39 @@ public:
     // The background file dialog's filter as yanse_chushihua sets it (empty:
     // the dialog's own).
     std::string OpenDialog4Filter;
+
+private:
+    // The first steps of a background file's render and of its choice.
+    void startFileView();
+    // The area view as large as the screen picture, stretching.
+    void fitWorkImage();
+    // The area view takes the frame file, stretched to the screen picture's size.
+    void loadFrameIntoWorkImage(const std::filesystem::path& frame);
+    // The screen picture shows a JPEG copy (quality 100) of the area view's
+    // picture; without one (a file that gave no frame) it is black rather
+    // than whatever the view last held for another area.
+    void showWorkImageOnScreen();
+    // The picture road: frame files of a picture or GIF. chosen: the file
+    // was picked in the dialog just now (the speed follows the speed list).
+    void renderPictureFile(TjiemuProp& program, const std::string& stored, bool chosen);
+    // The video road: the background viewer opens the file; its first frame
+    // becomes the frame file numbered after the last. False when it cannot open.
+    bool renderVideoFile(TjiemuProp& program, const std::string& stored, bool chosen);
+    // The two roads of a background file; the play button shows with the
+    // track bar. False when the video road could not open the file (the
+    // record then keeps its file).
+    bool renderBackgroundFile(TjiemuProp& program, const std::string& stored, bool chosen);
+    // "无背景" and the patterns: no file and the style; false without a
+    // current program.
+    bool choosePattern(int style);
+
+protected:
+    std::unique_ptr<BackgroundParts>& backgroundPanel;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<PropertyPanel>& properties;
+        std::unique_ptr<BorderMenus>& borders;
+        std::unique_ptr<MediaPanel>& media;
+    } panels;
 };

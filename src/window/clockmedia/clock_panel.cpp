@@ -2,6 +2,8 @@
 // value into the current area's record and redraws the area at once. While
 // code fills the panels (EditMode "Programmode") the handlers store nothing.
 #include "window/clockmedia/clock_panel.h"
+#include "window/canvas/border_menus.h"
+#include "window/form_parts.h"
 
 #include <array>
 #include <functional>
@@ -12,11 +14,18 @@
 #include "clockmedia/clock_inputs.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "platform/widgets/dispatch.h"
+
+ClockPanel::ClockPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), clockPanels(window.clockPanels),
+      panels{window.panels.screen, window.panels.placement, window.panels.borders}
+{
+}
 
 namespace clockarea {
 namespace {
@@ -165,7 +174,7 @@ void buildColourMenu(ClockPanel& panel, const ColourMenu& m, int paletteNo)
     auto* advanced = new qm::TTBXSubmenuItem(m.advanced, SAdvancedColor.empty() ? G("高级") : SAdvancedColor, panel.window().windowWidget());
     advanced->setImageIndex(kCodeCustom);
     dropDown->add(advanced);
-    panel.window().attachColourPalette(paletteNo, dropDown, advanced, [&panel, &m](Sender s) { colourItemClick(panel, m, s); });
+    panel.borderMenus().attachColourPalette(paletteNo, dropDown, advanced, [&panel, &m](Sender s) { colourItemClick(panel, m, s); });
 }
 
 // ---- panel values ---------------------------------------------------------
@@ -378,7 +387,7 @@ void ClockPanel::focusTree()
 void ClockPanel::TBXColorPaletteCellClick(int palette, int row, int column)
 {
     if (palette >= 3 && palette <= 18)
-        host.TBXColorPaletteCellClick(palette, column, row);
+        panels.borders->TBXColorPaletteCellClick(palette, column, row);
 }
 
 void ClockPanel::E_TSChange(qm::Sender)

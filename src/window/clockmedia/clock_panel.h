@@ -6,11 +6,33 @@
 #include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_render.h"
 #include "platform/widgets/sender.h"
+#include "model/records.h"
 #include "window/panel_base.h"
+
+struct ClockPanelParts;
+class ScreenPanel;
+class PlacementPanel;
+class BorderMenus;
+struct MainFormParts;
 
 class ClockPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    ClockPanel(WindowHost& windowHost, MainFormParts& window);
+
+    // ---- the panels filled from an area record, as the geometry store fills them ----
+    // The dial-clock panel from area a of j (colours, mark and hand sizes,
+    // shapes, fonts, fixed text, time offset, formats).
+    void fillDialClockPanel(const TjiemuProp& j, int a);
+    // The digital-clock panel from area a of j; the font size is also kept in
+    // AreaKeepSize, as the store does.
+    void fillDigitalClockPanel(TjiemuProp& j, int a);
+    // The countdown panel from area a of j (font, layout, fixed text, target,
+    // colours, units and their labels). The stored target date first takes the
+    // separator of today's date; the pickers then show the target, and with
+    // storeTarget (the older series' chain) the target is stored back as the
+    // pickers hold it. A date or time that cannot be read throws
+    // qm::ConvertError after the separator was stored.
+    void fillCountdownPanel(TjiemuProp& j, int a, bool storeTarget);
 
     // Creates the controls on the dial-clock, digital-clock and countdown
     // panels (MNSZ_Panel, SZSZ_Panel, DJS_Panel), and the drop-downs of
@@ -58,4 +80,15 @@ public:
     // The window the panels belong to (the colour menus' palettes, the
     // parent of their items).
     WindowHost& window() { return host; }
+    // The border menus, which hold the colour palettes of its colour buttons.
+    BorderMenus& borderMenus() { return *panels.borders; }
+
+protected:
+    std::unique_ptr<ClockPanelParts>& clockPanels;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<PlacementPanel>& placement;
+        std::unique_ptr<BorderMenus>& borders;
+    } panels;
 };

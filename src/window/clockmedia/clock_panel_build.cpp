@@ -5,6 +5,7 @@
 #include "window/clockmedia/clock_panel.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/panel_layout.h"
+#include "window/window_host.h"
 
 #include <QHBoxLayout>
 

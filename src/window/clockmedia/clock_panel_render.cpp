@@ -17,12 +17,15 @@
 #include "clockmedia/clock_colors.h"
 #include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_render.h"
-#include "window/canvas/placement_parts.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/border_menus.h"
+#include "window/canvas/placement_panel.h"
+#include "window/canvas/screen_panel.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/current_selection.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/gui/jpeg.h"
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
@@ -31,11 +34,6 @@ namespace clockarea {
 
 namespace {
 
-// A real area cell is current (qm::canvas::areaCellIsCurrent).
-bool guardPasses(WindowHost& host)
-{
-    return qm::canvas::areaCellIsCurrent(host);
-}
 
 // The colour a drop-down stands for. (A custom colour's caption colour is
 // set where the colour is filled or chosen.)
@@ -59,8 +57,8 @@ using namespace clockarea;
 
 PictureSize ClockPanel::readPictureSize(int inset)
 {
-    int h = placement->SP_H->Value();
-    int w = placement->SP_W->Value();
+    int h = panels.placement->positionEdits().h->Value();
+    int w = panels.placement->positionEdits().w->Value();
     switch (CurClockKind) {
     case 1: h = clockPanels->MNSZ_SP_H->Value(); w = clockPanels->MNSZ_SP_W->Value(); break;
     case 2: h = clockPanels->SZSZ_SP_H->Value(); w = clockPanels->SZSZ_SP_W->Value(); break;
@@ -199,21 +197,21 @@ void saveWorkBitmap(const RenderResult& r)
 
 // Closing steps: the face as the cell's JPEG thumbnail, then the area's
 // running border once more.
-void finishCell(WindowHost& host)
+void finishCell(ScreenPanel& screen, BorderMenus& borders)
 {
-    if (!guardPasses(host))
+    if (!qm::window::areaCellIsCurrent(screen))
         return;
     TCellBmp* cell = CurCell.data();
     cell->setStretch(false);
-    if (std::string error; !qm::canvas::setCellThumbnail(*cell, host.parts().screenPanel->Image1->Picture(), &error))
+    if (std::string error; !qm::window::setCellThumbnail(*cell, screen.areaView()->Picture(), &error))
         throw std::runtime_error(error);
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
-        host.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
+        borders.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
 }
 
 // Frame steps shared by both chains up to the kind's drawing.
-void startFrame(WindowHost& host, PictureSize size)
+void startFrame(WindowHost& host, ScreenPanel& screen, PictureSize size)
 {
     AboutClickCount = 0;
     host.sizeWorkImage(size.width, size.height);
@@ -222,16 +220,16 @@ void startFrame(WindowHost& host, PictureSize size)
         image.fill(qRgb(0, 0, 0));
         return image;
     }();
-    host.parts().screenPanel->Image1->setPicture(black);
+    screen.areaView()->setPicture(black);
     CurCell->Picture().setBitmap(black);
 }
 
 // The face into Image1 and the line fields into the record; the dial's hand
 // centre waits until its picture is saved.
-void showResult(WindowHost& host, const RenderResult& r)
+void showResult(ScreenPanel& screen, const RenderResult& r)
 {
     storeLineFields(currentProgram(), CurAreaNo, r.fields);
-    host.parts().screenPanel->Image1->setPicture(r.face);
+    screen.areaView()->setPicture(r.face);
 }
 
 } // namespace
@@ -246,15 +244,15 @@ void ClockPanel::moveTimePickerToTargetDay()
 
 void ClockPanel::shizhonggonggongchuli()
 {
-    if (!guardPasses(host))
+    if (!qm::window::areaCellIsCurrent(*panels.screen))
         return;
     const PictureSize size = readPictureSize(clockInset(currentProgram().AreaBorderHeight[CurAreaNo], RenderChain::Editor));
-    startFrame(host, size);
+    startFrame(host, *panels.screen, size);
     const RenderEnv env = renderEnv();
     switch (CurClockKind) {
     case 1: {
         const RenderResult r = renderDial(readDialPanel(size), env);
-        showResult(host, r);
+        showResult(*panels.screen, r);
         saveWorkBitmap(r);
         // The dial's hand centre and hand settings, stored after its picture.
         storeHandCentre(currentProgram(), CurAreaNo, r.fields);
@@ -263,18 +261,18 @@ void ClockPanel::shizhonggonggongchuli()
     }
     case 2: {
         const RenderResult r = renderDigital(readDigitalPanel(size), env);
-        showResult(host, r);
+        showResult(*panels.screen, r);
         saveWorkBitmap(r);
         break;
     }
     case 3: {
         const RenderResult r = renderCountdown(readCountdownPanel(size), env);
-        showResult(host, r);
+        showResult(*panels.screen, r);
         saveWorkBitmap(r);
         break;
     }
     default:
         break;
     }
-    finishCell(host);
+    finishCell(*panels.screen, *panels.borders);
 }

@@ -5,9 +5,9 @@
 
 #include "window/clockmedia/media_panel.h"
 
-#include "window/canvas/placement_parts.h"
-#include "window/canvas/program_panel_parts.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/placement_panel.h"
+#include "window/canvas/property_panel.h"
+#include "window/canvas/screen_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
 
@@ -26,6 +26,7 @@
 #include "generate/media_areas.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
@@ -35,6 +36,7 @@
 #include "window/canvas/panel_fill.h"
 #include "window/current_selection.h"
 #include "window/text/color_text_editor.h"
+#include "window/window_host.h"
 
 namespace fs = std::filesystem;
 using qm::media::FrameFileRule;
@@ -126,16 +128,16 @@ void setPictureSize(qm::TImage* image, QSize size)
 
 } // namespace
 
-void MediaPanel::fitPanel7() { host.fitAreaView(screenPanel->Image1->width(), screenPanel->Image1->height()); }
+void MediaPanel::fitPanel7() { host.fitAreaView(panels.screen->areaView()->width(), panels.screen->areaView()->height()); }
 
 // The editor picture at the area's inner size, stretching what it shows.
 void MediaPanel::sizeToInner(const TjiemuProp& j, int a)
 {
     const QSize inner = innerSize(j, a);
-    screenPanel->Image1->setAutoSize(false);
-    screenPanel->Image1->setWidth(viewSide(inner.width()));
-    screenPanel->Image1->setHeight(viewSide(inner.height()));
-    screenPanel->Image1->setStretch(true);
+    panels.screen->areaView()->setAutoSize(false);
+    panels.screen->areaView()->setWidth(viewSide(inner.width()));
+    panels.screen->areaView()->setHeight(viewSide(inner.height()));
+    panels.screen->areaView()->setStretch(true);
 }
 
 // The editor picture's layout by the keep-size choice: its picture's own
@@ -143,15 +145,15 @@ void MediaPanel::sizeToInner(const TjiemuProp& j, int a)
 void MediaPanel::layAreaPicture(bool keepSize, const TjiemuProp& j, int a)
 {
     if (keepSize) {
-        screenPanel->Image1->setAutoSize(true);
-        screenPanel->Image1->setStretch(false);
+        panels.screen->areaView()->setAutoSize(true);
+        panels.screen->areaView()->setStretch(false);
         return;
     }
-    screenPanel->Image1->setAutoSize(false);
-    screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
-    screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
+    panels.screen->areaView()->setAutoSize(false);
+    panels.screen->areaView()->setWidth(viewSide(j.AreaWidth[a]));
+    panels.screen->areaView()->setHeight(viewSide(j.AreaHeight[a]));
     fitPanel7();
-    screenPanel->Image1->setStretch(true);
+    panels.screen->areaView()->setStretch(true);
 }
 
 // The GIF's frames on the animation viewer's track bar and frame spin.
@@ -186,7 +188,7 @@ void MediaPanel::showGifFrames(TjiemuProp& j, int a, std::int32_t n, std::option
     if (n > 0) {
         const QImage picture = readPicture(frameFile(n - 1));
         mediaPanels->PImage->setPicture(picture);
-        screenPanel->Image1->setPicture(stretch ? qm::media::stretchTo(picture, *stretch) : picture);
+        panels.screen->areaView()->setPicture(stretch ? qm::media::stretchTo(picture, *stretch) : picture);
     }
     showGifFrameCount(n);
     j.AreaPages[a] = n;
@@ -221,9 +223,9 @@ bool MediaPanel::programNodeSelected()
 // The animation thumbnail: the cell's JPEG, also in the static view.
 bool MediaPanel::animationThumbnail(TCellBmp* cell, TjiemuProp& j, int a)
 {
-    if (!PutCellThumbnail(screenPanel->Image1))
+    if (!PutCellThumbnail(panels.screen->areaView()))
         return false;
-    screenPanel->Image3->setPicture(cell->Picture().image());
+    panels.screen->thumbnailView()->setPicture(cell->Picture().image());
     cell->setStretch(false);
     if (programNodeSelected())
         host.ShowPanel(0);
@@ -236,10 +238,11 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     std::string& curFileName = host.curFileName();
-    qm::canvas::fill::showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
+    const PlacementPanel::PositionEdits edits = panels.placement->positionEdits();
+    qm::window::fill::showPosition(edits.x, edits.y, edits.h, edits.w, cell);
     // The effect boxes show the record's speed and stay, also for an area
     // that has no picture yet.
-    qm::canvas::fill::fillEffectControls(host, j, a);
+    panels.properties->fillEffectControls(j, a);
     if (qm::paths::isPlaceholder(j.AreaFile[a]))
         return false;
     mediaPanels->Edit1->setText(j.AreaFile[a]);
@@ -249,18 +252,18 @@ bool MediaPanel::pictureSteps(TCellBmp* cell)
     // Every frame is written; the second of several is shown.
     const std::int32_t n = splitPictureFrames(curFileName, areaRule(), SplitMode::AllFrames);
     sizeToInner(j, a);
-    setPictureSize(mediaPanels->PImage, screenPanel->Image1->size());
+    setPictureSize(mediaPanels->PImage, panels.screen->areaView()->size());
     fitPanel7();
     if (n > 0) {
         const QImage picture = readPicture(frameFile(qm::media::shownPictureFrame(n)));
         mediaPanels->PImage->setPicture(picture);
-        screenPanel->Image1->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
+        panels.screen->areaView()->setPicture(qm::media::stretchTo(picture, innerSize(j, a)));
     }
     j.AreaPages[a] = n;
 
     showPicturePreview(readPicture(frameFile(0)));
 
-    if (!PutCellThumbnail(screenPanel->Image1))
+    if (!PutCellThumbnail(panels.screen->areaView()))
         return false;
     if (programNodeSelected())
         host.ShowPanel(0);
@@ -279,10 +282,10 @@ bool MediaPanel::gifSteps(TCellBmp* cell)
     mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::speedItemIndex(j.AreaAnimSpeed[a]));
     mediaPanels->Edit7->setText(std::to_string(mediaPanels->DH_CB_DHSD->ItemIndex() + 1));
     if (mediaPanels->DH_CK_BCYT->Checked()) {
-        screenPanel->Image1->setAutoSize(false);
-        screenPanel->Image1->resize(8, 8);
-        screenPanel->Image1->setAutoSize(true);
-        screenPanel->Image1->setStretch(false);
+        panels.screen->areaView()->setAutoSize(false);
+        panels.screen->areaView()->resize(8, 8);
+        panels.screen->areaView()->setAutoSize(true);
+        panels.screen->areaView()->setStretch(false);
     } else {
         sizeToInner(j, a);
     }
@@ -299,9 +302,9 @@ bool MediaPanel::videoSteps(TCellBmp* cell)
         return false;
 
     if (mediaPanels->CheckBox10->Checked()) {
-        screenPanel->Image1->setAutoSize(true);
+        panels.screen->areaView()->setAutoSize(true);
         j.AreaKeepSize[a] = 1;
-        screenPanel->Image1->setStretch(false);
+        panels.screen->areaView()->setStretch(false);
     } else {
         sizeToInner(j, a);
         fitPanel7();
@@ -311,7 +314,7 @@ bool MediaPanel::videoSteps(TCellBmp* cell)
     // The viewer shows the clip's frame; the card's frames come from the
     // generation, which decodes the clip from the record.
     if (mediaPanels->TrackBar1->Max() > 0)
-        screenPanel->Image1->setPicture(qm::media::stretchTo(mediaPanels->PImage->Picture(), innerSize(j, a)));
+        panels.screen->areaView()->setPicture(qm::media::stretchTo(mediaPanels->PImage->Picture(), innerSize(j, a)));
     j.AreaPages[a] = viewerVideoPages();
     return animationThumbnail(cell, j, a);
 }
@@ -329,7 +332,7 @@ bool MediaPanel::animationSteps(TCellBmp* cell)
     mediaPanels->PImage->setStretch(false);
     mediaPanels->GroupBox16->setVisible(false);
     mediaPanels->GroupBox19->setVisible(false);
-    qm::canvas::fill::showPosition(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_H, mediaPanels->DH_SP_W, cell);
+    qm::window::fill::showPosition(mediaPanels->DH_SP_X, mediaPanels->DH_SP_Y, mediaPanels->DH_SP_H, mediaPanels->DH_SP_W, cell);
     sizeFrameView();
     if (qm::paths::isPlaceholder(j.AreaFile[a])) {
         sizeFrameView();
@@ -398,7 +401,7 @@ void MediaPanel::SpeedButton14Click(qm::Sender)
         j.AreaKeepSize[a] = mediaPanels->DH_CK_BCYT->Checked() ? 1 : 0;
         showGifFrames(j, a, n, area);
         j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
-        if (PutCellThumbnail(screenPanel->Image1)) {
+        if (PutCellThumbnail(panels.screen->areaView())) {
             mediaPanels->DH_CB_DHSD->setFocus();
             mediaBorderStep();
         }
@@ -415,10 +418,10 @@ void MediaPanel::SpeedButton14Click(qm::Sender)
     if (max > 0) {
         removeOldFrames();
         writePicture(qm::workbmp::inWorkDir(areaRule().name(max - 1)), mediaPanels->PImage->Picture());
-        screenPanel->Image1->setPicture(qm::media::stretchTo(readPicture(frameFile(max - 1)), area));
+        panels.screen->areaView()->setPicture(qm::media::stretchTo(readPicture(frameFile(max - 1)), area));
     }
     j.AreaFile[a] = mediaPanels->DH_E_WJM->Text();
-    if (PutCellThumbnail(screenPanel->Image1))
+    if (PutCellThumbnail(panels.screen->areaView()))
         mediaBorderStep();
 }
 
@@ -449,7 +452,7 @@ void MediaPanel::SpeedButton5Click(qm::Sender)
         mediaPanels->Panel35->setVisible(true);
         const std::int32_t n = splitPictureFrames(curFileName, areaRule(), SplitMode::AllFrames);
         if (const int shown = qm::media::shownPictureFrame(n); shown >= 0)
-            screenPanel->Image1->setPicture(readPicture(frameFile(shown)));
+            panels.screen->areaView()->setPicture(readPicture(frameFile(shown)));
         showPicturePreview(n > 0 ? readPicture(frameFile(0)) : QImage());
         j.AreaPages[a] = n;
     }
@@ -462,8 +465,8 @@ void MediaPanel::SpeedButton5Click(qm::Sender)
         j.AreaFile[a] = mediaPanels->Edit1->Text();
     if (CurCell)
         CurCell->move(j.AreaX[a], j.AreaY[a]);
-    if (PutCellThumbnail(screenPanel->Image1)) {
-        CurCell->setStretch(screenPanel->Image1->Stretch());
+    if (PutCellThumbnail(panels.screen->areaView())) {
+        CurCell->setStretch(panels.screen->areaView()->Stretch());
         mediaBorderStep();
     }
 }
@@ -492,7 +495,7 @@ void MediaPanel::Button6Click(qm::Sender)
 
     host.curFileName() = j.AreaFile[a];
     showGifFrames(j, a, splitGif(), std::nullopt);
-    PutCellThumbnail(screenPanel->Image1);
+    PutCellThumbnail(panels.screen->areaView());
 }
 
 void MediaPanel::DH_CK_BCYTClick(qm::Sender)
@@ -508,30 +511,30 @@ void MediaPanel::DH_CK_BCYTClick(qm::Sender)
     const int a = CurAreaNo;
     if (mediaPanels->DH_CK_BCYT->Checked()) {
         j.AreaKeepSize[a] = 1;
-        screenPanel->Image1->setAutoSize(true);
-        screenPanel->Image1->setStretch(false);
+        panels.screen->areaView()->setAutoSize(true);
+        panels.screen->areaView()->setStretch(false);
         if (CurCell)
-            CurCell->resize(screenPanel->Image1->size());
+            CurCell->resize(panels.screen->areaView()->size());
     } else {
-        screenPanel->Image1->setAutoSize(false);
-        screenPanel->Image1->setStretch(true);
-        screenPanel->Image1->setHeight(viewSide(j.AreaHeight[a]));
-        screenPanel->Image1->setWidth(viewSide(j.AreaWidth[a]));
+        panels.screen->areaView()->setAutoSize(false);
+        panels.screen->areaView()->setStretch(true);
+        panels.screen->areaView()->setHeight(viewSide(j.AreaHeight[a]));
+        panels.screen->areaView()->setWidth(viewSide(j.AreaWidth[a]));
         j.AreaKeepSize[a] = 0;
     }
-    if (!PutCellThumbnail(screenPanel->Image1))
+    if (!PutCellThumbnail(panels.screen->areaView()))
         return;
     // The editor picture as JPEG and the cell's picture, kept as scratch
     // files in the work folder.
     const fs::path work = qm::paths::bmpWorkDir();
     std::string jpeg;
     std::string error;
-    if (!qm::jpeg::encode(screenPanel->Image1->Picture(), 100, &jpeg, &error)
+    if (!qm::jpeg::encode(panels.screen->areaView()->Picture(), 100, &jpeg, &error)
         || !qm::paths::writeFileAtomically(qm::media::keepSizeJpegScratch(work), jpeg, &error)
         || !qm::paths::writeFileAtomically(qm::media::keepSizeCellScratch(work), CurCell->Picture().jpegData(), &error))
         throw std::runtime_error(error);
     CurCell->setdataflag(1);
-    CurCell->setStretch(screenPanel->Image1->Stretch());
+    CurCell->setStretch(panels.screen->areaView()->Stretch());
     mediaBorderStep();
 }
 
@@ -569,8 +572,8 @@ void MediaPanel::SH_SP_TQZSChange(qm::Sender)
     } else {
         picture = readPicture(frameFile(GifFrameIndex));
     }
-    screenPanel->Image1->setPicture(picture);
-    if (PutCellThumbnail(screenPanel->Image1))
+    panels.screen->areaView()->setPicture(picture);
+    if (PutCellThumbnail(panels.screen->areaView()))
         mediaBorderStep();
 }
 
@@ -593,7 +596,7 @@ void MediaPanel::connectAreas()
     mediaPanels->SpeedButton5->OnClick = [this](qm::Sender s) { SpeedButton5Click(s); };
     mediaPanels->Button6->OnClick = [this](qm::Sender s) { Button6Click(s); };
     mediaPanels->DH_CK_BCYT->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
-    programPanel->CheckBox12->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
+    backgroundViewer_.keepSize->OnClick = [this](qm::Sender s) { DH_CK_BCYTClick(s); };
     mediaPanels->CheckBox10->OnClick = [this](qm::Sender s) { CheckBox10Click(s); };
     mediaPanels->DH_CB_DHSD->OnChange = [this](qm::Sender s) { DH_CB_DHSDChange(s); };
     mediaPanels->SH_SP_TQZS->OnChange = [this](qm::Sender s) { SH_SP_TQZSChange(s); };

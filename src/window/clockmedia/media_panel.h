@@ -25,16 +25,50 @@
 class TCellBmp;
 namespace qm {
 class TButton;
+class TCheckBox;
 class TEdit;
 class TImage;
 class TTimer;
 class TTrackBar;
 }
 
+struct MediaPanelParts;
+class ScreenPanel;
+class PlacementPanel;
+class PropertyPanel;
+class BorderMenus;
+struct MainFormParts;
+
 class MediaPanel : public PanelBase {
 public:
-    explicit MediaPanel(WindowHost& host);
+    MediaPanel(WindowHost& windowHost, MainFormParts& window);
     ~MediaPanel() override;
+
+    // What the background panel shows through the media panel: the frame
+    // view's picture (PImage), the frame view in front of the video view,
+    // and the animation player stopped with its button back to "播放".
+    qm::TImage* framePicture() const;
+    void showFramePanel();
+    void stopAnimationPlayer();
+
+    // The controls of the background viewer, which the background panel
+    // makes and hands over (BackgroundPanel::build) and the viewers below
+    // run: the frame track bar, the play button, the file name, the video
+    // fields and the GIF group's "保持原图尺寸".
+    struct BackgroundViewer {
+        qm::TTrackBar* track = nullptr;
+        qm::TButton* play = nullptr;
+        qm::TEdit* fileName = nullptr;
+        qm::TEdit* duration = nullptr;
+        qm::TEdit* frames = nullptr;
+        qm::TEdit* fileSize = nullptr;
+        qm::TEdit* positionTime = nullptr;
+        qm::TEdit* currentFrame = nullptr;
+        qm::TEdit* fps = nullptr;
+        qm::TEdit* pictureSize = nullptr;
+        qm::TCheckBox* keepSize = nullptr;
+    };
+    void setBackgroundViewer(const BackgroundViewer& controls) { backgroundViewer_ = controls; }
 
     // Creates the controls of the animation panel DH_Panel (file, GIF and
     // video groups, frame view, AVI view and conversion buttons) and of the
@@ -180,4 +214,16 @@ private:
     bool gifSteps(TCellBmp* cell);
     bool videoSteps(TCellBmp* cell);
     bool animationSteps(TCellBmp* cell);
+
+    BackgroundViewer backgroundViewer_;
+
+protected:
+    std::unique_ptr<MediaPanelParts>& mediaPanels;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<PlacementPanel>& placement;
+        std::unique_ptr<PropertyPanel>& properties;
+        std::unique_ptr<BorderMenus>& borders;
+    } panels;
 };

@@ -2,7 +2,7 @@
 // too) and of the picture panel TP_Panel, and their layout.
 
 #include "window/clockmedia/media_panel.h"
-#include "window/canvas/placement_parts.h"
+#include "window/canvas/placement_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/panel_layout.h"
 
@@ -127,8 +127,9 @@ void MediaPanel::buildPositionEdits()
     p.DH_SP_Y = new qm::TSpinEdit("DH_SP_Y", p.DH_Panel);
     p.DH_SP_W = new qm::TSpinEdit("DH_SP_W", p.DH_Panel);
     p.DH_SP_H = new qm::TSpinEdit("DH_SP_H", p.DH_Panel);
+    const PlacementPanel::PositionEdits edits = panels.placement->positionEdits();
     const std::pair<qm::TSpinEdit*, qm::TSpinEdit*> likeText[] = {
-        {p.DH_SP_X, placement->SP_X}, {p.DH_SP_Y, placement->SP_Y}, {p.DH_SP_W, placement->SP_W}, {p.DH_SP_H, placement->SP_H}};
+        {p.DH_SP_X, edits.x}, {p.DH_SP_Y, edits.y}, {p.DH_SP_W, edits.w}, {p.DH_SP_H, edits.h}};
     for (const auto& [spin, model] : likeText) {
         spin->setMinValue(model->MinValue());
         spin->setMaxValue(model->MaxValue());

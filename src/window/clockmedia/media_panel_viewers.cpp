@@ -6,7 +6,10 @@
 // chosen by the Viewer argument.
 
 #include "window/clockmedia/media_parts.h"
+#include "window/canvas/border_menus.h"
 #include "window/clockmedia/media_panel.h"
+#include "window/canvas/placement_panel.h"
+#include "window/form_parts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -50,16 +53,21 @@
 #include "platform/work_bitmaps.h"
 #include "window/canvas/area_cells.h"
 #include "window/canvas/cellbmp.h"
-#include "window/canvas/program_panel_parts.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/property_panel.h"
+#include "window/canvas/screen_panel.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/current_selection.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 MediaPanel::MediaParts::MediaParts() = default;
 MediaPanel::MediaParts::~MediaParts() = default;
 
-MediaPanel::MediaPanel(WindowHost& windowHost) : PanelBase(windowHost), mediaParts(std::make_unique<MediaParts>()) {}
+MediaPanel::MediaPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), mediaParts(std::make_unique<MediaParts>()), mediaPanels(window.mediaPanels),
+      panels{window.panels.screen, window.panels.placement, window.panels.properties, window.panels.borders}
+{
+}
 MediaPanel::~MediaPanel() = default;
 
 namespace {
@@ -197,9 +205,9 @@ MediaPanel::ViewerUi MediaPanel::viewerUi(Viewer viewer)
         return {mediaPanels->TrackBar1, host.viewerPlayer(false), mediaPanels->BitBtn3, mediaPanels->DH_E_WJM,
                 mediaPanels->Edit4, mediaPanels->Edit2, mediaPanels->Edit6, mediaPanels->Edit5, mediaPanels->Edit3,
                 mediaPanels->Edit7, mediaPanels->Edit8};
-    return {programPanel->TrackBar2, host.viewerPlayer(true), programPanel->BitBtn2, programPanel->Edit17,
-            programPanel->Edit41, programPanel->Edit21, programPanel->Edit61, programPanel->Edit51,
-            programPanel->Edit31, programPanel->Edit71, programPanel->Edit81};
+    return {backgroundViewer_.track, host.viewerPlayer(true), backgroundViewer_.play, backgroundViewer_.fileName,
+            backgroundViewer_.duration, backgroundViewer_.frames, backgroundViewer_.fileSize, backgroundViewer_.positionTime,
+            backgroundViewer_.currentFrame, backgroundViewer_.fps, backgroundViewer_.pictureSize};
 }
 
 void MediaPanel::ShowMovieFrame(Viewer viewer)
@@ -383,7 +391,7 @@ void MediaPanel::clearFrameViewer()
     mediaPanels->DH_E_WJM->setText("");
     mediaPanels->Edit1->setText("");
     mediaPanels->PImage->setPicture(QImage());
-    screenPanel->Image1->setPicture(QImage());
+    panels.screen->areaView()->setPicture(QImage());
     showGifFrameCount(0);
     mediaPanels->TrackBar1->setEnabled(false);
 }
@@ -391,11 +399,11 @@ void MediaPanel::clearFrameViewer()
 // The program picture shows the frame stretched over it (background viewer).
 void MediaPanel::showOnScreenPicture(const QImage& frame)
 {
-    qm::TImage& mainImage = *screenPanel->mainImage;
-    screenPanel->Image1->setPicture(frame);
-    screenPanel->Image2->setPicture(
-        qm::media::stretchTo(screenPanel->Image1->Picture(), screenPictureSize(mainImage)));
-    mainImage.setPicture(jpegCopy(screenPanel->Image2->Picture()));
+    qm::TImage& mainImage = *panels.screen->screenPicture();
+    panels.screen->areaView()->setPicture(frame);
+    panels.screen->workPicture()->setPicture(
+        qm::media::stretchTo(panels.screen->areaView()->Picture(), screenPictureSize(mainImage)));
+    mainImage.setPicture(jpegCopy(panels.screen->workPicture()->Picture()));
 }
 
 void MediaPanel::playClicked(Viewer viewer)
@@ -433,17 +441,17 @@ void MediaPanel::TrackBar1Change(qm::Sender)
             return;
         saveScratch(qm::workbmp::viewerFrame(GifFrameIndex), frame);
         mediaPanels->PImage->setPicture(frame);
-        screenPanel->Image1->setPicture(qm::media::stretchTo(frame, areaInnerSize()));
-        if (PutCellThumbnail(screenPanel->Image1) && PnExporting <= 0)
+        panels.screen->areaView()->setPicture(qm::media::stretchTo(frame, areaInnerSize()));
+        if (PutCellThumbnail(panels.screen->areaView()) && PnExporting <= 0)
             mediaBorderStep();
         return;
     }
     if (!trackMoved(Viewer::Animation))
         return;
     if (InteractiveView > 0 && mediaPanels->TrackBar1->Max() > 0) {
-        screenPanel->Image1->setPicture(mediaPanels->PImage->Picture());
-        screenPanel->Image2->setPicture(qm::media::stretchTo(screenPanel->Image1->Picture(), areaInnerSize()));
-        if (PnExporting <= 0 && PutCellThumbnail(screenPanel->Image2))
+        panels.screen->areaView()->setPicture(mediaPanels->PImage->Picture());
+        panels.screen->workPicture()->setPicture(qm::media::stretchTo(panels.screen->areaView()->Picture(), areaInnerSize()));
+        if (PnExporting <= 0 && PutCellThumbnail(panels.screen->workPicture()))
             mediaBorderStep();
     } else if (PnExporting <= 0) {
         mediaBorderStep();
@@ -452,8 +460,8 @@ void MediaPanel::TrackBar1Change(qm::Sender)
 
 void MediaPanel::TrackBar2Change(qm::Sender)
 {
-    if (qm::movie::namesGif(programPanel->Edit17->Text())) {
-        GifFrameIndex = programPanel->TrackBar2->Position();
+    if (qm::movie::namesGif(backgroundViewer_.fileName->Text())) {
+        GifFrameIndex = backgroundViewer_.track->Position();
         const QImage frame = gifFrame(GifFrameIndex);
         if (frame.isNull())
             return;
@@ -463,7 +471,7 @@ void MediaPanel::TrackBar2Change(qm::Sender)
     }
     if (!trackMoved(Viewer::Background))
         return;
-    if (InteractiveView > 0 && programPanel->TrackBar2->Max() > 0)
+    if (InteractiveView > 0 && backgroundViewer_.track->Max() > 0)
         showOnScreenPicture(mediaPanels->PImage->Picture());
 }
 
@@ -514,9 +522,9 @@ void MediaPanel::CloseZoomForm(qm::Sender sender)
 
 bool MediaPanel::PutCellThumbnail(const qm::TImage* source)
 {
-    if (!source || source->Picture().isNull() || !qm::canvas::areaCellIsCurrent(host))
+    if (!source || source->Picture().isNull() || !qm::window::areaCellIsCurrent(*panels.screen))
         return false;
-    if (std::string error; !qm::canvas::setCellThumbnail(*CurCell, source->Picture(), &error))
+    if (std::string error; !qm::window::setCellThumbnail(*CurCell, source->Picture(), &error))
         throw std::runtime_error(error);
     return true;
 }
@@ -527,7 +535,7 @@ void MediaPanel::mediaBorderStep()
         return;
     const TjiemuProp& program = currentProgram();
     if (program.AreaBorderHeight[CurAreaNo] > 0)
-        host.fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
+        panels.borders->fenqu_lsbk_hy(program.AreaBorderName[CurAreaNo]);
 }
 
 std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::media::FrameFileRule& rule,
@@ -550,7 +558,7 @@ std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::m
     qm::media::SplitOptions options;
     options.mode = mode;
     if (gif)
-        options.size = editorFrameSize(rule, *screenPanel->mainImage);
+        options.size = editorFrameSize(rule, *panels.screen->screenPicture());
     mediaParts->splitSize = options.size;
     // A file of more frames than the card holds of the area is refused
     // before any of them is written, as the generation refuses it.
@@ -596,7 +604,7 @@ void MediaPanel::Button1Click(qm::Sender)
     const bool hasArea = CurAreaNo >= 1 && CurAreaNo <= kAreaSlots;
     TjiemuProp* program = hasArea ? &currentProgram() : nullptr;
 
-    screenPanel->Image1->setVisible(false);
+    panels.screen->areaView()->setVisible(false);
     mediaPanels->Button1->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string statusBefore = docks->StatusBar1->panelText(0);
@@ -612,7 +620,7 @@ void MediaPanel::Button1Click(qm::Sender)
             button->setEnabled(true);
             statusBar->setPanelText(0, status);
         }
-    } restore{screenPanel->Image1, mediaPanels->Button1, docks->StatusBar1, statusBefore};
+    } restore{panels.screen->areaView(), mediaPanels->Button1, docks->StatusBar1, statusBefore};
 
     std::int64_t length = 0;
     bool begun = false;
@@ -636,7 +644,7 @@ void MediaPanel::Button1Click(qm::Sender)
         if (program)
             program->AreaPages[target.area] = k + 1;
         mediaPanels->ImageGIF->setPicture(frame);
-        screenPanel->Image1->setPicture(frame);
+        panels.screen->areaView()->setPicture(frame);
         docks->StatusBar1->setPanelText(0, "AVI2GIF " + std::to_string(k + 1) + "/" + std::to_string(length));
         QApplication::processEvents();
     };
@@ -668,9 +676,9 @@ void MediaPanel::Button1Click(qm::Sender)
 
     mediaPanels->ButtonSave->setEnabled(true);
     mediaPanels->ButtonSave->setFocus();
-    if (qm::canvas::areaCellIsCurrent(host)) {
+    if (qm::window::areaCellIsCurrent(*panels.screen)) {
         TCellPicture picture;
-        picture.setBitmap(screenPanel->Image1->Picture());
+        picture.setBitmap(panels.screen->areaView()->Picture());
         CurCell->setPicture(picture);
     }
 }
@@ -680,9 +688,9 @@ void MediaPanel::connectViewers()
     qm::TTimer* animationPlayer = host.viewerPlayer(false);
     qm::TTimer* backgroundPlayer = host.viewerPlayer(true);
     mediaPanels->TrackBar1->OnChange = [this](qm::Sender s) { TrackBar1Change(s); };
-    programPanel->TrackBar2->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
+    backgroundViewer_.track->OnChange = [this](qm::Sender s) { TrackBar2Change(s); };
     mediaPanels->BitBtn3->OnClick = [this](qm::Sender s) { BitBtn3Click(s); };
-    programPanel->BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+    backgroundViewer_.play->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
     animationPlayer->setEnabled(false);
     backgroundPlayer->setEnabled(false);
     animationPlayer->setOnTimer([this](qm::Sender s) { Timer2Timer(s); });
@@ -697,7 +705,7 @@ void MediaPanel::connectViewers()
 void MediaPanel::stopPlayers(bool animationToo)
 {
     host.viewerPlayer(true)->setEnabled(false);
-    programPanel->BitBtn2->setCaption(G("播放"));
+    backgroundViewer_.play->setCaption(G("播放"));
     if (animationToo) {
         host.viewerPlayer(false)->setEnabled(false);
         mediaPanels->BitBtn3->setCaption(G("播放"));
@@ -708,4 +716,18 @@ void MediaPanel::showMediaButtons(bool animation)
 {
     mediaPanels->Button6->setVisible(!animation);
     mediaPanels->DH_CK_BCYT->setVisible(animation);
+}
+
+qm::TImage* MediaPanel::framePicture() const { return mediaPanels->PImage; }
+
+void MediaPanel::showFramePanel()
+{
+    mediaPanels->Panel2->setVisible(true);
+    mediaPanels->AviView->setVisible(false);
+}
+
+void MediaPanel::stopAnimationPlayer()
+{
+    mediaPanels->BitBtn3->setCaption(G("播放"));
+    host.viewerPlayer(false)->setEnabled(false);
 }

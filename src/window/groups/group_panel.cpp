@@ -4,6 +4,8 @@
 // and the group panel's "打开" and "新建" give a group its project file. The
 // group file's logic is the groups library's.
 #include "window/groups/group_panel.h"
+#include "window/link/link_commands.h"
+#include "window/form_parts.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -36,6 +38,12 @@
 #include "window/link/settings_form.h"
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
+#include "window/window_host.h"
+
+GroupPanel::GroupPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link, window.panels.download}
+{
+}
 
 namespace {
 
@@ -211,7 +219,7 @@ void GroupPanel::Timer4Timer(qm::Sender sender)
     wanForm_->fillCardList();
 
     host.ShowPanel(99);
-    host.TBXItem53Click(sender);
+    panels.link->TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
     refreshGroupStates();
     if (bound)
@@ -319,7 +327,7 @@ void GroupPanel::showBoundGroup(qm::Sender sender, const std::string& group)
     showGroupCounts();
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     host.ShowPanel(99);
-    host.TBXItem53Click(sender);
+    panels.link->TBXItem53Click(sender);
     docks->RzCheckTree1->FullExpand();
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setText(group);

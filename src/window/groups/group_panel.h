@@ -19,14 +19,20 @@ class TWan_Form;
 class TWan_Form1;
 namespace qm {
 class TLabel;
+class TTreeNode;
 }
 namespace qm::link {
 class LanSearch;
 }
 
+struct GroupPanelParts;
+class DownloadCommands;
+class LinkCommands;
+struct MainFormParts;
+
 class GroupPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    GroupPanel(WindowHost& windowHost, MainFormParts& window);
 
     // Creates Panel37 on the property dock: its labels, the project file's
     // field and the buttons "打开" and "保存"; arrange() lays them out.
@@ -85,4 +91,12 @@ private:
     // An open hardware settings dialog takes the project the binding opened.
     void followInSettingsDialog();
     TWan_Form* wanForm_ = nullptr;   // the Ethernet dialog whose card list a search end fills
+
+protected:
+    std::unique_ptr<GroupPanelParts>& groupPanel;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<LinkCommands>& link;
+        std::unique_ptr<DownloadCommands>& download;
+    } panels;
 };

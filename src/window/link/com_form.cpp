@@ -76,14 +76,14 @@ void TF_com::Button1Click(qm::Sender)
     Label1->setCaption(r.label);
     ProgressBar1->setValue(r.progress);
     if (!r.statusText.empty())
-        qm::link::setLinkStatus(commands_.parts(), r.statusText, r.statusColour);
+        qm::window::setLinkStatus(*commands_.docks, r.statusText, r.statusColour);
     if (!r.groupPanelText.empty() && commands_.docks->Panel8)
         commands_.docks->Panel8->setCaption(r.groupPanelText);
     if (r.outcome == Outcome::LanSearch)
         commands_.showFoundScreens();
     Button1->setEnabled(true);
     if (r.outcome == Outcome::Refused) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     if (r.outcome == Outcome::Found) {

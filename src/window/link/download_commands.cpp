@@ -12,6 +12,8 @@
 // out only when every data frame was acknowledged, and the download counts
 // as done only when every frame was.
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -21,6 +23,7 @@
 
 #include "generate/generation.h"
 #include "generate/pn_generation.h"
+#include "image/pn_export.h"
 #include "link/classic_frames.h"
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
@@ -29,20 +32,28 @@
 #include "link/link_window_rules.h"
 #include "link/pn_senders.h"
 #include "window/link/download_commands.h"
+#include "window/form_parts.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
 #include "window/link/progress_form.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+
+DownloadCommands::DownloadCommands(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), panels{window.panels.screen, window.panels.link}
+{
+}
 
 namespace {
 
@@ -60,6 +71,13 @@ bool validScreen(int screenIndex)
 std::string screenLabel(int screenIndex)
 {
     return G("显示屏") + std::to_string(screenIndex + 1);
+}
+
+// A download that stopped on the link, not on its own data file: the
+// status line blames the link.
+bool linkFailed(const qm::link::PnSendOutcome& out)
+{
+    return !out.ok() && out.status != qm::link::PnSendStatus::DataFileError;
 }
 
 void runStep(const std::function<void()>& step)
@@ -114,8 +132,26 @@ bool DownloadCommands::projectSaved(BackgroundProjectSave& save)
 bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& save)
 {
     LinkSession& session = link().session;
+    // The progress window follows the data pass program by program, then
+    // counts the packets sent. After each step the window's events run (no
+    // input: the command is not left) so that it shows the step; no exchange
+    // runs meanwhile, and the download's own stays refused while it runs.
+    FDown->StatusBar1->setPanelText(0, SDataPack);
+    FDown->StatusBar1->setPanelText(1, "0%");
+    FDown->setPosition(0);
+    qm::generate::RenderContext context = qm::generate::RenderContext::download(2);
+    context.dataWritten = [this](int program, std::int64_t written) {
+        FDown->StatusBar1->setPanelText(0, qm::image::pnProgramStepText(SDataPack, program));
+        FDown->StatusBar1->setPanelText(1, qm::image::pnWrittenText(written));
+        FDown->StatusBar1->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // The data block stays in its export file and is sent from it.
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
-        ScreenProps, s, qm::generate::RenderContext::download(2), qm::paths::projectFilesDir() / "velmo");
+        ScreenProps, s, context, qm::paths::projectFilesDir() / "velmo", /*holdDataBlock=*/false);
+    FDown->StatusBar1->setPanelText(1, "0%");
+    FDown->setPosition(0);
+    FDown->StatusBar1->setPanelText(0, SDownloading);
     if (!d.ok()) {
         refuse(d.refusal);
         return false;
@@ -130,12 +166,8 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
     const TxianshipingProp& screen = ScreenProps[static_cast<std::size_t>(s)];
     // The download start goes out as the parameter commands do.
     panels.link->prepareExchange(&screen);
-    qm::link::PnBlocks blocks;
-    blocks.cardAddress = screen.CardAddress;
-    blocks.screen = d.screenBlock;
-    blocks.data = d.dataBlock;
-    blocks.property = d.propertyBlock;
-    FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.data.size() + blocks.property.size()) / 1024));
+    const qm::link::PnBlocks blocks = d.blocks(pnDataHoldBytes);
+    FDown->setMax(static_cast<int>((blocks.screen.size() + blocks.dataSize() + blocks.property.size()) / 1024));
     FDown->showPercent();
 
     qm::link::PnSender sender(session);
@@ -155,12 +187,12 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
                                       BroadcastAddr);
         out = sender.sendLan(blocks, QString::fromStdString(target.address), qm::link::portNumber(CardUdpPort), label,
                              qm::link::lanResponders(target));
-        if (!out.ok())
-            qm::link::setLinkStatus(host.parts(), list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
+        if (linkFailed(out))
+            qm::window::setLinkStatus(*docks, list.currentText() + G("网络通讯故障！"), qm::link::StatusColour::Red);
     } else {
         out = sender.sendSerial(blocks, qm::gbk::toQString(screen.ComPort), qm::link::kClassicBaudRate);
-        if (!out.ok())
-            qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
+        if (linkFailed(out))
+            qm::window::setLinkStatus(*docks, SNotFound + std::to_string(screen.CardAddress + 1) + SScreenNoSuffix,
                                qm::link::StatusColour::Red);
     }
     if (!out.ok()) {
@@ -180,13 +212,13 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
     LinkSession& session = link().session;
     ExportTarget = SComDefault;
     session.setReplyCount(0);
-    screenPanel->Memo1->setText("");
+    panels.screen->workMemo()->setText("");
     PagesAcked = 0;
     FDown->StatusBar1->setPanelText(0, SDownloadingInfo);
     FDown->StatusBar1->setPanelText(1, "");
     FDown->setPosition(0);
     link().search.SearchActive = 0;
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->hide();
     FDown->showProgress();
     FDown->setPosition(0);
 
@@ -262,9 +294,9 @@ void DownloadCommands::showGenerationNotes()
 {
     if (generationNotes_.empty())
         return;
-    std::vector<std::string> lines = screenPanel->Memo1->Lines();
+    std::vector<std::string> lines = panels.screen->workMemo()->Lines();
     lines.insert(lines.end(), generationNotes_.begin(), generationNotes_.end());
-    screenPanel->Memo1->setLines(lines);
+    panels.screen->workMemo()->setLines(lines);
     generationNotes_.clear();
 }
 
@@ -275,7 +307,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
 {
     LinkSession& session = link().session;
     if (downloadRunning || session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     downloadRunning = true;
@@ -314,12 +346,12 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     try {
         done = sendDownload(s, save);
         closeProgress();
-        screenPanel->Image1->show();
+        panels.screen->areaView()->show();
     } catch (...) {
         closeProgress();
         lastDownload.message = SComSendFailed;
         qm::errorBox(SComSendFailed);
-        qm::link::setLinkStatus(host.parts(), SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+        qm::window::setLinkStatus(*docks, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                            qm::link::StatusColour::Red);
         done = false;
     }
@@ -328,7 +360,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     lastDownload.done = done;
     if (done) {
         lastDownload.message = G("节目信息下载完毕");
-        qm::link::setLinkStatus(host.parts(), lastDownload.message, qm::link::StatusColour::Green);
+        qm::window::setLinkStatus(*docks, lastDownload.message, qm::link::StatusColour::Green);
     }
 
     // Whatever happened: the work bitmaps reset. The generation worked on a

@@ -6,6 +6,7 @@
 
 #include "generate/download_workspace.h"
 #include "link/generated_download.h"
+#include "link/pn_senders.h"
 #include "window/panel_base.h"
 
 class BackgroundProjectSave;
@@ -20,9 +21,13 @@ struct LinkResult;
 struct PackContents;
 } // namespace qm::link
 
+class ScreenPanel;
+class LinkCommands;
+struct MainFormParts;
+
 class DownloadCommands : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    DownloadCommands(WindowHost& windowHost, MainFormParts& window);
 
     // Creates the progress window and the download status list, wires the
     // download, USB export and group download commands and the group sends
@@ -56,6 +61,9 @@ public:
     };
     DownloadOutcome lastDownload;
     bool downloadRunning = false;
+    // The most of the newer family's data file read into memory at once
+    // while it is sent (tests make it small).
+    std::size_t pnDataHoldBytes = qm::link::kPnDataHoldBytes;
 
     // ---- save to USB disk (download_commands_usb.cpp) ----
     void TBXItem13Click(qm::Sender sender);
@@ -96,4 +104,11 @@ private:
     void connectDownload();
     void connectUsbExport();
     void connectGroupDownload();
+
+protected:
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<LinkCommands>& link;
+    } panels;
 };

@@ -21,10 +21,12 @@
 #include "window/link/download_commands.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/link/download_list_form.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
@@ -54,9 +56,9 @@ void closeList(TForm18& list)
         list.close();
 }
 
-void redStatus(MainFormParts& parts)
+void redStatus(DockParts& docks)
 {
-    qm::link::setLinkStatus(parts, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
+    qm::window::setLinkStatus(docks, SNotFound + std::to_string(currentScreen().CardAddress + 1) + SScreenNoSuffix,
                        qm::link::StatusColour::Red);
 }
 
@@ -107,7 +109,7 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
     list.StatusBar1->setPanelText(1, "");
     list.setPosition(0);
     link().search.SearchActive = 0;
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->hide();
     showList(list);
     list.StatusBar1->setPanelText(0, group.name + G("信息正在下载"));
     list.setMax(pack.dataRecords());
@@ -127,16 +129,16 @@ void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& p
         appendMemo(list, qm::link::replayErrorLine(target.label));
     }
     if (!r.redStatus.empty())
-        qm::link::setLinkStatus(host.parts(), r.redStatus, qm::link::StatusColour::Red);
+        qm::window::setLinkStatus(*docks, r.redStatus, qm::link::StatusColour::Red);
     list.setPosition(list.Max());
-    screenPanel->Image1->show();
+    panels.screen->areaView()->show();
 }
 
 void DownloadCommands::Button10Click(qm::Sender)
 {
     qm::link::LinkSession& session = link().session;
     if (session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     TForm18& list = *Form18;
@@ -185,7 +187,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 showList(list);
                 ++ReplayFailures;
                 appendMemo(list, qm::link::replayErrorLine(g.name));
-                redStatus(host.parts());
+                redStatus(*docks);
                 continue;
             }
             replayedProject = pack.pack->projectPath;
@@ -196,7 +198,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                     showList(list);
                     ++ReplayFailures;
                     appendMemo(list, qm::link::replayErrorLine(t.label));
-                    redStatus(host.parts());
+                    redStatus(*docks);
                 }
             }
         }
@@ -230,7 +232,7 @@ void DownloadCommands::gongneng_xiazai(int kind, int screenIndex, int sub)
     const qm::link::GroupCommandReport report = qm::link::groupSettingsCommand(
         link().session, groups, kind, screenIndex, static_cast<std::uint8_t>(sub), ReceiveMode);
     if (report.refused) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     for (const qm::link::LinkResult& r : report.results)
@@ -242,10 +244,10 @@ void DownloadCommands::connectGroupDownload()
     Form18 = new TForm18(host.windowWidget());
     Form18->resend = [this] { Button10Click(qm::Sender{}); };
     // The settings dialogs send to the groups while multi-screen mode is on.
-    link().groupParameterSend = [this](qm::link::GroupSendKind kind, int screenIndex, int sub) {
+    link().groupParameterSend = [this](qm::window::GroupSendKind kind, int screenIndex, int sub) {
         gongneng_xiazai(static_cast<int>(kind), screenIndex, sub);
     };
-    link().groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::link::GroupSendKind::Clock), 0, 0); };
+    link().groupClockSend = [this] { gongneng_xiazai(static_cast<int>(qm::window::GroupSendKind::Clock), 0, 0); };
 }
 
 void DownloadCommands::connect()

@@ -13,6 +13,7 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
 #include "window/link/usb_form.h"
+#include "window/window_host.h"
 
 void DownloadCommands::connectUsbExport()
 {
@@ -34,7 +35,7 @@ void DownloadCommands::TBXItem13Click(qm::Sender)
     AboutClickCount = 0;
     ExportTarget = G("U盘");
     try {
-        TF_usb dialog(host, host.windowWidget());
+        TF_usb dialog(host, *panels.link, host.windowWidget());
         dialog.execute();
     } catch (...) {
         qm::showException(std::current_exception());

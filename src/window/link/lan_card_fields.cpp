@@ -8,7 +8,9 @@
 #include "platform/gbk.h"
 #include "window/link/window_link.h"
 
-namespace qm::link {
+namespace qm::window {
+
+using namespace qm::link;
 
 CardListBox::CardListBox(std::string name, QWidget* parent) : TControl(std::move(name), parent)
 {
@@ -49,7 +51,7 @@ bool readyToSearch(LinkParts& link)
     return true;
 }
 
-} // namespace qm::link
+} // namespace qm::window
 
 void LanCardFields::buildCardFields(QWidget* form, const std::string& chooseGroupCaption)
 {
@@ -71,7 +73,7 @@ void LanCardFields::buildCardFields(QWidget* form, const std::string& chooseGrou
     Button2->setEnabled(false);
     GroupBox1 = new qm::TGroupBox("GroupBox1", form);
     GroupBox1->setCaption(G("局域网所有显示屏"));
-    CheckListBox1 = new qm::link::CardListBox("CheckListBox1", GroupBox1);
+    CheckListBox1 = new qm::window::CardListBox("CheckListBox1", GroupBox1);
     auto* list = new QVBoxLayout(GroupBox1);
     list->addWidget(CheckListBox1);
     Button1 = new qm::TButton("Button1", form);

@@ -19,7 +19,7 @@ class QGridLayout;
 struct LinkParts;
 struct Tit;
 
-namespace qm::link {
+namespace qm::window {
 
 // A single-select list box of texts; OnClick fires on the operator's click.
 class CardListBox : public qm::TControl<QListWidget> {
@@ -40,7 +40,7 @@ public:
 // exchange runs, else the listener is started so that the replies are heard.
 bool readyToSearch(LinkParts& link);
 
-} // namespace qm::link
+} // namespace qm::window
 
 class LanCardFields {
 public:
@@ -55,7 +55,7 @@ public:
     qm::TButton* Button4 = nullptr, *Button2 = nullptr, *Button1 = nullptr, *Button3 = nullptr;
     qm::TButton* StartButton = nullptr, *StopButton = nullptr, *Button5 = nullptr;
     qm::TGroupBox* GroupBox1 = nullptr;
-    qm::link::CardListBox* CheckListBox1 = nullptr;
+    qm::window::CardListBox* CheckListBox1 = nullptr;
 
 protected:
     // Creates the controls on `form`; Button4 says `chooseGroupCaption` (GBK).

@@ -11,6 +11,7 @@
 #include "link/device_dialog_rules.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
 
@@ -172,9 +173,9 @@ void TFLight::Button1Click(qm::Sender)
         throw std::runtime_error(error);
 
     const int screenIndex = CurScreenNo - 1;
-    qm::link::runDialogSend(link, *Button1, [&] {
+    qm::window::runDialogSend(link, *Button1, [&] {
         if (MultiScreenMode > 0 && link.groupParameterSend)
-            link.groupParameterSend(qm::link::GroupSendKind::Brightness, screenIndex, kBrightnessSub);
+            link.groupParameterSend(qm::window::GroupSendKind::Brightness, screenIndex, kBrightnessSub);
         else
             commands_.SendDispScreenSet(screenIndex, kBrightnessSub);
     });

@@ -5,6 +5,7 @@
 // showing and Open call for a LAN screen. The frames, replies, waits and
 // retries are the link library's; these handlers gather and show.
 #include "window/link/link_commands.h"
+#include "window/form_parts.h"
 
 #include <QDockWidget>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include "platform/widgets/dispatch.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 
 namespace {
 
@@ -102,18 +104,20 @@ void addLinkItems(MenuParts& menus, QObject* owner)
 
 } // namespace
 
-namespace qm::link {
+namespace qm::window {
 
-void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour)
+using namespace qm::link;
+
+void setLinkStatus(DockParts& docks, const std::string& text, StatusColour colour)
 {
-    f.docks->StatusBar1->setPanelText(kLinkStatusPanel, text);
+    docks.StatusBar1->setPanelText(kLinkStatusPanel, text);
     if (colour == StatusColour::Red)
-        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kLinkStatusRed);
+        docks.StatusBar1->setPanelFontColor(kLinkStatusPanel, kLinkStatusRed);
     else if (colour == StatusColour::Green)
-        f.docks->StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
+        docks.StatusBar1->setPanelFontColor(kLinkStatusPanel, kGreen);
 }
 
-void showLinkResult(MainFormParts& f, const LinkResult& r)
+void showLinkResult(DockParts& docks, const LinkResult& r)
 {
     for (const LinkMessage& m : r.messages) {
         if (m.icon == MessageIcon::Error)
@@ -122,7 +126,7 @@ void showLinkResult(MainFormParts& f, const LinkResult& r)
             qm::confirmationBox(m.text, qm::BoxButtons::Ok);
     }
     if (!r.statusText.empty())
-        setLinkStatus(f, r.statusText, r.statusColour);
+        setLinkStatus(docks, r.statusText, r.statusColour);
 }
 
 void showBusy()
@@ -130,10 +134,10 @@ void showBusy()
     qm::confirmationBox(linkTexts().busy, qm::BoxButtons::Ok);
 }
 
-} // namespace qm::link
+} // namespace qm::window
 
-LinkCommands::LinkCommands(WindowHost& windowHost)
-    : PanelBase(windowHost), Timer1(std::make_unique<qm::TTimer>("Timer1"))
+LinkCommands::LinkCommands(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), Timer1(std::make_unique<qm::TTimer>("Timer1")), panels{window.panels.screen}
 {
     Timer1->setEnabled(false);
 }
@@ -146,9 +150,9 @@ void LinkCommands::connect()
     linkParts = new LinkParts(window);
     LinkParts& link = *linkParts;
 
-    if (docks->StatusBar1->panelCount() <= qm::link::kLinkStatusPanel)
-        docks->StatusBar1->setPanelCount(qm::link::kLinkStatusPanel + 1);
-    docks->StatusBar1->setPanelWidth(qm::link::kLinkStatusPanel, kLinkStatusWidth);
+    if (docks->StatusBar1->panelCount() <= qm::window::kLinkStatusPanel)
+        docks->StatusBar1->setPanelCount(qm::window::kLinkStatusPanel + 1);
+    docks->StatusBar1->setPanelWidth(qm::window::kLinkStatusPanel, kLinkStatusWidth);
     addGroupDockStatusLine(*docks);
     addLinkItems(*menus, window);
 
@@ -168,7 +172,7 @@ void LinkCommands::connect()
     link.wanForm = new TWan_Form(*this, window);
     link.wanForm->FormCreate();
     link.comForm = new TF_com(*this, window);
-    link.wanForm1 = qm::link::createWanForm1(*this);
+    link.wanForm1 = qm::window::createWanForm1(*this);
 
     QObject::connect(&link.session, &qm::link::LinkSession::foundCardAdded, window, [this](int) {
         showFoundScreens();
@@ -277,7 +281,7 @@ void LinkCommands::prepareExchange(const TxianshipingProp* screen)
 void LinkCommands::showResult(const qm::link::LinkResult& r)
 {
     linkParts->lastResult = r;
-    qm::link::showLinkResult(host.parts(), r);
+    qm::window::showLinkResult(*docks, r);
 }
 
 bool LinkCommands::SendControl(int sub)

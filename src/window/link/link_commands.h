@@ -18,9 +18,12 @@ namespace qm::link {
 struct LinkResult;
 }
 
+class ScreenPanel;
+struct MainFormParts;
+
 class LinkCommands : public PanelBase {
 public:
-    explicit LinkCommands(WindowHost& windowHost);
+    LinkCommands(WindowHost& windowHost, MainFormParts& window);
     ~LinkCommands() override;
 
     // The link objects, the status panel of the link, the items of the link
@@ -89,7 +92,13 @@ public:
 
     // What the link's dialogs use of the window.
     WindowHost& window() { return host; }
-    MainFormParts& parts() { return host.parts(); }
     using PanelBase::docks;
-    using PanelBase::screenPanel;
+    using PanelBase::menus;
+    ScreenPanel& screen() { return *panels.screen; }
+
+protected:
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+    } panels;
 };

@@ -7,6 +7,7 @@
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
 

@@ -6,11 +6,12 @@
 
 #include "window/area_renderers.h"
 #include "window/canvas/cellbmp.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
 #include "window/link/manager_form.h"
 #include "window/dock_parts.h"
 #include "window/menu_parts.h"
+#include "window/window_host.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/settings_files.h"
@@ -52,12 +53,12 @@ void LinkCommands::TBXItem53Click(qm::Sender sender)
     CurProgramName = currentScreen().Programs[1].ProgramName;
     CurProgramNo = qiujiemuxuhao(CurProgramName);
     host.ShowPanel(99);
-    screenPanel->CellBmp1->RemoveAllFocus();
+    panels.screen->designCell()->RemoveAllFocus();
 
     host.applyProgramBorderPanels();
-    host.tiaozhengxianshipingkongzhimianban();
-    host.ClearXianshiping();
-    host.xianshifenqu(1);
+    panels.screen->tiaozhengxianshipingkongzhimianban();
+    panels.screen->ClearXianshiping();
+    panels.screen->xianshifenqu(1);
     host.showProgramBorderAndBackground();
     host.renderers().jmbj_jmbj(host, 0);
     host.yanse_chushihua();

@@ -7,6 +7,7 @@
 #include "link/hardware_settings.h"
 #include "window/link/settings_form.h"
 #include "window/link/link_commands.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"

@@ -153,9 +153,9 @@ void TFSETPOWER::Button1Click(qm::Sender)
     LinkParts& link = *commands_.linkParts;
     // The times are in the record already (the picker and radio handlers).
     const int screenIndex = CurScreenNo - 1;
-    qm::link::runDialogSend(link, *Button1, [&] {
+    qm::window::runDialogSend(link, *Button1, [&] {
         if (MultiScreenMode > 0 && link.groupParameterSend)
-            link.groupParameterSend(qm::link::GroupSendKind::Power, screenIndex, kPowerSub);
+            link.groupParameterSend(qm::window::GroupSendKind::Power, screenIndex, kPowerSub);
         else
             commands_.SendDispScreenSet(screenIndex, kPowerSub);
     });

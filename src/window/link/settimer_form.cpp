@@ -76,7 +76,7 @@ qm::ModalResult TFSETTIMER::execute()
 void TFSETTIMER::Button3Click(qm::Sender)
 {
     LinkParts& link = *commands_.linkParts;
-    qm::link::runDialogSend(link, *Button3, [&] {
+    qm::window::runDialogSend(link, *Button3, [&] {
         if (MultiScreenMode > 0 && link.groupClockSend)
             link.groupClockSend();
         else

@@ -25,8 +25,9 @@
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 namespace hw = qm::link::hw;
 
@@ -804,7 +805,7 @@ void TF_SET1::sendToGroups()
     LinkParts& link = *commands_.linkParts;
     // Multi-screen mode: the checked screens of every group get the frame.
     qm::guardedDispatch([&link] {
-        link.groupParameterSend(qm::link::GroupSendKind::HardwareSettings, CurScreenNo - 1,
+        link.groupParameterSend(qm::window::GroupSendKind::HardwareSettings, CurScreenNo - 1,
                                 qm::link::kSubHardwareParams);
     });
 }
@@ -848,7 +849,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     TxianshipingProp* screen = settingsScreenOrNull();
     if (!screen)
         return;
-    std::vector<std::string> log = commands_.screenPanel->Memo1->Lines();
+    std::vector<std::string> log = commands_.screen().workMemo()->Lines();
     const bool loaded = SettingsLoaded;
     SettingsLoaded = false;   // the lists show what the record already holds
     for (const hw::ReadBackPick& pick : hw::readBackPicks(rb)) {
@@ -883,7 +884,7 @@ void TF_SET1::showReadBack(const qm::link::ReadBack& rb, const hw::ReadBackField
     SettingsLoadGuard = 0;
     SettingsLoaded = loaded;
     Button3->setVisible(ComboBox9->ItemIndex() == hw::kExtendedBoard);
-    commands_.screenPanel->Memo1->setLines(log);
+    commands_.screen().workMemo()->setLines(log);
     commands_.window().ShowScreenStatus();
 }
 

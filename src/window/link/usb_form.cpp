@@ -19,7 +19,6 @@
 #include "window/link/setpower_form.h"
 #include "link/usb_dialog_rules.h"
 #include "link/usb_frames.h"
-#include "window/form_parts.h"
 #include "window/menu_parts.h"
 #include "window/window_host.h"
 #include "model/globals.h"
@@ -50,7 +49,8 @@ std::string driveItem(const qm::drives::Drive& d)
 
 } // namespace
 
-TF_usb::TF_usb(WindowHost& host, QWidget* parent) : TForm("F_usb", parent), host_(host)
+TF_usb::TF_usb(WindowHost& host, LinkCommands& link, QWidget* parent)
+    : TForm("F_usb", parent), host_(host), link_(link)
 {
     GroupBox1 = new qm::TGroupBox("GroupBox1", this);
     ComboBox1 = new qm::TComboBox("ComboBox1", GroupBox1);
@@ -208,8 +208,8 @@ void TF_usb::FormShow()
     Button1->setCaption(qm::gbk::fromUtf8(byLanguage("编辑时间", "編輯時間", "Editing time")));
     if (UILanguage == 3)
         StatusBar1->setPanelText(0, "");
-    Button2->setCaption(host_.parts().menus->TBXItem21->Caption());
-    Button3->setCaption(host_.parts().menus->TBXItem22->Caption());
+    Button2->setCaption(link_.menus->TBXItem21->Caption());
+    Button3->setCaption(link_.menus->TBXItem22->Caption());
     showBrightness();
     showPower();
     Timer2Timer(qm::Sender::of(static_cast<qm::Component&>(Timer2)));
@@ -306,7 +306,7 @@ void TF_usb::Button2Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFLight light(*host_.parts().panels.link, this, false);
+        TFLight light(link_, this, false);
         light.execute();
     }
     showBrightness();
@@ -319,7 +319,7 @@ void TF_usb::Button3Click(qm::Sender)
 {
     AboutClickCount = 0;
     {
-        TFSETPOWER power(*host_.parts().panels.link, this);
+        TFSETPOWER power(link_, this);
         power.Button1->setVisible(false);
         power.execute();
     }
@@ -401,6 +401,11 @@ void TF_usb::BitBtn1Click(qm::Sender)
         request.uiLanguage = UILanguage;
         request.frameDone = [this](int done, int total) { frameWritten(done, total); };
         request.pnStep = [this] { pnStepDone(); };
+        request.pnDataWritten = [this](int program, std::int64_t written) {
+            StatusBar1->setPanelText(0, qm::image::pnProgramStepText(SDownloading, program));
+            StatusBar1->setPanelText(1, qm::image::pnWrittenText(written));
+            StatusBar1->repaint();
+        };
         const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
         written_ = done.files;
         error = done.error;

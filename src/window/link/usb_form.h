@@ -18,11 +18,12 @@
 #include "platform/widgets/status_bar.h"
 #include "platform/widgets/timers.h"
 
+class LinkCommands;
 class WindowHost;
 
 class TF_usb : public qm::TForm {
 public:
-    TF_usb(WindowHost& host, QWidget* parent);
+    TF_usb(WindowHost& host, LinkCommands& link, QWidget* parent);
 
     void FormCreate();                       // the drive lists
     void FormShow();                         // captions, brightness and power texts, clock label
@@ -85,6 +86,7 @@ private:
     void pnStepDone();
 
     WindowHost& host_;
+    LinkCommands& link_;
     std::vector<std::filesystem::path> removableRoots_, allRoots_;
     std::optional<qm::link::ClockStamp> stamp_;
     std::vector<std::filesystem::path> written_;

@@ -17,7 +17,7 @@
 #include "model/globals.h"
 #include "platform/gbk.h"
 #include "platform/widgets/dispatch.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 
 TWan_Form::TWan_Form(LinkCommands& commands, QWidget* parent) : TForm("Wan_Form", parent), commands_(commands)
@@ -77,36 +77,38 @@ qm::ModalResult TWan_Form::execute()
     return showModal();
 }
 
-namespace qm::link {
+namespace qm::window {
+
+using namespace qm::link;
 
 void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& stop)
 {
     QString error;
-    MainFormParts& f = commands.parts();
+    DockParts& docks = *commands.docks;
     if (!commands.linkParts->session.startListener(&error)) {
         start.setEnabled(true);
         stop.setEnabled(false);
-        setLinkStatus(f, "Disconnected", StatusColour::Default);
+        setLinkStatus(docks, "Disconnected", StatusColour::Default);
         throw std::runtime_error(qm::gbk::fromQString(error));
     }
     start.setEnabled(false);
     stop.setEnabled(true);
-    setLinkStatus(f, "Connected", StatusColour::Default);
-    if (f.docks->Panel8)
-        f.docks->Panel8->setCaption(linkTexts().lanNothingFound);
+    setLinkStatus(docks, "Connected", StatusColour::Default);
+    if (docks.Panel8)
+        docks.Panel8->setCaption(linkTexts().lanNothingFound);
 }
 
-} // namespace qm::link
+} // namespace qm::window
 
 void TWan_Form::StartButtonClick(qm::Sender)
 {
-    qm::link::startLanListener(commands_, *StartButton, *StopButton);
+    qm::window::startLanListener(commands_, *StartButton, *StopButton);
 }
 
 void TWan_Form::clearForSearch()
 {
     clearCardFields();
-    commands_.screenPanel->Memo1->setText({});
+    commands_.screen().workMemo()->setText({});
     commands_.showFoundScreens();
 }
 
@@ -114,7 +116,7 @@ void TWan_Form::Button1Click(qm::Sender)
 {
     LinkParts& link = *commands_.linkParts;
     // A search without a listener would hear no reply.
-    if (!qm::link::readyToSearch(link))
+    if (!qm::window::readyToSearch(link))
         return;
     // A request that cannot be sent finds nothing; there is nothing more to say.
     link.search.start();
@@ -164,7 +166,7 @@ void TWan_Form::Button2Click(qm::Sender)
         break;
     }
     case Status::Refused:
-        qm::link::showBusy();
+        qm::window::showBusy();
         break;
     case Status::NoCard:
     case Status::SendFailed:

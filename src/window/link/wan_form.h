@@ -9,7 +9,7 @@
 
 class LinkCommands;
 
-namespace qm::link {
+namespace qm::window {
 
 // (Re)starts the UDP listener on LocalUdpPort for an Ethernet form: its
 // start and stop buttons follow, the status bar says whether it listens, and
@@ -17,7 +17,7 @@ namespace qm::link {
 // reason when the port cannot be taken.
 void startLanListener(LinkCommands& commands, qm::TButton& start, qm::TButton& stop);
 
-} // namespace qm::link
+} // namespace qm::window
 
 class TWan_Form : public qm::TForm, public LanCardFields {
 public:

@@ -21,8 +21,9 @@
 #include "window/link/wan_form.h"
 #include "window/link/link_commands.h"
 #include "window/link/window_link.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
+#include "window/window_host.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void TWan_Form1::done(int result)
 
 void TWan_Form1::StartButtonClick(qm::Sender)
 {
-    qm::link::startLanListener(commands_, *StartButton, *StopButton);
+    qm::window::startLanListener(commands_, *StartButton, *StopButton);
 }
 
 void TWan_Form1::StopButtonClick(qm::Sender)
@@ -215,7 +216,7 @@ void TWan_Form1::Button1Click(qm::Sender)
 {
     LinkParts& link = *commands_.linkParts;
     // A search without a listener would hear no reply.
-    if (!qm::link::readyToSearch(link))
+    if (!qm::window::readyToSearch(link))
         return;
     // A request that cannot be sent finds nothing; nothing more is said.
     link.search.startExtended();
@@ -296,7 +297,7 @@ void TWan_Form1::Button2Click(qm::Sender sender)
         return;
     LinkParts& link = *commands_.linkParts;
     if (link.session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     using namespace qm::link;
@@ -350,7 +351,7 @@ void TWan_Form1::Button3Click(qm::Sender)
         return;
     LinkParts& link = *commands_.linkParts;
     if (link.session.busy()) {
-        qm::link::showBusy();
+        qm::window::showBusy();
         return;
     }
     const Tit& card = FoundCards[static_cast<std::size_t>(SelectedCardIndex)];
@@ -362,7 +363,9 @@ void TWan_Form1::Button3Click(qm::Sender)
     sendBytes(link, d.data(), d.size());
 }
 
-namespace qm::link {
+namespace qm::window {
+
+using namespace qm::link;
 
 TWan_Form1* createWanForm1(LinkCommands& commands)
 {
@@ -370,7 +373,7 @@ TWan_Form1* createWanForm1(LinkCommands& commands)
     form->FormCreate();
     // The main window's controls this form touches, in one place.
     form->OnSearchStarted = [&commands] {
-        commands.screenPanel->Memo1->setText({});
+        commands.screen().workMemo()->setText({});
         commands.showFoundScreens();
     };
     form->OnStatusText = [&commands](const std::string& text) {
@@ -380,4 +383,4 @@ TWan_Form1* createWanForm1(LinkCommands& commands)
     return form;
 }
 
-} // namespace qm::link
+} // namespace qm::window

@@ -72,8 +72,8 @@ private:
     LinkCommands& commands_;
 };
 
-namespace qm::link {
+namespace qm::window {
 // Creates the hidden form for the main window and fills its callbacks; the
 // group chooser is the groups' to give.
 TWan_Form1* createWanForm1(LinkCommands& commands);
-} // namespace qm::link
+} // namespace qm::window

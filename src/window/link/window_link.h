@@ -18,14 +18,14 @@
 class TWan_Form;
 class TWan_Form1;
 class TF_com;
-struct MainFormParts;
+struct DockParts;
 
-namespace qm::link {
+namespace qm::window {
 // What the group send of a settings dialog carries (the kind numbers of the
 // group settings command). The hardware settings and the timed power share
 // kind 3: both send the screen's parameter frame, with their own sub-command.
 enum class GroupSendKind { Clock = 1, Brightness = 2, Power = 3, HardwareSettings = 3 };
-} // namespace qm::link
+} // namespace qm::window
 
 // A child of the window, so it goes when the window goes. The link
 // commands create it (LinkCommands::connect) and hold it.
@@ -50,7 +50,7 @@ struct LinkParts : public QObject {
     // The same for the parameter frames of the brightness, timed-power and
     // hardware settings dialogs (kind, screen index, sub-command); while it
     // is empty the frame goes to the current screen.
-    std::function<void(qm::link::GroupSendKind, int, int)> groupParameterSend;
+    std::function<void(qm::window::GroupSendKind, int, int)> groupParameterSend;
 
     // Starts the listener on LocalUdpPort unless it is listening already;
     // false (with the reason) when the port cannot be taken.
@@ -60,17 +60,17 @@ struct LinkParts : public QObject {
     }
 };
 
-namespace qm::link {
+namespace qm::window {
 
 // Status panel 8 of the main window: the result of the last exchange.
 constexpr int kLinkStatusPanel = 8;
 
 // The boxes of a result, in order, and its status line.
-void showLinkResult(MainFormParts& f, const LinkResult& r);
+void showLinkResult(DockParts& docks, const qm::link::LinkResult& r);
 // The box of a command refused while another exchange runs.
 void showBusy();
 // Status panel 8 with a text (GBK) in the given colour (Default keeps the colour).
-void setLinkStatus(MainFormParts& f, const std::string& text, StatusColour colour);
+void setLinkStatus(DockParts& docks, const std::string& text, qm::link::StatusColour colour);
 
 // Runs the send of a settings dialog: the LAN search stops, the dialog's
 // button is greyed while the send runs and comes back, enabled and focused,
@@ -91,4 +91,4 @@ void runDialogSend(LinkParts& link, qm::TButton& button, Send&& send)
     send();
 }
 
-} // namespace qm::link
+} // namespace qm::window

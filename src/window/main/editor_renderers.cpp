@@ -4,31 +4,30 @@
 #include "window/clockmedia/clock_panel.h"
 #include "window/clockmedia/media_panel.h"
 #include "window/form_parts.h"
-#include "window/window_host.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
 
-void EditorRenderers::text_bmp_out(WindowHost& host, int unused)
+void EditorRenderers::text_bmp_out(WindowHost&, int unused)
 {
-    host.parts().panels.text->text_bmp_out(unused);
+    panels_.text->text_bmp_out(unused);
 }
 
-void EditorRenderers::wordedit_toolbar(WindowHost& host, int kind)
+void EditorRenderers::wordedit_toolbar(WindowHost&, int kind)
 {
-    host.parts().panels.word->wordedit_toolbar(kind);
+    panels_.word->wordedit_toolbar(kind);
 }
 
-void EditorRenderers::shizhonggonggongchuli(WindowHost& host)
+void EditorRenderers::shizhonggonggongchuli(WindowHost&)
 {
-    host.parts().panels.clock->shizhonggonggongchuli();
+    panels_.clock->shizhonggonggongchuli();
 }
 
-void EditorRenderers::jmbj_jmbj(WindowHost& host, int)
+void EditorRenderers::jmbj_jmbj(WindowHost&, int)
 {
-    host.parts().panels.background->jmbj_jmbj();
+    panels_.background->jmbj_jmbj();
 }
 
-bool EditorRenderers::mediaSteps(WindowHost& host, TCellBmp* cell)
+bool EditorRenderers::mediaSteps(WindowHost&, TCellBmp* cell)
 {
-    return host.parts().panels.media->mediaAreaSteps(cell);
+    return panels_.media->mediaAreaSteps(cell);
 }

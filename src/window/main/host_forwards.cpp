@@ -1,17 +1,16 @@
-// The window's routines that now live in a panel: the main window answers
-// for them (WindowHost, and callers that still name them on the window) by
-// forwarding to the panel that holds them. One section per window folder.
+// The window's routines that live in a panel: the main window answers for
+// them by forwarding to the panel that holds them, for a panel of a lower
+// window folder (WindowHost) and for the window's own code and its tests.
+// One section per window folder.
 
 #include "window/main/mainform.h"
-#include "window/canvas/border_menus.h"
+#include "platform/widgets/timers.h"
 #include "window/canvas/screen_panel.h"
+#include "window/clockmedia/media_panel.h"
+#include "window/groups/group_panel.h"
+#include "window/link/link_commands.h"
 #include "window/text/text_panel.h"
 #include "window/text/word_panel.h"
-
-#include "window/groups/group_panel.h"
-
-#include "window/groups/group_panel_parts.h"
-#include "window/link/link_commands.h"
 
 // ---- window/canvas ----
 void TMAINForm::tiaozhengxianshipingkongzhimianban() { panels.screen->tiaozhengxianshipingkongzhimianban(); }
@@ -20,20 +19,6 @@ void TMAINForm::ClearXianshiping() { panels.screen->ClearXianshiping(); }
 void TMAINForm::chongdei() { panels.screen->chongdei(); }
 bool TMAINForm::hasCells() const { return panels.screen->hasCells(); }
 std::vector<TCellBmp*> TMAINForm::areaCells() const { return panels.screen->areaCells(); }
-int TMAINForm::jmbj_yanse(const std::string& word) { return panels.borders->jmbj_yanse(word); }
-int TMAINForm::fenqu_lsbk_hy(const std::string& name) { return panels.borders->fenqu_lsbk_hy(name); }
-void TMAINForm::TBXItem240Click(qm::Sender sender) { panels.borders->TBXItem240Click(sender); }
-void TMAINForm::attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                                    qm::TNotifyEvent handler)
-{
-    panels.borders->attachColourPalette(number, button, advanced, std::move(handler));
-}
-void TMAINForm::TBXColorPaletteCellClick(int number, int column, int row)
-{
-    panels.borders->TBXColorPaletteCellClick(number, column, row);
-}
-void TMAINForm::TBXColorPaletteChange(int number) { panels.borders->TBXColorPaletteChange(number); }
-
 
 // ---- window/text ----
 
@@ -45,22 +30,12 @@ void TMAINForm::flushWordEdits()
 }
 
 // ---- window/clockmedia ----
-
-#include "platform/widgets/timers.h"
-#include "window/clockmedia/background_panel.h"
-#include "window/clockmedia/media_panel.h"
-
 void TMAINForm::stopPlayers(bool animationToo) { panels.media->stopPlayers(animationToo); }
 void TMAINForm::showMediaButtons(bool animation) { panels.media->showMediaButtons(animation); }
 
-void TMAINForm::jmbj_jmbj() { panels.background->jmbj_jmbj(); }
 std::string& TMAINForm::curFileName() { return CurFileName; }
 qm::TTimer* TMAINForm::viewerPlayer(bool background) { return background ? Timer3 : Timer2; }
 const std::string& TMAINForm::animationDialogFilter() const { return OpenDialogFilter; }
-
-
-// ---- window/preview ----
-
 
 // ---- window/link ----
 void TMAINForm::TBXItem53Click(qm::Sender sender) { panels.link->TBXItem53Click(sender); }
@@ -71,10 +46,4 @@ void TMAINForm::fillPortList() { panels.link->fillPortList(); }
 
 void TMAINForm::showGroupScreenLabels() { panels.groups->showGroupScreenLabels(); }
 
-void TMAINForm::showGroupOpenControls(bool shown)
-{
-    const std::initializer_list<QWidget*> controls{groupPanel->Label14, groupPanel->Edit11, groupPanel->Button222,
-                                                   groupPanel->Button8};
-    for (QWidget* w : controls)
-        w->setVisible(shown);
-}
+void TMAINForm::showGroupOpenControls(bool shown) { panels.groups->showGroupFileControls(shown); }

@@ -52,7 +52,6 @@ public:
     qm::SenderKind senderKind() const override { return qm::SenderKind::Form; }
     qm::Sender self() override { return qm::Sender::of(static_cast<qm::Component&>(*this)); }
     QWidget* windowWidget() override { return this; }
-    MainFormParts& parts() override { return *this; }
     qm::TImageList& treeImages() override { return ImageList1; }
 
     // The renderers of the text, clock and media subsystems: the editor's
@@ -104,26 +103,16 @@ public:
     void addArea(int areaType, qm::Sender sender);   // the add-area handlers, by area type 1..13
 
     // ---- area cells on the screen panel (panels.screen, canvas/screen_panel.h) ----
-    // Forwards for the window's callers (main/host_forwards.cpp).
-    void tiaozhengxianshipingkongzhimianban() override;
-    void xianshifenqu(int renderFlag) override;
-    void ClearXianshiping() override;
-    void chongdei() override;
-    bool hasCells() const override;
-    std::vector<TCellBmp*> areaCells() const override;
+    // Forwards for the window's own code and its tests (main/host_forwards.cpp).
+    void tiaozhengxianshipingkongzhimianban();
+    void xianshifenqu(int renderFlag);
+    void ClearXianshiping();
+    void chongdei();
+    bool hasCells() const;
+    std::vector<TCellBmp*> areaCells() const;
 
     // ---- geometry store and render dispatch (main/mainform_geometry.cpp) ----
     void fenquzuobiao(TCellBmp* cell, int mode) override;
-
-    // ---- running borders, background and palettes (panels.borders, canvas/border_menus.h) ----
-    // Forwards for the text and clock panels (main/host_forwards.cpp).
-    int jmbj_yanse(const std::string& word) override;
-    int fenqu_lsbk_hy(const std::string& name) override;
-    void TBXItem240Click(qm::Sender sender) override;
-    void attachColourPalette(int number, qm::TTBXSubmenuItem* button, qm::TTBXSubmenuItem* advanced,
-                             qm::TNotifyEvent handler) override;
-    void TBXColorPaletteCellClick(int number, int column, int row) override;
-    void TBXColorPaletteChange(int number) override;
 
     // ---- state of the window ----
     std::string CurFileName;         // file being edited by the text editors
@@ -202,21 +191,19 @@ public:
     using LinkParts = ::LinkParts;
     LinkParts* linkParts = nullptr;
     // Forwards to the link commands (main/host_forwards.cpp).
-    void TBXItem53Click(qm::Sender sender) override;   // hardware settings
-    void ComboBox1Change(qm::Sender sender) override;
+    void TBXItem53Click(qm::Sender sender);   // hardware settings
+    void ComboBox1Change(qm::Sender sender);
     void fillPortList();
     // ---- screen groups (groups/group_panel.cpp: GroupPanel) ----
     void showGroupScreenLabels() override;             // forwards to the group panel
-    void showGroupOpenControls(bool shown) override;   // Label14, Edit11, "打开", "新建"
+    void showGroupOpenControls(bool shown) override;   // forwards: Label14, Edit11, "打开", "新建"
 
     // ---- what the media panel shares with the window (main/host_forwards.cpp) ----
     std::string& curFileName() override;
     qm::TTimer* viewerPlayer(bool background) override;
     const std::string& animationDialogFilter() const override;
 
-    // ---- program background (clockmedia/background_panel.h) ----
-    // Forwards (main/host_forwards.cpp).
-    void jmbj_jmbj() override;
+    // ---- media players (clockmedia/media_panel.h), forwarded (main/host_forwards.cpp) ----
     // The players and buttons an area cell's press or release sets (panels.media).
     void stopPlayers(bool animationToo) override;
     void showMediaButtons(bool animation) override;

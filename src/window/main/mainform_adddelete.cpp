@@ -22,7 +22,7 @@
 
 namespace {
 
-using qm::tree::NodeKind;
+using qm::window::NodeKind;
 
 // The limits never reach past the record slots.
 int programLimit() { return std::min<int>(MaxPrograms, kProgramSlots); }
@@ -97,7 +97,7 @@ void TMAINForm::TBXItem31Click(qm::Sender)
     TxianshipingProp& screen = currentScreen();
     screen.ProgramCount = std::max(screen.ProgramCount, 0) + 1;
     CurProgramNo = screen.ProgramCount;
-    qm::tree::initProgramSlot(CurScreenNo, CurProgramNo, n);
+    qm::window::initProgramSlot(CurScreenNo, CurProgramNo, n);
     CurProgramNo = qiujiemuxuhao(CurProgramName);
 
     ShowPanel(0);
@@ -116,7 +116,7 @@ void TMAINForm::TBXItem31Click(qm::Sender)
 
 void TMAINForm::addArea(int areaType, qm::Sender)
 {
-    const qm::tree::AreaAddRow* row = qm::tree::areaAddRow(areaType);
+    const qm::window::AreaAddRow* row = qm::window::areaAddRow(areaType);
     if (!row)
         return;
     if (row->clearsFileName)
@@ -148,12 +148,12 @@ void TMAINForm::addArea(int areaType, qm::Sender)
     }
 
     qm::TTreeNode* node = liveTreeNode();
-    const bool onScreen = node && (qm::tree::nodeKind(*node) == NodeKind::Screen ||
-                                   (row->type == 13 && qm::tree::containsWord(node->Text(), SScreen)));
-    if (node && !onScreen && qm::tree::nodeKind(*node) == NodeKind::Area)
+    const bool onScreen = node && (qm::window::nodeKind(*node) == NodeKind::Screen ||
+                                   (row->type == 13 && qm::window::containsWord(node->Text(), SScreen)));
+    if (node && !onScreen && qm::window::nodeKind(*node) == NodeKind::Area)
         node = node->Parent();
     // The new area needs a program node to hang under.
-    if (!node || onScreen || qm::tree::nodeKind(*node) != NodeKind::Program) {
+    if (!node || onScreen || qm::window::nodeKind(*node) != NodeKind::Program) {
         qm::confirmationBox(SSelectProgram, qm::BoxButtons::Ok);
         return;
     }
@@ -181,8 +181,8 @@ void deleteProgramNode(TMAINForm& f, qm::TTreeNode* node)
     }
     // The node's own program, found by its name; a node that no record holds
     // deletes nothing (a lookup's fallback to program 1 would delete that one).
-    const int d = qm::tree::findProgramSlot(CurScreenNo, node->Text());
-    const int current = d > 0 ? qm::tree::removeProgram(CurScreenNo, d) : -1;
+    const int d = qm::window::findProgramSlot(CurScreenNo, node->Text());
+    const int current = d > 0 ? qm::window::removeProgram(CurScreenNo, d) : -1;
     if (current < 0) {
         f.docks->RzCheckTree1->FullExpand();
         return;
@@ -198,7 +198,7 @@ void deleteProgramNode(TMAINForm& f, qm::TTreeNode* node)
 
     CurTreeNode = nullptr;
     f.docks->RzCheckTree1->Items().deleteNode(node);
-    reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
+    reselect(f, qm::window::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
 
     f.ClearXianshiping();
     f.showProgramBorderAndBackground();
@@ -225,7 +225,7 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
     }
     if (!CurCell || !f.hasCells())
         return;
-    const int d = qm::tree::findAreaSlot(CurScreenNo, CurProgramNo, node->Text());
+    const int d = qm::window::findAreaSlot(CurScreenNo, CurProgramNo, node->Text());
     if (d < 1) {
         f.docks->RzCheckTree1->FullExpand();
         return;
@@ -233,14 +233,14 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
 
     f.panels.screen->delfenquindex(node->Text());
     CurCell = f.screenPanel->CellBmp1;
-    const int current = qm::tree::removeArea(CurScreenNo, CurProgramNo, d);
+    const int current = qm::window::removeArea(CurScreenNo, CurProgramNo, d);
 
     CurTreeNode = nullptr;
     if (current > 0) {
         CurAreaName = currentProgram().AreaName[current];
         CurAreaNo = qiufenquxuhao(CurAreaName);
         f.docks->RzCheckTree1->Items().deleteNode(node);
-        reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurAreaName, CurProgramName, &CurScreenName));
+        reselect(f, qm::window::findChildNode(f.docks->RzCheckTree1->Items(), CurAreaName, CurProgramName, &CurScreenName));
         f.panels.screen->selectfenquindex(CurAreaName);
     } else {
         f.menus->TBSubmenuItem1->setEnabled(false);
@@ -249,7 +249,7 @@ void deleteAreaNode(TMAINForm& f, qm::TTreeNode* node)
         CurProgramName = currentProgram().ProgramName;
         CurProgramNo = qiujiemuxuhao(CurProgramName);
         f.docks->RzCheckTree1->Items().deleteNode(node);
-        reselect(f, qm::tree::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
+        reselect(f, qm::window::findChildNode(f.docks->RzCheckTree1->Items(), CurProgramName, CurScreenName));
     }
     f.docks->RzCheckTree1->FullExpand();
 }
@@ -264,7 +264,7 @@ void TMAINForm::TBXItem30Click(qm::Sender)
         qm::warningBox(SSelectItemToDelete);
         return;
     }
-    const NodeKind kind = qm::tree::nodeKind(*node);
+    const NodeKind kind = qm::window::nodeKind(*node);
     if (kind == NodeKind::Screen || (kind == NodeKind::Area && !find_fenquleixing(node->Text()))) {
         qm::warningBox(SSelectItemToDelete);
         docks->RzCheckTree1->FullExpand();

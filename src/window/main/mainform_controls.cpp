@@ -105,9 +105,9 @@ qm::TTreeNode* CurTreeNode = nullptr;
 TMAINForm::TMAINForm(QWidget* parent) : QMainWindow(parent), Component("MAINForm")
 {
     setObjectName("MAINForm");
-    renderers_ = std::make_unique<EditorRenderers>();
+    renderers_ = std::make_unique<EditorRenderers>(panels);
     ImageList1 = windowImages();
-    panels.create(*this);
+    panels.create(*this, *this);
     createControls();
     createMenus();
     arrangeMainWindow(*this);
@@ -155,7 +155,7 @@ TMAINForm::~TMAINForm()
 
 void TMAINForm::setRenderers(std::unique_ptr<AreaRenderers> renderers)
 {
-    renderers_ = renderers ? std::move(renderers) : std::make_unique<EditorRenderers>();
+    renderers_ = renderers ? std::move(renderers) : std::make_unique<EditorRenderers>(panels);
 }
 
 void TMAINForm::createControls()

@@ -20,9 +20,11 @@
 #include "window/canvas/border_menus.h"
 #include "canvas/canvas_rules.h"
 #include "window/canvas/panel_fill.h"
+#include "window/canvas/property_panel.h"
+#include "window/clockmedia/clock_panel.h"
+#include "window/text/text_panel.h"
 #include "window/canvas/cellbmp.h"
 #include "clockmedia/clock_inputs.h"
-#include "window/clockmedia/clock_panel_fill.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/area_renderers.h"
 #include "model/copies.h"
@@ -30,13 +32,10 @@
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
-#include "window/text/text_panel_fill.h"
 
 namespace {
 
-using namespace qm::canvas::fill;
-using namespace qm::clockmedia::fill;
-using namespace qm::text::fill;
+using namespace qm::window::fill;
 
 using qm::canvas::listIndexOr;
 
@@ -67,7 +66,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 {
     if (!cell)
         return;
-    const qm::canvas::EditModeRestore restore;
+    const qm::window::EditModeRestore restore;
     const QPointer<TCellBmp> alive(cell);
 
     // The area, and the record's geometry when asked.
@@ -76,7 +75,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     const int a = CurAreaNo;
     TjiemuProp& j = currentProgram();
     if (mode > 0)
-        qm::canvas::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
+        qm::window::setRecordedBounds(cell, {j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]});
 
     const auto fitViewToImage = [this] {
         screenPanel->Panel3->setWidth(screenPanel->Image1->width());
@@ -91,7 +90,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
 
     // Clamp into the screen and store.
     const qm::cell::CellBounds now{cell->x(), cell->y(), cell->width(), cell->height()};
-    qm::canvas::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
+    qm::window::setRecordedBounds(cell, qm::canvas::clampIntoPanel(now, screenPanel->MainPanel->width(), screenPanel->MainPanel->height()));
     EditMode = kProgrammode;
     j.AreaX[a] = cell->x();
     j.AreaY[a] = cell->y();
@@ -111,13 +110,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     if (is(STypeMultiLine) || is(STypeSingleLine)) {
         // The position boxes and the text panel, then the text picture.
         showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        fillTextPanel(*this, j, a);
+        panels.text->fillTextPanel(j, a);
         EditMode = kKeymode;
         renderers().text_bmp_out(*this, 2);
         EditMode = kProgrammode;
     } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
         showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        fillEffectControls(*this, j, a);
+        panels.properties->fillEffectControls(j, a);
         renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
     } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
         // The store ends here unless the cell got its thumbnail.
@@ -126,13 +125,13 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
     } else if (is(STypeDialClock)) {
         showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
         CurClockKind = 1;
-        fillDialClockPanel(*this, j, a);
+        panels.clock->fillDialClockPanel(j, a);
         // The strip length keeps the hour-hand colour.
         renderClock();
     } else if (is(STypeDigitalClock)) {
         showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
         CurClockKind = 2;
-        fillDigitalClockPanel(*this, j, a);
+        panels.clock->fillDigitalClockPanel(j, a);
         renderClock();
         clockarea::storeStripLength(j, a);
     } else if (is(STypeTimer)) {
@@ -141,7 +140,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         // The panel. The target is normalised through the pickers
         // and stored back (a text that is no date or time ends the store
         // here with the conversion error).
-        fillCountdownPanel(*this, j, a, true);
+        panels.clock->fillCountdownPanel(j, a, true);
         // The countdown picture and its strip length.
         renderClock();
         clockarea::storeStripLength(j, a);

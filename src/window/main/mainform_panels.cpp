@@ -2,6 +2,7 @@
 // adaptation of the menus to the current screen's series and colour type.
 #include "window/main/mainform.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/clockmedia/background_panel.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -98,12 +99,12 @@ void TMAINForm::ShowPanel(int kind)
 
     const TjiemuProp* program = programOrNull();
     if (kind == 0 && program) {
-        programPanel->Edit17->setText(fileOrEmpty(program->BackgroundFile));
-        programPanel->Edit9->setText(fileOrEmpty(program->SoundFile));
+        backgroundPanel->Edit17->setText(fileOrEmpty(program->BackgroundFile));
+        backgroundPanel->Edit9->setText(fileOrEmpty(program->SoundFile));
     }
     programPanel->GroupBox24->hide();
     if (CardSeries > 1 && program) {
-        programPanel->Edit10->setText(program->DisplayName);
+        backgroundPanel->Edit10->setText(program->DisplayName);
         programPanel->GroupBox24->show();
     }
     const TxianshipingProp* screen = screenOrNull();

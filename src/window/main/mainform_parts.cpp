@@ -3,6 +3,7 @@
 #include "window/canvas/placement_parts.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
 #include "window/dock_parts.h"
@@ -35,6 +36,7 @@ MainFormParts::MainFormParts()
       wordPanel(std::make_unique<WordPanelParts>()),
       clockPanels(std::make_unique<ClockPanelParts>()),
       mediaPanels(std::make_unique<MediaPanelParts>()),
+      backgroundPanel(std::make_unique<BackgroundParts>()),
       groupPanel(std::make_unique<GroupPanelParts>())
 {
 }
@@ -44,19 +46,19 @@ MainFormParts::~MainFormParts() = default;
 MainFormPanels::MainFormPanels() = default;
 MainFormPanels::~MainFormPanels() = default;
 
-void MainFormPanels::create(WindowHost& host)
+void MainFormPanels::create(WindowHost& host, MainFormParts& parts)
 {
-    screen = std::make_unique<ScreenPanel>(host);
-    placement = std::make_unique<PlacementPanel>(host);
-    properties = std::make_unique<PropertyPanel>(host);
-    borders = std::make_unique<BorderMenus>(host);
-    text = std::make_unique<TextPanel>(host);
-    word = std::make_unique<WordPanel>(host);
-    clock = std::make_unique<ClockPanel>(host);
-    media = std::make_unique<MediaPanel>(host);
-    background = std::make_unique<BackgroundPanel>(host);
-    preview = std::make_unique<PreviewCommands>(host);
-    link = std::make_unique<LinkCommands>(host);
-    download = std::make_unique<DownloadCommands>(host);
-    groups = std::make_unique<GroupPanel>(host);
+    screen = std::make_unique<ScreenPanel>(host, parts);
+    placement = std::make_unique<PlacementPanel>(host, parts);
+    properties = std::make_unique<PropertyPanel>(host, parts);
+    borders = std::make_unique<BorderMenus>(host, parts);
+    text = std::make_unique<TextPanel>(host, parts);
+    word = std::make_unique<WordPanel>(host, parts);
+    clock = std::make_unique<ClockPanel>(host, parts);
+    media = std::make_unique<MediaPanel>(host, parts);
+    background = std::make_unique<BackgroundPanel>(host, parts);
+    preview = std::make_unique<PreviewCommands>(host, parts);
+    link = std::make_unique<LinkCommands>(host, parts);
+    download = std::make_unique<DownloadCommands>(host, parts);
+    groups = std::make_unique<GroupPanel>(host, parts);
 }

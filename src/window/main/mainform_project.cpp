@@ -43,11 +43,11 @@ int areaTreeImage(const std::string& typeWord)
 {
     for (int type = 1; type <= AreaTypeNames.size(); ++type) {
         if (!typeWord.empty() && AreaTypeNames[type] == typeWord) {
-            if (const qm::tree::AreaAddRow* row = qm::tree::areaAddRow(type))
+            if (const qm::window::AreaAddRow* row = qm::window::areaAddRow(type))
                 return row->treeImage;
         }
     }
-    return qm::tree::areaAddRow(1)->treeImage;
+    return qm::window::areaAddRow(1)->treeImage;
 }
 
 qm::TTreeNode* addNode(qm::TTreeModel& tree, qm::TTreeNode* parent, const std::string& text, int image)

@@ -5,6 +5,7 @@
 #include "window/main/mainform.h"
 #include "platform/widgets/timers.h"
 #include "window/canvas/program_panel_parts.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/canvas/property_panel.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-using qm::tree::NodeKind;
+using qm::window::NodeKind;
 
 constexpr qm::TColor kGrey = 0x808080;
 
@@ -100,12 +101,12 @@ void TMAINForm::showProgramBorderAndBackground()
 
 int TMAINForm::ShowJiemuXuhao(const std::string& screenText)
 {
-    return qm::tree::ShowJiemuXuhao(docks->RzCheckTree1->Items(), screenText);
+    return qm::window::ShowJiemuXuhao(docks->RzCheckTree1->Items(), screenText);
 }
 
 bool TMAINForm::find_fenquleixing(const std::string& text)
 {
-    return qm::tree::find_fenquleixing(text);
+    return qm::window::find_fenquleixing(text);
 }
 
 void TMAINForm::ResetStripBitmaps()
@@ -168,9 +169,9 @@ void clickProgramNode(TMAINForm& f, qm::TTreeNode& node)
     f.showProgramBorderAndBackground();
 }
 
-void showAreaExtras(TMAINForm& f, qm::tree::AreaExtras extras)
+void showAreaExtras(TMAINForm& f, qm::window::AreaExtras extras)
 {
-    using qm::tree::AreaExtras;
+    using qm::window::AreaExtras;
     if (extras == AreaExtras::None)
         return;
     if (extras == AreaExtras::Animation) {
@@ -187,7 +188,7 @@ void showAreaExtras(TMAINForm& f, qm::tree::AreaExtras extras)
 
 void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
 {
-    const qm::tree::AreaNodeKind* kind = qm::tree::areaNodeKind(node.Text());
+    const qm::window::AreaNodeKind* kind = qm::window::areaNodeKind(node.Text());
     // An area node sits under a program under a screen; any other node
     // holds no area of the records.
     const qm::TTreeNode* program = node.Parent();
@@ -225,7 +226,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
 
     f.showProgramBorderAndBackground();
     f.renderers().jmbj_jmbj(f, 0);
-    if (kind->extras == qm::tree::AreaExtras::Animation || kind->extras == qm::tree::AreaExtras::ColorText)
+    if (kind->extras == qm::window::AreaExtras::Animation || kind->extras == qm::window::AreaExtras::ColorText)
         showAreaExtras(f, kind->extras);
     f.ShowPanel(kind->panelKind);
 }
@@ -233,7 +234,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
 // The end of a click: the background view and the work-image size for a
 // screen or program node, then the work-bitmap reset, which also stands for
 // the border strips drawn during the click (held, not written).
-void finishTreeClick(TMAINForm& f, NodeKind kind, qm::canvas::HeldStripSaves& held)
+void finishTreeClick(TMAINForm& f, NodeKind kind, qm::window::HeldStripSaves& held)
 {
     if (kind != NodeKind::Area) {
         f.renderers().jmbj_jmbj(f, 0);
@@ -263,7 +264,7 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
     mediaPanels->BitBtn3->setCaption(G("播放"));
-    programPanel->BitBtn2->setCaption(G("播放"));
+    backgroundPanel->BitBtn2->setCaption(G("播放"));
     AboutClickCount = 0;
 
     blankAreaView();
@@ -273,11 +274,11 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     if (!CurTreeNode)
         return;
     qm::TTreeNode& node = *CurTreeNode;
-    const NodeKind kind = qm::tree::nodeKind(node);
+    const NodeKind kind = qm::window::nodeKind(node);
 
     bool rendered = false;
     {
-        qm::canvas::HeldStripSaves held;
+        qm::window::HeldStripSaves held;
         ClickTail tail([this, kind, &held] { finishTreeClick(*this, kind, held); });
 
         menus->TBSubmenuItem1->setEnabled(true);

@@ -14,7 +14,8 @@
 #include "window/current_selection.h"
 #include "window/form_parts.h"
 #include "window/window_host.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
+#include "platform/widgets/image_control.h"
 #include "model/globals.h"
 #include "platform/gui/bmp.h"
 #include "platform/work_bitmaps.h"
@@ -48,11 +49,12 @@ void AreaRenderers::writeBlankWorkBitmap(WindowHost& form)
     const int a = CurAreaNo;
     const int width = std::clamp(program.AreaWidth[a], 1, qm::bmp::kMaxSide);
     const int height = std::clamp(program.AreaHeight[a], 1, qm::bmp::kMaxSide);
-    form.parts().screenPanel->Image1->newBitmap(width, height, 0x000000);
+    qm::TImage& view = *dynamic_cast<MainFormParts&>(form).panels.screen->areaView();
+    view.newBitmap(width, height, 0x000000);
 
     const std::string name = qm::workbmp::areaPage(CurScreenNo - 1, CurProgramNo, a);
     std::string error;
-    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), form.parts().screenPanel->Image1->Picture(), &error))
+    if (!qm::saveWorkBitmap(qm::workbmp::inWorkDir(name), view.Picture(), &error))
         throw std::runtime_error(error);
     // Nothing was rendered: the cell keeps showing its caption.
     if (CurCell)

@@ -11,7 +11,9 @@
 #include "platform/gbk.h"
 #include "platform/widgets/tree_model.h"
 
-namespace qm::tree {
+namespace qm::window {
+
+using namespace qm::tree;
 
 bool containsWord(const std::string& text, const std::string& word)
 {
@@ -198,4 +200,4 @@ TTreeNode* findChildNode(const TTreeModel& tree, const std::string& text, const 
     return nullptr;
 }
 
-} // namespace qm::tree
+} // namespace qm::window

@@ -18,7 +18,7 @@ class TTreeModel;
 class TTreeNode;
 }
 
-namespace qm::tree {
+namespace qm::window {
 
 bool containsWord(const std::string& text, const std::string& word);
 
@@ -91,4 +91,4 @@ int removeArea(int s, int p, int d);
 TTreeNode* findChildNode(const TTreeModel& tree, const std::string& text, const std::string& parentText,
                          const std::string* grandParentText = nullptr);
 
-} // namespace qm::tree
+} // namespace qm::window

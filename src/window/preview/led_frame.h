@@ -29,10 +29,6 @@ public:
 
     // The pattern file of each edge; setting one loads it (an empty name
     // empties the edge; a file that cannot be read leaves it empty too).
-    const std::filesystem::path& S_topimage() const { return edges_[Top].file; }
-    const std::filesystem::path& S_bottomimage() const { return edges_[Bottom].file; }
-    const std::filesystem::path& S_leftimage() const { return edges_[Left].file; }
-    const std::filesystem::path& S_rightimage() const { return edges_[Right].file; }
     void setS_topimage(const std::filesystem::path& file) { setEdgeFile(Top, file); }
     void setS_bottomimage(const std::filesystem::path& file) { setEdgeFile(Bottom, file); }
     void setS_leftimage(const std::filesystem::path& file) { setEdgeFile(Left, file); }

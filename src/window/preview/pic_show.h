@@ -60,7 +60,6 @@ public:
     void setStyle(int style);
     std::string StyleName() const;
     void setStyleName(const std::string& name);
-    bool Manual() const { return manual_; }
     void setManual(bool on);
 
     TCustomDrawEvent OnStart;

@@ -89,7 +89,6 @@ class TENDTOTIME : public PreviewClock {
 public:
     explicit TENDTOTIME(std::string name = {}, QWidget* parent = nullptr, TimerClock* clock = nullptr);
 
-    const std::string& TODATESTR() const { return toDate_; }
     // Read once here; a text that is no date and time leaves only the
     // background drawn (no error on every tick).
     void setTODATESTR(const std::string& text);

@@ -2,6 +2,8 @@
 // view and the generation the dynamic preview builds on.
 
 #include "window/preview/preview_commands.h"
+#include "window/text/word_panel.h"
+#include "window/form_parts.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -10,11 +12,18 @@
 
 #include "generate/preview_generation.h"
 #include "model/globals.h"
+#include "platform/widgets/image_control.h"
 #include "platform/gbk.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/menu_parts.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/static_preview_form.h"
+#include "window/window_host.h"
+
+PreviewCommands::PreviewCommands(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), panels{window.panels.screen, window.panels.word}
+{
+}
 
 void PreviewCommands::connect()
 {
@@ -34,7 +43,7 @@ void PreviewCommands::connect()
 void PreviewCommands::TBXItem130Click(qm::Sender)
 {
     TForm9 preview(host.windowWidget());
-    preview.showPicture(screenPanel->Image1->Picture(), screenPanel->Image1->size(), screenPanel->Panel7->size());
+    preview.showPicture(panels.screen->areaView()->Picture(), panels.screen->areaView()->size(), panels.screen->areaViewPanel()->size());
     preview.showModal();
 }
 
@@ -53,7 +62,7 @@ qm::generate::PreviewGeneration PreviewCommands::Tbrowse(int n)
     // Generated from a copy of the records with flags of its own: nothing
     // of the editor changes, the view included. A subtitle being typed is
     // written first, so the preview shows its text.
-    host.flushWordEdits();
+    panels.word->flushWordEdits();
     qm::generate::PreviewGeneration made = qm::generate::generatePreview(ScreenProps, CurScreenNo - 1, n);
     if (!made.ok())
         throw std::runtime_error(made.refusal);

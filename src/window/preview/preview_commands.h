@@ -8,9 +8,13 @@ namespace qm::generate {
 struct PreviewGeneration;
 }
 
+class ScreenPanel;
+class WordPanel;
+struct MainFormParts;
+
 class PreviewCommands : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    PreviewCommands(WindowHost& windowHost, MainFormParts& window);
 
     // The menu "信息预览" before the help menu, and its items.
     void connect();
@@ -26,4 +30,11 @@ public:
     // records, flags, controller series and view stay as they are; raises
     // with the reason when the generation is refused.
     qm::generate::PreviewGeneration Tbrowse(int n);
+
+protected:
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<WordPanel>& word;
+    } panels;
 };

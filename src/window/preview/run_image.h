@@ -31,7 +31,6 @@ public:
 
     // The frame shown and the number of the next frame.
     const QImage& Frame() const { return frame_; }
-    int FrameIndex() const { return frameIndex_; }
     const TTimer& FrameTimer() const { return frameTimer_; }
 
     // The files of the sequence share this: BMPFILENAME up to the character

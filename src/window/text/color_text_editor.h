@@ -116,7 +116,6 @@ public:
 
     const colortext::ColorTextGif& gif() const { return gif_; }
     // The preview's frame on show (the playing advances it).
-    int previewFrame() const { return previewFrame_; }
 
     // Every way of closing the window goes through FormClose.
     void done(int result) override;

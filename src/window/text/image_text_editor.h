@@ -133,7 +133,6 @@ public:
     std::vector<qm::TTBXItem*> zoomItems;   // "放大1倍" .. "放大5倍"
 
     // The preview's pages as last rendered, without the lines.
-    const QImage& pageImage() const { return pageImage_; }
 
 private:
     void buildControls();

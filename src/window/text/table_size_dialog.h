@@ -30,8 +30,6 @@ public:
     qm::TPanel* Panel2 = nullptr;         // inner border colour
     qm::TButton* bok = nullptr, *bcancel = nullptr;
 
-    qm::TColor outerColor() const { return outer_; }
-    qm::TColor innerColor() const { return inner_; }
 
 private:
     void showColours();

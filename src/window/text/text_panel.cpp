@@ -2,6 +2,8 @@
 // style and alignment buttons, couplet box and memo. Every operator edit
 // changes the memo font or a record field and renders the area again.
 #include "window/text/text_panel.h"
+#include "window/canvas/border_menus.h"
+#include "window/form_parts.h"
 
 #include <QFont>
 #include <QMenu>
@@ -10,11 +12,18 @@
 
 #include "window/menu_parts.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
 #include "platform/widgets/image_list.h"
+
+TextPanel::TextPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), textPanel(window.textPanel),
+      panels{window.panels.screen, window.panels.placement, window.panels.borders, window.panels.properties}
+{
+}
 
 void TextPanel::render()
 {
@@ -83,7 +92,7 @@ void TextPanel::buildColourMenu()
     if (!before)
         colour->add(advanced);
 
-    host.attachColourPalette(1, colour, advanced, [this](qm::Sender sender) { WB_HSClick(sender); });
+    panels.borders->attachColourPalette(1, colour, advanced, [this](qm::Sender sender) { WB_HSClick(sender); });
 
     if (!textPanel->WB_ZTYS->actions().contains(colour))
         textPanel->WB_ZTYS->add(colour);
@@ -199,12 +208,12 @@ void TextPanel::WB_CB_ZTClick()
 
 void TextPanel::TBXColorPalette1CellClick(int column, int row)
 {
-    host.TBXColorPaletteCellClick(1, column, row);
+    panels.borders->TBXColorPaletteCellClick(1, column, row);
 }
 
 void TextPanel::TBXColorPalette1Change()
 {
-    host.TBXColorPaletteChange(1);
+    panels.borders->TBXColorPaletteChange(1);
 }
 
 void TextPanel::connect()

@@ -8,14 +8,27 @@
 
 #include "platform/widgets/sender.h"
 #include "text/text_inputs.h"
+#include "model/records.h"
 #include "window/panel_base.h"
 #include "window/text/text_area_state.h"
 
 class QFont;
 
+struct TextPanelParts;
+class ScreenPanel;
+class PlacementPanel;
+class BorderMenus;
+class PropertyPanel;
+struct MainFormParts;
+
 class TextPanel : public PanelBase {
 public:
-    using PanelBase::PanelBase;
+    TextPanel(WindowHost& windowHost, MainFormParts& window);
+
+    // The text panel from area a of j (colour items, alignment and style
+    // buttons with the memo's font, couplet box, font and size lists, text)
+    // and the effect controls, as the geometry store fills it.
+    void fillTextPanel(const TjiemuProp& j, int a);
 
     // The memo emptied for a new area the screen panel makes.
     void clearTextEditor();
@@ -73,4 +86,14 @@ private:
     void buildColourMenu();
 
     textarea::TextPanelState state_;
+
+protected:
+    std::unique_ptr<TextPanelParts>& textPanel;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<PlacementPanel>& placement;
+        std::unique_ptr<BorderMenus>& borders;
+        std::unique_ptr<PropertyPanel>& properties;
+    } panels;
 };

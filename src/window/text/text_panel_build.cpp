@@ -7,6 +7,7 @@
 #include "window/menu_parts.h"
 #include "window/panel_layout.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 
 #include "platform/gbk.h"
 
@@ -77,9 +78,10 @@ void TextPanel::arrange()
         .row("清场速度", {p.CB_QCShudu});
 
     // Plain text.
+    const PlacementPanel::PositionEdits edits = panels.placement->positionEdits();
     Rows(p.WB_Panel)
-        .row("位置", {placement->SP_X, placement->SP_Y})
-        .row("大小", {placement->SP_W, placement->SP_H})
+        .row("位置", {edits.x, edits.y})
+        .row("大小", {edits.w, edits.h})
         .row("字体", {p.WB_CB_ZT})
         .row("字号", {p.WB_CB_ZTDX})
         .row("格式", {p.SpeedButton2, p.SpeedButton3, p.SpeedButton4, p.WB_JC, p.WB_XT, p.WB_XHX})

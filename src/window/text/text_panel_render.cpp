@@ -3,6 +3,7 @@
 // drawing), then updates the memo, the work image, the work bitmap, the
 // cell's thumbnail and the record.
 #include "window/text/text_panel.h"
+#include "window/canvas/border_menus.h"
 
 #include <QFont>
 
@@ -13,11 +14,13 @@
 #include "window/canvas/cellbmp.h"
 #include "canvas/strip_reset.h"
 #include "image/classic_build.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
 #include "window/text/text_panel_parts.h"
+#include "window/window_host.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
@@ -94,9 +97,9 @@ void TextPanel::finishPages(TjiemuProp& program, int a, int innerWidth)
 
     QImage shown = last.picture;
     drawPageLines(shown, innerWidth, lines);
-    screenPanel->Image1->setPicture(shown);
-    screenPanel->Image1->move(0, 0);
-    screenPanel->Image1->show();
+    panels.screen->areaView()->setPicture(shown);
+    panels.screen->areaView()->move(0, 0);
+    panels.screen->areaView()->show();
     EditMode = kKeymode;
 }
 
@@ -115,10 +118,10 @@ void TextPanel::text_bmp_out(int)
     }
     // Control changes made while drawing must not start another rendering.
     EditMode = kProgrammode;
-    screenPanel->Image1->setAutoSize(false);
-    screenPanel->Image1->setStretch(false);
-    screenPanel->Image1->setHeight(std::max(innerSize(program.AreaHeight[a], program.AreaBorderHeight[a]), 0));
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->setAutoSize(false);
+    panels.screen->areaView()->setStretch(false);
+    panels.screen->areaView()->setHeight(std::max(innerSize(program.AreaHeight[a], program.AreaBorderHeight[a]), 0));
+    panels.screen->areaView()->hide();
 
     const TextPanelValues panel = readTextPanel();
     const TextAreaInput in = textInputFromPanel(panel, program, a, chain, TextOffsetY);
@@ -138,22 +141,22 @@ void TextPanel::text_bmp_out(int)
         state_.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
 
     host.sizeWorkImage(static_cast<int>(out.imageWidth), out.imageHeight);
-    screenPanel->Image1->setPicture(out.rendered.picture);
+    panels.screen->areaView()->setPicture(out.rendered.picture);
     LineStarts = out.lineStarts;
     BlockOffsetX = out.blockOffsetX;
     state_.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, out.rendered.picture, out.imageWidth};
 
-    screenPanel->Image1->move(0, 0);
-    screenPanel->Image1->show();
+    panels.screen->areaView()->move(0, 0);
+    panels.screen->areaView()->show();
     if (!out.strip)
         EditMode = kKeymode;
 
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(*panels.screen))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, out.rendered.picture);
+    qm::window::showTextThumbnail(*CurCell, out.rendered.picture);
     // The border is drawn round the picture before the record is stored.
     if (program.AreaBorderHeight[a] > 0)
-        host.fenqu_lsbk_hy(program.AreaBorderName[a]);
+        panels.borders->fenqu_lsbk_hy(program.AreaBorderName[a]);
     storeTextArea(program, a, in, out);
 
     finishPages(program, a, innerWidth);

@@ -5,6 +5,8 @@
 // the rich-text renderer) or pages painted one under the other (yuelan).
 
 #include "window/text/word_panel.h"
+#include "window/canvas/border_menus.h"
+#include "window/form_parts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,12 +25,13 @@
 #include "canvas/strip_reset.h"
 #include "clockmedia/media_area_rules.h"
 #include "image/classic_build.h"
-#include "window/canvas/screen_panel_parts.h"
+#include "window/canvas/screen_panel.h"
 #include "window/current_selection.h"
 #include "window/menu_parts.h"
 #include "window/text/word_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/widgets/colour_palette.h"
@@ -43,6 +46,7 @@
 #include "window/text/table_size_dialog.h"
 #include "window/text/text_area_state.h"
 #include "window/text/text_panel.h"
+#include "window/window_host.h"
 #include "text/text_inputs.h"
 #include "text/text_layout.h"
 
@@ -161,7 +165,9 @@ struct PendingWordEdit {
 
 // ---- the panel ----
 
-WordPanel::WordPanel(WindowHost& windowHost) : PanelBase(windowHost) {}
+WordPanel::WordPanel(WindowHost& windowHost, MainFormParts& window)
+    : PanelBase(windowHost, window), wordPanel(window.wordPanel),
+      panels{window.panels.screen, window.panels.borders, window.panels.text} {}
 WordPanel::~WordPanel() = default;
 
 void WordPanel::connect()
@@ -413,25 +419,25 @@ void WordPanel::yuelan()
             qm::warningBox(qm::generate::pagesTooLargeMessage(
                 qm::generate::richAreaText(j, CurScreenNo - 1, CurProgramNo, a), j.AreaFile[a], pages.pageWidth,
                 pages.imageHeight));
-        screenPanel->Image1->setPicture(QImage());
+        panels.screen->areaView()->setPicture(QImage());
         return;
     }
     told.toldTooLong.erase({CurScreenNo, CurProgramNo, a});
     j.AreaStripLength[a] = pages.stripLength;
     j.AreaPages[a] = pages.areaPages;
 
-    screenPanel->Image1->setAutoSize(false);
-    screenPanel->Image1->setStretch(false);
-    screenPanel->Image1->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
-    screenPanel->Image1->setPicture(picture);
+    panels.screen->areaView()->setAutoSize(false);
+    panels.screen->areaView()->setStretch(false);
+    panels.screen->areaView()->setBounds(0, 0, pages.pageWidth, pages.imageHeight);
+    panels.screen->areaView()->setPicture(picture);
     host.fitAreaView(pages.pageWidth, pages.imageHeight);
 
     writeWorkBitmaps(picture, CurScreenNo, CurProgramNo, a);
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(*panels.screen))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, picture);
+    qm::window::showTextThumbnail(*CurCell, picture);
     if (b > 0)
-        host.fenqu_lsbk_hy(j.AreaBorderName[a]);
+        panels.borders->fenqu_lsbk_hy(j.AreaBorderName[a]);
 }
 
 // ---- LED cells ----
@@ -445,9 +451,9 @@ void WordPanel::word_bmp_out(int)
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
     EditMode = kProgrammode;
-    screenPanel->Image1->setAutoSize(false);
-    screenPanel->Image1->setStretch(false);
-    screenPanel->Image1->hide();
+    panels.screen->areaView()->setAutoSize(false);
+    panels.screen->areaView()->setStretch(false);
+    panels.screen->areaView()->hide();
 
     const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
     textarea::TextPanelState& told = panels.text->state();
@@ -461,18 +467,18 @@ void WordPanel::word_bmp_out(int)
     }
     LineStarts = out.lineStarts;
     const int width = static_cast<int>(out.imageWidth);
-    screenPanel->Image1->setBounds(0, 0, width, out.imageHeight);
-    screenPanel->Image1->setPicture(out.picture);
+    panels.screen->areaView()->setBounds(0, 0, width, out.imageHeight);
+    panels.screen->areaView()->setPicture(out.picture);
     host.fitAreaView(width, out.imageHeight);
-    screenPanel->Image1->move(0, 0);
-    screenPanel->Image1->show();
+    panels.screen->areaView()->move(0, 0);
+    panels.screen->areaView()->show();
     EditMode = kKeymode;
 
-    if (!qm::canvas::areaCellIsCurrent(host))
+    if (!qm::window::areaCellIsCurrent(*panels.screen))
         return;
-    qm::canvas::showTextThumbnail(*CurCell, out.picture);
+    qm::window::showTextThumbnail(*CurCell, out.picture);
     if (j.AreaBorderHeight[a] > 0)
-        host.fenqu_lsbk_hy(j.AreaBorderName[a]);
+        panels.borders->fenqu_lsbk_hy(j.AreaBorderName[a]);
     richarea::storeRichArea(j, a, out);
     // The work bitmap follows every rendering, so generation and preview
     // never read a picture older than the document: at once, or for a
@@ -487,9 +493,9 @@ void WordPanel::word_bmp_out(int)
         pending.picture = QImage();
         writeWorkBitmaps(out.picture, CurScreenNo, CurProgramNo, a);
     }
-    screenPanel->Image1->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
-    screenPanel->Image1->move(0, 0);
-    screenPanel->Image1->show();
+    panels.screen->areaView()->setPicture(withSeparators(out.picture, out.innerWidth, out.separators));
+    panels.screen->areaView()->move(0, 0);
+    panels.screen->areaView()->show();
     EditMode = kKeymode;
 }
 
@@ -512,10 +518,10 @@ bool WordPanel::saveWordDocument(TjiemuProp& j, int a)
         // from a project file): it goes to the default name instead.
         const std::string stray = j.AreaFile[a];
         j.AreaFile[a] = richtext::defaultDocumentName();
-        std::vector<std::string> lines = screenPanel->Memo1->Lines();
+        std::vector<std::string> lines = panels.screen->workMemo()->Lines();
         lines.push_back(G("分区“") + j.AreaName[a] + G("”的文档“") + stray + G("”不是文档文件，已改存为“")
                         + j.AreaFile[a] + G("”。"));
-        screenPanel->Memo1->setLines(lines);
+        panels.screen->workMemo()->setLines(lines);
     }
     host.curFileName() = j.AreaFile[a];
     std::string error;

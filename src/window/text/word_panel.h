@@ -16,9 +16,15 @@ class TF_TABLE_SIZE;
 struct PendingWordEdit;   // word_panel.cpp
 struct TjiemuProp;
 
+struct WordPanelParts;
+class ScreenPanel;
+class BorderMenus;
+class TextPanel;
+struct MainFormParts;
+
 class WordPanel : public PanelBase {
 public:
-    explicit WordPanel(WindowHost& windowHost);   // in word_panel.cpp, where PendingWordEdit is complete
+    WordPanel(WindowHost& windowHost, MainFormParts& window);   // in word_panel.cpp, where PendingWordEdit is complete
     ~WordPanel() override;
 
     // Creates the font list, the check boxes, Panel33, the editor buttons and
@@ -78,4 +84,13 @@ private:
     // The insert-table dialog of the image-text editors, kept for the
     // program's life so that it remembers its values (a child of the window).
     QPointer<TF_TABLE_SIZE> F_TABLE_SIZE;
+
+protected:
+    std::unique_ptr<WordPanelParts>& wordPanel;   // its own controls
+    // The panels it calls.
+    struct Panels {
+        std::unique_ptr<ScreenPanel>& screen;
+        std::unique_ptr<BorderMenus>& borders;
+        std::unique_ptr<TextPanel>& text;
+    } panels;
 };

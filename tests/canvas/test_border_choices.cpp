@@ -8,7 +8,7 @@
 #include <string>
 
 #include "canvas/border_codes.h"
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "support/gbk_text.h"

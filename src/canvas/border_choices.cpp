@@ -1,4 +1,4 @@
-#include "canvas/border_menus.h"
+#include "canvas/border_choices.h"
 
 #include <array>
 #include <cstdio>
