@@ -212,6 +212,7 @@ private:
 struct SeparatorRewrite {
     std::string newSeparator;
     std::string oldSeparator;
+    bool todaySeen = false;   // today's separator is the same for every date
 
     static void chooseFrom(const std::string& text, std::string& choice)
     {
@@ -222,7 +223,10 @@ struct SeparatorRewrite {
 
     void apply(std::string& date)
     {
-        chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
+        if (!todaySeen) {
+            chooseFrom(qm::LocaleFormats::instance().today(), newSeparator);
+            todaySeen = true;
+        }
         chooseFrom(date, oldSeparator);
         // Without a separator on either side the text stays as it was.
         if (oldSeparator.empty() || newSeparator.empty())
@@ -390,8 +394,15 @@ void programItems(Ar& ar, TjiemuProp& p, SeparatorRewrite* rewrite)
     if (p.AreaCount > kAreaSlots)
         recordIndexOutOfRange(p.AreaCount, kAreaSlots);
     const std::vector<std::string>& spares = spareWords();
-    for (int a = 1; a <= p.AreaCount; ++a)
-        areaItems(ar, p, a, spares);
+    if constexpr (Ar::reading) {
+        // A loaded program's per-area pieces come from one block of its own.
+        const FillingAreas filling(p);
+        for (int a = 1; a <= p.AreaCount; ++a)
+            areaItems(ar, p, a, spares);
+    } else {
+        for (int a = 1; a <= p.AreaCount; ++a)
+            areaItems(ar, p, a, spares);
+    }
     ar.programEnd();
 }
 

@@ -7,9 +7,9 @@
 // check every index and throw std::out_of_range instead of touching foreign
 // memory. A screen's program slots are made when first used (SlotsOnDemand),
 // and a program's per-area fields keep their values in pieces made when an
-// area is first used (PerArea): a program of up to 8 areas takes about
-// 10 KB, one of 32 areas about 30 KB, and a screen costs what its programs
-// hold.
+// area is first used (PerArea): a loaded program of up to 8 areas takes
+// about 9 KB, one of 32 areas about 27 KB, and a screen costs what its
+// programs hold.
 //
 // Texts are GBK byte strings (std::string), exactly as the project file holds
 // them. Fields marked "scratch" belong to the image builders and are neither
@@ -18,10 +18,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Throws std::out_of_range for a record index outside 1..n (kept out of
@@ -105,6 +108,85 @@ constexpr int kProgramSlots = 128;
 constexpr int kScreenSlots = 128;
 constexpr int kAreaSlots = 32;
 
+struct TjiemuProp;
+
+// The block a program's per-area pieces are taken from while the loader
+// fills it: the pieces of areas 1-8 of every field, then, for a program of
+// more than 8 areas, those of areas 9-32. It belongs to the program and is
+// declared before its per-area fields, so it is freed after every piece in
+// it. A copy or a move of a program does not take it: its fields make
+// pieces of their own.
+class AreaBlocks {
+public:
+    AreaBlocks() = default;
+    AreaBlocks(const AreaBlocks&) noexcept {}
+    AreaBlocks(AreaBlocks&&) noexcept {}
+    AreaBlocks& operator=(const AreaBlocks&) noexcept { return *this; }
+    AreaBlocks& operator=(AreaBlocks&&) noexcept { return *this; }
+    ~AreaBlocks() = default;
+    bool operator==(const AreaBlocks&) const { return true; }
+
+private:
+    friend class FillingAreas;
+    std::unique_ptr<std::byte[]> block_;
+};
+
+// While it lives, the per-area pieces that the fields of `program` make on
+// first use come from the program's block, made at the first piece it
+// serves and sized by what the last filled program took (the loader reads
+// the same fields for every program); a piece without room is made on its
+// own. The project loader fills each program under one, once its area count
+// is read.
+class FillingAreas {
+public:
+    explicit FillingAreas(TjiemuProp& program);
+    ~FillingAreas();
+    FillingAreas(const FillingAreas&) = delete;
+    FillingAreas& operator=(const FillingAreas&) = delete;
+
+    static constexpr std::size_t kPieces = 2;   // areas 1-8 and 9-32
+
+    // Memory for piece `piece` (0 for areas 1-8, 1 for 9-32) of the field
+    // at `field`, from the program being filled on this thread; null when
+    // no fill covers the field or the block has no room left for it.
+    [[gnu::always_inline]] static void* pieceFor(const void* field, std::size_t piece, std::size_t bytes,
+                                                 std::size_t align)
+    {
+        FillingAreas* fill = current_;
+        if (!fill || reinterpret_cast<std::uintptr_t>(field) - fill->begin_ >= fill->size_ || piece >= kPieces)
+            return nullptr;
+        const std::size_t at = (fill->asked_[piece] + align - 1) / align * align;
+        fill->asked_[piece] = at + bytes;
+        if (!fill->tried_) [[unlikely]]
+            fill->makeBlock();
+        if (at + bytes > fill->room_[piece])
+            return nullptr;
+        return fill->block_.get() + fill->start_[piece] + at;
+    }
+
+    // Whether a fill covers the field at `field` and its program has more
+    // than 8 areas.
+    static bool fillsBeyondFirstPiece(const void* field)
+    {
+        const FillingAreas* fill = current_;
+        return fill && reinterpret_cast<std::uintptr_t>(field) - fill->begin_ < fill->size_ && fill->beyondFirst_;
+    }
+
+private:
+    void makeBlock();
+
+    static inline thread_local FillingAreas* current_ = nullptr;
+    std::unique_ptr<std::byte[]>& block_;
+    std::uintptr_t begin_;                          // the program's own bytes
+    std::size_t size_;
+    std::array<std::size_t, kPieces> asked_{};      // bytes each kind of piece asked for, in order
+    std::array<std::size_t, kPieces> start_{};      // where each kind lies in the block this fill made
+    std::array<std::size_t, kPieces> room_{};       // and its bytes there
+    bool tried_ = false;
+    bool beyondFirst_;                              // the program has more than 8 areas
+    FillingAreas* outer_;
+};
+
 // The values of one per-area field, 1-based and checked like OneBased, kept
 // in two pieces (areas 1-8 and 9-32) each made on first use, so a program
 // of up to 8 areas takes memory for those 8, not for all 32. An element
@@ -114,47 +196,69 @@ constexpr int kAreaSlots = 32;
 // thread). Pieces never move: assignment writes into the ones there are.
 // Copies copy the pieces in use; equality treats a missing piece as one of
 // T{}.
+//
+// A piece is its own allocation, or, while the project loader fills the
+// program, a part of the program's block (AreaBlocks): a loaded program
+// then takes one allocation for all its fields' pieces instead of one a
+// piece. A borrowed piece is marked in the low bit of its address; it
+// is never handed to another field: a copy or a move makes a piece of its
+// own for it.
 template <class T>
 class PerArea {
 public:
     PerArea() = default;
     PerArea(const PerArea& other)
     {
-        for (std::size_t c = 0; c < kPieces; ++c)
-            if (other.pieces_[c])
-                pieces_[c] = copyOf(c, other.pieces_[c].get());
+        try {
+            for (std::size_t c = 0; c < kPieces; ++c)
+                if (const T* from = other.piece(c))
+                    pieces_[c] = makePiece(c, [from](T* to, std::size_t n) { std::uninitialized_copy_n(from, n, to); });
+        } catch (...) {
+            releaseAll();
+            throw;
+        }
     }
-    PerArea(PerArea&&) noexcept = default;
+    PerArea(PerArea&& other)
+    {
+        try {
+            for (std::size_t c = 0; c < kPieces; ++c)
+                takePiece(c, other);
+        } catch (...) {
+            releaseAll();
+            throw;
+        }
+    }
     PerArea& operator=(const PerArea& other)
     {
         if (this != &other)
             for (std::size_t c = 0; c < kPieces; ++c)
-                assignPiece(c, other.pieces_[c].get(), [](const T& v) -> const T& { return v; });
+                assignPiece(c, other.piece(c), [](const T& v) -> const T& { return v; });
         return *this;
     }
-    PerArea& operator=(PerArea&& other) noexcept(std::is_nothrow_move_assignable_v<T>)
+    PerArea& operator=(PerArea&& other)
     {
         if (this != &other)
             for (std::size_t c = 0; c < kPieces; ++c) {
                 if (!pieces_[c])
-                    pieces_[c] = std::move(other.pieces_[c]);
+                    takePiece(c, other);
                 else
-                    assignPiece(c, other.pieces_[c].get(), [](T& v) -> T&& { return std::move(v); });
+                    assignPiece(c, other.piece(c), [](T& v) -> T&& { return std::move(v); });
             }
         return *this;
     }
-    ~PerArea() = default;
+    ~PerArea() { releaseAll(); }
 
-    T& operator[](int i) { return element(i); }
-    const T& operator[](int i) const { return element(i); }
+    // Inlined: the loader reads some 130 fields an area through these.
+    [[gnu::always_inline]] T& operator[](int i) { return element(i); }
+    [[gnu::always_inline]] const T& operator[](int i) const { return element(i); }
     static constexpr int size() { return kAreaSlots; }
 
     bool operator==(const PerArea& other) const
     {
         static const T blank{};
         for (std::size_t c = 0; c < kPieces; ++c) {
-            const T* a = pieces_[c].get();
-            const T* b = other.pieces_[c].get();
+            const T* a = piece(c);
+            const T* b = other.piece(c);
             if (a == b)
                 continue;
             for (std::size_t k = 0; k < kLength[c]; ++k)
@@ -165,17 +269,53 @@ public:
     }
 
 private:
-    static constexpr std::size_t kPieces = 2;
+    static constexpr std::size_t kPieces = FillingAreas::kPieces;
     static constexpr std::array<std::size_t, kPieces> kFirst{0, 8};
     static constexpr std::array<std::size_t, kPieces> kLength{8, 24};
     static_assert(kFirst[kPieces - 1] + kLength[kPieces - 1] == kAreaSlots);
+    // A piece's address with its low bit set: the piece lies in a block of
+    // the program. Pieces are aligned to at least 2 so the bit is free.
+    static constexpr std::uintptr_t kBorrowed = 1;
+    static constexpr std::size_t kAlign = std::max<std::size_t>(alignof(T), 2);
+    static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
-    static std::size_t pieceOf(std::size_t k) { return k < kFirst[1] ? 0 : 1; }
-    static std::unique_ptr<T[]> copyOf(std::size_t c, const T* from)
+    static T* addressOf(std::uintptr_t bits) { return reinterpret_cast<T*>(bits & ~kBorrowed); }
+    T* piece(std::size_t c) const { return addressOf(pieces_[c]); }
+    bool owns(std::size_t c) const { return pieces_[c] != 0 && (pieces_[c] & kBorrowed) == 0; }
+
+    // Makes piece c: memory from the program being filled, else its own,
+    // and its elements made by init(first, count).
+    template <class Init>
+    std::uintptr_t makePiece(std::size_t c, Init init) const
     {
-        std::unique_ptr<T[]> piece(new T[kLength[c]]);
-        std::copy(from, from + kLength[c], piece.get());
-        return piece;
+        const std::size_t bytes = kLength[c] * sizeof(T);
+        std::uintptr_t mark = kBorrowed;
+        void* memory = FillingAreas::pieceFor(this, c, bytes, kAlign);
+        if (!memory) {
+            memory = ::operator new(bytes);
+            mark = 0;
+        }
+        T* first = static_cast<T*>(memory);
+        try {
+            init(first, kLength[c]);
+        } catch (...) {
+            if (mark == 0)
+                ::operator delete(memory, bytes);
+            throw;
+        }
+        return reinterpret_cast<std::uintptr_t>(first) | mark;
+    }
+
+    // Piece c, here missing, takes other's: its own piece moves over, a
+    // borrowed one has its values moved into a piece of this field's own.
+    void takePiece(std::size_t c, PerArea& other)
+    {
+        if (other.owns(c)) {
+            pieces_[c] = std::exchange(other.pieces_[c], 0);
+        } else if (T* from = other.piece(c)) {
+            pieces_[c] =
+                makePiece(c, [from](T* to, std::size_t n) { std::uninitialized_move_n(from, n, to); });
+        }
     }
 
     // Piece c takes the values of `from` (through `take`), or T{} where
@@ -183,36 +323,78 @@ private:
     template <class From, class Take>
     void assignPiece(std::size_t c, From* from, Take take)
     {
-        T* to = pieces_[c].get();
+        T* to = piece(c);
         if (!from) {
             if (to)
                 std::fill(to, to + kLength[c], T{});
             return;
         }
-        if (!to) {
-            pieces_[c].reset(new T[kLength[c]]());
-            to = pieces_[c].get();
-        }
+        if (!to)
+            to = addressOf(firstUse(c));
         for (std::size_t k = 0; k < kLength[c]; ++k)
             to[k] = take(from[k]);
     }
 
-    T& element(int i) const
+    void releaseAll() noexcept
+    {
+        for (std::size_t c = 0; c < kPieces; ++c) {
+            const std::uintptr_t bits = std::exchange(pieces_[c], 0);
+            if (bits == 0)
+                continue;
+            std::destroy_n(addressOf(bits), kLength[c]);
+            if ((bits & kBorrowed) == 0)
+                ::operator delete(addressOf(bits), kLength[c] * sizeof(T));
+        }
+    }
+
+    // Makes piece c with T{} in each element; a field of a program the
+    // loader fills with more than 8 areas makes both pieces at once.
+    [[gnu::noinline]] std::uintptr_t firstUse(std::size_t c) const
+    {
+        makeBlank(c);
+        if (c == 0 && pieces_[1] == 0 && FillingAreas::fillsBeyondFirstPiece(this))
+            makeBlank(1);
+        return pieces_[c];
+    }
+    void makeBlank(std::size_t c) const
+    {
+        if (c == 0)
+            pieces_[0] = makePiece(0, [](T* to, std::size_t) { blank<kLength[0]>(to); });
+        else
+            pieces_[1] = makePiece(1, [](T* to, std::size_t) { blank<kLength[1]>(to); });
+    }
+    // T{} in each of n elements. Numbers are cleared 8 at a time: the
+    // compiler makes a few wide stores of each run, where one clearing of
+    // a whole piece of 24 becomes a string instruction slow to start.
+    template <std::size_t n>
+    static void blank(T* to)
+    {
+        if constexpr (std::is_integral_v<T>) {
+            static_assert(n % kLength[0] == 0);
+            for (std::size_t k = 0; k < n; k += kLength[0])
+                std::memset(to + k, 0, kLength[0] * sizeof(T));
+        } else {
+            std::uninitialized_value_construct_n(to, n);
+        }
+    }
+
+    [[gnu::always_inline]] T& element(int i) const
     {
         if (i < 1 || i > kAreaSlots) [[unlikely]]
             recordIndexOutOfRange(i, kAreaSlots);
         const auto k = static_cast<std::size_t>(i - 1);
-        const std::size_t c = pieceOf(k);
-        std::unique_ptr<T[]>& piece = pieces_[c];
-        if (!piece) [[unlikely]]
-            piece.reset(new T[kLength[c]]());   // value-initialised: T{} each
-        return piece[k - kFirst[c]];
+        const std::size_t c = k < kFirst[1] ? 0 : 1;
+        std::uintptr_t bits = pieces_[c];
+        if (bits == 0) [[unlikely]]
+            bits = firstUse(c);
+        return addressOf(bits)[k - (c == 0 ? kFirst[0] : kFirst[1])];
     }
 
-    mutable std::array<std::unique_ptr<T[]>, kPieces> pieces_{};
+    mutable std::array<std::uintptr_t, kPieces> pieces_{};
 };
 
 struct TjiemuProp {
+    AreaBlocks AreaPieceBlocks;   // first: freed after the per-area fields, whose pieces it may hold
     std::string ScreenName;
     std::int32_t ProgramNo = 0;
     std::int32_t Reserved1 = 0;

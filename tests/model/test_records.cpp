@@ -1,11 +1,13 @@
 // The per-area fields of a program record: 1-based and checked, an area
 // never used reads as the default, references stay put while other areas
 // are written, and copies, assignment and equality behave as for a plain
-// array of 32, in both pieces of the storage (areas 1-8 and 9-32).
+// array of 32, in both pieces of the storage (areas 1-8 and 9-32), also for
+// a program the loader filled from its own block.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -155,3 +157,80 @@ TEST(PerAreaFields, ProgramRecordsCopyTheirAreasAndStayEqual)
 }
 
 } // namespace
+
+// A program filled the way the loader fills it: its per-area pieces come
+// from the program's own block.
+void fillLikeTheLoader(TjiemuProp& program, int areas)
+{
+    program.AreaCount = areas;
+    const FillingAreas filling(program);
+    for (int a = 1; a <= areas; ++a) {
+        program.AreaName[a] = nameOf(a) + std::string(20, 'x');   // longer than a short text
+        program.AreaWidth[a] = 16 * a;
+        program.AreaReserved3[1][a] = -a;
+    }
+}
+
+void expectFilled(const TjiemuProp& program, int areas)
+{
+    for (int a = 1; a <= kAreaSlots; ++a) {
+        EXPECT_EQ(program.AreaName[a], a <= areas ? nameOf(a) + std::string(20, 'x') : "") << areas << " " << a;
+        EXPECT_EQ(program.AreaWidth[a], a <= areas ? 16 * a : 0) << areas << " " << a;
+        EXPECT_EQ(program.AreaReserved3[1][a], a <= areas ? -a : 0) << areas << " " << a;
+    }
+}
+
+TEST(PerAreaFields, LoadedProgramsKeepTheirAreasThroughCopiesMovesAndLaterWrites)
+{
+    // Two programs in a row, so the second takes a block sized by the first.
+    for (int areas : kEdges) {
+        auto first = std::make_unique<TjiemuProp>();
+        fillLikeTheLoader(*first, areas);
+        auto loaded = std::make_unique<TjiemuProp>();
+        fillLikeTheLoader(*loaded, areas);
+        expectFilled(*loaded, areas);
+
+        // References stay put while fields and areas are written after the fill.
+        std::string& held = loaded->AreaName[1];
+        loaded->AreaEffectScratch[32] = 5;
+        loaded->AreaName[32] = nameOf(32);
+        EXPECT_EQ(&loaded->AreaName[1], &held) << areas;
+        loaded->AreaName[32] = areas == 32 ? nameOf(32) + std::string(20, 'x') : "";
+        loaded->AreaEffectScratch[32] = 0;
+
+        // Copies and moves outlive the program they came from.
+        TjiemuProp copied = *loaded;
+        TjiemuProp assigned;
+        assigned.AreaName[3] = "old";
+        assigned = *loaded;
+        TjiemuProp moved = std::move(*loaded);
+        TjiemuProp moveAssigned;
+        moveAssigned.AreaWidth[1] = 7;
+        {
+            TjiemuProp source;
+            fillLikeTheLoader(source, areas);
+            moveAssigned = std::move(source);
+        }
+        loaded.reset();
+        first.reset();
+        for (const TjiemuProp* p : {&copied, &moved, &assigned, &moveAssigned})
+            expectFilled(*p, areas);
+        EXPECT_EQ(copied.AreaName, moved.AreaName) << areas;
+    }
+}
+
+TEST(PerAreaFields, AFillServesOnlyTheProgramBeingFilled)
+{
+    TjiemuProp other;
+    {
+        auto filled = std::make_unique<TjiemuProp>();
+        filled->AreaCount = 32;
+        const FillingAreas filling(*filled);
+        filled->AreaName[1] = nameOf(1);
+        other.AreaName[1] = nameOf(2) + std::string(20, 'x');   // made while the fill lives
+        other.AreaWidth[20] = 9;
+    }
+    // The filled program and its block are gone; the other program's areas are its own.
+    EXPECT_EQ(other.AreaName[1], nameOf(2) + std::string(20, 'x'));
+    EXPECT_EQ(other.AreaWidth[20], 9);
+}
