@@ -300,7 +300,7 @@ private:
             init(first, kLength[c]);
         } catch (...) {
             if (mark == 0)
-                ::operator delete(memory, bytes);
+                ::operator delete(memory);
             throw;
         }
         return reinterpret_cast<std::uintptr_t>(first) | mark;
@@ -343,7 +343,7 @@ private:
                 continue;
             std::destroy_n(addressOf(bits), kLength[c]);
             if ((bits & kBorrowed) == 0)
-                ::operator delete(addressOf(bits), kLength[c] * sizeof(T));
+                ::operator delete(addressOf(bits));
         }
     }
 
