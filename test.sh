@@ -6,7 +6,9 @@ set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps
 BUILD_DIR="${QINGMU_BUILD_DIR:-build}"
+started=$(date +%s)
 ./scripts/build "$BUILD_DIR" -DQINGMU_TESTS=ON -DQINGMU_BENCH=ON ${QINGMU_CMAKE_ARGS:-}
+echo "test.sh: $BUILD_DIR built in $(( $(date +%s) - started )) s"
 mkdir -p "$BUILD_DIR/test-artifacts"
 cd "$BUILD_DIR"
 # Twice as many tests as cores: many of them spend their time waiting for a

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/vocabulary.h"
+#include "platform/gbk.h"
 #include "text/color_text_backgrounds.h"
 #include "text/color_text_effects.h"
 #include "text/color_text_frames.h"
@@ -22,6 +23,8 @@
 using namespace colortext;
 
 namespace {
+
+std::string G(const char* utf8) { return qm::gbk::fromUtf8(utf8); }
 
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kRed = qRgb(255, 0, 0);
