@@ -24,8 +24,6 @@ using namespace colortext;
 
 namespace {
 
-std::string G(const char* utf8) { return qm::gbk::fromUtf8(utf8); }
-
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
