@@ -59,9 +59,9 @@
 // come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
 // that file, or when the group is not in it, every screen of the project
 // counts as the group: group id 0, every screen checked (the 63-63-63-63
-// form; a replay puts its target's id in anyway). A group whose entry has no
-// checked screen gets no pack, as in the window's group download: refused
-// (exit 1), nothing written.
+// form; a replay puts its target's id in anyway). A group whose entry is not
+// in use or has no checked screen gets no pack, as in the window's group
+// download: refused (exit 1), nothing written.
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +102,7 @@
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/ini_file.h"
 
 namespace {
 
@@ -433,15 +434,18 @@ int exportToUsb(const fs::path& velmo, const qm::link::GeneratedDownload& genera
 }
 
 // The group's id and send mode from the group file when it holds the group
-// (false when that entry has no checked screen: it gets no pack, as in the
-// window's group download); else the whole project is the group.
+// (false when that entry is not in use or has no checked screen: it gets no
+// pack, as in the window's group download); else the whole project is the group.
 bool groupAddressing(const std::string& groupGbk, qm::link::LanAddressing& a)
 {
     a.udpGroupId = 0;
     a.groupSendMode = 2;
     const fs::path file = qm::link::groupIniPath();
+    for (const qm::groups::GroupEntry& g : qm::groups::readGroups(qm::IniFile(file)))
+        if (!g.inUse && qm::groups::storedName(g.name) == groupGbk)
+            return false;
     for (const qm::link::GroupPlan& g : qm::link::readGroupPlans(file)) {
-        if (g.name != groupGbk)
+        if (qm::groups::storedName(g.name) != groupGbk)
             continue;
         if (!qm::link::groupGetsPack(g))
             return false;
@@ -466,7 +470,7 @@ int recordGroupPack(const std::string& groupGbk, const fs::path& project)
     MultiScreenMode = 1;
     ReceiveMode = 0;
     if (!groupAddressing(groupGbk, session.addressing()))
-        return fail("the group " + group + " has no checked screen: it gets no pack");
+        return fail("the group " + group + " is not in use or has no checked screen: it gets no pack");
     std::vector<std::string> log;
     const qm::link::GeneratedDownload g = qm::generate::generateClassicDownload(
         ScreenProps, 0, qm::generate::RenderContext::download(ScreenProps[0].CardFamily), &log);

@@ -7,15 +7,19 @@
 //   qingmu-groups targets GROUPINI CARDS        what a group send reaches
 //   qingmu-groups check GROUPINI GROUP SCREEN STATE   a screen's check box changed (2 checked, 1 not)
 //   qingmu-groups write-groups GROUPINI NAME=0|1...   the group list editor's close
-//   qingmu-groups add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE   the screen-list editor's add
+//   qingmu-groups add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE [SERVER]   the screen-list editor's add;
+//                                               SERVER: SIP1..SIP4 MAC1..MAC6 PORT HEARTBEAT RESTART,
+//                                               the boxes modes 2 and 3 show
 //   qingmu-groups delete-screen LISTINI N       removes screen N
 //   qingmu-groups list-screens LISTINI          the list as the editor reads it
 //
 // Every value the window would refuse is refused here with the window's
 // message naming it (exit 1): group and screen names by the list editors'
-// rule, the IP boxes and MODE by the screen-list editor's, a STATE other
-// than 1 or 2, an N that names no screen. An argument that is no whole
-// number at all is wrong usage (exit 2).
+// rule, a screen name the list already holds, the boxes and MODE by the
+// screen-list editor's, a STATE other than 1 or 2, a GROUP and SCREEN the
+// file does not pair (the window checks only a screen under its group), a
+// group's mark other than 0 or 1, an N that names no screen. An argument
+// that is no whole number at all is wrong usage (exit 2).
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,10 +95,26 @@ std::optional<std::string> name(const std::string& utf8, NameKind kind)
     return gbk;
 }
 
+// The server boxes after MODE: the server's IP (4), its MAC (6), the port,
+// the heartbeat and the restart time.
+constexpr int kServerBoxes = 13;
+
+void fillServerBoxes(ScreenBoxes& boxes, char** texts)
+{
+    for (std::size_t i = 0; i < boxes.serverIp.size(); ++i)
+        boxes.serverIp[i] = G(*texts++);
+    for (std::size_t i = 0; i < boxes.mac.size(); ++i)
+        boxes.mac[i] = G(*texts++);
+    boxes.serverPort = G(*texts++);
+    boxes.heartbeat = G(*texts++);
+    boxes.restart = G(*texts);
+}
+
 int usage()
 {
     std::cerr << "usage: qingmu-groups search-end|targets GROUPINI CARDS | check GROUPINI GROUP SCREEN STATE |\n"
-                 "       write-groups GROUPINI NAME=0|1... | add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE |\n"
+                 "       write-groups GROUPINI NAME=0|1... |\n"
+                 "       add-screen LISTINI NAME IP1 IP2 IP3 IP4 MODE [SIP1..SIP4 MAC1..MAC6 PORT HEARTBEAT RESTART] |\n"
                  "       delete-screen LISTINI N | list-screens LISTINI\n";
     return 2;
 }
@@ -153,7 +173,15 @@ int main(int argc, char** argv)
         const std::optional<std::string> screen = name(argv[4], NameKind::Screen);
         if (!screen)
             return 1;
-        screenCheckChanged(ini, *group, *screen, *state);
+        if (!groupHoldsScreen(ini, *group, *screen)) {
+            std::cerr << "qingmu-groups: the group file holds no screen \"" << argv[4] << "\" in group \""
+                      << argv[3] << "\" in use\n";
+            return 1;
+        }
+        if (!screenCheckChanged(ini, *group, *screen, *state)) {
+            std::cerr << "qingmu-groups: cannot write " << argv[2] << "\n";
+            return 1;
+        }
         const GroupCounts c = updateSendMode(ini, *group);
         print({{"screens", c.screens}, {"checked", c.checked}, {"sendMode", c.sendMode}});
         return 0;
@@ -165,10 +193,19 @@ int main(int argc, char** argv)
             const std::size_t eq = arg.rfind('=');
             if (eq == std::string::npos)
                 return usage();
+            const std::optional<int> mark = number("the mark of a group", argv[i] + eq + 1);
+            if (!mark)
+                return 2;
+            // The editor's check box: in use or not.
+            if (*mark != 0 && *mark != 1) {
+                std::cerr << "qingmu-groups: the mark \"" << arg.substr(eq + 1)
+                          << "\" is neither 0 (not in use) nor 1 (in use)\n";
+                return 1;
+            }
             const std::optional<std::string> group = name(arg.substr(0, eq), NameKind::Group);
             if (!group)
                 return 1;
-            items.push_back(ListItem{*group, arg.substr(eq + 1) != "0"});
+            items.push_back(ListItem{*group, *mark == 1});
         }
         std::string refusal;
         if (!writeGroupList(ini, items, &refusal)) {
@@ -178,24 +215,26 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (command == "add-screen" && argc == 9) {
+    if (command == "add-screen" && (argc == 9 || argc == 9 + kServerBoxes)) {
         const std::optional<int> mode = number("MODE", argv[8]);
         if (!mode)
             return 2;
-        const std::optional<std::string> screen = name(argv[3], NameKind::Screen);
-        if (!screen)
-            return 1;
-        // The boxes as the window's add checks them: the IP texts as typed.
+        // The boxes as the window's add checks them: the texts as typed.
         ScreenBoxes boxes;
-        boxes.name = *screen;
+        boxes.name = G(argv[3]);
         for (int i = 0; i < 4; ++i)
             boxes.ip[static_cast<std::size_t>(i)] = G(argv[4 + i]);
         boxes.connect = *mode;
-        if (const auto complaint = checkScreenBoxes(boxes)) {
+        if (argc > 9)
+            fillServerBoxes(boxes, argv + 9);
+        std::vector<std::string> listed;
+        for (const ScreenEntry& e : readScreenList(ini, ListReader::Editor))
+            listed.push_back(e.name);
+        if (const auto complaint = screenToAdd(boxes, argv[3], listed)) {
             std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(*complaint) << "\n";
             return 1;
         }
-        const int n = static_cast<int>(readScreenList(ini, ListReader::Editor).size()) + 1;
+        const int n = static_cast<int>(listed.size()) + 1;
         if (!writeScreenCount(ini, n) || !writeScreen(ini, n, entryFromBoxes(boxes, n))) {
             std::cerr << "qingmu-groups: cannot write " << argv[2] << "\n";
             return 1;

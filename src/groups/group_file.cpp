@@ -178,8 +178,26 @@ GroupCounts updateSendMode(IniFile& ini, const std::string& groupName)
     return c;
 }
 
-void screenCheckChanged(IniFile& ini, const std::string& groupName, const std::string& screenName, int newState)
+bool groupHoldsScreen(const IniFile& ini, const std::string& groupName, const std::string& screenName)
 {
+    const std::string section = storedName(groupName);
+    const std::string screen = storedName(screenName);
+    const std::vector<GroupEntry> inUse = groupsInUse(ini);
+    const bool listed = std::any_of(inUse.begin(), inUse.end(),
+                                    [&](const GroupEntry& g) { return storedName(g.name) == section; });
+    if (!listed || screen.empty())
+        return false;
+    const int screens = readCount(ini, section, kCount);
+    for (int k = 1; k <= screens; ++k)
+        if (ini.readString(section, displayKey(k), noScreenWord()) == screen)
+            return true;
+    return false;
+}
+
+bool screenCheckChanged(IniFile& ini, const std::string& groupName, const std::string& screenName, int newState)
+{
+    if (!groupHoldsScreen(ini, groupName, screenName))
+        return false;
     const std::string section = storedName(groupName);
     const std::string screen = storedName(screenName);
     const bool wasChecked = ini.readInteger(screen, "checkbox", 2) == 2;
@@ -194,7 +212,7 @@ void screenCheckChanged(IniFile& ini, const std::string& groupName, const std::s
     else if (!checked && wasChecked && f > 0)
         ini.writeInteger(section, kChecked, f - 1);
     ini.writeInteger(screen, "checkbox", newState);
-    ini.endUpdate();
+    return ini.endUpdate();
 }
 
 Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount)
@@ -218,7 +236,7 @@ Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int3
                 continue;
             const int index = ini.readInteger(screen, "GroupDisplayid", -1);
             const bool found = index >= 0 && index < usable &&
-                               storedName(cards[static_cast<std::size_t>(index)].CardName) == screen;
+                               qm::isKeptNameOf(screen, cards[static_cast<std::size_t>(index)].CardName);
             if (found) {
                 target.cards.push_back(index);
                 continue;

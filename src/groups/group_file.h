@@ -112,10 +112,16 @@ struct GroupCounts {
 // Writes "duojijieshou" from the two counts and reads them back.
 GroupCounts updateSendMode(IniFile& ini, const std::string& groupName);
 
+// Whether the file pairs the screen with the group: the group is in use
+// and the screen is one of those the last search counted in it (its tree
+// node is a child of the group's node).
+bool groupHoldsScreen(const IniFile& ini, const std::string& groupName, const std::string& screenName);
+
 // The operator checked (state 2) or unchecked a screen of a group: the
 // group's checked count follows (never below 0, never above the screens),
-// and the screen keeps its new state.
-void screenCheckChanged(IniFile& ini, const std::string& groupName, const std::string& screenName, int newState);
+// and the screen keeps its new state. A screen the file does not pair with
+// the group changes nothing (false): no count of another group moves.
+bool screenCheckChanged(IniFile& ini, const std::string& groupName, const std::string& screenName, int newState);
 
 // ---------------------------------------------------------------- send targets
 

@@ -256,4 +256,19 @@ ScreenEntry entryFromBoxes(const ScreenBoxes& b, int id)
     return e;
 }
 
+std::optional<std::string> screenToAdd(ScreenBoxes& boxes, std::string_view typedNameUtf8,
+                                       const std::vector<std::string>& listed)
+{
+    if (auto complaint = checkScreenBoxes(boxes))
+        return complaint;
+    std::string refusal;
+    const std::optional<std::string> kept = nameToKeep(typedNameUtf8, NameKind::Screen, &refusal);
+    if (!kept)
+        return refusal;
+    if (std::find(listed.begin(), listed.end(), *kept) != listed.end())
+        return G("已经有显示屏名称为:'") + *kept + G("'的显示屏,请重新录入。");
+    boxes.name = *kept;
+    return std::nullopt;
+}
+
 } // namespace qm::groups

@@ -5,6 +5,7 @@
 #include "link/classic_replies.h"
 #include "link/link_texts.h"
 #include "model/globals.h"
+#include "model/stored_names.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 
@@ -38,14 +39,17 @@ std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile)
             continue;
         GroupPlan g;
         g.name = ini.readString(section, "GroupName", G("广告信息群"));
-        g.groupId = ini.readInteger(g.name, "GroupID", 0);
-        g.projectFile = ini.readString(g.name, "GroupFile", "aaa");
-        g.checkedCount = ini.readInteger(g.name, "fsGroupDisplayCount", 0);
-        const int screens = ini.readInteger(g.name, "GroupDisplayCount", 0);
+        // The group's own section is named as the group is kept (cleaned),
+        // as the end of a search writes it.
+        const std::string own = qm::cleanStoredName(g.name);
+        g.groupId = ini.readInteger(own, "GroupID", 0);
+        g.projectFile = ini.readString(own, "GroupFile", "aaa");
+        g.checkedCount = ini.readInteger(own, "fsGroupDisplayCount", 0);
+        const int screens = ini.readInteger(own, "GroupDisplayCount", 0);
         const std::string none = G("没有显示屏");
-        for (int k = 1; k <= screens && ini.valueExists(g.name, "GroupDisplay" + std::to_string(k)); ++k) {
+        for (int k = 1; k <= screens && ini.valueExists(own, "GroupDisplay" + std::to_string(k)); ++k) {
             GroupScreen s;
-            s.name = ini.readString(g.name, "GroupDisplay" + std::to_string(k), none);
+            s.name = ini.readString(own, "GroupDisplay" + std::to_string(k), none);
             if (s.name == none)
                 continue;
             s.foundIndex = ini.readInteger(s.name, "GroupDisplayid", 0);
@@ -104,7 +108,7 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
             out.skipped.push_back(group.name + "------" + s.name + G("----不在查找到的显示屏内"));
             continue;
         }
-        if (foundCards[static_cast<std::size_t>(s.foundIndex)].CardName != s.name) {
+        if (!qm::isKeptNameOf(s.name, foundCards[static_cast<std::size_t>(s.foundIndex)].CardName)) {
             out.skipped.push_back(group.name + "------" + s.name + G("----查找到的显示屏名称不符"));
             continue;
         }

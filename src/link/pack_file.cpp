@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "link/classic_senders.h"
 #include "link/download_frames.h"
@@ -174,7 +175,10 @@ std::vector<std::uint8_t> packHeader(const std::string& projectPath, std::int32_
 
 std::filesystem::path packFilePath(const std::string& groupName)
 {
-    return qm::paths::packDir() / (qm::gbk::toUtf8(qm::cleanStoredName(groupName)) + ".VMDATA");
+    std::string name = qm::cleanStoredName(groupName);
+    if (!name.empty() && name.front() == '.')
+        name.front() = '_';
+    return qm::paths::packDir() / (qm::gbk::toUtf8(name) + ".VMDATA");
 }
 
 std::string recordPack(LinkSession& session, const std::filesystem::path& path, const std::string& projectPath,

@@ -66,7 +66,8 @@ std::vector<std::uint8_t> packHeader(const std::string& projectPath, std::int32_
 std::uint64_t packSize(std::size_t pathBytes, std::int32_t programCount, std::int32_t dataPages);
 
 // The pack file of a group: "<name>.VMDATA" in the data root's DATA folder.
-// The name (GBK) is made safe for a file name first.
+// The name (GBK) is made safe for a file name first, and a leading "." of it
+// becomes "_", so no group's pack is a hidden file ("..": "__.VMDATA").
 std::filesystem::path packFilePath(const std::string& groupName);
 
 // Records the generated download of `screen` into a pack at `path` through

@@ -48,4 +48,9 @@ std::string cleanStoredName(std::string_view nameGbk)
     return out;
 }
 
+bool isKeptNameOf(std::string_view storedName, std::string_view cardNameGbk)
+{
+    return cleanStoredName(cardNameGbk) == storedName;
+}
+
 } // namespace qm

@@ -15,4 +15,10 @@ namespace qm {
 // at the end of the name becomes "_" too.
 std::string cleanStoredName(std::string_view nameGbk);
 
+// Whether a card that reports `cardNameGbk` is the screen a file keeps as
+// `storedName`: names are kept cleaned, so the card's own name is cleaned
+// the same way before the two are compared ("1/F大厅" is kept as "1_F大厅").
+// Every road that looks a kept screen up among the found cards asks this.
+bool isKeptNameOf(std::string_view storedName, std::string_view cardNameGbk);
+
 } // namespace qm

@@ -170,16 +170,20 @@ class GenerateRuns(unittest.TestCase):
                     self.assertEqual(f.read(), self.sets[SMALL]["velmo/" + own[0]])
 
     def test_a_group_without_checked_screens_gets_no_pack(self):
-        ini = ("[Group]\r\nGroupcount=2\r\n[Group1]\r\nGroupName=一楼大厅\r\n[Group2]\r\nGroupName=二楼\r\n"
+        # 三楼 has a checked screen but is not in use: the group download skips it.
+        ini = ("[Group]\r\nGroupcount=3\r\n[Group1]\r\nGroupName=一楼大厅\r\n[Group2]\r\nGroupName=二楼\r\n"
+               "[Group3]\r\nGroupName=三楼\r\nGroupCheck=0\r\n"
                "[一楼大厅]\r\nGroupID=1\r\nGroupDisplayCount=1\r\nfsGroupDisplayCount=0\r\nGroupDisplay1=大厅屏\r\n"
                "[大厅屏]\r\ncheckbox=1\r\nGroupDisplayid=0\r\n"
                "[二楼]\r\nGroupID=2\r\nGroupDisplayCount=1\r\nfsGroupDisplayCount=1\r\nGroupDisplay1=二楼屏\r\n"
-               "[二楼屏]\r\ncheckbox=2\r\nGroupDisplayid=1\r\n")
+               "[二楼屏]\r\ncheckbox=2\r\nGroupDisplayid=1\r\n"
+               "[三楼]\r\nGroupID=3\r\nGroupDisplayCount=1\r\nfsGroupDisplayCount=1\r\nGroupDisplay1=三楼屏\r\n"
+               "[三楼屏]\r\ncheckbox=2\r\nGroupDisplayid=2\r\n")
         out = self.fresh_out()
         os.makedirs(os.path.join(out, "SystemFiles"))
         with open(os.path.join(out, "SystemFiles", "LedGroup.ini"), "wb") as f:
             f.write(ini.encode("gbk"))
-        for group, packed in (("一楼大厅", False), ("二楼", True)):
+        for group, packed in (("一楼大厅", False), ("二楼", True), ("三楼", False)):
             with self.subTest(group=group):
                 r = run_tool(["--pack", group, self.projects[LARGE]], out)
                 said = r.stderr.decode("utf-8")

@@ -255,6 +255,7 @@ class GroupIniCrossCheck(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(out, "DATA")))
         # A name the rule keeps is kept the same way on each road.
         self.run_tool("write-groups", self.group_ini, " 二楼/走廊 =1")
+        self.run_tool("search-end", self.group_ini, self.cards([("二楼/走廊", "走廊屏")]))
         counts = self.run_tool("check", self.group_ini, " 二楼/走廊 ", "走廊屏", "1")
         self.assertEqual(counts["sendMode"], 1)
         cp = read_ini(self.group_ini)
@@ -265,6 +266,73 @@ class GroupIniCrossCheck(unittest.TestCase):
                            env=dict(self.env, QINGMU_HOME=out, QT_QPA_PLATFORM="offscreen"))
         self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
         self.assertEqual(os.listdir(os.path.join(out, "DATA")), ["二楼_走廊.VMDATA"])
+
+    def test_what_the_editors_and_the_tree_cannot_give_is_refused(self):
+        write_ini(self.group_ini, {
+            "Group": {"Groupcount": 2},
+            "Group1": {"GroupName": "一楼大厅", "GroupID": 1, "GroupCheck": 1},
+            "Group2": {"GroupName": "仓库", "GroupID": 2, "GroupCheck": 0},
+            "仓库": {"GroupDisplayCount": 1, "fsGroupDisplayCount": 0, "GroupDisplay1": "仓库屏"},
+            "仓库屏": {"checkbox": 1},
+        })
+        self.run_tool("search-end", self.group_ini, self.cards([("一楼大厅", "大厅东屏"), ("二楼", "二楼屏")]))
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 0}})
+        self.run_tool("add-screen", self.list_ini, "东门屏", "192", "168", "0", "9", "0")
+        self.run_tool("add-screen", self.list_ini, "1/F大厅", "192", "168", "0", "10", "0")
+        groups_before, list_before = read_bytes(self.group_ini), read_bytes(self.list_ini)
+        ip = ["192", "168", "0", "11"]
+        cases = [
+            # The tree checks only a screen under a group in use.
+            (1, ("check", self.group_ini, "一楼大厅", "二楼屏", "1"), "二楼屏"),
+            (1, ("check", self.group_ini, "二楼", "二楼屏", "1"), "二楼"),
+            (1, ("check", self.group_ini, "仓库", "仓库屏", "2"), "仓库屏"),
+            (1, ("check", self.group_ini, "一楼大厅", "没有的屏", "1"), "没有的屏"),
+            # A group is in use (1) or not (0): nothing else.
+            (2, ("write-groups", self.group_ini, "甲=1", "x=abc"), '"abc" is not a whole number'),
+            (2, ("write-groups", self.group_ini, "y="), '"" is not a whole number'),
+            (1, ("write-groups", self.group_ini, "z=2"), '"2" is neither 0'),
+            # The screen-list editor's own words, in its own order.
+            (1, ("add-screen", self.list_ini, "东门屏", *ip, "0"), "已经有显示屏名称为:'东门屏'的显示屏,请重新录入。"),
+            (1, ("add-screen", self.list_ini, " 东门屏 ", *ip, "0"), "已经有显示屏名称为:'东门屏'"),
+            (1, ("add-screen", self.list_ini, "1:F大厅", *ip, "0"), "已经有显示屏名称为:'1_F大厅'"),
+            (1, ("add-screen", self.list_ini, "", *ip, "0"), "显示屏名称不能为空。。。"),
+            (1, ("add-screen", self.list_ini, "   ", *ip, "0"), "显示屏名称不能为空。。。"),
+            (1, ("add-screen", self.list_ini, "西门屏", *ip, "2"), "服务器IP地址不能为空。。。"),
+            (1, ("add-screen", self.list_ini, "西门屏", *ip, "3", "10", "0", "0", "1", "1", "2", "3", "4", "5",
+                 "6", "70000", "30", "255"), "服务器端口“70000”不是0到65535之间的整数"),
+        ]
+        for code, args, words in cases:
+            with self.subTest(args=args[2:]):
+                got, err = self.run_failing(*args)
+                self.assertEqual(got, code, err)
+                self.assertIn(words, err)
+                self.assertEqual(read_bytes(self.group_ini), groups_before)
+                self.assertEqual(read_bytes(self.list_ini), list_before)
+
+        # Modes 2 and 3 take the server's boxes after MODE.
+        for mode, name in (("2", "西门屏"), ("3", "南门屏")):
+            self.run_tool("add-screen", self.list_ini, name, *ip, mode,
+                          "10", "0", "0", "1", "1", "2", "3", "4", "5", "6", "8000", "45", "120")
+        cp = read_ini(self.list_ini)
+        self.assertEqual(cp.getint("LedDisplay", "LedDisplaycount"), 4)
+        for n, mode in ((3, 2), (4, 3)):
+            self.assertEqual(cp.getint("LedDisplay%d" % n, "LedDisplayConnect"), mode)
+            self.assertEqual([cp.getint("LedDisplay%d" % n, "LedDisplayServerIp%d" % i) for i in (1, 2, 3, 4)],
+                             [10, 0, 0, 1])
+            self.assertEqual([cp.getint("LedDisplay%d" % n, "LedDisplayMac%d" % i) for i in range(1, 7)],
+                             [1, 2, 3, 4, 5, 6])
+            self.assertEqual([cp.getint("LedDisplay%d" % n, k) for k in
+                              ("LedDisplayServerPort", "LedDisplayJump", "LedDisplaySystemReset")], [8000, 45, 120])
+
+    def test_no_pack_is_a_hidden_file(self):
+        self.assertTrue(os.access(GENERATE, os.X_OK), "qingmu-generate not built at %s" % GENERATE)
+        for name, kept in (("..", "__"), (".隐藏", "_隐藏"), ("...", "__.")):
+            with self.subTest(name=name):
+                out = os.path.join(self.dir.name, "输出" + kept)
+                r = subprocess.run([GENERATE, "--pack", name, PROJECT, out], capture_output=True, timeout=120,
+                                   env=dict(self.env, QINGMU_HOME=out, QT_QPA_PLATFORM="offscreen"))
+                self.assertEqual(r.returncode, 0, r.stderr.decode("utf-8", "replace"))
+                self.assertEqual(os.listdir(os.path.join(out, "DATA")), [kept + ".VMDATA"])
 
 
 if __name__ == "__main__":

@@ -289,6 +289,25 @@ TEST_F(GroupRoadTest, TargetsComeOnlyFromCardsTheSearchFound)
     EXPECT_TRUE(planGroupTargets(g, found, 3, "255.255.255.255", 0).targets.empty());
 }
 
+// The group file keeps a card's name cleaned ("1/F大厅" as "1_F大厅"): the
+// card that reports the name is the screen kept under it.
+TEST_F(GroupRoadTest, ACardIsTheScreenItsNameIsKeptAs)
+{
+    const std::vector<Tit> found = {foundCard(G("1/F大厅"), 0x50), foundCard(G("东门:2号"), 0x51),
+                                    foundCard(G("后门\\3号"), 0x52), foundCard(G("仓库]4号"), 0x53)};
+    GroupPlan g;
+    g.name = G("东门");
+    g.screens = {{G("1_F大厅"), 0, true}, {G("东门_2号"), 1, true}, {G("后门_3号"), 2, true}, {G("仓库_4号"), 3, false}};
+    const GroupTargets t = planGroupTargets(g, found, 4, "255.255.255.255", 0);
+    EXPECT_TRUE(t.skipped.empty());
+    ASSERT_EQ(t.targets.size(), 3u);
+    EXPECT_EQ(t.targets[0].cardIdText, "2C-3D-4E-50");
+    EXPECT_EQ(t.targets[1].cardIdText, "2C-3D-4E-51");
+    EXPECT_EQ(t.targets[2].cardIdText, "2C-3D-4E-52");
+    g.screens[3].checked = true;
+    EXPECT_TRUE(planGroupTargets(g, found, 4, "255.255.255.255", 0).broadcast);
+}
+
 TEST_F(GroupRoadTest, GroupSettingsGoToEachGroupsTargetsWithItsId)
 {
     screen().CommMode = G("网口");

@@ -39,6 +39,7 @@
 #include "window/link/wan_form.h"
 #include "window/link/wan_form1.h"
 #include "window/window_host.h"
+#include "window/project_work.h"
 
 GroupPanel::GroupPanel(WindowHost& windowHost, MainFormParts& window)
     : PanelBase(windowHost, window), groupPanel(window.groupPanel), panels{window.panels.link, window.panels.download}
@@ -106,11 +107,13 @@ void GroupPanel::connect(qm::link::LanSearch& search, TWan_Form& wan, TWan_Form1
     });
 
     // The end of a search: the first tick refreshes the group states, the
-    // second rebuilds the tree.
+    // second rebuilds the tree and binds a group's project, never inside a
+    // load, a save or a download (it waits for their end).
     QObject::connect(&search, &qm::link::LanSearch::endTimerFirstTick, window,
                      [this] { qm::guardedDispatch([this] { refreshGroupStates(); }); });
-    QObject::connect(&search, &qm::link::LanSearch::searchEnded, window,
-                     [this] { qm::guardedDispatch([this] { Timer4Timer(self()); }); });
+    QObject::connect(&search, &qm::link::LanSearch::searchEnded, window, [this, window] {
+        qm::window::whenProjectIdle(window, [this] { qm::guardedDispatch([this] { Timer4Timer(self()); }); });
+    });
 
     // The LAN dialog's "选择群" opens the chooser.
     wan.OnChooseGroup = [this, &wan] { wan.ChosenGroupNo = chooseGroup(); };

@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
 #include "groups/group_file.h"
 #include "platform/file_names.h"
 #include "platform/gbk.h"
@@ -219,25 +222,19 @@ void TForm13::Button3Click(qm::Sender)
     // Empty boxes would be written as zeros: the add stops at the first complaint.
     if (!pankong())
         return;
-    std::string refusal;
-    const std::optional<std::string> kept =
-        qm::groups::nameToKeep(Edit1->text().toStdString(), qm::groups::NameKind::Screen, &refusal);
-    if (!kept) {
-        qm::showMessage(refusal);
+    std::vector<std::string> listed;
+    for (int i = 0; i < CheckListBox1->itemCount(); ++i)
+        listed.push_back(CheckListBox1->item(i));
+    qm::groups::ScreenBoxes b = boxes();
+    if (const auto complaint = qm::groups::screenToAdd(b, Edit1->text().toStdString(), listed)) {
+        qm::showMessage(*complaint);
         return;
     }
-    const std::string& name = *kept;
-    if (CheckListBox1->indexOf(name) >= 0) {
-        qm::showMessage(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
-        return;
-    }
-    CheckListBox1->addItem(name, true);
+    CheckListBox1->addItem(b.name, true);
     const int n = CheckListBox1->itemCount();
     CheckListBox1->setItemIndex(n - 1);
     SelectedIndex = n - 1;
     qm::IniFile ini(listIni_);
-    qm::groups::ScreenBoxes b = boxes();
-    b.name = name;
     qm::groups::writeScreenCount(ini, n);
     qm::groups::writeScreen(ini, n, qm::groups::entryFromBoxes(b, n));
 }

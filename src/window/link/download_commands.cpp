@@ -40,6 +40,7 @@
 #include "window/menu_parts.h"
 #include "window/link/progress_form.h"
 #include "window/window_host.h"
+#include "window/project_work.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/settings_files.h"
@@ -311,6 +312,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
         return;
     }
     downloadRunning = true;
+    const qm::window::ProjectWork work;   // a box of the download defers a binding
     struct Running {
         bool& flag;
         ~Running() { flag = false; }

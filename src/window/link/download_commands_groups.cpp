@@ -8,7 +8,6 @@
 // target choice and replay are the link library's (group_download.h,
 // pack_file.h). The handlers here gather, call and show.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "window/canvas/screen_panel.h"
 #include "window/link/download_list_form.h"
 #include "window/window_host.h"
+#include "window/project_work.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"
@@ -141,6 +141,7 @@ void DownloadCommands::Button10Click(qm::Sender)
         qm::window::showBusy();
         return;
     }
+    const qm::window::ProjectWork work;   // the recording binds the groups itself
     TForm18& list = *Form18;
     // A project that cannot be saved stops the command: the group bindings
     // would open other projects over its edits.
@@ -164,7 +165,7 @@ void DownloadCommands::Button10Click(qm::Sender)
         recorded.push_back(r == PackRecording::Recorded);
     }
 
-    std::string replayedProject;   // the project of the last pack replayed (GBK, as stored)
+    const GroupPlan* replayedGroup = nullptr;   // the group of the last pack replayed
     if (MultiScreenMode > 0) {
         link().ensureListening();
         for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -190,7 +191,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 redStatus(*docks);
                 continue;
             }
-            replayedProject = pack.pack->projectPath;
+            replayedGroup = &g;
             for (const GroupTarget& t : targets.targets) {
                 try {
                     file_xiazai(g, *pack.pack, t);
@@ -204,11 +205,13 @@ void DownloadCommands::Button10Click(qm::Sender)
         }
     }
     try {
-        // The project a replay names is the open one afterwards.
-        const std::filesystem::path last = qm::paths::fromStored(replayedProject);
-        if (!replayedProject.empty() && std::filesystem::is_regular_file(last) &&
-            last != std::filesystem::path(ProjectFileName))
-            host.Loadfile(last.string());
+        // The group of the last pack replayed is bound again afterwards: its
+        // project is the open one and the panel names that group, not the
+        // group recorded last (which may have got no pack).
+        std::string saveError;
+        if (replayedGroup && replayedGroup->name != CurGroupName && bindGroupForPack &&
+            !bindGroupForPack(replayedGroup->name, &saveError))
+            refuse(saveError);
         host.ResetStripBitmaps();
     } catch (...) {
         qm::showException(std::current_exception());

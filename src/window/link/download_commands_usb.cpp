@@ -14,6 +14,7 @@
 #include "platform/widgets/dispatch.h"
 #include "window/link/usb_form.h"
 #include "window/window_host.h"
+#include "window/project_work.h"
 
 void DownloadCommands::connectUsbExport()
 {
@@ -25,6 +26,7 @@ void DownloadCommands::connectUsbExport()
 
 void DownloadCommands::TBXItem13Click(qm::Sender)
 {
+    const qm::window::ProjectWork work;   // a box of the export defers a binding
     currentScreen().PacketSize = 1024;
     host.ShowPanel(99);
     std::string error;

@@ -19,6 +19,7 @@
 
 #include "window/area_renderers.h"
 #include "window/main/tree_rules.h"
+#include "window/project_work.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -131,6 +132,7 @@ std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
 
 bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
 {
+    const qm::window::ProjectWork work;   // a box of the save defers a binding
     // A subtitle being typed is written with the project (download, export
     // and close save the project first).
     flushWordEdits();
@@ -248,6 +250,7 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
 
 void TMAINForm::Loadfile(const std::string& path)
 {
+    const qm::window::ProjectWork work;   // a box of the load defers a binding
     flushWordEdits();
     AboutClickCount = 0;
     try {
