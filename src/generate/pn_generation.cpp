@@ -63,6 +63,7 @@ qm::link::PnBlocks PnDownload::blocks(std::size_t dataHoldBytes) const
     } else {
         b.dataFile = exported.dataFile;
         b.dataFileSize = static_cast<std::uint64_t>(exported.image.dataLength);
+        b.dataFileDigest = exported.dataDigest;
         b.dataHoldBytes = dataHoldBytes;
     }
     return b;

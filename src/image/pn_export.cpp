@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/vocabulary.h"
+#include "platform/content_digest.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 
@@ -17,14 +18,17 @@ public:
     explicit SavingDataOut(qm::paths::SavingFile& file) : file_(file) {}
     bool write(std::span<const std::uint8_t> bytes, std::string* why) override
     {
+        digest_.add(bytes);
         if (file_.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
             return true;
         *why = qm::gbk::fromUtf8(file_.error());
         return false;
     }
+    QByteArray digest() const { return digest_.result(); }
 
 private:
     qm::paths::SavingFile& file_;
+    qm::ContentDigest digest_;
 };
 
 } // namespace
@@ -114,6 +118,7 @@ PnExport PN_transdata_usb(const TxianshipingProp& screen, int screenIndex, const
     if (!propertyFile.commit())
         return failed(propertyPath, propertyFile);
     done.dataFile = dataPath;
+    done.dataDigest = out.digest();
     done.propertyFile = propertyPath;
     return done;
 }

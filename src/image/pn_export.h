@@ -5,6 +5,8 @@
 // complete, so a card never finds a truncated file under its final name; a
 // failed export leaves the previous files (or none) in place.
 
+#include <QByteArray>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +27,9 @@ std::string writeFailureText(const std::filesystem::path& file, int error);
 struct PnExport {
     PnImage image;
     std::filesystem::path dataFile, propertyFile;   // empty when not written
+    // The fingerprint (qm::ContentDigest) of the data file's bytes as they
+    // were written: whoever reads the file later can tell it was changed.
+    QByteArray dataDigest;
     std::string error;                              // GBK; empty when written
     // When a file could not be written: its name (no folder) and the
     // system's error number; the error above then is writeFailureText's.

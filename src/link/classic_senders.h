@@ -132,11 +132,12 @@ struct DownloadReport {
     int tableFramesAcked = 0;
     std::vector<LinkMessage> messages;   // everything shown, in order
 
-    // Every frame acknowledged: the card holds the whole image and table.
+    // Every data and table frame acknowledged: the card holds the whole
+    // image and table. (An unanswered download start has shown its failure
+    // and the download went on; what the card holds decides.)
     bool done(const ClassicDownloadFrames& f) const
     {
-        return refusal.empty() && started && dataComplete && f.tableFrames > 0 &&
-               tableFramesAcked == f.tableFrames;
+        return refusal.empty() && dataComplete && f.tableFrames > 0 && tableFramesAcked == f.tableFrames;
     }
 };
 

@@ -43,6 +43,14 @@ std::string changedReason(std::uint64_t generated, std::uint64_t found)
     return "文件已改变(生成时 " + std::to_string(generated) + " 字节，现在 " + std::to_string(found) + " 字节)";
 }
 
+const char* const kOtherBytesReason = "文件已改变(内容与生成时不同)";
+const char* const kWrittenReason = "文件已改变(下载时被改写)";
+
+std::int64_t mtimeNs(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::span<const std::uint8_t> block,
@@ -54,9 +62,9 @@ PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::span<const std::ui
 }
 
 PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size,
-                               std::int32_t packetSize, std::size_t holdBytes)
+                               QByteArray digest, std::int32_t packetSize, std::size_t holdBytes)
     : cardAddress_(cardAddress), packet_(static_cast<std::size_t>(std::max(1, packetSize))), file_(std::move(file)),
-      size_(size)
+      size_(size), digest_(std::move(digest))
 {
     count_ = static_cast<std::int32_t>((size_ + packet_ - 1) / packet_);
     holdBytes_ = std::max<std::size_t>(1, holdBytes / packet_) * packet_;
@@ -75,11 +83,20 @@ std::string PnBlockPackets::failure(const std::string& reasonUtf8) const
 
 bool PnBlockPackets::open(std::string* error)
 {
-    if (file_.empty() || fd_ >= 0)
+    if (file_.empty())
         return true;
+    if (failed_.empty() && fd_ < 0)
+        openFile(&failed_);   // failed_ says why when it fails
+    *error = failed_;
+    return failed_.empty();
+}
+
+bool PnBlockPackets::openFile(std::string* error)
+{
     // Held open to the end: the bytes sent are those of the file as it was
-    // opened, even when another file takes its name meanwhile.
-    fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // opened, even when another file takes its name meanwhile. Opened
+    // without waiting: a pipe put in its place is refused, not waited on.
+    fd_ = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         *error = failure(readErrorReason(errno));
         return false;
@@ -93,13 +110,68 @@ bool PnBlockPackets::open(std::string* error)
         *error = failure(changedReason(size_, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0));
         return false;
     }
+    // Without the fingerprint of what was generated, what the file gives
+    // could not be told from what was generated.
+    if (digest_.isEmpty()) {
+        *error = failure(kOtherBytesReason);
+        return false;
+    }
+    openedMtimeNs_ = mtimeNs(st);
     return true;
 }
 
-// Reads the chunk of the file that starts at `offset`.
+// Whether the file still has its length and was not written to since it
+// was opened. (Bytes already sent may have been changed: the card got the
+// bytes generated, but the file is no longer the one generated.)
+bool PnBlockPackets::unchanged(std::string* error) const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        *error = failure(readErrorReason(errno));
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) != size_) {
+        *error = failure(changedReason(size_, static_cast<std::uint64_t>(st.st_size)));
+        return false;
+    }
+    if (mtimeNs(st) != openedMtimeNs_) {
+        *error = failure(kWrittenReason);
+        return false;
+    }
+    return true;
+}
+
+// Reads the chunk of the file that starts at `offset`. The bytes are added
+// to the fingerprint in file order (a chunk asked for past the part read so
+// far has the bytes before it read first); the chunk that completes the
+// fingerprint is given out only when it matches the one generated.
 bool PnBlockPackets::load(std::uint64_t offset, std::string* error)
 {
+    while (digested_ < offset) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(holdBytes_, offset - digested_));
+        if (!read(digested_, n, error))
+            return false;
+        read_.add(chunk_);
+        digested_ += n;
+    }
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(holdBytes_, size_ - offset));
+    if (!read(offset, n, error) || !unchanged(error))
+        return false;
+    if (offset == digested_) {
+        read_.add(chunk_);
+        digested_ += n;
+        if (digested_ == size_ && read_.result() != digest_) {
+            *error = failure(kOtherBytesReason);
+            chunk_.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads n bytes of the file from `offset` into the chunk.
+bool PnBlockPackets::read(std::uint64_t offset, std::size_t n, std::string* error)
+{
     chunk_.resize(n);
     chunkStart_ = offset;
     std::size_t got = 0;
@@ -125,6 +197,15 @@ bool PnBlockPackets::load(std::uint64_t offset, std::string* error)
     return true;
 }
 
+// Makes the chunk hold packet `index` (n bytes from offset).
+bool PnBlockPackets::fileBytes(std::int32_t index, std::uint64_t offset, std::size_t n, std::string* error)
+{
+    if ((offset < chunkStart_ || offset + n > chunkStart_ + chunk_.size()) && !load(offset, error))
+        return false;
+    // The last packet completes the block on the card.
+    return index != count_ - 1 || unchanged(error);
+}
+
 bool PnBlockPackets::frame(std::int32_t index, PnBytes* out, std::string* error)
 {
     if (index < 0 || index >= count_) {
@@ -137,11 +218,13 @@ bool PnBlockPackets::frame(std::int32_t index, PnBytes* out, std::string* error)
     if (file_.empty()) {
         bytes = held_.data() + offset;
     } else {
-        if (fd_ < 0 && !open(error))
+        // A file that failed once gives no more packets.
+        if (!open(error))
             return false;
-        if (offset < chunkStart_ || offset + n > chunkStart_ + chunk_.size())
-            if (!load(offset, error))
-                return false;
+        if (!fileBytes(index, offset, n, &failed_)) {
+            *error = failed_;
+            return false;
+        }
         bytes = chunk_.data() + (offset - chunkStart_);
     }
     // The last packet is filled up with 0x14.
@@ -155,8 +238,8 @@ PnBlocksFrames::PnBlocksFrames(const PnBlocks& blocks)
     : screen_(blocks.cardAddress, blocks.screen, blocks.packetSize),
       data_(blocks.dataFile.empty()
                 ? PnBlockPackets(blocks.cardAddress, blocks.data, blocks.packetSize)
-                : PnBlockPackets(blocks.cardAddress, blocks.dataFile, blocks.dataFileSize, blocks.packetSize,
-                                 blocks.dataHoldBytes)),
+                : PnBlockPackets(blocks.cardAddress, blocks.dataFile, blocks.dataFileSize, blocks.dataFileDigest,
+                                 blocks.packetSize, blocks.dataHoldBytes)),
       property_(blocks.cardAddress, blocks.property, blocks.packetSize)
 {
 }

@@ -14,9 +14,14 @@
 //
 // The data block may stay in its file: its frames are then made from the
 // file as they go out, and a file that no longer gives the bytes generated
-// (gone before the first packet, shorter or longer, unreadable) stops the
-// download as a failure naming it.
+// (gone before the first packet, shorter or longer, unreadable, other bytes
+// of the same length, written to while it is sent) stops the download as a
+// failure naming it. The bytes read are checked against the fingerprint
+// taken when the file was written before the last packet of the block goes
+// out, so a card never completes a block that differs from the one
+// generated.
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
@@ -29,6 +34,7 @@
 
 #include "link/link_session.h"
 #include "link/pn_frames.h"
+#include "platform/content_digest.h"
 
 namespace qm::link {
 
@@ -44,8 +50,11 @@ struct PnBlocks {
     // `data`: the file's dataFileSize bytes as they were generated, read as
     // their packets go out, at most dataHoldBytes at a time (whole packets,
     // at least one). A long animation then costs no memory to send.
+    // dataFileDigest is the qm::ContentDigest of those bytes, taken as they
+    // were written; a file block without one is never sent.
     std::filesystem::path dataFile;
     std::uint64_t dataFileSize = 0;
+    QByteArray dataFileDigest;
     std::size_t dataHoldBytes = kPnDataHoldBytes;
     std::uint64_t dataSize() const { return dataFile.empty() ? data.size() : dataFileSize; }
 };
@@ -56,8 +65,8 @@ struct PnBlocks {
 class PnBlockPackets {
 public:
     PnBlockPackets(std::int32_t cardAddress, std::span<const std::uint8_t> block, std::int32_t packetSize);
-    PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size, std::int32_t packetSize,
-                   std::size_t holdBytes);
+    PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size, QByteArray digest,
+                   std::int32_t packetSize, std::size_t holdBytes);
     ~PnBlockPackets();
     PnBlockPackets(const PnBlockPackets&) = delete;
     PnBlockPackets& operator=(const PnBlockPackets&) = delete;
@@ -67,11 +76,18 @@ public:
     bool open(std::string* error);
     std::int32_t count() const { return count_; }
     // Frame `index` (0 .. count - 1); false with the reason (GBK, the file
-    // named) when the file no longer gives the bytes generated.
+    // named) when the file no longer gives the bytes generated. The frames
+    // of the chunk that ends the file, and the last frame, are made only
+    // once every byte read matched the digest and the file was not written
+    // to since it was opened.
     bool frame(std::int32_t index, PnBytes* out, std::string* error);
 
 private:
+    bool openFile(std::string* error);
+    bool fileBytes(std::int32_t index, std::uint64_t offset, std::size_t n, std::string* error);
     bool load(std::uint64_t offset, std::string* error);
+    bool read(std::uint64_t offset, std::size_t n, std::string* error);
+    bool unchanged(std::string* error) const;
     std::string failure(const std::string& reasonUtf8) const;
 
     std::int32_t cardAddress_;
@@ -84,6 +100,11 @@ private:
     int fd_ = -1;
     std::vector<std::uint8_t> chunk_;   // the file's bytes from chunkStart_
     std::uint64_t chunkStart_ = 0;
+    QByteArray digest_;                 // of the bytes generated
+    ContentDigest read_;                // of the bytes read, in order, up to digested_
+    std::uint64_t digested_ = 0;
+    std::int64_t openedMtimeNs_ = 0;    // the file's last change when it was opened
+    std::string failed_;                // the first failure of the file (GBK); it stays
     PnBytes payload_;
 };
 

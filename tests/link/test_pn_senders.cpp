@@ -10,10 +10,16 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "link/fake_transport.h"
 #include "link/pn_senders.h"
+#include "platform/content_digest.h"
 #include "support/model_fixture.h"
 
 namespace qm::link::testing {
@@ -170,6 +176,7 @@ TEST_F(PnSenders, TheDataBlockGoesOutFromItsFileWhateverTheSenderHoldsAtOnce)
         fromFile.data.clear();
         fromFile.dataFile = file;
         fromFile.dataFileSize = 6000;
+        fromFile.dataFileDigest = qm::ContentDigest::of(blocks.data);
         for (const std::size_t hold : {std::size_t{1}, std::size_t{1024}, std::size_t{3000}, std::size_t{1} << 20}) {
             SCOPED_TRACE(std::string(lan ? "udp" : "serial") + ", holding " + std::to_string(hold) + " bytes");
             fromFile.dataHoldBytes = hold;
@@ -186,9 +193,11 @@ TEST_F(PnSenders, TheDataBlockGoesOutFromItsFileWhateverTheSenderHoldsAtOnce)
 
 // A data file that no longer gives the bytes generated is a failure naming
 // it, never a success: gone or of another size before the first packet
-// (nothing sent), cut short while its packets go out. A file removed while
-// it is sent is still read to its end through the descriptor the sender
-// holds: the card gets the bytes generated.
+// (nothing sent), cut short while its packets go out, other bytes of the
+// same length (the last data packet is not sent), written to where its
+// packets went out already, or a block without the fingerprint to check it
+// by. A file removed while it is sent is still read to its end through the
+// descriptor the sender holds: the card gets the bytes generated.
 TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
 {
     QTemporaryDir dir;
@@ -196,18 +205,39 @@ TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
     const std::string generated(blocks.data.begin(), blocks.data.end());
     const auto shorten = [&file] { std::filesystem::resize_file(file, 1024); };
     const auto remove = [&file] { std::filesystem::remove(file); };
+    // 1,024 other bytes at `at`, in place; the time of the last change set
+    // back as it was (a writer that hides) or a second later (one that does not).
+    const auto overwrite = [&file](std::streamoff at, bool hidden) {
+        return [&file, at, hidden] {
+            struct stat before {};
+            ASSERT_EQ(::stat(file.c_str(), &before), 0);
+            {
+                std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(at);
+                f.write(std::string(1024, '\x55').data(), 1024);
+            }
+            timespec times[2] = {before.st_atim, before.st_mtim};
+            times[1].tv_sec += hidden ? 0 : 1;
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        };
+    };
     const struct {
         const char* name;
         std::function<void()> before;   // before the download
         std::function<void()> during;   // once data packet 1 was taken
         int acknowledged;               // -1: the download succeeds
         const char* reason;
+        bool withoutDigest = false;
     } cases[] = {
         {"gone before the download", remove, {}, 0, "找不到文件"},
         {"longer than generated", [&file, &generated] { qm::test::writeFile(file, generated + "x"); }, {}, 0,
          "生成时 6144 字节，现在 6145 字节"},
         {"cut short during the download", {}, shorten, 4 + 2, "生成时 6144 字节，现在 1024 字节"},
         {"removed during the download", {}, remove, -1, ""},
+        {"other bytes before the download", overwrite(3072, true), {}, 4 + 5, "内容与生成时不同"},
+        {"other bytes ahead, written unseen", {}, overwrite(3072, true), 4 + 5, "内容与生成时不同"},
+        {"other bytes where packets went out", {}, overwrite(0, false), 4 + 2, "下载时被改写"},
+        {"no fingerprint to check by", {}, {}, 0, "内容与生成时不同", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +249,7 @@ TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
         fromFile.data.clear();
         fromFile.dataFile = file;
         fromFile.dataFileSize = 6144;
+        fromFile.dataFileDigest = c.withoutDigest ? QByteArray() : qm::ContentDigest::of(blocks.data);
         fromFile.dataHoldBytes = 1024;
         card = {};
         card.answer = [&c](int, const PnFrameFields& f) {
@@ -237,6 +268,7 @@ TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
         EXPECT_EQ(out.status, PnSendStatus::DataFileError);
         EXPECT_EQ(out.packetsAcknowledged, c.acknowledged);
         EXPECT_EQ(udp.sent.size(), static_cast<std::size_t>(c.acknowledged));
+        EXPECT_LT(card.blocks.size(), 2u);
         EXPECT_TRUE(out.error.contains(QString::fromStdString(file.string()))) << out.error.toStdString();
         EXPECT_TRUE(out.error.contains(QString::fromUtf8(c.reason))) << out.error.toStdString();
     }

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/generation.h"
@@ -465,6 +466,50 @@ TEST_P(Download, ASilentCardFailsAfterItsTries)
     expectEditorRestored();
     // The image build's notes reach the hidden memo however the download ends.
     EXPECT_EQ(f().screenPanel->Memo1->Lines(), imageBuildNotes());
+}
+
+// The status line and the last box say what became of this download, not
+// of the one before: a refusal after a done download does not leave the
+// done one's green words; a download whose start the card never answered
+// but whose every data and table frame it took is done.
+TEST_P(Download, TheStatusLineSaysWhatBecameOfThisDownload)
+{
+    constexpr qm::TColor kRed = 0x0000FF, kGreen = 0x008000;
+    const auto status = [this] {
+        return std::pair{qm::gbk::toUtf8(f().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel)),
+                         f().docks->StatusBar1->panelFontColor(qm::window::kLinkStatusPanel)};
+    };
+    project();
+    download();
+    ASSERT_TRUE(f().panels.download->lastDownload.done);
+    EXPECT_EQ(status(), std::pair(std::string("节目信息下载完毕"), kGreen));
+
+    // Seven areas: refused before anything is sent.
+    dialogs.clear();
+    sim.clearLog();
+    project(7);
+    download();
+    expectRefused(qm::image::programLabel(0, 1));
+    EXPECT_EQ(status(), std::pair(std::string("节目信息下载已取消"), kRed));
+    EXPECT_EQ(f().panels.download->lastDownload.message, boxTexts().back());
+
+    // The download start goes unanswered (one try of the command's); the
+    // rest goes through.
+    dialogs.clear();
+    sim.clearLog();
+    project();
+    link().session.timings().commandTries = 1;
+    sim.card(0).knobs.dropFirstCopies[0] = 1;
+    download();
+    const qm::link::LinkTexts& t = qm::link::linkTexts();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{t.screenAddrPrefix + "3" + t.notConnectedSuffix});
+    EXPECT_EQ(sim.countFrames(79), 1);
+    EXPECT_TRUE(sim.card(0).rebuilt.complete());
+    EXPECT_EQ(sim.card(0).rebuilt.image(), f().panels.download->generated.image);
+    EXPECT_TRUE(f().panels.download->lastDownload.done);
+    EXPECT_EQ(f().panels.download->lastDownload.message, G("节目信息下载完毕"));
+    EXPECT_EQ(status(), std::pair(std::string("节目信息下载完毕"), kGreen));
+    expectEditorRestored();
 }
 
 // What the editor holds: the records, the current numbers and names, the

@@ -10,6 +10,10 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
@@ -24,6 +28,7 @@
 #include "support/fault_schedule.h"
 #include "support/model_fixture.h"
 #include "support/all_kinds_programs.h"
+#include "support/fifo_watch.h"
 #include "support/pn_sim_card.h"
 #include "window/link/progress_form.h"
 #include "window/dock_parts.h"
@@ -86,6 +91,14 @@ protected:
         form().RzCheckTree1MouseDown(form().self());
     }
 
+    // The link status line: its text (UTF-8) and colour.
+    std::pair<std::string, qm::TColor> statusLine()
+    {
+        return {qm::gbk::toUtf8(form().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel)),
+                form().docks->StatusBar1->panelFontColor(qm::window::kLinkStatusPanel)};
+    }
+    static constexpr qm::TColor kStatusRed = 0x0000FF, kStatusGreen = 0x008000;
+
     qm::test::PnSimCard card{2};
     QString path;
 };
@@ -108,9 +121,10 @@ TEST_F(PnWindowDownload, TheCardReceivesWhatTheExportFilesHold)
 
 // The data block goes out from the export file, the window holding a
 // packet of it at a time: the card gets the file's bytes all the same. A
-// file cut short while its packets go out stops the download, and the
-// failure names it; it is never reported as done.
-TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileCutShortIsAFailure)
+// file cut short, or overwritten in place at its length, while its packets
+// go out stops the download, and the failure names it; it is never
+// reported as done, and the card never completes the data block.
+TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileChangedMeanwhileIsAFailure)
 {
     // Three programs: a data block of several packets.
     TxianshipingProp& x = ScreenProps[0];
@@ -130,23 +144,59 @@ TEST_F(PnWindowDownload, TheDataGoesOutFromTheExportFileAndAFileCutShortIsAFailu
     ASSERT_EQ(card.blocks().size(), 3u);
     EXPECT_EQ(std::string(card.blocks()[1].begin(), card.blocks()[1].end()), data);
 
-    // Once the second data packet reached the card, the file is cut to one.
-    card.forget();
-    dialogs.clear();
-    card.loseFrame = [&vm](int n) {
-        if (n == 4 + 2)   // the screen block is four packets
-            fs::resize_file(vm, 1024);
-        return false;
+    // Once the second data packet reached the card, the file is changed.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"cut to one packet", [&vm] { fs::resize_file(vm, 1024); }},
+        // Its last 1,024 bytes, not read yet, overwritten: same length.
+        {"overwritten in place",
+         [&vm] {
+             std::fstream f(vm, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-1024, std::ios::end);
+             f.write(std::string(1024, '\x5A').data(), 1024);
+         }},
     };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        card.forget();
+        dialogs.clear();
+        card.loseFrame = [&c](int n) {
+            if (n == 4 + 2)   // the screen block is four packets
+                c.change();
+            return false;
+        };
+        form().menus->TBXItem7->click();
+        const std::string said = qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+        EXPECT_FALSE(form().panels.download->lastDownload.done);
+        EXPECT_NE(said.find(vm.string() + "：文件已改变"), std::string::npos) << said;
+        ASSERT_FALSE(dialogs.boxes().empty());
+        EXPECT_EQ(dialogs.boxes().back().request.text, form().panels.download->lastDownload.message);
+        EXPECT_FALSE(form().panels.download->FDown->isVisible());
+        EXPECT_LT(card.blocks().size(), 2u);
+        // The card answered every packet: the status line blames no link,
+        // and no longer shows the first download's green words.
+        EXPECT_EQ(statusLine(), std::pair(std::string("节目信息下载失败"), kStatusRed));
+    }
+}
+
+// After a done download, a refused one (a card address no frame can
+// carry) does not leave the done one's green words on the status line.
+TEST_F(PnWindowDownload, ARefusedDownloadSaysSoOnTheStatusLine)
+{
     form().menus->TBXItem7->click();
-    const std::string said = qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    ASSERT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
+    EXPECT_EQ(statusLine(), std::pair(std::string("节目信息下载完毕"), kStatusGreen));
+    dialogs.clear();
+    card.forget();
+    ScreenProps[0].CardAddress = 300;
+    form().menus->TBXItem7->click();
     EXPECT_FALSE(form().panels.download->lastDownload.done);
-    EXPECT_NE(said.find(vm.string()), std::string::npos) << said;
-    ASSERT_FALSE(dialogs.boxes().empty());
-    EXPECT_EQ(dialogs.boxes().back().request.text, form().panels.download->lastDownload.message);
-    EXPECT_LT(card.blocks().size(), 2u);
-    // The card answered every packet: the status line blames no link.
-    EXPECT_EQ(form().docks->StatusBar1->panelText(qm::window::kLinkStatusPanel).find(SNotFound), std::string::npos);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(form().panels.download->lastDownload.message, dialogs.boxes().back().request.text);
+    EXPECT_EQ(statusLine(), std::pair(std::string("节目信息下载已取消"), kStatusRed));
+    EXPECT_EQ(card.framesSeen(), 0);
 }
 
 // A background or animation file that cannot be opened is named once in a
@@ -166,6 +216,27 @@ TEST_F(PnWindowDownload, AMediaFileWithoutFramesIsNamedOnceAndTheDownloadGoesOn)
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
     EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
     EXPECT_EQ(card.blocks().size(), 3u);
+}
+
+// A program's sound file that is a named pipe is refused at once, with the
+// box of a sound file that cannot be read, and nothing goes to the card;
+// the window never waits for something to write to the pipe.
+TEST_F(PnWindowDownload, ASoundFileThatIsAPipeIsRefusedAtOnce)
+{
+    fs::create_directories(root() / "声音");
+    qm::test::FifoWatch pipe(root() / "声音" / "广播管道.wav");
+    ASSERT_TRUE(pipe.ok());
+    const std::string stored = *qm::paths::toStored(pipe.path());
+    ScreenProps[0].Programs[1].SoundFile = stored;
+    dialogs.clear();
+    form().menus->TBXItem7->click();
+    EXPECT_FALSE(pipe.readerWaited());
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_NE(said.find("声音文件“" + qm::gbk::toUtf8(stored) + "”无法读取"), std::string::npos) << said;
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_FALSE(form().panels.download->lastDownload.done);
+    EXPECT_EQ(card.framesSeen(), 0);
 }
 
 // A screen with one area of every kind reaches the card: the export files

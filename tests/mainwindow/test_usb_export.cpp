@@ -27,9 +27,11 @@
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/data_root.h"
 #include "platform/drives.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+#include "support/fifo_watch.h"
 #include "support/model_fixture.h"
 #include "window/link/usb_form.h"
 #include "window/dock_parts.h"
@@ -323,6 +325,27 @@ TEST_F(UsbExportDialog, AMediaFileWithoutFramesIsNamedAfterTheSave)
     EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
     EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vm"));
     EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vmp"));
+}
+
+// A program's sound file that is a named pipe refuses the newer family's
+// export at once, with the box of a sound file that cannot be read; the
+// dialog never waits for something to write to the pipe, and the stick
+// gets no files.
+TEST_F(UsbExportDialog, ASoundFileThatIsAPipeIsRefusedAtOnce)
+{
+    ScreenProps[0].CardFamily = 2;
+    fs::create_directories(root() / "声音");
+    qm::test::FifoWatch pipe(root() / "声音" / "广播管道.wav");
+    ASSERT_TRUE(pipe.ok());
+    const std::string stored = *qm::paths::toStored(pipe.path());
+    ScreenProps[0].Programs[1].SoundFile = stored;
+    openWith(form().menus->TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
+    EXPECT_FALSE(pipe.readerWaited());
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_NE(said.find("声音文件“" + qm::gbk::toUtf8(stored) + "”无法读取"), std::string::npos) << said;
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(usbDisk / "velmo" / "PQ001.vm"));
 }
 
 // While an export runs its buttons are disabled, and a click that still

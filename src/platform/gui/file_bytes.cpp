@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qm {
 
 bool readFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>* out, std::string* error,
@@ -22,9 +26,24 @@ bool readFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>*
     if (!std::filesystem::exists(actual, ec))
         actual = paths::findCaseInsensitive(path);
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(actual.c_str(), "rb"), &std::fclose);
-    if (!file)
+    // Only a regular file is read: opening a pipe would wait until something
+    // writes to it, and a device may never end. It is looked at before it is
+    // opened, and opened without waiting in case it changed meanwhile.
+    struct stat named {};
+    if (::stat(actual.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return fail("Cannot open file \"" + path.string() + "\": not a regular file");
+    const int fd = ::open(actual.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return fail("Cannot open file \"" + path.string() + "\": " + std::strerror(errno));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        return fail("Cannot open file \"" + path.string() + "\": " + std::strerror(error));
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        return fail("Cannot open file \"" + path.string() + "\": not a regular file");
     if (std::fseek(file.get(), 0, SEEK_END) != 0)
         return fail("Cannot read file \"" + path.string() + "\": " + std::strerror(errno));
     const long size = std::ftell(file.get());

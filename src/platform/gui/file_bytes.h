@@ -10,7 +10,9 @@
 
 namespace qm {
 
-// Reads the whole file into *out. Files larger than maxBytes are refused.
+// Reads the whole file into *out. Files larger than maxBytes are refused,
+// and so is anything that is not a regular file (a pipe, a device, a
+// folder), at once.
 bool readFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>* out, std::string* error,
                    std::uintmax_t maxBytes = std::uintmax_t{1} << 31);
 

@@ -179,7 +179,9 @@ bool DownloadCommands::sendNewerFamilyDownload(int s, BackgroundProjectSave& sav
         const QString label = qm::gbk::toQString(list.currentText());
         if (list.noneFound()) {
             // No card found: nothing can be sent, and that is no success.
-            refuse(list.currentText() + G("网络通讯故障！"));
+            const std::string failure = list.currentText() + G("网络通讯故障！");
+            qm::window::setLinkStatus(*docks, failure, qm::link::StatusColour::Red);
+            refuse(failure);
             return false;
         }
         const qm::link::LanTarget target =
@@ -324,9 +326,12 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
         Button10Click(sender);
         return;
     }
+    // The status line says what becomes of this download, not of the last.
+    qm::window::setLinkStatus(*docks, "", qm::link::StatusColour::Default);
     const int s = CurScreenNo - 1;
     if (!validScreen(s)) {
         refuse(screenLabel(s) + G("不存在"));
+        showOutcome();
         return;
     }
     session.PackMode = 0;
@@ -340,6 +345,7 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     std::string error;
     if (!host.saveProjectTo(ProjectFileName, &error)) {
         refuse(error);
+        showOutcome();
         return;
     }
     AboutClickCount = 0;
@@ -360,16 +366,27 @@ void DownloadCommands::TBXItem7Click(qm::Sender sender)
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())
         first->setSelectedIndex(0);
     lastDownload.done = done;
-    if (done) {
-        lastDownload.message = G("节目信息下载完毕");
-        qm::window::setLinkStatus(*docks, lastDownload.message, qm::link::StatusColour::Green);
-    }
+    showOutcome();
 
     // Whatever happened: the work bitmaps reset. The generation worked on a
     // copy of the records with flags of its own, so the editor still shows
     // what it showed and its mode flags were never touched.
     runStep([this] { host.ResetStripBitmaps(); });
     host.ShowPanel(99);
+}
+
+// The end of a download on the status line: done in green; a failure on
+// the link has named it in red already; any other failure or refusal says
+// in red that the card did not get the programs.
+void DownloadCommands::showOutcome()
+{
+    if (lastDownload.done) {
+        lastDownload.message = G("节目信息下载完毕");
+        qm::window::setLinkStatus(*docks, lastDownload.message, qm::link::StatusColour::Green);
+    } else if (docks->StatusBar1->panelText(qm::window::kLinkStatusPanel).empty()) {
+        qm::window::setLinkStatus(*docks, lastDownload.started ? G("节目信息下载失败") : G("节目信息下载已取消"),
+                                  qm::link::StatusColour::Red);
+    }
 }
 
 void DownloadCommands::connectDownload()

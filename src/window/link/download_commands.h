@@ -90,6 +90,8 @@ private:
     void showResult(const qm::link::LinkResult& r);
     void refuse(const std::string& why);
     void closeProgress();
+    // Puts the outcome of the download that ends (lastDownload) on the status line.
+    void showOutcome();
     // The window's link objects, which the link commands hold.
     LinkParts& link();
     bool projectSaved(BackgroundProjectSave& save);
