@@ -425,30 +425,15 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
     }
 }
 
-// A document "图文/大图片.vmf" under `folder` of a text and two pictures
-// larger than Qt decodes; the pictures' side.
+// A document "图文/大图片.vmf" under `folder` (see hugePicturesDocument);
+// the pictures' side.
 int writeHugePicturesDocument(const fs::path& folder)
 {
-    const int limitMb = QImageReader::allocationLimit();
-    EXPECT_GT(limitMb, 0);
-    const int side = static_cast<int>(std::sqrt(double(limitMb) * 1024 * 1024 / 4)) + 64;
-    qm::rich::RichDocument document;
-    document.appendText(QStringLiteral("大图"), qmtest::songStyle(0x0000FF));
-    qm::rich::RichContent content = document.content();
-    for (int k = 0; k < 2; ++k) {
-        qm::rich::Run huge;
-        huge.isPicture = true;
-        QImage big(side, side, QImage::Format_Mono);
-        big.fill(0);
-        QBuffer buffer(&huge.picture.bytes);
-        buffer.open(QIODevice::WriteOnly);
-        big.save(&buffer, "PNG");
-        content.blocks.back().runs.push_back(huge);
-    }
+    int side = 0;
     const fs::path file = folder / "图文" / "大图片.vmf";
     fs::create_directories(file.parent_path());
     std::string error;
-    EXPECT_TRUE(qm::rich::saveContent(file, content, &error)) << error;
+    EXPECT_TRUE(qm::rich::saveContent(file, qmtest::hugePicturesDocument(&side), &error)) << error;
     return side;
 }
 
