@@ -354,6 +354,14 @@ int fail(const std::string& utf8)
     return 1;
 }
 
+// What the generation left out (GBK notes), one a line on stderr; the run
+// goes on.
+void printNotes(const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
+}
+
 // The newer family (series 2): the export files in OUT/velmo and every frame
 // of its three blocks, unstuffed, one a line in OUT/frames.hex.
 int generateNewerFamily(RunOutputs& run, const fs::path& out)
@@ -364,8 +372,7 @@ int generateNewerFamily(RunOutputs& run, const fs::path& out)
         return fail(qm::gbk::toUtf8(d.refusal));
     if (const std::string failure = writePnFramesHex(run.folder(), out, d); !failure.empty())
         return fail(failure);
-    for (const std::string& e : d.exported.image.mediaErrors)
-        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(e) << '\n';
+    printNotes(d.exported.image.mediaErrors);
     if (const std::string failure = run.publish(); !failure.empty())
         return fail(failure);
     return 0;
@@ -377,6 +384,7 @@ int generatePreview(int program)
     const qm::generate::PreviewGeneration g = qm::generate::generatePreview(ScreenProps, 0, program);
     if (!g.ok())
         return fail(qm::gbk::toUtf8(g.refusal));
+    printNotes(g.notes);
     if (g.file.empty())
         return fail("screen 1 holds no program");
     return 0;
@@ -426,8 +434,7 @@ int exportToUsb(const fs::path& velmo, const qm::link::GeneratedDownload& genera
     if (!fixedStamp(&request.stamp))
         return fail("QINGMU_FIXED_NOW is not \"yyyy-MM-dd HH:mm:ss\"");
     const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
-    for (const std::string& note : done.notes)
-        std::cerr << "qingmu-generate: " << qm::gbk::toUtf8(note) << '\n';
+    printNotes(done.notes);
     if (!done.ok())
         return fail(qm::gbk::toUtf8(done.error));
     return 0;
@@ -476,6 +483,7 @@ int recordGroupPack(const std::string& groupGbk, const fs::path& project)
         ScreenProps, 0, qm::generate::RenderContext::download(ScreenProps[0].CardFamily), &log);
     if (!g.ok())
         return fail(qm::gbk::toUtf8(g.refusal));
+    printNotes(g.notes);
     const fs::path pack = qm::link::packFilePath(groupGbk);
     if (std::string failure = qm::link::recordPack(session, pack, *stored, ScreenProps[0], g); !failure.empty())
         return fail(failure);
@@ -576,6 +584,9 @@ int main(int argc, char** argv)
             qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series), &log);
         if (!g.ok())
             return fail(qm::gbk::toUtf8(g.refusal));
+        // The export names them with its own (it takes this generation).
+        if (!usb)
+            printNotes(g.notes);
         if (usb) {
             if (const int status = exportToUsb(run.folder() / "velmo", g, series); status != 0)
                 return status;

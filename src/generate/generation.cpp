@@ -219,6 +219,9 @@ void renderRich(Job& job, TjiemuProp& j, int p, int a, RichRoad road)
     const RichAreaOutcome out = renderRichAreaForCard(j, {job.s, p, a}, road);
     if (!out.ok())
         throw Refusal(out.refusal);
+    std::vector<std::string>& notes = job.made->notes;
+    if (!out.notice.empty() && std::find(notes.begin(), notes.end(), out.notice) == notes.end())
+        notes.push_back(out.notice);
     job.save(qm::workbmp::areaPage(job.s, p, a), out.picture);
 }
 
@@ -665,6 +668,7 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
         out.table.clear();
         out.frames.clear();
         out.refusal.clear();
+        out.notes.clear();
     };
     const auto refused = [&out, &empty](std::string why) {
         empty();
@@ -712,6 +716,7 @@ void generateClassicDownload(qm::link::GeneratedDownload& out, DownloadWorkspace
         log->insert(log->end(), build.Memo1.begin(), build.Memo1.end());
     if (!st.ok())
         return refused(st.message);
+    out.notes = std::move(made.notes);
 }
 
 } // namespace qm::generate

@@ -96,6 +96,9 @@ struct ScreenPictures {
     // The work bitmaps of `pictures` still being written.
     std::unique_ptr<BitmapWriter> writer = std::make_unique<BitmapWriter>();
     std::string refusal;                     // GBK; empty when made
+    // What the areas left out of what they show (pictures of a document
+    // that cannot be drawn), naming each area; GBK, once each.
+    std::vector<std::string> notes;
     bool ok() const { return refusal.empty(); }
     // Waits for the work bitmaps; a file that could not be written refuses
     // the generation, before anything that was refused after it.
@@ -107,7 +110,7 @@ ScreenPictures generateScreenPictures(const std::vector<TxianshipingProp>& scree
 // The download of screen `screenIndex` (0-based) to a card of the older
 // series or series 1 (context.cardSeries 0 or 1). A refused generation has
 // its reason in `refusal` (GBK) and nothing else; `log` receives the build's
-// progress lines.
+// progress lines; what the areas left out is in `notes`.
 qm::link::GeneratedDownload generateClassicDownload(const std::vector<TxianshipingProp>& screens, int screenIndex,
                                                     const RenderContext& context,
                                                     std::vector<std::string>* log = nullptr);

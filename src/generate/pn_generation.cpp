@@ -98,6 +98,10 @@ PnDownload generatePnDownload(const std::vector<TxianshipingProp>& screens, int 
         out.refusal = out.exported.error;
         return out;
     }
+    // Pictures the areas left out are named where the media files that gave
+    // no frame are: every road that reads those names them too.
+    std::vector<std::string>& notes = out.exported.image.mediaErrors;
+    notes.insert(notes.begin(), made.notes.begin(), made.notes.end());
     const qm::image::PnImage& image = out.exported.image;
     const auto& prop = image.property.ImageBuf;
     const auto split = prop.begin() + image.screenBlockLength;

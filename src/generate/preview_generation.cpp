@@ -84,6 +84,7 @@ PreviewGeneration generatePreview(const std::vector<TxianshipingProp>& screens, 
         return out;
     }
     out.screen = std::move(made.records[static_cast<std::size_t>(screenIndex)]);
+    out.notes = std::move(made.notes);
     const std::filesystem::path file = qm::preview::previewFilePath(program);
     std::string why;
     if (!writeBackground(out.screen, screenIndex, program, &why)) {

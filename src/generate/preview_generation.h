@@ -28,6 +28,7 @@ struct PreviewGeneration {
     // clock positions), for the preview window.
     TxianshipingProp screen;
     std::string refusal;   // GBK; empty when generated
+    std::vector<std::string> notes;   // GBK: what the areas left out, naming each
     bool ok() const { return refusal.empty(); }
 };
 

@@ -19,6 +19,14 @@ std::string cannotWrite(const std::filesystem::path& path, const std::string& wh
     return qm::gbk::fromUtf8("无法写入文件 " + path.string() + "：" + why);
 }
 
+// Each pass names what it left out; what two passes left out is named once.
+void addNotes(std::vector<std::string>& notes, const std::vector<std::string>& more)
+{
+    for (const std::string& note : more)
+        if (std::find(notes.begin(), notes.end(), note) == notes.end())
+            notes.push_back(note);
+}
+
 } // namespace
 
 std::string writeUsbExportFile(const std::filesystem::path& path, const std::string& text)
@@ -116,8 +124,7 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
                 done.error = update.failure().empty() ? d.refusal : update.failure();
                 return done;
             }
-            done.notes.insert(done.notes.end(), d.exported.image.mediaErrors.begin(),
-                              d.exported.image.mediaErrors.end());
+            addNotes(done.notes, d.exported.image.mediaErrors);
             continue;
         }
         if (screen.ProgramCount < 1)
@@ -132,6 +139,7 @@ UsbScreenExport usbExportScreen(const std::vector<TxianshipingProp>& screens, co
             done.error = g->refusal.empty() ? G("下载已取消。") : g->refusal;
             return done;
         }
+        addNotes(done.notes, g->notes);
         const std::string text = qm::link::usbExportText(screen, request.importCode, request.stamp,
                                                          request.uiLanguage, g->image, g->table, request.frameDone);
         if (!update.write(qm::link::usbExportFileName(series, screen.CardAddress), text)) {

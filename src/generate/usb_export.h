@@ -61,7 +61,7 @@ UsbExport transdata_usb(const std::vector<TxianshipingProp>& screens, const UsbE
 // it was absent.
 struct UsbScreenExport {
     std::vector<std::filesystem::path> files;   // in the velmo folder, by name
-    std::vector<std::string> notes;             // GBK; media files that gave no frame, once each
+    std::vector<std::string> notes;             // GBK; media files that gave no frame and pictures left out, once each
     std::string error;                          // GBK, Chinese, naming the file; empty when written
     bool ok() const { return error.empty(); }
 };

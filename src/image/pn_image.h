@@ -25,7 +25,7 @@ struct PnImage {
     std::int32_t PacketSize = 1024;
     std::int32_t PnScreenPackets = 0, PnPropPackets = 0, PnDataPackets = 0;
     std::vector<PnProgramAddrs> programs;  // programs 1 .. ProgramCount
-    std::vector<std::string> mediaErrors;  // GBK: media files that gave no frame
+    std::vector<std::string> mediaErrors;  // GBK: media files that gave no frame (and pictures left out)
     std::string error;                     // GBK: why the build stopped; empty when built
     bool ok() const { return error.empty(); }
 };

@@ -15,6 +15,7 @@ struct GeneratedDownload {
     std::vector<std::uint8_t> table;    // the program-table frames' 256-byte payloads
     std::vector<std::uint8_t> frames;   // every frame of the download in sending order, 265 bytes each
     std::string refusal;                // why nothing may be sent (GBK); empty when generated
+    std::vector<std::string> notes;     // what the areas left out, naming each (GBK); sent all the same
     bool ok() const { return refusal.empty(); }
 };
 

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextOption>
+#include <QTextTable>
 
 #include "model/display_effects.h"
 #include "platform/gbk.h"
@@ -225,7 +229,9 @@ using qm::rich::Cell;
 using qm::rich::RichContent;
 using qm::rich::Table;
 
-// The width a table takes on its own, formatted to `width`.
+// The width a table takes on its own, formatted to `width` with the words
+// of its cells whole: where they do not fit, the table is wider than the
+// width (Qt would break them anywhere to keep it within).
 int tableWidth(const RichContent& within, const Table& table, int width)
 {
     RichContent one;
@@ -236,6 +242,9 @@ int tableWidth(const RichContent& within, const Table& table, int width)
     one.blocks.push_back(std::move(block));
     qm::rich::RichDocument doc;
     doc.setContent(one);
+    QTextOption wholeWords = doc.textDocument()->defaultTextOption();
+    wholeWords.setWrapMode(QTextOption::WordWrap);
+    doc.textDocument()->setDefaultTextOption(wholeWords);
     return qm::rich::DocumentPainting(*doc.textDocument(), width).width();
 }
 
@@ -260,8 +269,8 @@ Table flowed(const Table& t, int columns)
     return out;
 }
 
-// A table wider than the pages is laid out within them (see table_flow.h),
-// each trial a layout by Qt. The tables TableLayout lays out flow there,
+// A table wider than the pages, or that breaks words of its cells to fit,
+// is laid out within them (see table_flow.h), each trial a layout by Qt. The tables TableLayout lays out flow there,
 // from their cells' widths (DocumentPainting with WideTables::Flowed);
 // others of as many cells (merged cells, pictures or tables in cells) keep
 // their columns: each trial would cost seconds. True when a table of the
@@ -287,10 +296,15 @@ bool fitTables(RichContent& content, int width)
     return changed;
 }
 
-bool holdsTable(const RichContent& content)
+// Whether the document holds a table Qt lays out (fewer cells than
+// TableLayout takes), which fitTables may flow.
+bool holdsQtTable(const QTextDocument& doc)
 {
-    return std::any_of(content.blocks.begin(), content.blocks.end(),
-                       [](const qm::rich::Block& block) { return block.table != nullptr; });
+    const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+    return std::any_of(frames.begin(), frames.end(), [](QTextFrame* frame) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        return table && std::int64_t{table->rows()} * table->columns() < qm::rich::kOwnTableLayoutCells;
+    });
 }
 
 } // namespace
@@ -309,11 +323,12 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
                                                                      qm::rich::kOwnTableLayoutCells, flow);
         // The sign shows the inner width and no more: a table the editor
         // shows wider is laid out within it, so that every cell reaches
-        // the card (text is broken into lines of the width anyway).
+        // the card (text is broken into lines of the width anyway); a table
+        // that fits only by breaking its words holds fewer cells a row.
         qm::rich::RichDocument fitted;
-        if (painting->width() > innerWidth) {
+        if (holdsQtTable(*doc.textDocument())) {
             RichContent content = doc.content();
-            if (holdsTable(content) && fitTables(content, innerWidth)) {
+            if (fitTables(content, innerWidth)) {
                 fitted.setContent(content);
                 fitted.textDocument()->setDefaultFont(doc.textDocument()->defaultFont());
                 fitted.textDocument()->setDefaultTextOption(doc.textDocument()->defaultTextOption());

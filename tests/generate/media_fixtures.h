@@ -66,14 +66,15 @@ inline ::testing::AssertionResult makeGif(const std::filesystem::path& path, int
     return ::testing::AssertionSuccess();
 }
 
-// Runs qingmu-generate on a project with out as its data root; the exit
-// code, or -1 when it did not finish. *said gets what it wrote on stderr.
+// Runs qingmu-generate on a project with out as its data root, the options
+// before them; the exit code, or -1 when it did not finish. *said gets what
+// it wrote on stderr.
 inline int runGenerateTool(const std::filesystem::path& project, const std::filesystem::path& out,
-                           std::string* said = nullptr)
+                           std::string* said = nullptr, const QStringList& options = {})
 {
     QProcess tool;
     tool.start(QString::fromStdString(qingmu_test::binDir()) + QStringLiteral("/qingmu-generate"),
-               {QString::fromStdString(project.string()), QString::fromStdString(out.string())});
+               options + QStringList{QString::fromStdString(project.string()), QString::fromStdString(out.string())});
     if (!tool.waitForFinished(120000))
         return -1;
     if (said)

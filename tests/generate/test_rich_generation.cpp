@@ -9,17 +9,24 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "generate/generation.h"
+#include "generate/media_fixtures.h"
+#include "generate/pn_generation.h"
+#include "generate/preview_generation.h"
 #include "generate/rich_areas.h"
 #include "generate/screen_fixture.h"
+#include "generate/usb_export.h"
 #include "image/classic_build.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -32,6 +39,7 @@
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
 #include "support/rich_programs.h"
+#include "support/rich_tables.h"
 #include "text/rich_pages.h"
 #include "text/rich_render.h"
 
@@ -417,28 +425,21 @@ TEST_F(RichGeneration, DocumentsLargerThanTheAreaCanShowAreRefusedBeforeTheyAreL
     }
 }
 
-TEST_F(RichGeneration, PicturesTooLargeToDecodeAreLeftOutAndNamedOnce)
+// A document "图文/大图片.vmf" under `folder` (see hugePicturesDocument);
+// the pictures' side.
+int writeHugePicturesDocument(const fs::path& folder)
 {
-    const int limitMb = QImageReader::allocationLimit();
-    ASSERT_GT(limitMb, 0);
-    const int side = static_cast<int>(std::sqrt(double(limitMb) * 1024 * 1024 / 4)) + 64;
-    qm::rich::RichDocument document;
-    document.appendText(QStringLiteral("大图"), qmtest::songStyle(0x0000FF));
-    qm::rich::RichContent content = document.content();
-    for (int k = 0; k < 2; ++k) {
-        qm::rich::Run huge;
-        huge.isPicture = true;
-        QImage big(side, side, QImage::Format_Mono);
-        big.fill(0);
-        QBuffer buffer(&huge.picture.bytes);
-        buffer.open(QIODevice::WriteOnly);
-        big.save(&buffer, "PNG");
-        content.blocks.back().runs.push_back(huge);
-    }
-    const fs::path file = root() / "图文" / "大图片.vmf";
+    int side = 0;
+    const fs::path file = folder / "图文" / "大图片.vmf";
     fs::create_directories(file.parent_path());
     std::string error;
-    ASSERT_TRUE(qm::rich::saveContent(file, content, &error)) << error;
+    EXPECT_TRUE(qm::rich::saveContent(file, qmtest::hugePicturesDocument(&side), &error)) << error;
+    return side;
+}
+
+TEST_F(RichGeneration, PicturesTooLargeToDecodeAreLeftOutAndNamedOnce)
+{
+    const int side = writeHugePicturesDocument(root());
     screen(0);
     const int a = area(STypeImageText, G("E:\\图文\\大图片.vmf"));
     const auto out = qm::generate::renderRichAreaForCard(prog(), {0, 1, a}, RichRoad::Pages);
@@ -450,6 +451,85 @@ TEST_F(RichGeneration, PicturesTooLargeToDecodeAreLeftOutAndNamedOnce)
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     // One message for both pictures.
     EXPECT_NE(said.find("2幅图片(" + size + "点、" + size + "点)"), std::string::npos) << said;
+}
+
+// A subtitle or picture-text-table document that starts with a table, or
+// holds only one, reaches the card with the text of its cells, as the
+// editor shows them, on every family.
+TEST_F(RichGeneration, ATableAtTheStartOfALedCellsDocumentReachesTheCard)
+{
+    qm::rich::RichContent onlyTable = qmtest::redCellsTable(1, 3, 0, 0, false);
+    qm::rich::RichContent tableThenText = onlyTable;
+    qm::rich::Block after;
+    qm::rich::Run text;
+    text.text = QStringLiteral("表后");
+    after.runs.push_back(text);
+    tableThenText.blocks.push_back(after);
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveContent(docs_ / "表格.vmf", onlyTable, &error)) << error;
+    ASSERT_TRUE(qm::rich::saveContent(docs_ / "表格在前.vmf", tableThenText, &error)) << error;
+    for (const int series : {0, 1, 2})
+        for (const std::string& type : {STypePicTextTable, STypeSubtitle})
+            for (const char* file : {"表格.vmf", "表格在前.vmf"}) {
+                SCOPED_TRACE(qm::gbk::toUtf8(type) + " " + file + " series " + std::to_string(series));
+                screen(series);
+                const int a = area(type, doc(file));
+                const auto made = generate(series);
+                ASSERT_TRUE(made.ok()) << qm::gbk::toUtf8(made.refusal);
+                EXPECT_GE(made.records[0].Programs[1].AreaPages[a], 1);
+                EXPECT_TRUE(anyLit(workBitmap(a)));
+            }
+}
+
+// Every road to the card names the pictures it leaves out and goes on: the
+// download's generation of each family, the preview and the USB export,
+// and the generation tool on stderr (plain, --usb, --preview), exiting 0.
+TEST_F(RichGeneration, EveryRoadNamesThePicturesItLeavesOut)
+{
+    writeHugePicturesDocument(root());
+    const auto namesThem = [](const std::vector<std::string>& notes) {
+        return std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+            return qm::gbk::toUtf8(note).find("大图片.vmf") != std::string::npos;
+        });
+    };
+    for (const int series : {0, 1, 2}) {
+        SCOPED_TRACE(series);
+        screen(series);
+        area(STypeImageText, G("E:\\图文\\大图片.vmf"));
+        if (series < 2) {
+            const auto g = qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series));
+            ASSERT_TRUE(g.ok()) << qm::gbk::toUtf8(g.refusal);
+            EXPECT_EQ(g.notes.size(), 1u);
+            EXPECT_TRUE(namesThem(g.notes));
+        } else {
+            const auto d = qm::generate::generatePnDownload(ScreenProps, 0, qm::generate::RenderContext::download(2),
+                                                            root() / "velmo-pn");
+            ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+            EXPECT_TRUE(namesThem(d.exported.image.mediaErrors));
+        }
+        const auto preview = qm::generate::generatePreview(ScreenProps, 0, 1);
+        ASSERT_TRUE(preview.ok()) << qm::gbk::toUtf8(preview.refusal);
+        EXPECT_TRUE(namesThem(preview.notes));
+        qm::generate::UsbExportRequest request;
+        request.cardSeries = std::min(series, 1);
+        request.velmoFolder = root() / "优盘" / "velmo";
+        const auto usb = qm::generate::usbExportScreen(ScreenProps, request, series);
+        ASSERT_TRUE(usb.ok()) << qm::gbk::toUtf8(usb.error);
+        EXPECT_TRUE(namesThem(usb.notes));
+
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const fs::path outRoot = out.path().toStdString();
+        const fs::path project = outRoot / "大图工程.vmp";
+        ASSERT_TRUE(qmtest::saveProjectAs(project));
+        writeHugePicturesDocument(outRoot);
+        for (const QStringList& options : {QStringList{}, QStringList{"--usb"}, QStringList{"--preview", "1"}}) {
+            SCOPED_TRACE(options.join(' ').toStdString());
+            std::string said;
+            EXPECT_EQ(qmtest::runGenerateTool(project, outRoot, &said, options), 0) << said;
+            EXPECT_NE(said.find("大图片.vmf"), std::string::npos) << said;
+        }
+    }
 }
 
 TEST_F(RichGeneration, TheGenerateToolFindsTheDocumentsOfASavedProject)

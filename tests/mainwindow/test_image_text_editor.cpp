@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextTable>
@@ -16,11 +21,13 @@
 
 #include "clockmedia/media_area_rules.h"
 #include "editor_window_fixture.h"
+#include "generate/rich_areas.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "platform/richtext/document_file.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
 #include "support/model_fixture.h"
@@ -386,6 +393,90 @@ TEST_F(ImageTextEditor, PicturesAndColoursComeThroughTheDialogs)
     dialogs.answerColor(0x00FF00);
     form->textColourClick();
     EXPECT_EQ(form->RichViewEdit1->CurTextStyle().color, 0x00FF00u);
+}
+
+// Text pasted with Ctrl+V right after a picture (or before one, at the
+// start) takes the picture's format at the caret; it is saved as the text
+// it is, as typed text is, and reaches the card so.
+TEST_F(ImageTextEditor, PastedTextNextToAPictureIsSavedAsText)
+{
+    struct Case {
+        const char* name;
+        bool inCell;
+        bool atStart;
+        bool rich;
+    };
+    const Case cases[] = {
+        {"after a picture", false, false, false},
+        {"before a picture, at the start", false, true, false},
+        {"after a picture in a table cell", true, false, false},
+        {"rich text after a picture", false, false, true},
+        {"rich text in a table cell", true, false, true},
+    };
+    QImage picture(8, 12, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    // The area's document as saved and reopened, and what the card gets of it.
+    const auto edit = [&](const Case& c, bool paste) {
+        area(64, 32, 1);
+        auto form = open();
+        qm::TRichViewEdit& editor = *form->RichViewEdit1;
+        if (c.inCell)
+            editor.insertTable(1, 2, qm::rich::TableLook{});
+        editor.insertPicture(picture);
+        if (c.atStart)
+            QTest::keyClick(&editor, Qt::Key_Home);
+        if (paste) {
+            auto* mime = new QMimeData;
+            mime->setText(QStringLiteral("7 seven"));
+            if (c.rich)
+                mime->setHtml(QStringLiteral("<b>7 seven</b>"));
+            QApplication::clipboard()->setMimeData(mime);
+            QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            if (c.rich)
+                editor.applyBold(true);
+            QTest::keyClicks(&editor, "7 seven");
+        }
+        form->done(0);
+        qm::rich::RichDocument reopened;
+        std::string error;
+        EXPECT_TRUE(qm::rich::loadDocument(filePath(), &reopened, &error)) << error;
+        const auto card = qm::generate::renderRichAreaForCard(program(), {0, 1, 2}, qm::generate::RichRoad::Pages);
+        EXPECT_TRUE(card.ok()) << card.refusal;
+        // The next opening starts from an empty document.
+        fs::remove(filePath());
+        return std::pair{reopened.content(), card.picture};
+    };
+    // The runs of the document's paragraphs, cells included: "P" a picture,
+    // else the text.
+    const auto runsOf = [](const qm::rich::RichContent& content) {
+        std::vector<std::string> out;
+        const std::function<void(const std::vector<qm::rich::Block>&)> walk = [&](const auto& blocks) {
+            for (const qm::rich::Block& block : blocks) {
+                if (block.table)
+                    for (const qm::rich::Cell& cell : block.table->cells)
+                        walk(cell.blocks);
+                for (const qm::rich::Run& run : block.runs)
+                    out.push_back(run.isPicture ? std::string("P") : run.text.toStdString());
+            }
+        };
+        walk(content.blocks);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [pasted, pastedCard] = edit(c, true);
+        const auto [typed, typedCard] = edit(c, false);
+        const std::vector<std::string> expected =
+            c.atStart ? std::vector<std::string>{"7 seven", "P"} : std::vector<std::string>{"P", "7 seven"};
+        EXPECT_EQ(runsOf(pasted), expected);
+        if (!c.rich)
+            EXPECT_EQ(pasted, typed);
+        else
+            EXPECT_TRUE(pasted.textStyles.back().bold);
+        ASSERT_FALSE(pastedCard.isNull());
+        EXPECT_EQ(pastedCard, typedCard);
+    }
 }
 
 TEST_F(ImageTextEditor, WindowsDifferInMenusSizesAndCaptions)

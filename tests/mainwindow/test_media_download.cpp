@@ -30,6 +30,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "platform/richtext/document_file.h"
 #include "platform/work_bitmaps.h"
 #include "support/card_rebuild.h"
 #include "support/sim_card.h"
@@ -291,6 +292,28 @@ TEST_P(MediaDownload, AnImageTextTableWiderThanItsAreaReachesTheCardWholeWithinT
     const Mask plane = cardRedPlane(area, pages, 32);
     for (const char* text : {"甲", "乙", "丙"})
         EXPECT_TRUE(holds(plane, glyphMask(text))) << text;
+}
+
+// A picture of an area's document that cannot be drawn is named once in a
+// box, and the download goes on and completes without it.
+TEST_P(MediaDownload, APictureLeftOutOfADocumentIsNamedAndTheRestReachesTheCard)
+{
+    project(true);
+    if (HasFatalFailure())
+        return;
+    int side = 0;
+    const fs::path file = media / "大图片.vmf";
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveContent(file, qmtest::hugePicturesDocument(&side), &error)) << error;
+    ScreenProps[0].Programs[1].AreaFile[made.animation] = G(file.string());
+    dialogs.clear();
+    f().menus->TBXItem7->click();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const std::string said = qm::gbk::toUtf8(dialogs.boxes().front().request.text);
+    EXPECT_NE(said.find("大图片.vmf"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::to_string(side) + "x" + std::to_string(side)), std::string::npos) << said;
+    EXPECT_TRUE(f().panels.download->lastDownload.done);
+    EXPECT_TRUE(sim.card(0).rebuilt.complete());
 }
 
 TEST_P(MediaDownload, AnAreaWhoseFileIsGoneStopsTheDownloadNamingIt)

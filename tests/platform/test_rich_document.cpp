@@ -70,12 +70,16 @@ const ItemCase kItemCases[] = {
          doc.appendText(QStringLiteral("再见"), kRed, kCentre);
          at = doc.endCursor();
          doc.insertTable(at, 2, 2, TableLook{});
-         at.insertText(QStringLiteral("cell text is not an item"));
+         // A table gives the text of its cells; one without text an item.
+         at.insertText(QStringLiteral("表中"));
+         at = doc.endCursor();
+         doc.insertTable(at, 1, 2, TableLook{});
      },
      {kRed, kBlue},
      {kLeft, kCentre},
      {text("你好", 0, 0, true), text("AB", 1, 0, false), other(ItemKind::EmptyParagraph, 0),
-      Item{ItemKind::Picture, {}, kNoStyle, 1, true}, text("再见", 0, 1, false), other(ItemKind::Table, kNoStyle)}},
+      Item{ItemKind::Picture, {}, kNoStyle, 1, true}, text("再见", 0, 1, false), text("表中", 0, 0, true),
+      other(ItemKind::Table, kNoStyle)}},
     {"EqualStylesShareOneNumber",
      [](RichDocument& doc) {
          doc.appendText(QStringLiteral("a"), kRed);

@@ -3,6 +3,7 @@
 // reads back into the same items, and hostile input stays bounded.
 
 #include "platform/richtext/rtf_format.h"
+#include "platform/richtext/vmf_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,14 +121,16 @@ TEST_F(RtfTest, HandWrittenRtfReadsIntoTheExpectedItems)
 
     TextStyle song = style("宋体", 12, qm::rgbColor(255, 0, 0));
     TextStyle arial = style("Arial", 10, qm::rgbColor(0, 128, 0), true, 2);
+    TextStyle cellText = style("Arial", 10, 0);
     const RichItems items = itemsOf(content);
-    EXPECT_EQ(items.textStyles, (std::vector<TextStyle>{song, arial}));
+    EXPECT_EQ(items.textStyles, (std::vector<TextStyle>{song, arial, cellText}));
     EXPECT_EQ(items.paraStyles, (std::vector<ParaStyle>{ParaStyle{150, Alignment::Center}, ParaStyle{}}));
+    // The table gives the text of its cells, the empty one nothing.
     const std::vector<Item> expected = {
         Item{ItemKind::Text, G("你好"), 0, 0, true},
         Item{ItemKind::Text, "AB", 1, 0, false},
         Item{ItemKind::EmptyParagraph, {}, kNoStyle, 1, true},
-        Item{ItemKind::Table, {}, kNoStyle, kNoStyle, true},
+        Item{ItemKind::Text, "x", 2, 1, true},
         Item{ItemKind::Picture, {}, kNoStyle, 1, true},
     };
     EXPECT_EQ(items.items, expected);
@@ -312,6 +315,53 @@ TEST_F(RtfTest, HostileInputIsRefusedOrReadWithinBounds)
         } else {
             EXPECT_FALSE(why.empty()) << c.name;
         }
+    }
+}
+
+// Whatever the reader takes is saved, in RTF and in the native format, as
+// a file it takes again within the same limits; what it cannot take so it
+// refuses at once as too large. A row fills up to the cells it declares,
+// which cost its file nothing, and a table costs a paragraph of its own.
+TEST_F(RtfTest, WhatIsReadIsSavedAsAFileThatReadsAgain)
+{
+    // rows x declared columns, the first `filled` cells of a row holding "a".
+    const auto table = [](int rows, int columns, int filled) {
+        std::string s = "{\\rtf1\\ansi ";
+        for (int r = 0; r < rows; ++r) {
+            s += "\\trowd";
+            for (int c = 0; c < columns; ++c)
+                s += "\\cellx" + std::to_string((c + 1) * 100);
+            for (int c = 0; c < filled; ++c)
+                s += "\\intbl a\\cell ";
+            s += "\\row\n";
+        }
+        return s + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"200 x 200 one-letter cells", table(200, 200, 200), true},
+        {"363 x 363 one-letter cells", table(363, 363, 363), false},
+        {"100 rows of 1000 declared cells, one filled", table(100, 1000, 1), true},
+        {"200 rows of 1000 declared cells, one filled", table(200, 1000, 1), false},
+        {"128 rows of 1024 declared cells, one filled", table(128, 1024, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RichContent content;
+        std::string why;
+        ASSERT_EQ(rtf::read(c.bytes, &content, &why), c.reads) << why;
+        if (!c.reads) {
+            EXPECT_TRUE(isTooLargeError(why)) << why;
+            continue;
+        }
+        RichContent again;
+        EXPECT_TRUE(rtf::read(rtf::write(content), &again, &why)) << why;
+        EXPECT_TRUE(vmf::read(vmf::write(content), &again, &why)) << why;
+        EXPECT_EQ(again, content);
     }
 }
 

@@ -3,8 +3,13 @@
 // image-text tests: one red character in each cell, green borders, so that
 // a picture's red dots are the cells' text and nothing else.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include "platform/gbk.h"
@@ -55,6 +60,28 @@ inline qm::rich::RichContent redCellsTable(int rows, int columns, int padding, i
     qm::rich::Block block;
     block.table = table;
     content.blocks.push_back(block);
+    return content;
+}
+
+// A document of a red text and two pictures larger than Qt decodes
+// (QImageReader's allocation limit); *side gets their side.
+inline qm::rich::RichContent hugePicturesDocument(int* side)
+{
+    const int limitMb = std::max(QImageReader::allocationLimit(), 1);
+    *side = static_cast<int>(std::sqrt(double(limitMb) * 1024 * 1024 / 4)) + 64;
+    qm::rich::RichDocument document;
+    document.appendText(QStringLiteral("大图"), songStyle(0x0000FF));
+    qm::rich::RichContent content = document.content();
+    for (int k = 0; k < 2; ++k) {
+        qm::rich::Run huge;
+        huge.isPicture = true;
+        QImage big(*side, *side, QImage::Format_Mono);
+        big.fill(0);
+        QBuffer buffer(&huge.picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "PNG");
+        content.blocks.back().runs.push_back(huge);
+    }
     return content;
 }
 

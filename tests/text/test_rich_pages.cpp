@@ -441,3 +441,96 @@ TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
         EXPECT_EQ(doc.content(), qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
     }
 }
+
+namespace {
+
+// `cells` red numbers (text(i)) in a table `columns` wide, read row after
+// row, the last row filled up with empty cells; green borders.
+qm::rich::RichContent numbersTable(int cells, int columns, int padding, int firstColumn,
+                                   const std::function<QString(int)>& text)
+{
+    qm::rich::RichContent content;
+    content.textStyles.push_back(qmtest::songStyle(0x0000FF));
+    content.paraStyles.emplace_back();
+    auto table = std::make_shared<qm::rich::Table>();
+    table->columns = columns;
+    table->rows = (cells + columns - 1) / columns;
+    table->look.cellPadding = padding;
+    table->look.firstColumnWidth = firstColumn;
+    table->look.borderColor = table->look.cellBorderColor = 0x00FF00;
+    table->cells.resize(static_cast<std::size_t>(table->rows * table->columns));
+    for (int i = 0; i < cells; ++i) {
+        qm::rich::Block paragraph;
+        qm::rich::Run run;
+        run.text = text(i);
+        paragraph.runs.push_back(run);
+        table->cells[static_cast<std::size_t>(i)].blocks.push_back(paragraph);
+    }
+    qm::rich::Block block;
+    block.table = table;
+    content.blocks.push_back(block);
+    return content;
+}
+
+// The runs of rows holding a red dot (text lines, or parts of them).
+int redLines(const QImage& picture)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool red = false;
+        for (int x = 0; x < picture.width() && !red; ++x)
+            red = (picture.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+        lines += red && !inLine;
+        inLine = red;
+    }
+    return lines;
+}
+
+} // namespace
+
+// In an area too narrow for a row of a table, a row holds only as many
+// cells as fit with their words whole: "123 | 456 | 789" in 32 dots flows
+// one cell a row, each number on one line (as the same cells in a table
+// of one column are painted); so do tables TableLayout lays out.
+TEST_F(ImageTextPages, ACellFitsARowOnlyWithItsWordsWhole)
+{
+    const auto number = [](int i) { return QString::number(100 * (i % 9 + 1) + 10 * ((i + 1) % 9 + 1) + (i + 2) % 9 + 1); };
+    const struct {
+        const char* name;
+        int cells, columns, padding, firstColumn, width;
+    } cases[] = {
+        {"123 | 456 | 789 as the editor inserts it", 3, 3, 4, 45, 32},
+        {"123 | 456 | 789 without padding", 3, 3, 0, 0, 32},
+        {"two rows of four", 8, 4, 0, 0, 32},
+        {"1,024 cells laid out by TableLayout", 1024, 4, 0, 0, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::rich::RichDocument table, column;
+        table.setContent(numbersTable(c.cells, c.columns, c.padding, c.firstColumn, number));
+        column.setContent(numbersTable(c.cells, 1, c.padding, 0, number));
+        QImage painted, expected;
+        if (c.cells < qm::rich::kOwnTableLayoutCells) {
+            const richarea::PaintedPages narrow = richarea::paintAreaPages(table, c.width, 32, 1);
+            const richarea::PaintedPages one = richarea::paintAreaPages(column, c.width, 32, 1);
+            ASSERT_FALSE(narrow.tooLarge);
+            painted = narrow.picture;
+            expected = one.picture;
+        } else {
+            constexpr auto flow = qm::rich::WideTables::Flowed;
+            const qm::rich::DocumentPainting narrow(*table.textDocument(), c.width, qm::rich::kOwnTableLayoutCells, flow);
+            const qm::rich::DocumentPainting one(*column.textDocument(), c.width, qm::rich::kOwnTableLayoutCells, flow);
+            painted = narrow.paint(narrow.width(), narrow.height());
+            expected = one.paint(one.width(), one.height());
+        }
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_GT(redPixels(expected), 0);
+        // The numbers' lines as in one column, every digit drawn.
+        EXPECT_EQ(redLines(painted), redLines(expected));
+        EXPECT_EQ(redPixels(painted), redPixels(expected));
+        if (c.cells < qm::rich::kOwnTableLayoutCells) {
+            EXPECT_TRUE(painted == expected);
+        }
+    }
+}

@@ -319,25 +319,43 @@ bool isTooLargeError(const std::string& error)
 
 namespace {
 
-std::int64_t elementsOf(const std::vector<Block>& blocks)
-{
-    std::int64_t n = 0;
-    for (const Block& block : blocks) {
-        ++n;
-        if (block.table)
-            for (const Cell& cell : block.table->cells)
-                n += 1 + elementsOf(cell.blocks);
-        for (const Run& run : block.runs)
-            n += run.isPicture ? 1 : std::max<std::int64_t>(run.text.size(), 1);
+// What a content tree costs a reader, counted as ContentBudget counts.
+struct ReadingCost {
+    std::int64_t cellElements = 1;
+    std::int64_t elements = 0;
+    std::int64_t paragraphs = 0;
+
+    void add(const std::vector<Block>& blocks)
+    {
+        for (const Block& block : blocks) {
+            ++elements;
+            ++paragraphs;
+            if (block.table)
+                for (const Cell& cell : block.table->cells) {
+                    elements += cellElements;
+                    ++paragraphs;
+                    add(cell.blocks);
+                }
+            for (const Run& run : block.runs)
+                elements += run.isPicture ? 1 : std::max<std::int64_t>(run.text.size(), 1);
+        }
     }
-    return n;
-}
+};
 
 } // namespace
 
 std::int64_t elementCount(const RichContent& content)
 {
-    return elementsOf(content.blocks);
+    ReadingCost cost;
+    cost.add(content.blocks);
+    return cost.elements;
+}
+
+bool withinLimits(const RichContent& content, const ContentLimits& limits)
+{
+    ReadingCost cost{limits.cellElements};
+    cost.add(content.blocks);
+    return cost.elements <= limits.maxElements && cost.paragraphs <= limits.maxParagraphs;
 }
 
 // ---- The item snapshot ----
@@ -382,36 +400,67 @@ struct ItemMaker {
 
 } // namespace
 
+namespace {
+
+// A paragraph's text as items; a line break inside it starts the text after
+// it on a line of its own, which the snapshot marks as a new start. With
+// pictures, a picture item for each.
+void paragraphItems(ItemMaker& maker, const Block& block, bool withPictures)
+{
+    const int para = maker.para(block.para);
+    bool first = true;
+    for (const Run& run : block.runs) {
+        if (run.isPicture) {
+            if (withPictures) {
+                maker.add(ItemKind::Picture, {}, kNoStyle, para, first);
+                first = false;
+            }
+            continue;
+        }
+        const QStringList lines = run.text.split(kLineBreak);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty())
+                maker.add(ItemKind::Text, gbk::fromQString(lines[i]), maker.text(run.style), para, first || i > 0);
+            if (!lines[i].isEmpty() || i > 0)
+                first = false;
+        }
+    }
+}
+
+// The text of a table's cells, cell after cell in reading order, each
+// paragraph a paragraph of its own (tables in cells as well). The cells
+// draw text only: pictures and empty paragraphs, which would end the
+// renderers' walk through the items, are left out.
+void tableTextItems(ItemMaker& maker, const Table& table)
+{
+    for (const Cell& cell : table.cells)
+        for (const Block& block : cell.blocks) {
+            if (block.table)
+                tableTextItems(maker, *block.table);
+            else
+                paragraphItems(maker, block, false);
+        }
+}
+
+} // namespace
+
 RichItems itemsOf(const RichContent& content)
 {
     ItemMaker maker(content);
     for (const Block& block : content.blocks) {
         if (block.table) {
-            maker.add(ItemKind::Table, {}, kNoStyle, kNoStyle, true);
+            // A table shows its text; a table without any is an item of
+            // its own, as an empty paragraph is.
+            const std::size_t before = maker.out.items.size();
+            tableTextItems(maker, *block.table);
+            if (maker.out.items.size() == before)
+                maker.add(ItemKind::Table, {}, kNoStyle, kNoStyle, true);
             continue;
         }
-        const int para = maker.para(block.para);
-        if (block.runs.empty()) {
-            maker.add(ItemKind::EmptyParagraph, {}, kNoStyle, para, true);
-            continue;
-        }
-        bool first = true;
-        for (const Run& run : block.runs) {
-            if (run.isPicture) {
-                maker.add(ItemKind::Picture, {}, kNoStyle, para, first);
-                first = false;
-                continue;
-            }
-            // A line break inside the paragraph starts the text after it on
-            // a line of its own, which the snapshot marks as a new start.
-            const QStringList lines = run.text.split(kLineBreak);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (!lines[i].isEmpty())
-                    maker.add(ItemKind::Text, gbk::fromQString(lines[i]), maker.text(run.style), para, first || i > 0);
-                if (!lines[i].isEmpty() || i > 0)
-                    first = false;
-            }
-        }
+        if (block.runs.empty())
+            maker.add(ItemKind::EmptyParagraph, {}, kNoStyle, maker.para(block.para), true);
+        else
+            paragraphItems(maker, block, true);
     }
     return std::move(maker.out);
 }
@@ -619,6 +668,21 @@ struct ContentReader {
         return picture;
     }
 
+    void appendText(Block& block, const QString& text, const QTextCharFormat& format)
+    {
+        if (text.isEmpty())
+            return;
+        const int style = textIndex.number(textStyleOf(format));
+        if (!block.runs.empty() && !block.runs.back().isPicture && block.runs.back().style == style) {
+            block.runs.back().text += text;
+        } else {
+            Run run;
+            run.text = text;
+            run.style = style;
+            block.runs.push_back(std::move(run));
+        }
+    }
+
     Block paragraph(const QTextBlock& block)
     {
         Block out_;
@@ -628,26 +692,27 @@ struct ContentReader {
             if (!fragment.isValid())
                 continue;
             const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat()) {
-                const auto pic = picture(format.toImageFormat());
-                if (!pic)
+            if (!format.isImageFormat()) {
+                appendText(out_, fragment.text(), format);
+                continue;
+            }
+            // Only an object character is the picture: text put in after
+            // it (pasted text takes the caret's format, the picture's) is
+            // text of the same fragment.
+            const auto pic = picture(format.toImageFormat());
+            const QString text = fragment.text();
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
                     continue;
-                for (qsizetype i = 0; i < fragment.length(); ++i) {
+                appendText(out_, text.mid(start, i - start), format);
+                start = i + 1;
+                if (i < text.size() && pic) {
                     Run run;
                     run.isPicture = true;
                     run.picture = *pic;
                     out_.runs.push_back(std::move(run));
                 }
-                continue;
-            }
-            const int style = textIndex.number(textStyleOf(format));
-            if (!out_.runs.empty() && !out_.runs.back().isPicture && out_.runs.back().style == style) {
-                out_.runs.back().text += fragment.text();
-            } else {
-                Run run;
-                run.text = fragment.text();
-                run.style = style;
-                out_.runs.push_back(std::move(run));
             }
         }
         return out_;

@@ -191,6 +191,12 @@ private:
 // The number of elements of a content tree, as ContentBudget counts them.
 std::int64_t elementCount(const RichContent& content);
 
+// Whether a content tree is within the limits as a reader of the native
+// format counts it: every block (tables too) and every cell a paragraph.
+// Readers take no more, whatever their file spent on it, so that what they
+// take is written in either format as a file they take again.
+bool withinLimits(const RichContent& content, const ContentLimits& limits);
+
 // Checks the numbers of a content tree (style numbers in range, table
 // shapes, nesting); readers call it before a document is built.
 bool validateContent(const RichContent& content, std::string* error);
@@ -268,8 +274,10 @@ public:
 
     // What the renderers read: one Text item per run of one text style in a
     // paragraph, an EmptyParagraph item per paragraph without content, a
-    // Picture item per picture, one Table item per table; text in GBK;
-    // equal styles share one number.
+    // Picture item per picture; a table gives the Text items of its cells'
+    // paragraphs in reading order (their pictures and empty paragraphs left
+    // out), or one Table item when it holds no text; text in GBK; equal
+    // styles share one number.
     RichItems items() const;
 
     // The content tree of the document, and a document made from one (the

@@ -990,6 +990,13 @@ bool RtfReader::run(RichContent* out, std::string* error)
             *error = why;
         return false;
     }
+    // Cells a row makes up for (to the row's declared or widest count) and
+    // tables cost no paragraph of the file, but one when written.
+    if (!withinLimits(content_, budget_.limits())) {
+        if (error)
+            *error = tooLargeError(budget_.limits());
+        return false;
+    }
     *out = std::move(content_);
     return true;
 }

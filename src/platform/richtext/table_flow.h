@@ -1,9 +1,10 @@
 #pragma once
-// A table wider than the page it is painted on is laid out within the
-// page's width as a line of text is: the fixed width of its first column
-// is given up first, then each row holds as many cells as fit (one at
-// least) and its other cells flow on into further rows, in reading order;
-// merged cells become single ones. Qt's document layout and TableLayout
+// A table wider than the page it is painted on, or that fits only by
+// breaking the words of its cells, is laid out within the page's width as
+// a line of text is: the fixed width of its first column is given up
+// first, then each row holds as many cells as fit with their words whole
+// (one at least) and its other cells flow on into further rows, in reading
+// order; merged cells become single ones. Qt's document layout and TableLayout
 // both lay tables out so; the rule and the order live here.
 
 #include <functional>

@@ -80,14 +80,14 @@ struct TableLayout::Source {
     QTextOption option;
     QTextBlockFormat format;
     // The widest unbreakable piece and the widest line, for the rows' wrap
-    // mode and for breaking anywhere: a table is measured in both, and
-    // again for each trial of flowWithin.
+    // mode, for breaking anywhere and with words whole: a table is measured
+    // in the first two, flowWithin in the last and the first.
     struct Measured {
         int wrap = -1;
         Fx minWidth = 0;
         Fx maxWidth = kFxMax;
     };
-    Measured measured[2];
+    Measured measured[3];   // by wrap: the rows', breaking anywhere, words whole
     std::vector<std::pair<Fx, Fx>> heights;   // width -> height
 
     bool sameAs(const Source& other) const
@@ -448,22 +448,25 @@ void TableLayout::lay(qreal availableWidth)
 
 void TableLayout::flowWithin(qreal availableWidth)
 {
-    if (size_.width() <= availableWidth)
-        return;
-    constraints_ = QList<QTextLength>(columns_);
     const Frame f = frame(availableWidth);
     // Each trial measures the columns from the widths of the cells, known
     // after the first: a pass over the cells, no layout. The cells fit when
-    // their columns at their least widths do; columns stretched to the
-    // width are rounded as Qt rounds them, which may leave the table some
-    // dots wider than the width for one number of cells and not for the
-    // next: a row then holds fewer, till the table fits.
-    const auto widths = [&](int n) {
-        QTextOption::WrapMode wrap = option_.wrapMode();
-        return columnWidths(n, f, &wrap);
+    // their columns at their least widths do, their words whole (breaking
+    // anywhere, a cell's least width is a character's); columns stretched
+    // to the width are rounded as Qt rounds them, which may leave the table
+    // some dots wider than the width for one number of cells and not for
+    // the next: a row then holds fewer, till the table fits.
+    const QTextOption::WrapMode rows = option_.wrapMode();
+    const QTextOption::WrapMode whole = rows == QTextOption::WrapAtWordBoundaryOrAnywhere ? QTextOption::WordWrap : rows;
+    const auto widths = [&](int n, QTextOption::WrapMode wrap) { return columnWidths(n, f, &wrap); };
+    const auto fitsWhole = [&](int n) {
+        return real(2 * f.effectiveBorder + widths(n, whole).least) <= availableWidth;
     };
-    int k = cellsPerRow(columns_, [&](int n) { return real(2 * f.effectiveBorder + widths(n).least) <= availableWidth; });
-    while (k > 1 && real(2 * f.effectiveBorder + widths(k).contentsWidth) > availableWidth)
+    if (size_.width() <= availableWidth && fitsWhole(columns_))
+        return;
+    constraints_ = QList<QTextLength>(columns_);
+    int k = cellsPerRow(columns_, fitsWhole);
+    while (k > 1 && real(2 * f.effectiveBorder + widths(k, rows).contentsWidth) > availableWidth)
         --k;
     if (k < columns_) {
         std::vector<Cell> flowed;
@@ -563,7 +566,9 @@ Fx TableLayout::layoutCell(Cell& cell, Fx width, QTextOption::WrapMode wrap, Fx*
         }
         Source& source = sources_[static_cast<std::size_t>(paragraph.source)];
         if (minW || maxW) {
-            Source::Measured& m = source.measured[wrap == QTextOption::WrapAnywhere ? 1 : 0];
+            Source::Measured& m = source.measured[wrap == QTextOption::WrapAnywhere ? 1
+                                                  : wrap == QTextOption::WordWrap  ? 2
+                                                                                   : 0];
             if (m.wrap != wrap) {
                 const auto tl = source.layout(wrap);
                 (void)layOutParagraph(*tl, bf, width);

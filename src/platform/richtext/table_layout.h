@@ -50,9 +50,11 @@ public:
     TableLayout(const TableLayout&) = delete;
     TableLayout& operator=(const TableLayout&) = delete;
 
-    // When the table is wider than availableWidth (as given to make): its
-    // first column loses its fixed width, then its rows hold as many cells
-    // as fit and the others flow on into further rows; laid out again.
+    // When the table is wider than availableWidth (as given to make), or
+    // fits only by breaking words of its cells: its first column loses its
+    // fixed width, then its rows hold as many cells as fit with their words
+    // whole (one at least) and the others flow on into further rows; laid
+    // out again.
     void flowWithin(qreal availableWidth);
 
     // The table frame's size, borders included.

@@ -242,6 +242,9 @@ bool DownloadCommands::sendDownload(int s, BackgroundProjectSave& save)
         refuse(generated.refusal);
         return false;
     }
+    // What an area left out is named once; the download goes on without it.
+    for (const std::string& note : generated.notes)
+        qm::confirmationBox(note, qm::BoxButtons::Ok);
     if (!projectSaved(save))
         return false;
     lastDownload.started = true;

@@ -94,6 +94,8 @@ DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
         appendMemo(*Form18, group.name + "----" + g.refusal);
         return PackRecording::NoPack;
     }
+    for (const std::string& note : g.notes)
+        appendMemo(*Form18, group.name + "----" + note);
     // The project's path is kept as stored names are (GBK).
     const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
     const std::string failure =
