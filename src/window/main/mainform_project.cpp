@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "window/area_renderers.h"
+#include "window/canvas/cellbmp.h"
 #include "window/main/tree_rules.h"
 #include "model/copies.h"
 #include "model/defaults.h"
@@ -316,6 +317,10 @@ void TMAINForm::Loadfile(const std::string& path)
 
         ClearXianshiping();
         xianshifenqu(1);
+        // The tree selects the screen: no property panel shows, and no area
+        // takes an edit until the operator picks one.
+        ShowPanel(99);
+        CurCell = nullptr;
         renderers().jmbj_jmbj(*this, 0);
 
         EditMode = kProgrammode;
