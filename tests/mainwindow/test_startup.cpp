@@ -7,9 +7,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QMenu>
-#include <QTest>
-#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -49,25 +46,13 @@ std::string readBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The operator opens a menu of the menu bar and clicks one of its items.
-void clickMenuItem(qm::TTBXSubmenuItem* menu, QAction* item)
-{
-    QMenu* shown = menu->menu();
-    shown->popup(QPoint(0, 0));
-    QCoreApplication::processEvents();
-    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(item).center());
-    QCoreApplication::processEvents();
-}
-
 // The operator clicks a button of the main toolbar.
 void clickToolbarItem(TMAINForm& f, QAction* item)
 {
-    QWidget* button = f.menus->TBXToolbar1->widgetForAction(item);
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    qm::test::clickToolbarItem(f.menus->TBXToolbar1, item);
 }
 
+using qm::test::clickMenuItem;
 using qm::test::texts;
 
 class Startup : public MainFormFixture {

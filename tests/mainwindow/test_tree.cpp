@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QMenu>
 #include <QTest>
-#include <QToolBar>
 
 #include <algorithm>
 #include <cctype>
@@ -698,23 +696,7 @@ TEST_F(TreeClick, ARefusedDateLeavesThePanelOnTheProgramItShows)
 // After the window changes project (Open, New, a language), what it shows.
 class ProjectChange : public TreeFixture {
 protected:
-    // The operator opens a menu of the menu bar and clicks one of its items.
-    static void clickMenuItem(qm::TTBXSubmenuItem* menu, QAction* item)
-    {
-        QMenu* shown = menu->menu();
-        shown->popup(QPoint(0, 0));
-        QCoreApplication::processEvents();
-        QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(item).center());
-        QCoreApplication::processEvents();
-    }
-
-    void clickToolbarItem(QAction* item)
-    {
-        QWidget* button = f().menus->TBXToolbar1->widgetForAction(item);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    void clickToolbarItem(QAction* item) { qm::test::clickToolbarItem(f().menus->TBXToolbar1, item); }
 };
 
 TEST_F(ProjectChange, ThePanelsShowTheTreesSelectionAndNoEditReachesAnArea)
@@ -745,7 +727,7 @@ TEST_F(ProjectChange, ThePanelsShowTheTreesSelectionAndNoEditReachesAnArea)
         {"New", [&] { clickToolbarItem(f().menus->TBXItem39); }, false},
         {"a language",
          [&] {
-             clickMenuItem(f().menus->TBXSubmenuItem40, f().menus->TBXItem93);
+             qm::test::clickMenuItem(f().menus->TBXSubmenuItem40, f().menus->TBXItem93);
              EXPECT_TRUE(f().menus->TBXItem93->Checked());
          },
          false},
