@@ -276,7 +276,8 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadLeavesTheOpenProject)
     ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
     const std::string shown = dialogs.boxes()[0].request.text;
-    EXPECT_EQ(shown, "Invalid stream format");
+    EXPECT_EQ(shown.rfind("Invalid stream format\r\n", 0), 0u) << qm::gbk::toUtf8(shown);
+    EXPECT_NE(shown.find(qm::gbk::fromUtf8(broken.string())), std::string::npos) << "the message says where it is";
     EXPECT_EQ(ScreenProps[0].WidthDots, 200);
     EXPECT_EQ(ProjectFileName, before);
     EXPECT_EQ(treeTexts(), treeBefore);

@@ -10,7 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "window/link/link_commands.h"
 #include "mainform_fixture.h"
@@ -37,6 +40,19 @@ void writeFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The operator clicks a button of the main toolbar.
+void clickToolbarItem(TMAINForm& f, QAction* item)
+{
+    qm::test::clickToolbarItem(f.menus->TBXToolbar1, item);
+}
+
+using qm::test::clickMenuItem;
 using qm::test::texts;
 
 class Startup : public MainFormFixture {
@@ -146,7 +162,7 @@ TEST_F(Startup, DamagedDefaultProjectIsReportedOnceAndTheDefaultScreenStays)
 
     ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
     const std::string shown = dialogs.boxes()[0].request.text;
-    EXPECT_EQ(shown, "Stream read error");
+    EXPECT_EQ(shown.rfind("Stream read error", 0), 0u) << qm::gbk::toUtf8(shown);
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
     // The first showing went on to its end.
     EXPECT_TRUE(f.panels.link->Timer1->Enabled());
@@ -248,6 +264,128 @@ TEST_F(Closing, AFailedSaveLetsTheOperatorStayOrQuit)
         EXPECT_EQ(f.isVisible(), answer == ModalResult::No);
         EXPECT_TRUE(fs::is_directory(defaultProject()));
     }
+}
+
+// A default project holding the operator's work, cut by its last byte.
+class DamagedProject : public Closing {
+protected:
+    void SetUp() override
+    {
+        Closing::SetUp();
+        ScreenProps[0].WidthDots = 320;
+        ScreenProps[0].ProgramCount = 2;
+        ScreenProps[0].Programs[2].ProgramName = G("晚间节目");
+        saveDefaultProject();
+        fs::resize_file(defaultProject(), fs::file_size(defaultProject()) - 1);
+        damaged = readBytes(defaultProject());
+        // Another project to open, named as an operator names it.
+        ScreenProps[0].WidthDots = 96;
+        ScreenProps[0].ProgramCount = 1;
+        other = root() / "ProjectFiles" / "北门工程.vmp";
+        ASSERT_TRUE(SaveProjectfile(other.string()).ok);
+    }
+
+    // The damaged bytes in a file of the project folder (the file itself
+    // unless New moved it aside).
+    bool damagedBytesKept(bool atTheirOwnName) const
+    {
+        if (atTheirOwnName)
+            return readBytes(defaultProject()) == damaged;
+        for (const auto& entry : fs::directory_iterator(root() / "ProjectFiles"))
+            if (readBytes(entry.path()) == damaged)
+                return true;
+        return false;
+    }
+
+    std::string damaged;
+    fs::path other;
+};
+
+TEST_F(DamagedProject, TheStartUpMessageSaysWhereTheFileIsKept)
+{
+    startWindow();
+    ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
+    const std::string shown = dialogs.boxes()[0].request.text;
+    EXPECT_EQ(shown.rfind("Stream read error", 0), 0u) << qm::gbk::toUtf8(shown);
+    EXPECT_NE(shown.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos) << qm::gbk::toUtf8(shown);
+    EXPECT_TRUE(damagedBytesKept(true));
+}
+
+TEST_F(DamagedProject, NoRoadThatSavesOnItsOwnWritesOverIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<ModalResult> answers;
+        std::function<void(TMAINForm&)> act;
+        bool keptAtItsName;
+    };
+    const Case cases[] = {
+        {"exit, leaving without saving", {ModalResult::Yes, ModalResult::Yes},
+         [this](TMAINForm& f) {
+             clickMenuItem(f.menus->MenuFile, f.menus->MenuExit);
+             EXPECT_FALSE(form().isVisible());
+         },
+         true},
+        {"exit, staying", {ModalResult::Yes, ModalResult::No},
+         [this](TMAINForm& f) {
+             clickMenuItem(f.menus->MenuFile, f.menus->MenuExit);
+             EXPECT_TRUE(form().isVisible());
+         },
+         true},
+        {"Save", {}, [](TMAINForm& f) { clickToolbarItem(f, f.menus->TBItem1); }, true},
+        {"Open of another project, then exit", {ModalResult::Yes},
+         [this](TMAINForm& f) {
+             dialogs.answerFile(other.string());
+             clickToolbarItem(f, f.menus->TBXItem48);
+             EXPECT_EQ(ScreenProps[0].WidthDots, 96) << "the other project opened";
+             clickMenuItem(f.menus->MenuFile, f.menus->MenuExit);
+             EXPECT_FALSE(form().isVisible());
+         },
+         true},
+        {"New", {}, [](TMAINForm& f) { clickToolbarItem(f, f.menus->TBXItem39); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        dialogs.clear();
+        TMAINForm& f = startWindow();
+        ASSERT_EQ(dialogs.boxes().size(), 1u) << "the load failed: " << texts(dialogs.boxTexts());
+        dialogs.clear();
+        for (ModalResult answer : c.answers)
+            dialogs.answerBox(answer);
+        c.act(f);
+        EXPECT_TRUE(damagedBytesKept(c.keptAtItsName)) << texts(dialogs.boxTexts());
+        // Whatever refused to write it named it.
+        for (const std::string& text : dialogs.boxTexts()) {
+            if (text.find(G("未能读出")) == std::string::npos)
+                continue;
+            EXPECT_NE(text.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos)
+                << qm::gbk::toUtf8(text);
+        }
+    }
+}
+
+TEST_F(DamagedProject, SaveAsToItByNameWritesItAndSaveFollows)
+{
+    TMAINForm& f = startWindow();
+    dialogs.clear();
+    ScreenProps[0].WidthDots = 208;
+    dialogs.answerFile(defaultProject().string());
+    dialogs.answerBox(ModalResult::Yes);   // "saved"
+    clickToolbarItem(f, f.menus->TBXItem50);
+    ScreenProps[0].WidthDots = 0;
+    ASSERT_TRUE(LoadProjectfile(defaultProject().string()).ok()) << texts(dialogs.boxTexts());
+    EXPECT_EQ(ScreenProps[0].WidthDots, 208);
+
+    // The file is the operator's again: Save writes it.
+    ScreenProps[0].WidthDots = 224;
+    dialogs.clear();
+    clickToolbarItem(f, f.menus->TBItem1);
+    EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    ScreenProps[0].WidthDots = 0;
+    ASSERT_TRUE(LoadProjectfile(defaultProject().string()).ok());
+    EXPECT_EQ(ScreenProps[0].WidthDots, 224);
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "image/picture_source.h"
 #include "window/main/tree_rules.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -29,6 +32,7 @@
 #include "platform/work_bitmaps_writes.h"
 #include "platform/widgets/tree_model.h"
 #include "support/model_fixture.h"
+#include "operator_steps.h"
 #include "tree_fixture.h"
 #include "window/canvas/program_panel_parts.h"
 #include "window/canvas/screen_panel_parts.h"
@@ -37,6 +41,7 @@
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
+#include "window/canvas/placement_parts.h"
 #include "window/text/text_panel_parts.h"
 #include "window/text/word_panel_parts.h"
 
@@ -184,6 +189,14 @@ TEST_F(TreeRules, PeriodTimesAreTimesOfDay)
 }
 
 // ---------------------------------------------------------------- clicks
+
+// The operator selects a spin edit's text, types a number and presses Enter.
+void typeNumber(qm::TSpinEdit* spin, const char* typed)
+{
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
 
 class TreeClick : public TreeFixture {
 protected:
@@ -635,14 +648,119 @@ TEST_F(TreeClick, AnUnreadableDateStopsTheClickButNotItsLastStep)
     f().screenPanel->Image1->setWidth(5);
     qm::test::writeFile(qm::paths::bmpWorkDir() / "0-1-J.bmp", "BM stale");
 
-    press(programNode(1));
+    pressRow(programNode(1));
 
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
     EXPECT_NE(dialogs.boxes()[0].request.text.find("bogus"), std::string::npos);
+    EXPECT_EQ(f().docks->RzCheckTree1->Selected(), nullptr) << "nothing was selected before";
     std::string error;
     EXPECT_EQ(qm::bmp::read(qm::paths::bmpWorkDir() / "0-1-J.bmp", &error), ast) << "the reset still ran " << error;
     EXPECT_EQ(f().screenPanel->Image1->Width(), f().screenPanel->mainImage->Width()) << "the work image still took the background's size";
+}
+
+TEST_F(TreeClick, ARefusedDateLeavesThePanelOnTheProgramItShows)
+{
+    build({{1}, {1}});
+    TjiemuProp& timed = ScreenProps[0].Programs[1];
+    TjiemuProp& refused = ScreenProps[0].Programs[2];
+    timed.PlaySeconds = 30;
+    refused.PlaySeconds = 0;
+    refused.EndDate = "2030-1-1\r\n";
+    press(programNode(1));
+    ASSERT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 1);
+    ASSERT_EQ(f().programPanel->JM_BF_DCBF->Value(), 30);
+    dialogs.clear();
+
+    pressRow(programNode(2));
+
+    ASSERT_EQ(dialogs.boxes().size(), 1u) << qm::test::texts(dialogs.boxTexts());
+    EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    // Tree, current program, cells and panel all still show program 1.
+    EXPECT_EQ(f().docks->RzCheckTree1->Selected(), programNode(1));
+    EXPECT_EQ(CurTreeNode, programNode(1));
+    EXPECT_EQ(CurProgramNo, 1);
+    EXPECT_TRUE(f().programPanel->JM_Panel->Visible());
+    EXPECT_EQ(f().programPanel->JM_BFFS->ItemIndex(), 1);
+    EXPECT_EQ(f().programPanel->JM_BF_DCBF->Value(), 30);
+    for (TCellBmp* cell : cells())
+        EXPECT_EQ(cell->Caption(), timed.AreaName[1]);
+
+    // What the operator types lands on the program the panel shows.
+    typeNumber(f().programPanel->JM_BF_DCBF, "45");
+    EXPECT_EQ(timed.PlaySeconds, 45);
+    EXPECT_EQ(refused.PlaySeconds, 0);
+    EXPECT_EQ(refused.EndDate, "2030-1-1\r\n");
+}
+
+// After the window changes project (Open, New, a language), what it shows.
+class ProjectChange : public TreeFixture {
+protected:
+    void clickToolbarItem(QAction* item) { qm::test::clickToolbarItem(f().menus->TBXToolbar1, item); }
+};
+
+TEST_F(ProjectChange, ThePanelsShowTheTreesSelectionAndNoEditReachesAnArea)
+{
+    // An animation and a text area, each with its panel's position edit.
+    const std::vector<int> types = {7, 1};
+    build({types});
+    const fs::path other = root() / "ProjectFiles" / "南门工程.vmp";
+    {
+        // Another project with the same areas placed elsewhere.
+        TjiemuProp& p = ScreenProps[0].Programs[1];
+        for (int a = 1; a <= 2; ++a)
+            p.AreaX[a] = 96 + 40 * (a - 1);
+        ProjectTree = {};
+        const std::string kept = ProjectFileName;
+        ASSERT_TRUE(SaveProjectfile(other.string()).ok);
+        ProjectFileName = kept;
+        for (int a = 1; a <= 2; ++a)
+            p.AreaX[a] = 40 * (a - 1);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool areasKept;   // the new project holds the areas
+    };
+    const Case cases[] = {
+        {"Open", [&] { dialogs.answerFile(other.string()); clickToolbarItem(f().menus->TBXItem48); }, true},
+        {"New", [&] { clickToolbarItem(f().menus->TBXItem39); }, false},
+        {"a language",
+         [&] {
+             qm::test::clickMenuItem(f().menus->TBXSubmenuItem40, f().menus->TBXItem93);
+             EXPECT_TRUE(f().menus->TBXItem93->Checked());
+         },
+         false},
+    };
+    qm::TSpinEdit* const positionEdits[] = {f().mediaPanels->DH_SP_X, f().placement->SP_X};
+    for (const Case& c : cases) {
+        for (int a = 1; a <= 2; ++a) {
+            SCOPED_TRACE(std::string(c.what) + " after area " + std::to_string(a));
+            dialogs.clear();
+            ASSERT_TRUE(LoadProjectfile(other.string()).ok());
+            f().docks->RzCheckTree1->Items().clear();
+            f().showProjectTree();
+            f().docks->RzCheckTree1->FullExpand();
+            press(areaNode(1, a));
+            qm::TSpinEdit* edit = positionEdits[a - 1];
+            ASSERT_TRUE(edit->isVisible()) << "the area's panel shows its position";
+
+            c.change();
+            EXPECT_TRUE(dialogs.boxes().empty()) << qm::test::texts(dialogs.boxTexts());
+
+            // The tree selects the screen: no property panel shows.
+            EXPECT_EQ(f().docks->RzCheckTree1->Selected(), screenNode());
+            EXPECT_FALSE(f().docks->Panel1->Visible());
+            EXPECT_FALSE(edit->isVisible());
+            // Keys reaching the edit anyway move no area.
+            const TjiemuProp before = ScreenProps[0].Programs[1];
+            typeNumber(edit, "8");
+            const TjiemuProp& after = ScreenProps[0].Programs[1];
+            EXPECT_EQ(after.AreaCount, c.areasKept ? 2 : 0);
+            for (int n = 1; n <= after.AreaCount; ++n)
+                EXPECT_EQ(after.AreaX[n], before.AreaX[n]) << "area " << n;
+        }
+    }
 }
 
 } // namespace

@@ -83,8 +83,16 @@ protected:
     TTreeNode* programNode(int p) { return screenNode()->Item(p - 1); }
     TTreeNode* areaNode(int p, int a) { return programNode(p)->Item(a - 1); }
 
-    // The operator's left press on the node's row.
+    // The operator's left press on the node's row, which selects it.
     void press(TTreeNode* node)
+    {
+        pressRow(node);
+        ASSERT_EQ(form().docks->RzCheckTree1->Selected(), node) << "the press did not select the node";
+    }
+
+    // The operator's left press on the node's row, whether or not the click
+    // keeps it selected.
+    void pressRow(TTreeNode* node)
     {
         TTreeView& tree = *form().docks->RzCheckTree1;
         tree.FullExpand();
@@ -97,7 +105,6 @@ protected:
         tree.scrollToItem(item);
         const QPoint at = tree.visualItemRect(item).center();
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
-        ASSERT_EQ(tree.Selected(), node) << "the press did not select the node";
     }
 
     // Area cells on the screen panel, in panel order (front-most last): a

@@ -32,6 +32,7 @@
 #include "platform/widgets/sender.h"
 #include "window/current_selection.h"
 #include "window/form_parts.h"
+#include "window/main/unread_file.h"
 #include "window/window_host.h"
 
 class TCellBmp;
@@ -141,7 +142,9 @@ public:
     // background's is the background panel's).
     std::string OpenDialogFilter;
     // Writes the project, with the tree as shown, to path (SaveProjectfile);
-    // false with the reason in *error when the file could not be written.
+    // false with the reason in *error when the file could not be written,
+    // or when it is a project file that failed to load (only Save As to it
+    // writes that one).
     bool saveProjectTo(const std::string& path, std::string* error = nullptr) override;
     // The tree of a new project: the root "1" + SScreenSuffix holding the
     // program SDefaultProgramName, which becomes CurTreeNode.
@@ -226,6 +229,11 @@ private:
     void connectGeometryHandlers();    // main/mainform_geometry.cpp
     void connectTreeHandlers();        // main/mainform_tree.cpp and main/mainform_adddelete.cpp
 
+    // New and Open save the open project first, but never into a file
+    // that failed to load: that one is left as it was.
+    void saveBeforeSwitching(qm::Sender sender);
+
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;
+    qm::window::UnreadFile unreadProject_;   // the last project file that failed to load
 };

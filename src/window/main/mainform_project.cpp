@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "window/area_renderers.h"
+#include "window/canvas/cellbmp.h"
 #include "window/main/tree_rules.h"
 #include "window/project_work.h"
 #include "model/copies.h"
@@ -128,11 +129,34 @@ std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
     return existing.string();
 }
 
+// The file a load or a save of path reaches: the one on disk whatever the
+// letter case, else, where the project folder is looked in too, the file of
+// that name there.
+fs::path projectFileAt(const std::string& path, bool alsoInProjectFolder)
+{
+    std::error_code ec;
+    const fs::path found = qm::paths::findCaseInsensitive(fs::path(path));
+    if (fs::is_regular_file(found, ec) || !alsoInProjectFolder)
+        return found;
+    return qm::paths::findCaseInsensitive(fs::path(ProjectFilesDir) / fs::path(path).filename());
+}
+
+// Where a file that failed to load stays, as it was.
+std::string keptUnreadNote(const fs::path& file)
+{
+    return G("工程文件未能读出，已原样保留：") + qm::gbk::fromUtf8(file.string());
+}
+
 } // namespace
 
 bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
 {
     const qm::window::ProjectWork work;   // a box of the save defers a binding
+    if (const fs::path target = projectFileAt(path, SaveAsMode == 0); unreadProject_.is(target)) {
+        if (error)
+            *error = keptUnreadNote(target) + "\r\n" + G("当前工程没有写入该文件，请用“另存为”保存。");
+        return false;
+    }
     // A subtitle being typed is written with the project (download, export
     // and close save the project first).
     flushWordEdits();
@@ -206,18 +230,30 @@ void TMAINForm::TBXItem50Click(qm::Sender)
         return;
     // Nothing written: the project still belongs to its old file.
     ProjectFileSwitch file(choice->path);
+    // A file that failed to load is written when the operator names it here.
+    const qm::window::UnreadFile unread = unreadProject_;
+    if (unreadProject_.is(projectFileAt(choice->path, false)))
+        unreadProject_.forget();
     std::string error;
-    if (!saveProjectTo(choice->path, &error))
+    if (!saveProjectTo(choice->path, &error)) {
+        unreadProject_ = unread;
         throw std::runtime_error(error);
+    }
     file.keep();
     qm::confirmationBox(SSaveOk, qm::BoxButtons::Yes);
+}
+
+void TMAINForm::saveBeforeSwitching(qm::Sender sender)
+{
+    if (!unreadProject_.is(projectFileAt(ProjectFileName, true)))
+        TBItem1Click(sender);
 }
 
 void TMAINForm::TBXItem48Click(qm::Sender sender)
 {
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
-    TBItem1Click(sender);
+    saveBeforeSwitching(sender);
     AboutClickCount = 0;
     EditMode = kProgrammode;
 
@@ -257,8 +293,12 @@ void TMAINForm::Loadfile(const std::string& path)
         // The loader keeps the open project when it fails; its file stays too.
         ProjectFileSwitch switched(path);
         const LoadResult loaded = LoadProjectfile(path);
-        if (loaded.status == LoadStatus::Failed)
-            throw std::runtime_error(loaded.message);
+        if (loaded.status == LoadStatus::Failed) {
+            // Never written over on the window's own (exit, New, Open, download).
+            const fs::path unread = projectFileAt(path, true);
+            unreadProject_.remember(unread);
+            throw std::runtime_error(loaded.message + "\r\n" + keptUnreadNote(unread));
+        }
         switched.keep();
         if (loaded.ok() || docks->RzCheckTree1->Items().count() == 0)
             showProjectTree();
@@ -280,6 +320,10 @@ void TMAINForm::Loadfile(const std::string& path)
 
         ClearXianshiping();
         xianshifenqu(1);
+        // The tree selects the screen: no property panel shows, and no area
+        // takes an edit until the operator picks one.
+        ShowPanel(99);
+        CurCell = nullptr;
         renderers().jmbj_jmbj(*this, 0);
 
         EditMode = kProgrammode;
@@ -301,7 +345,7 @@ void TMAINForm::Loadfile(const std::string& path)
 
 void TMAINForm::TBXItem39Click(qm::Sender sender)
 {
-    TBItem1Click(sender);
+    saveBeforeSwitching(sender);
     const KeptScreenSettings kept = KeptScreenSettings::of(currentScreen());
     CardSeries = kept.CardFamily;
     AboutClickCount = 0;

@@ -153,6 +153,30 @@ void clickScreenNode(TMAINForm& f, qm::TTreeNode& node)
 }
 
 
+// A program whose dates the program panel cannot show is refused before
+// the click changes anything: the panel goes on showing the record it
+// shows, and the tree goes back to that record's node.
+void refuseUnreadableDates(TMAINForm& f, const qm::TTreeNode& node, qm::TTreeNode* shown)
+{
+    const int screenNo = qiuxianshipingxuhao(node.Parent()->Text());
+    if (screenNo < 1 || static_cast<std::size_t>(screenNo) > ScreenProps.size())
+        return;
+    const int keptScreenNo = CurScreenNo;
+    CurScreenNo = screenNo;
+    const int programNo = qiujiemuxuhao(node.Text());
+    CurScreenNo = keptScreenNo;
+    const TjiemuProp& program = ScreenProps[static_cast<std::size_t>(screenNo - 1)].Programs[programNo];
+    try {
+        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
+        locale.toDate(program.StartDate);
+        locale.toDate(program.EndDate);
+    } catch (...) {
+        f.docks->RzCheckTree1->setSelected(shown);
+        CurTreeNode = shown;
+        throw;
+    }
+}
+
 void clickProgramNode(TMAINForm& f, qm::TTreeNode& node)
 {
     CurScreenName = node.Parent()->Text();
@@ -270,6 +294,7 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
     blankAreaView();
     screenPanel->CellBmp1->RemoveAllFocus();
 
+    qm::TTreeNode* const shown = liveTreeNode();
     CurTreeNode = docks->RzCheckTree1->Selected();
     if (!CurTreeNode)
         return;
@@ -290,7 +315,10 @@ void TMAINForm::RzCheckTree1MouseDown(qm::Sender)
 
         switch (kind) {
         case NodeKind::Screen: clickScreenNode(*this, node); break;
-        case NodeKind::Program: clickProgramNode(*this, node); break;
+        case NodeKind::Program:
+            refuseUnreadableDates(*this, node, shown);
+            clickProgramNode(*this, node);
+            break;
         case NodeKind::Area: clickAreaNode(*this, node); break;
         }
 
