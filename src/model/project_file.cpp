@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "model/area_pieces.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "platform/bytes.h"
