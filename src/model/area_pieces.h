@@ -124,10 +124,21 @@ PerArea<T>& PerArea<T>::operator=(PerArea&& other)
     return *this;
 }
 
+// A program's destruction runs this for each of its some 110 fields: it
+// leaves the field as it is (nothing reads it again) and passes over the
+// values of pieces of numbers.
 template <class T>
 PerArea<T>::~PerArea()
 {
-    releaseAll();
+    for (std::size_t c = 0; c < kPieces; ++c) {
+        const std::uintptr_t bits = pieces_[c];
+        if (bits == 0)
+            continue;
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            std::destroy_n(addressOf(bits), kLength[c]);
+        if ((bits & kBorrowed) == 0)
+            ::operator delete(addressOf(bits));
+    }
 }
 
 template <class T>
