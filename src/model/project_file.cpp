@@ -172,7 +172,13 @@ public:
             s.assign(reinterpret_cast<const char*>(p_), n);
         p_ += n;
     }
-    void spare(const std::string&) { skip(textLength()); }
+    void spare(const std::string&)
+    {
+        const std::size_t n = textLength();
+        if (n > static_cast<std::size_t>(end_ - p_)) [[unlikely]]
+            return skip(n);
+        p_ += n;
+    }
     void count(std::int32_t& v, std::int32_t low, std::int32_t high, const char* what)
     {
         i32(v);
@@ -221,16 +227,19 @@ private:
             u = at[0] | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
         return static_cast<std::int32_t>(u);
     }
-    // A text's length, judged against the bytes the file has left before it
-    // is read.
+    // A text's length as stored (a negative one reads as more than any
+    // window holds); one the window does not hold is judged against the
+    // bytes the file has left by the slow paths before they read it.
     [[gnu::always_inline]] std::size_t textLength()
     {
         std::int32_t n;
         i32(n);
-        if (static_cast<std::uint32_t>(n) > static_cast<std::size_t>(end_ - p_) &&
-            static_cast<std::uint32_t>(n) > remaining()) [[unlikely]]
-            badLength(n);
-        return static_cast<std::size_t>(n);
+        return static_cast<std::uint32_t>(n);
+    }
+    void judgeLength(std::size_t n) const
+    {
+        if (n > remaining()) [[unlikely]]
+            badLength(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
     }
 
     static qm::ComponentBlock parseBlock(std::span<const std::uint8_t> bytes, const char* what)
@@ -284,6 +293,7 @@ private:
     }
     [[gnu::cold, gnu::noinline]] void longText(std::string& s, std::size_t n)
     {
+        judgeLength(n);
         // Grown as its bytes come in, so a text holds what the file gave.
         s.clear();
         for (std::size_t left = n; left > 0;) {
@@ -294,8 +304,9 @@ private:
             left -= piece;
         }
     }
-    void skip(std::size_t n)
+    [[gnu::cold, gnu::noinline]] void skip(std::size_t n)
     {
+        judgeLength(n);
         while (n > 0) {
             ensure(std::min(n, kWindow));
             const std::size_t piece = std::min(n, static_cast<std::size_t>(end_ - p_));
