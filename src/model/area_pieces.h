@@ -237,8 +237,9 @@ std::uintptr_t PerArea<T>::firstUse(std::size_t c) const
     return pieces_[c];
 }
 
+// Inline: the loader reaches it through firstUse for every piece it makes.
 template <class T>
-void PerArea<T>::makeBlank(std::size_t c) const
+inline void PerArea<T>::makeBlank(std::size_t c) const
 {
     if (c == 0)
         pieces_[0] = makePiece(0, [](T* to, std::size_t) { blank<kLength[0]>(to); });
