@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "model/area_pieces.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "platform/bytes.h"
@@ -131,35 +132,53 @@ public:
     std::size_t bytes = 0;
 };
 
-// Reads the items straight from the file's bytes in memory. A number costs
-// one comparison with the end and a copy; a text one comparison of its
-// length with the bytes left. Every refusal leaves through a cold path that
-// says why.
+// Reads the items as the file's bytes come in, through a window of at most
+// kWindow bytes refilled from the source, so that what a load holds at any
+// time follows what it has read and made, never the size the file claims:
+// a file is judged item by item and refused at the first item no project
+// holds. A number costs one comparison with the window's end and a copy; a
+// text one comparison of its length with the bytes the file has left. Every
+// refusal and every refill leaves the hot path through a cold one.
 class ReadArchive {
 public:
     static constexpr bool reading = true;
-    explicit ReadArchive(std::span<const std::uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    static constexpr std::size_t kWindow = 256 * 1024;
 
-    std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
+    explicit ReadArchive(ProjectByteSource& source)
+        : source_(source), unread_(source.size()), window_(std::make_unique_for_overwrite<std::uint8_t[]>(kWindow)),
+          p_(window_.get()), end_(window_.get())
+    {
+    }
+
+    // The bytes the file has left: those in the window and those not read yet.
+    std::uint64_t remaining() const { return static_cast<std::uint64_t>(end_ - p_) + unread_; }
 
     [[gnu::always_inline]] void i32(std::int32_t& v)
     {
         if (end_ - p_ < 4) [[unlikely]]
-            endsEarly();
+            refill(4);
         v = load(p_);
         p_ += 4;
     }
     [[gnu::always_inline]] void str(std::string& s)
     {
-        // Straight from the file's bytes into the field (no text in between).
         const std::size_t n = textLength();
+        if (n > static_cast<std::size_t>(end_ - p_)) [[unlikely]]
+            return longText(s, n);
+        // Straight from the window into the field (no text in between).
         if (n == 0)
             s.clear();
         else
             s.assign(reinterpret_cast<const char*>(p_), n);
         p_ += n;
     }
-    void spare(const std::string&) { p_ += textLength(); }
+    void spare(const std::string&)
+    {
+        const std::size_t n = textLength();
+        if (n > static_cast<std::size_t>(end_ - p_)) [[unlikely]]
+            return skip(n);
+        p_ += n;
+    }
     void count(std::int32_t& v, std::int32_t low, std::int32_t high, const char* what)
     {
         i32(v);
@@ -167,6 +186,36 @@ public:
             outside(v, low, high, what);
     }
     void programEnd() {}
+
+    // A component block (its framing and its stream), whole: in the window
+    // when it fits, else gathered in `spill`. Its length is judged against
+    // the bytes the file has left before anything is kept for it.
+    qm::ComponentBlock block(const char* what)
+    {
+        // The framing: start byte, type, a name of at most 63 bytes and its
+        // 0, flags and the stream's length.
+        constexpr std::size_t kLongestFraming = 3 + 64 + 2 + 4;
+        ensure(static_cast<std::size_t>(std::min<std::uint64_t>(kLongestFraming, remaining())));
+        qm::ByteReader framing(std::span<const std::uint8_t>(p_, static_cast<std::size_t>(end_ - p_)));
+        framing.skip(3);
+        while (framing.ok() && framing.u8() != 0) {
+        }
+        framing.skip(2);
+        const std::uint32_t streamLength = framing.u32();
+        const std::uint64_t whole = framing.pos() + std::uint64_t{streamLength};
+        if (!framing.ok() || whole > remaining())
+            return parseBlock({p_, static_cast<std::size_t>(end_ - p_)}, what);   // it says what is wrong
+        const auto n = static_cast<std::size_t>(whole);
+        if (n <= kWindow) {
+            ensure(n);
+            const std::span<const std::uint8_t> bytes(p_, n);
+            p_ += n;
+            return parseBlock(bytes, what);
+        }
+        std::vector<std::uint8_t> spill(n);
+        take(spill.data(), n);
+        return parseBlock(spill, what);
+    }
 
 private:
     static std::int32_t load(const std::uint8_t* at)
@@ -178,14 +227,92 @@ private:
             u = at[0] | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
         return static_cast<std::int32_t>(u);
     }
-    // A text's length, judged against the bytes left before it is read.
+    // A text's length as stored (a negative one reads as more than any
+    // window holds); one the window does not hold is judged against the
+    // bytes the file has left by the slow paths before they read it.
     [[gnu::always_inline]] std::size_t textLength()
     {
         std::int32_t n;
         i32(n);
-        if (static_cast<std::uint32_t>(n) > remaining()) [[unlikely]]
-            badLength(n);
-        return static_cast<std::size_t>(n);
+        return static_cast<std::uint32_t>(n);
+    }
+    void judgeLength(std::size_t n) const
+    {
+        if (n > remaining()) [[unlikely]]
+            badLength(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
+    }
+
+    static qm::ComponentBlock parseBlock(std::span<const std::uint8_t> bytes, const char* what)
+    {
+        qm::ByteReader in(bytes);
+        qm::ComponentBlock block;
+        std::string error;
+        if (!qm::readComponentBlock(in, block, error))
+            throw LoadFailure{error.empty() ? kInvalidStreamFormat : error, std::string("the ") + what + " block"};
+        return block;
+    }
+
+    // At least n bytes (at most kWindow) in the window, else the file ends early.
+    void ensure(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            refill(n);
+    }
+    // Keeps the bytes not taken yet at the window's start and reads after
+    // them until the window is full or the file has no more.
+    [[gnu::cold, gnu::noinline]] void refill(std::size_t n)
+    {
+        const auto kept = static_cast<std::size_t>(end_ - p_);
+        if (kept + unread_ < n)
+            endsEarly();
+        std::memmove(window_.get(), p_, kept);
+        p_ = window_.get();
+        end_ = p_ + kept;
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow - kept, unread_));
+        readFromSource(const_cast<std::uint8_t*>(end_), wanted);
+        end_ += wanted;
+    }
+    // Exactly n bytes from the source, else the file changed under the read.
+    void readFromSource(std::uint8_t* to, std::size_t n)
+    {
+        for (std::size_t done = 0; done < n;) {
+            const std::ptrdiff_t got = source_.read(to + done, n - done);
+            if (got <= 0)
+                throw LoadFailure{kStreamReadError, "the file ended or failed while it was read"};
+            done += static_cast<std::size_t>(got);
+        }
+        unread_ -= n;
+    }
+    // n bytes (judged against the file's length already) into `to`.
+    void take(std::uint8_t* to, std::size_t n)
+    {
+        const std::size_t inWindow = std::min(n, static_cast<std::size_t>(end_ - p_));
+        std::memcpy(to, p_, inWindow);
+        p_ += inWindow;
+        readFromSource(to + inWindow, n - inWindow);
+    }
+    [[gnu::cold, gnu::noinline]] void longText(std::string& s, std::size_t n)
+    {
+        judgeLength(n);
+        // Grown as its bytes come in, so a text holds what the file gave.
+        s.clear();
+        for (std::size_t left = n; left > 0;) {
+            ensure(std::min(left, kWindow));
+            const std::size_t piece = std::min(left, static_cast<std::size_t>(end_ - p_));
+            s.append(reinterpret_cast<const char*>(p_), piece);
+            p_ += piece;
+            left -= piece;
+        }
+    }
+    [[gnu::cold, gnu::noinline]] void skip(std::size_t n)
+    {
+        judgeLength(n);
+        while (n > 0) {
+            ensure(std::min(n, kWindow));
+            const std::size_t piece = std::min(n, static_cast<std::size_t>(end_ - p_));
+            p_ += piece;
+            n -= piece;
+        }
     }
     [[noreturn, gnu::cold, gnu::noinline]] static void endsEarly()
     {
@@ -204,6 +331,9 @@ private:
                                                     std::to_string(low) + ".." + std::to_string(high)};
     }
 
+    ProjectByteSource& source_;
+    std::uint64_t unread_;   // the file's bytes not in the window yet
+    std::unique_ptr<std::uint8_t[]> window_;
     const std::uint8_t* p_;
     const std::uint8_t* end_;
 };
@@ -532,39 +662,29 @@ void writeTreeBlock(qm::ByteWriter& out)
     qm::writeComponentBlock(out, block);
 }
 
-qm::ComponentBlock readBlock(qm::ByteReader& in, const char* what)
-{
-    qm::ComponentBlock block;
-    std::string error;
-    if (!qm::readComponentBlock(in, block, error))
-        throw LoadFailure{error.empty() ? kInvalidStreamFormat : error, std::string("the ") + what + " block"};
-    return block;
-}
-
-void readProject(qm::ByteReader& in)
+void readProject(ReadArchive& ar)
 {
     {
         // Only the chosen item is kept; the block goes before the screens come.
         // A block without a choice (the group's default) reads as none
         // chosen, so the window keeps the skin it shows.
-        const qm::ComponentBlock skin = readBlock(in, "skin");
+        const qm::ComponentBlock skin = ar.block("skin");
         const qm::StreamProperty* index = skin.component.find("ItemIndex");
         SkinItemIndex = index && index->value.isInteger() ? static_cast<std::int32_t>(index->value.integer) : -1;
     }
 
-    LockAreas = in.i32();
-    in.i32();         // the language the file was saved in
-    UILanguage = 1;   // the language in force is always Simplified Chinese
-    ToolbarShown = in.i32();
-    const std::int32_t screens = in.i32();
-    if (!in.ok())
-        throw LoadFailure{kStreamReadError, "the file ends early"};
+    std::int32_t savedLanguage = 0, screens = 0;
+    ar.i32(LockAreas);
+    ar.i32(savedLanguage);   // the language the file was saved in
+    UILanguage = 1;          // the language in force is always Simplified Chinese
+    ar.i32(ToolbarShown);
+    ar.i32(screens);
 
     // The count is judged before anything is made for it.
     auto checkScreenCount = [&] {
         if (screens < 1)
             throw LoadFailure{kInvalidStreamFormat, "screen count " + std::to_string(screens)};
-        if (static_cast<std::size_t>(screens) > in.remaining() / kMinScreenBlockBytes)
+        if (static_cast<std::uint64_t>(screens) > ar.remaining() / kMinScreenBlockBytes)
             throw LoadFailure{kStreamReadError,
                               "screen count " + std::to_string(screens) + " is more than the file can hold"};
         if (screens > kScreenSlots)
@@ -574,7 +694,7 @@ void readProject(qm::ByteReader& in)
     checkScreenCount();
 
     {
-        const qm::ComponentBlock treeBlock = readBlock(in, "tree");
+        const qm::ComponentBlock treeBlock = ar.block("tree");
         if (const qm::StreamProperty* data = treeBlock.component.find("Items.Data")) {
             if (data->value.type != qm::ValueType::Binary)
                 throw LoadFailure{kInvalidStreamFormat, "the tree's Items.Data is not binary"};
@@ -593,7 +713,6 @@ void readProject(qm::ByteReader& in)
     ScreenProps.clear();
     ScreenProps.reserve(static_cast<std::size_t>(screens));
     SeparatorRewrite rewrite;
-    ReadArchive ar(in.view(in.remaining()));
     for (int s = 1; s <= screens; ++s) {
         ScreenProps.emplace_back();
         ScreenCount = s;
@@ -603,45 +722,62 @@ void readProject(qm::ByteReader& in)
     }
 }
 
-// A file's bytes, read with as few calls as the system allows into memory
-// that is not cleared first (every byte is overwritten by the read).
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-    std::span<const std::uint8_t> view() const { return {data.get(), size}; }
-};
-
-std::optional<FileBytes> readWholeFile(const fs::path& path, LoadResult& failure)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = {LoadStatus::Failed, "Cannot open file " + path.string(), {}};
-        return std::nullopt;
+// A project file read from its descriptor; its length is what fstat says
+// when it is opened (a file that shrinks under the load is refused as one
+// that ends early).
+class FileSource final : public ProjectByteSource {
+public:
+    explicit FileSource(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_size >= 0)
+            size_ = static_cast<std::uint64_t>(st.st_size);
+        else
+            failed_ = true;
     }
-    FileBytes bytes;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
-    if (ok) {
-        bytes.size = static_cast<std::size_t>(st.st_size);
-        bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(bytes.size, 1));
-        std::size_t done = 0;
-        while (ok && done < bytes.size) {
-            const ssize_t n = ::read(fd, bytes.data.get() + done, bytes.size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            // A file that shrank under the read is refused like a short one.
-            ok = n > 0;
-            if (ok)
-                done += static_cast<std::size_t>(n);
+    ~FileSource() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    bool failed() const { return failed_; }
+    std::uint64_t size() const override { return size_; }
+    std::ptrdiff_t read(std::uint8_t* to, std::size_t n) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(fd_, to, n);
+            if (got >= 0 || errno != EINTR)
+                return got;
         }
     }
-    ::close(fd);
-    if (!ok) {
-        failure = {LoadStatus::Failed, kStreamReadError, "reading " + path.string()};
-        return std::nullopt;
+
+private:
+    int fd_;
+    std::uint64_t size_ = 0;
+    bool failed_ = false;
+};
+
+// Bytes already in memory.
+class MemorySource final : public ProjectByteSource {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::ptrdiff_t read(std::uint8_t* to, std::size_t n) override
+    {
+        n = std::min(n, bytes_.size() - at_);
+        std::memcpy(to, bytes_.data() + at_, n);
+        at_ += n;
+        return static_cast<std::ptrdiff_t>(n);
     }
-    return bytes;
-}
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
 
 std::optional<fs::path> existingFile(const fs::path& path)
 {
@@ -735,11 +871,17 @@ ProjectFileSwitch::~ProjectFileSwitch()
 
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes)
 {
+    MemorySource source(bytes);
+    return parseProjectFrom(source);
+}
+
+LoadResult parseProjectFrom(ProjectByteSource& source)
+{
     SetAsideProject previous;
     CurScreenNo = 1;
     try {
-        qm::ByteReader in(bytes);
-        readProject(in);
+        ReadArchive ar(source);
+        readProject(ar);
         CurScreenNo = 1;
         previous.keepNew();
         return {LoadStatus::Loaded, {}, {}};
@@ -865,11 +1007,12 @@ LoadResult LoadProjectfile(const std::string& path)
         movedIntoProjects = true;
     }
 
-    LoadResult failure;
-    const std::optional<FileBytes> bytes = readWholeFile(*file, failure);
-    if (!bytes)
-        return failure;
-    LoadResult result = parseProjectInto(bytes->view());
+    FileSource source(*file);
+    if (!source.opened())
+        return {LoadStatus::Failed, "Cannot open file " + file->string(), {}};
+    if (source.failed())
+        return {LoadStatus::Failed, kStreamReadError, "reading " + file->string()};
+    LoadResult result = parseProjectFrom(source);
     if (result.ok()) {
         if (movedIntoProjects)
             ProjectFileName = file->string();

@@ -8,9 +8,11 @@
 // cannot overwrite a good file with half of one. What a file makes the loader
 // build is bounded by its bytes: at most kScreenSlots screens, program
 // records only for the programs it holds, texts no longer than the bytes
-// left. Saving writes the file beside the target (through a link, beside the
+// left. The file is read piece by piece as it is judged, never whole, so a
+// file no project can be is refused after its first bytes. Saving writes the file beside the target (through a link, beside the
 // linked file) and renames it over the target once flushed.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -134,3 +136,19 @@ std::string storedAreaBytes(const TjiemuProp& program, int a);
 // A lower bound on the bytes of one screen block (refuses impossible counts).
 extern const std::size_t kMinScreenBlockBytes;
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes);
+
+// Where a load takes a project file's bytes from, a piece at a time (the
+// file itself; in tests, a source that can tell what the load asked of it).
+class ProjectByteSource {
+public:
+    virtual ~ProjectByteSource() = default;
+    // The bytes the source holds in all.
+    virtual std::uint64_t size() const = 0;
+    // Up to n bytes into `to`: how many came, 0 at the end, negative when
+    // the read failed.
+    virtual std::ptrdiff_t read(std::uint8_t* to, std::size_t n) = 0;
+};
+// As parseProjectInto, reading the bytes as it goes: what the load holds
+// follows what it has read and made, and a file is refused at the first
+// item no project holds, however large the file.
+LoadResult parseProjectFrom(ProjectByteSource& source);

@@ -1,6 +1,24 @@
 #include "model/records.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/area_pieces.h"
+
+template class PerArea<std::int32_t>;
+template class PerArea<std::uint8_t>;
+template class PerArea<std::string>;
+
+// Here the per-area fields' members inline into the program's own.
+TjiemuProp::TjiemuProp(const TjiemuProp&) = default;
+TjiemuProp::TjiemuProp(TjiemuProp&&) = default;
+TjiemuProp& TjiemuProp::operator=(const TjiemuProp&) = default;
+TjiemuProp& TjiemuProp::operator=(TjiemuProp&&) = default;
+TjiemuProp::~TjiemuProp() = default;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "platform/locale_formats.h"
 
+#include <array>
+#include <cstddef>
 #include <ctime>
-#include <vector>
 
 namespace qm {
 namespace {
@@ -107,18 +108,27 @@ std::string LocaleFormats::timeNow() const
 std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
 {
     // Field order from the pattern: the order in which y, M and d appear.
-    std::vector<char> order;
-    for (char c : shortDateFormat) {
-        if (c == 'm')
-            c = 'M';
-        if ((c == 'y' || c == 'M' || c == 'd') && (order.empty() || order.back() != c))
-            order.push_back(c);
+    // Fixed arrays, no allocation: a project's load reads two dates a program.
+    std::array<char, 3> order{'y', 'M', 'd'};
+    {
+        std::array<char, 4> seen{};
+        std::size_t runs = 0;
+        for (char c : shortDateFormat) {
+            if (c == 'm')
+                c = 'M';
+            if ((c == 'y' || c == 'M' || c == 'd') && (runs == 0 || seen[runs - 1] != c)) {
+                if (runs == seen.size())
+                    break;   // more than three runs: the default order
+                seen[runs++] = c;
+            }
+        }
+        if (runs == 3)
+            order = {seen[0], seen[1], seen[2]};
     }
-    if (order.size() != 3)
-        order = {'y', 'M', 'd'};
 
-    std::vector<int> numbers;
-    std::vector<std::size_t> widths;
+    std::array<int, 3> numbers{};
+    std::array<std::size_t, 3> widths{};
+    std::size_t count = 0;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -133,8 +143,11 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
                 return std::nullopt;
             ++i;
         }
-        numbers.push_back(static_cast<int>(value));
-        widths.push_back(digits);
+        if (count == numbers.size())
+            return std::nullopt;   // a fourth number: no date
+        numbers[count] = static_cast<int>(value);
+        widths[count] = digits;
+        ++count;
         if (i == text.size())
             break;
         const char sep = text[i];
@@ -146,7 +159,7 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
     }
     while (i < text.size() && text[i] == ' ')
         ++i;
-    if (i != text.size() || numbers.size() != 3)
+    if (i != text.size() || count != 3)
         return std::nullopt;
 
     CivilDate d;

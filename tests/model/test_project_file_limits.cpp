@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/globals.h"
@@ -145,4 +152,109 @@ TEST_F(ProjectLimits, ProgramSlotsCopyDeeplyAndStartFresh)
     EXPECT_THROW(copy.Programs[129], std::out_of_range);
 }
 
+// A file of `size` bytes that begins with `head` and holds zeros after it,
+// made as it is read: a load of it keeps what it reads, and the source
+// tells how many bytes that was.
+class LargeFile final : public ProjectByteSource {
+public:
+    LargeFile(std::string head, std::uint64_t size) : head_(std::move(head)), size_(size) {}
+    std::uint64_t size() const override { return size_; }
+    std::ptrdiff_t read(std::uint8_t* to, std::size_t n) override
+    {
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - given_));
+        for (std::size_t k = 0; k < n; ++k)
+            to[k] = given_ + k < head_.size() ? static_cast<std::uint8_t>(head_[given_ + k]) : 0;
+        given_ += n;
+        largestAsk_ = std::max(largestAsk_, n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    std::uint64_t given() const { return given_; }
+    std::size_t largestAsk() const { return largestAsk_; }
+
+private:
+    std::string head_;
+    std::uint64_t size_;
+    std::uint64_t given_ = 0;
+    std::size_t largestAsk_ = 0;
+};
+
+// A saved project of one screen whose header declares `screens` screens.
+std::string declaringScreens(std::int32_t screens)
+{
+    resizeScreens(1);
+    std::string file = serializeProject();
+    const std::size_t countAt = skinBlockLength(file) + 3 * 4;   // after the lock, language and toolbar
+    std::memcpy(file.data() + countAt, &screens, 4);
+    return file;
+}
+
+// A file no project can be is refused from its first bytes, however large
+// it says it is: the load reads a bounded piece of it, never the whole, and
+// refuses it with its own messages.
+TEST_F(ProjectLimits, HugeFilesAreRefusedFromTheirFirstBytes)
+{
+    constexpr std::uint64_t kMB = 1024 * 1024;
+    const struct {
+        const char* what;
+        std::string head;
+        std::uint64_t size;
+        const char* detail;
+    } cases[] = {
+        {"a sparse file of 3 GB", "", 3072 * kMB, "the skin block"},
+        {"311 MB declaring 100,000 screens", declaringScreens(100000), 311 * kMB,
+         "screen count 100000 outside 1..128"},
+        {"a file as large as a length can say, declaring 2^31-1 screens", declaringScreens(0x7FFFFFFF),
+         std::uint64_t{0xFFFFFFFF}, "screen count 2147483647 is more than the file can hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSomething();
+        LargeFile file(c.head, c.size);
+        const LoadResult r = parseProjectFrom(file);
+        EXPECT_EQ(r.status, LoadStatus::Failed);
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << r.message << ": " << r.detail;
+        EXPECT_LE(file.given(), kMB);
+        EXPECT_LE(file.largestAsk(), kMB);
+        EXPECT_EQ(serializeProject(), open_);
+    }
+    // The messages are the load's own.
+    {
+        LargeFile zeros("", 3072 * kMB);
+        EXPECT_EQ(parseProjectFrom(zeros).message, "Invalid stream format");
+        LargeFile screens(declaringScreens(100000), 311 * kMB);
+        EXPECT_EQ(parseProjectFrom(screens).message, "Invalid stream format");
+        LargeFile most(declaringScreens(0x7FFFFFFF), std::uint64_t{0xFFFFFFFF});
+        EXPECT_EQ(parseProjectFrom(most).message, "Stream read error");
+    }
+}
+
+// The same through the file on disk: a sparse file of 3 GB and one of
+// 311 MB whose header declares 100,000 screens, in a Chinese folder.
+TEST_F(ProjectLimits, HugeProjectFilesOnDiskAreRefusedWithTheLoadsMessages)
+{
+    const std::filesystem::path folder = root() / std::filesystem::path(u8"大文件");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path sparse = folder / std::filesystem::path(u8"稀疏工程.vmp");
+    std::ofstream(sparse).close();
+    std::filesystem::resize_file(sparse, 3ULL << 30);
+    const std::filesystem::path screens = folder / std::filesystem::path(u8"十万屏.vmp");
+    {
+        const std::string head = declaringScreens(100000);
+        std::ofstream(screens, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+    }
+    std::filesystem::resize_file(screens, 311ULL << 20);
+
+    for (const auto& [path, detail] : {std::pair{sparse, "the skin block"},
+                                       std::pair{screens, "screen count 100000 outside 1..128"}}) {
+        SCOPED_TRACE(path.string());
+        openSomething();
+        const LoadResult r = LoadProjectfile(path.string());
+        EXPECT_EQ(r.status, LoadStatus::Failed);
+        EXPECT_EQ(r.message, "Invalid stream format") << r.detail;
+        EXPECT_NE(r.detail.find(detail), std::string::npos) << r.detail;
+        EXPECT_EQ(serializeProject(), open_);
+    }
+}
+
 } // namespace
+

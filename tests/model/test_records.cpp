@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "model/area_pieces.h"
 #include "model/records.h"
 #include "platform/gbk.h"
 
