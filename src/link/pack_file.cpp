@@ -174,7 +174,7 @@ std::vector<std::uint8_t> packHeader(const std::string& projectPath, std::int32_
 
 std::filesystem::path packFilePath(const std::string& groupName)
 {
-    return qm::paths::packDir() / (qm::gbk::toUtf8(qm::cleanStoredName(groupName)) + ".VMDATA");
+    return qm::paths::packDir() / (qm::gbk::toUtf8(qm::cleanFileName(groupName)) + ".VMDATA");
 }
 
 std::string recordPack(LinkSession& session, const std::filesystem::path& path, const std::string& projectPath,

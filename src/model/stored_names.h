@@ -15,4 +15,9 @@ namespace qm {
 // at the end of the name becomes "_" too.
 std::string cleanStoredName(std::string_view nameGbk);
 
+// As cleanStoredName, with every other control character (0x01..0x1F and
+// DEL) replaced by "_" as well: for a name that becomes a file's name, which
+// a file list or a terminal would otherwise show raw.
+std::string cleanFileName(std::string_view nameGbk);
+
 } // namespace qm
