@@ -215,13 +215,21 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
 }
 
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
-                                const FrameFileRule& rule, const SplitOptions& options, std::string* error)
+                                const FrameFileRule& rule, const SplitOptions& options, std::string* error,
+                                bool* writeFailed)
 {
     const SplitMode mode = options.mode;
     std::string why;
+    bool cannotWrite = false;
+    const auto failedWriting = [&] {
+        if (writeFailed)
+            *writeFailed = cannotWrite;
+    };
     if (!removeFrameFiles(folder, rule, &why)) {
         if (error)
             *error = why;
+        cannotWrite = true;
+        failedWriting();
         return 0;
     }
 
@@ -232,7 +240,10 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
             return true;
         // Frame files are made again from their source at every split and
         // deleted before it: a plain write, no flush and rename per frame.
-        return saveWorkBitmap(folder / rule.name(options.firstNumber + index), fitFrame(image, options.size), reason);
+        if (saveWorkBitmap(folder / rule.name(options.firstNumber + index), fitFrame(image, options.size), reason))
+            return true;
+        cannotWrite = true;
+        return false;
     };
 
     std::vector<std::uint8_t> bytes;
@@ -247,6 +258,7 @@ std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::fi
     } else if (ok) {
         ok = readPictureFrames(bytes, write, &why);
     }
+    failedWriting();
     if (ok && frames > 0) {
         if (error)
             error->clear();

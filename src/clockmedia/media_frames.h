@@ -87,8 +87,12 @@ struct SplitOptions {
     FrameSize size;
     std::int32_t firstNumber = 0;
 };
+// *writeFailed, when given, tells whether the split failed because a frame
+// file could not be written (a full disk) rather than because the file gave
+// no frame.
 std::int32_t SplitPictureFrames(const std::filesystem::path& file, const std::filesystem::path& folder,
-                                const FrameFileRule& rule, const SplitOptions& options, std::string* error);
+                                const FrameFileRule& rule, const SplitOptions& options, std::string* error,
+                                bool* writeFailed = nullptr);
 
 // The number of frames SplitPictureFrames gives the file, learnt before any
 // pixel is decoded: a GIF's frames are counted from its block structure, a

@@ -27,6 +27,7 @@
 #include "image/classic_image.h"
 #include "image/picture_source.h"
 #include "image/program_pictures.h"
+#include "image/program_table.h"
 #include "link/download_frames.h"
 #include "model/globals.h"
 #include "model/render_chain.h"
@@ -34,6 +35,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
 #include "text/text_inputs.h"
 
@@ -112,7 +114,7 @@ void checkRecordedGeometry(const TxianshipingProp& screen, int s)
             const qm::cell::CellBounds b{j.AreaX[a], j.AreaY[a], j.AreaWidth[a], j.AreaHeight[a]};
             if (qm::cell::areaOnScreen(b, W, H))
                 continue;
-            throw Refusal(qm::image::areaLabel(s, p, a) + G("：分区“") + j.AreaName[a] + G("”的位置或大小超出显示屏(X=") +
+            throw Refusal(qm::image::areaLabel(s, p, a) + G("：分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”的位置或大小超出显示屏(X=") +
                           std::to_string(b.Left) + G("，Y=") + std::to_string(b.Top) + G("，宽") +
                           std::to_string(b.Width) + G("，高") + std::to_string(b.Height) + G("；显示屏宽") + dots(W) +
                           G("、高") + dots(H) + G(")，下载已取消。请在编辑区重新放置这个分区。"));
@@ -242,8 +244,8 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
     if (j.AreaType[a] == STypeAnimation)
         return;
     const auto refused = [&](const std::string& what) {
-        return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + j.AreaName[a] + G("”") + what +
-                       G("，下载已取消。"));
+        return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”") +
+                       what + G("，下载已取消。"));
     };
     std::string why;
     const QImage kept = job.made->pictures->picture(qm::workbmp::areaFrame(job.s, p, a, 1), &why);
@@ -262,6 +264,12 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
     const int w = kept.width(), h = kept.height();
     if (std::int64_t{w} * h * pages * 4 > kMaxMediaRenderingBytes)
         throw refused(G("有") + std::to_string(pages) + G("帧，控制卡放不下"));
+    // The pages stand one under the other in one work bitmap, whose side
+    // the bitmap format bounds.
+    if (std::int64_t{h} * pages > qm::image::kMaxPictureSide)
+        throw refused(G("的文件“") + qm::valueOnOneLine(j.AreaFile[a]) + G("”有") + std::to_string(pages) +
+                      G("帧，每帧") + std::to_string(h) + G("点高，排成的画面共") + std::to_string(std::int64_t{h} * pages) +
+                      G("点高，超过") + std::to_string(qm::image::kMaxPictureSide) + G("点，控制卡放不下"));
     QImage strip(w, h * pages, QImage::Format_RGB32);
     strip.fill(qRgb(0, 0, 0));
     QPainter painter(&strip);
@@ -275,7 +283,8 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
         &why);
     painter.end();
     if (read < 0)
-        throw refused(G("的文件“") + j.AreaFile[a] + G("”读不出画面(") + qm::gbk::fromUtf8(why) + ")");
+        throw refused(G("的文件“") + qm::valueOnOneLine(j.AreaFile[a]) + G("”读不出画面(") + qm::gbk::fromUtf8(why) +
+                      ")");
     job.save(page, strip);
 }
 
@@ -365,6 +374,9 @@ void generateProgram(Job& job, int p)
     TjiemuProp& j = screen.Programs[p];
     forgetComputedClockCells(j);
     const PanelRoom room = panelRoom(screen, j.BorderHeight);
+    // A date no family can put on the card refuses the program on every road.
+    if (std::string why = qm::image::programDateRefusal(j, job.s, p); !why.empty())
+        throw Refusal(why);
     if (job.editorChain())
         storeProgramPanelWords(j);
     else

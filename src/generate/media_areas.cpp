@@ -19,6 +19,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/file_bytes.h"
 #include "platform/gui/gif.h"
@@ -119,12 +120,12 @@ private:
     // "显示屏1 节目1 分区2：分区“name”"
     std::string areaName() const
     {
-        return qm::image::areaLabel(job_.screenIndex, job_.program, a_) + G("：分区“") + j_.AreaName[a_] + G("”");
+        return qm::image::areaLabel(job_.screenIndex, job_.program, a_) + G("：分区“") + qm::valueOnOneLine(j_.AreaName[a_]) + G("”");
     }
 
     std::string refused(const std::string& what, const std::string& why = {}) const
     {
-        return areaName() + G("的文件“") + j_.AreaFile[a_] + G("”") + what +
+        return areaName() + G("的文件“") + qm::valueOnOneLine(j_.AreaFile[a_]) + G("”") + what +
                (why.empty() ? std::string() : "(" + qm::gbk::fromUtf8(why) + ")") + G("，下载已取消。");
     }
 
@@ -209,7 +210,10 @@ private:
         options.mode = lastOnly ? qm::media::SplitMode::LastOnly : qm::media::SplitMode::AllFrames;
         options.size = frameSize();
         options.firstNumber = lastOnly || job_.editorChain() ? 0 : 1;
-        const std::int32_t count = qm::media::SplitPictureFrames(file, work_, rule_, options, &why);
+        bool writeFailed = false;
+        const std::int32_t count = qm::media::SplitPictureFrames(file, work_, rule_, options, &why, &writeFailed);
+        if (count <= 0 && writeFailed)
+            return refused(G("的画面无法写出"), why);   // the file is fine: the disk is not
         if (count <= 0) {
             unreadableFile = true;
             return refused(G("读不出画面"), why);
@@ -281,6 +285,8 @@ private:
         if (!refusal.empty())
             return refusal;
         if (decoded <= 0) {
+            // Frames written before the one that failed are no part of a file it refuses.
+            removeWrittenFrames();
             unreadableFile = true;
             return refused(G("读不出画面"), why);
         }
@@ -344,6 +350,12 @@ std::int64_t eachVideoFrame(const fs::path& file, QSize size,
         }
         if (!each(frame, k))
             return k + 1;
+    }
+    // A frame the decoder cannot give is no end of the video: the video is
+    // refused saying why, never taken with the frames before it.
+    if (!decoder.stopReason().empty()) {
+        *why = decoder.stopReason();
+        return -1;
     }
     if (k == 0)
         *why = "the video gives no frame";

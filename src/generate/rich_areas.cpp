@@ -8,6 +8,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/richtext/document_file.h"
 #include "platform/richtext/rich_document.h"
 #include "text/rich_pages.h"
@@ -47,7 +48,7 @@ richarea::PaintedPages paintImageText(TjiemuProp& j, int a, qm::rich::RichDocume
 
 std::string richAreaText(const TjiemuProp& j, int screenIndex, int program, int area)
 {
-    return qm::image::areaLabel(screenIndex, program, area) + G("：分区“") + j.AreaName[area] + G("”");
+    return qm::image::areaLabel(screenIndex, program, area) + G("：分区“") + qm::valueOnOneLine(j.AreaName[area]) + G("”");
 }
 
 qm::rich::ContentLimits documentLimitsFor(const TjiemuProp& j, int a, RichRoad road)
@@ -70,12 +71,12 @@ std::string documentTooLargeMessage(const std::string& areaText, const std::stri
                                 : G("这个分区最多只能显示") + std::to_string(limits.maxElements) +
                                       G("个字(每幅图片、每个段落也各算一个") + cells + G(")、") +
                                       std::to_string(limits.maxParagraphs) + G("个段落，文档超过了这个数目");
-    return areaText + G("的文档“") + file + G("”太大：") + why + G("，没有排版。请减少文档的内容。");
+    return areaText + G("的文档“") + qm::valueOnOneLine(file) + G("”太大：") + why + G("，没有排版。请减少文档的内容。");
 }
 
 std::string pagesTooLargeMessage(const std::string& areaText, const std::string& file, int pageWidth, int pagesHeight)
 {
-    return areaText + G("的文档“") + file + G("”排出的页面共") + std::to_string(pageWidth) + "x" +
+    return areaText + G("的文档“") + qm::valueOnOneLine(file) + G("”排出的页面共") + std::to_string(pageWidth) + "x" +
            std::to_string(pagesHeight) + G("点，超过了控制卡所能容纳的") + std::to_string(textarea::kMaxStripLength) +
            G("点高(或") + std::to_string(richarea::kMaxPagesPixels) + G("点)，没有绘制。请减少文档的内容或缩小其中的图片。");
 }
@@ -93,7 +94,7 @@ std::string droppedPicturesMessage(const std::string& areaText, const std::strin
     }
     if (dropped.size() > 3)
         list += G("等");
-    return areaText + G("的文档“") + file + G("”中有") + std::to_string(dropped.size()) + G("幅图片(") + list +
+    return areaText + G("的文档“") + qm::valueOnOneLine(file) + G("”中有") + std::to_string(dropped.size()) + G("幅图片(") + list +
            G(")太大或无法读取，没有显示。");
 }
 
@@ -139,12 +140,12 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
         if (!qm::rich::loadDocument(file, &doc, &why, limits, &report)) {
             if (report.tooLarge)
                 return refused(documentTooLargeMessage(areaName(j, job), stored, limits, report) + G("下载已取消。"));
-            return refused(areaName(j, job) + G("的文档“") + stored + G("”无法打开(") + qm::gbk::fromUtf8(why) +
+            return refused(areaName(j, job) + G("的文档“") + qm::valueOnOneLine(stored) + G("”无法打开(") + qm::gbk::fromUtf8(why) +
                            G(")，下载已取消。"));
         }
     } else if (hasDocument) {
         // Its own document is gone: no blank area passes for it.
-        return refused(areaName(j, job) + G("的文档“") + stored + G("”不存在，下载已取消。"));
+        return refused(areaName(j, job) + G("的文档“") + qm::valueOnOneLine(stored) + G("”不存在，下载已取消。"));
     } else if (const fs::path model = documentTemplate(); isFile(model)) {
         // A template that cannot be read leaves the new document empty (a
         // failed load does not touch it), as the editor shows it.

@@ -6,6 +6,7 @@
 
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
 
 namespace qm::image {
@@ -30,14 +31,15 @@ std::string upperExtension(const std::string& stored)
 
 } // namespace
 
-std::string mediaFileNote(const std::string& storedFile)
+std::string mediaFileNote(const std::string& storedFile, const std::string& why)
 {
-    return G("File error 01。") + " " + storedFile;
+    return G("File error 01。") + " " + qm::valueOnOneLine(storedFile) +
+           (why.empty() ? std::string() : " (" + qm::valueOnOneLine(qm::gbk::fromUtf8(why)) + ")");
 }
 
-void PnDataPass::noteMediaFile(const std::string& storedFile)
+void PnDataPass::noteMediaFile(const std::string& storedFile, const std::string& why)
 {
-    const std::string note = mediaFileNote(storedFile);
+    const std::string note = mediaFileNote(storedFile, why);
     if (std::find(mediaErrors.begin(), mediaErrors.end(), note) == mediaErrors.end())
         mediaErrors.push_back(note);
 }
@@ -95,7 +97,7 @@ bool pn_SOUND(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!pass.media.soundBytes(program.SoundFile, &bytes, &why)) {
-        pass.error = qm::gbk::fromUtf8("声音文件“") + program.SoundFile + qm::gbk::fromUtf8("”无法读取") +
+        pass.error = qm::gbk::fromUtf8("声音文件“") + qm::valueOnOneLine(program.SoundFile) + qm::gbk::fromUtf8("”无法读取") +
                      (why.empty() ? std::string() : ": " + why);
         return false;
     }
@@ -137,7 +139,7 @@ bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& a
     if (pass.failed())
         return false;
     if (frames < 0) {
-        pass.noteMediaFile(program.BackgroundFile);
+        pass.noteMediaFile(program.BackgroundFile, why);
         addrs.PnBackgroundAddr = 0;
         return true;
     }
@@ -166,7 +168,7 @@ bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage*
     if (pass.failed())
         return false;
     if (frames < 0)
-        pass.noteMediaFile(file);
+        pass.noteMediaFile(file, why);
     return true;
 }
 

@@ -61,7 +61,7 @@ struct PnDataPass {
     // GBK: one note (mediaFileNote) for each file that gave no frame, in
     // the order met; the pass went on without its bytes.
     std::vector<std::string> mediaErrors;
-    void noteMediaFile(const std::string& storedFile);
+    void noteMediaFile(const std::string& storedFile, const std::string& why);
 
     bool failed() const { return !error.empty(); }
     // Appends raw bytes; false (and error set) when the output refuses them.
@@ -83,8 +83,9 @@ bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& a
 bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage* last);
 
 // The note (GBK) on a background or animation file (stored name) that
-// cannot be opened or decoded: "File error 01。" and the file's name.
-std::string mediaFileNote(const std::string& storedFile);
+// cannot be opened or decoded: "File error 01。" and the file's name, then
+// the reason (UTF-8) in brackets when one is given.
+std::string mediaFileNote(const std::string& storedFile, const std::string& why = {});
 
 // The background style a background file records: "42" GIF, "41" BMP or
 // JPEG, "43" anything else.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/ini_file.h"
 #include "platform/data_root.h"
 
@@ -165,7 +166,7 @@ std::string PN_ScanFileRefusal(const TxianshipingProp& x, int screenIndex, int c
     std::string why = reason ? *reason : std::string();
     if (!reason && readScanTable(x.ScanFile, &table, &why))
         return {};
-    return G("显示屏") + std::to_string(screenIndex + 1) + G("：扫描文件“") + x.ScanFile + G("”无法读取(") +
+    return G("显示屏") + std::to_string(screenIndex + 1) + G("：扫描文件“") + qm::valueOnOneLine(x.ScanFile) + G("”无法读取(") +
            qm::gbk::fromUtf8(why) + G(")，下载已取消。");
 }
 

@@ -78,11 +78,9 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
 
     const auto& formats = qm::LocaleFormats::instance();
     const auto startDate = formats.parseDate(prog.StartDate);
-    if (!startDate)
-        return refuse(BuildError::BadDate, label + G("：开始日期\"") + prog.StartDate + G("\"不是有效的日期"));
     const auto endDate = formats.parseDate(prog.EndDate);
-    if (!endDate)
-        return refuse(BuildError::BadDate, label + G("：结束日期\"") + prog.EndDate + G("\"不是有效的日期"));
+    if (!startDate || !endDate)
+        return refuse(BuildError::BadDate, programDateRefusal(prog, screenIndex, p));
     u8(rec, 7, startDate->year % 100);
     u8(rec, 8, startDate->month);
     u8(rec, 9, startDate->day);
@@ -111,9 +109,9 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
         const auto from = parsePeriodTime(prog.PeriodStart[n]);
         const auto to = parsePeriodTime(prog.PeriodEnd[n]);
         if (!from || !to)
-            return refuse(BuildError::BadTime, label + G("：时段") + std::to_string(n) + G("的时间\"") +
-                                                   (from ? prog.PeriodEnd[n] : prog.PeriodStart[n]) +
-                                                   G("\"不是有效的时间"));
+            return refuse(BuildError::BadTime, label + G("：时段") + std::to_string(n) + G("的时间“") +
+                                                   qm::valueOnOneLine(from ? prog.PeriodEnd[n] : prog.PeriodStart[n]) +
+                                                   G("”不是有效的时间"));
         u8(rec, 17 + 2 * (n - 1), from->hour);
         u8(rec, 18 + 2 * (n - 1), from->minute);
         u8(rec, 27 + 2 * (n - 1), to->hour);
@@ -196,6 +194,19 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
 }
 
 } // namespace
+
+std::string programDateRefusal(const TjiemuProp& prog, int screenIndex, int program)
+{
+    const auto& formats = qm::LocaleFormats::instance();
+    const auto refusal = [&](const char* which, const std::string& date) {
+        return programLabel(screenIndex, program) + G(which) + qm::valueOnOneLine(date) + G("”不是有效的日期");
+    };
+    if (!formats.parseDate(prog.StartDate))
+        return refusal("：开始日期“", prog.StartDate);
+    if (!formats.parseDate(prog.EndDate))
+        return refusal("：结束日期“", prog.EndDate);
+    return {};
+}
 
 std::optional<PeriodTime> parsePeriodTime(std::string_view text)
 {

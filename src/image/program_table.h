@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "image/classic_build.h"
@@ -21,6 +22,11 @@ namespace qm::image {
 // value that would wrap in its field, refuses the table (TableBuf is then all
 // zero).
 BuildStatus qiujiemugonggongshuxing(ClassicBuild& build, TxianshipingProp& screen, int screenIndex, int cardSeries);
+
+// The refusal of a program whose start or end date cannot be read, naming
+// the program and the date as stored; empty when both can be read. Every
+// family refuses such a program with these words.
+std::string programDateRefusal(const TjiemuProp& prog, int screenIndex, int program);
 
 // A play-period time "H:MM" or "H:MM:SS" (hour 0..23, minute and second
 // 0..59); empty when it cannot be read.

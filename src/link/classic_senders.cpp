@@ -5,6 +5,7 @@
 #include "link/link_texts.h"
 #include "model/globals.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 
 namespace qm::link {
 namespace {
@@ -188,7 +189,7 @@ std::string cardAddressRefusal(const TxianshipingProp& screen)
     if (cardAddressFits(screen.CardAddress))
         return {};
     const LinkTexts& t = linkTexts();
-    return t.badAddressPrefix + screen.ScreenName + t.badAddressMiddle +
+    return t.badAddressPrefix + qm::valueOnOneLine(screen.ScreenName) + t.badAddressMiddle +
            std::to_string(std::int64_t{screen.CardAddress} + 1) + t.badAddressSuffix;
 }
 

@@ -1,6 +1,8 @@
 #include "link/group_download.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "link/classic_replies.h"
 #include "link/link_texts.h"
@@ -8,6 +10,7 @@
 #include "model/stored_names.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
+#include "platform/locale_formats.h"
 
 namespace qm::link {
 namespace {
@@ -86,6 +89,29 @@ std::string replayDoneLine(const std::string& label)
 std::string replayErrorLine(const std::string& label)
 {
     return label + G("----网口数据发送失败001！");
+}
+
+std::string groupSaveFailure(const std::string& group, const std::string& saveError)
+{
+    return G("当前工程无法保存，没有打开群“") + qm::valueOnOneLine(group) + G("”的工程(") + saveError + ")";
+}
+
+std::string groupProjectUnreadable(const std::string& group, const std::filesystem::path& file,
+                                   const std::string& loadError)
+{
+    return G("群“") + qm::valueOnOneLine(group) + G("”的工程文件“") + qm::gbk::fromUtf8(file.string()) +
+           G("”无法打开(") + loadError + ")";
+}
+
+std::string groupDownloadStopped(const std::string& why)
+{
+    return G("群组下载已停止：") + why;
+}
+
+std::string packWriteFailureLine(const std::string& group, const std::filesystem::path& pack, const std::string& why)
+{
+    return group + G("----数据包“") + qm::gbk::fromUtf8(pack.filename().string()) + G("”无法写入(") +
+           qm::gbk::fromUtf8(why) + ")";
 }
 
 GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> foundCards, std::int32_t foundCount,

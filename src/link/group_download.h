@@ -122,6 +122,19 @@ std::string replayFailureLine(const std::string& label);    // "----网络通讯
 std::string replayDoneLine(const std::string& label);       // "----下载完毕!"
 std::string replayErrorLine(const std::string& label);      // "----网口数据发送失败001！"
 
+// What stopped a step of the group road, saying what failed (GBK); the
+// message of the step that failed (the class library's, GBK) is kept in
+// brackets.
+// "当前工程无法保存，没有打开群“<group>”的工程(<saveError>)"
+std::string groupSaveFailure(const std::string& group, const std::string& saveError);
+// "群“<group>”的工程文件“<file>”无法打开(<loadError>)"; file is a host path.
+std::string groupProjectUnreadable(const std::string& group, const std::filesystem::path& file,
+                                   const std::string& loadError);
+// "群组下载已停止：<why>"
+std::string groupDownloadStopped(const std::string& why);
+// "<group>----数据包“<pack>”无法写入(<why>)"; why in UTF-8, pack a host path.
+std::string packWriteFailureLine(const std::string& group, const std::filesystem::path& pack, const std::string& why);
+
 // The group settings command's frame to one target: a parameter frame or a
 // clock frame already built (for the screen it is meant for), sent with the
 // target's id and the group's id, acknowledged by the target's cards.

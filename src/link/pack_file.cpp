@@ -175,7 +175,7 @@ std::vector<std::uint8_t> packHeader(const std::string& projectPath, std::int32_
 
 std::filesystem::path packFilePath(const std::string& groupName)
 {
-    std::string name = qm::cleanStoredName(groupName);
+    std::string name = qm::cleanFileName(groupName);
     if (!name.empty() && name.front() == '.')
         name.front() = '_';
     return qm::paths::packDir() / (qm::gbk::toUtf8(name) + ".VMDATA");

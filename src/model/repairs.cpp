@@ -5,6 +5,7 @@
 #include "model/globals.h"
 #include "model/settings_files.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/ini_file.h"
 
 namespace qm::repairs {
@@ -21,7 +22,7 @@ void fullBrightness(TxianshipingProp& screen)
 
 std::string refusal(std::string_view key, const std::string& value)
 {
-    return G("设置文件中的端口号“") + std::string(key) + "=" + value + G("”无效：端口号加1后须在1至65535之间。端口未修改！");
+    return G("设置文件中的端口号“") + std::string(key) + "=" + qm::valueOnOneLine(value) + G("”无效：端口号加1后须在1至65535之间。端口未修改！");
 }
 
 } // namespace

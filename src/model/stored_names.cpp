@@ -53,4 +53,16 @@ bool isKeptNameOf(std::string_view storedName, std::string_view cardNameGbk)
     return cleanStoredName(cardNameGbk) == storedName;
 }
 
+std::string cleanFileName(std::string_view nameGbk)
+{
+    // GBK's second bytes are never control characters: a byte test suffices.
+    std::string out = cleanStoredName(nameGbk);
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '_';
+    }
+    return out;
+}
+
 } // namespace qm

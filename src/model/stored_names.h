@@ -21,4 +21,9 @@ std::string cleanStoredName(std::string_view nameGbk);
 // Every road that looks a kept screen up among the found cards asks this.
 bool isKeptNameOf(std::string_view storedName, std::string_view cardNameGbk);
 
+// As cleanStoredName, with every other control character (0x01..0x1F and
+// DEL) replaced by "_" as well: for a name that becomes a file's name, which
+// a file list or a terminal would otherwise show raw.
+std::string cleanFileName(std::string_view nameGbk);
+
 } // namespace qm

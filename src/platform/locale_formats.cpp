@@ -188,10 +188,10 @@ std::optional<CivilDate> LocaleFormats::parseDate(std::string_view text) const
     return d;
 }
 
-std::string quotedValue(std::string_view text)
+std::string valueOnOneLine(std::string_view text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out = "'";
+    std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -208,7 +208,12 @@ std::string quotedValue(std::string_view text)
             }
         }
     }
-    return out + "'";
+    return out;
+}
+
+std::string quotedValue(std::string_view text)
+{
+    return "'" + valueOnOneLine(text) + "'";
 }
 
 CivilDate LocaleFormats::toDate(std::string_view text) const

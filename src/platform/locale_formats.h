@@ -22,9 +22,15 @@ struct CivilDateTime {
     bool operator==(const CivilDateTime&) const = default;
 };
 
-// A value as a conversion message quotes it: between single quotes, on one
-// line: a line break, tab or other control character is shown as an escape
-// ("\r", "\n", "\t", "\x1B"), so that the message stays on its line.
+// A stored value as every message shows it: on one line, each line break,
+// tab or other control character (DEL among them) written as an escape
+// ("\r", "\n", "\t", "\x1B", "\x7F"), so that a box or a terminal shows the
+// value's characters and never acts on them. Bytes from 0x80 (GBK or UTF-8
+// text) pass unchanged.
+std::string valueOnOneLine(std::string_view text);
+
+// A value as a conversion message quotes it: valueOnOneLine between single
+// quotes.
 std::string quotedValue(std::string_view text);
 
 // Raised where the class library would raise "'%s' is not a valid date".

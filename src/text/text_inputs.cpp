@@ -9,6 +9,7 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/memo_text.h"
 
 namespace textarea {
@@ -173,7 +174,7 @@ TextAreaOutput renderTextArea(const TextAreaInput& in)
 
 std::string tooLongMessage(const std::string& areaLabel, const std::string& areaName)
 {
-    return areaLabel + G("：分区“") + areaName + G("”的文字太长，排出的图像超过控制卡一行所能容纳的") +
+    return areaLabel + G("：分区“") + qm::valueOnOneLine(areaName) + G("”的文字太长，排出的图像超过控制卡一行所能容纳的") +
            std::to_string(kMaxStripLength) + G("点。请减少文字或改用较小的字号。");
 }
 

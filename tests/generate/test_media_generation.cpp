@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <cstdint>
@@ -325,7 +328,11 @@ TEST_F(MediaGeneration, TheNewerFamilyGoesOnWithoutAnAnimationThatGivesNothingNa
         const qm::generate::PnDownload d = qm::generate::generatePnDownload(
             ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
         ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
-        EXPECT_EQ(d.exported.image.mediaErrors, std::vector<std::string>{G("File error 01。 ") + c.file});
+        // The file named once, with the reason it gave nothing.
+        ASSERT_EQ(d.exported.image.mediaErrors.size(), 1u);
+        const std::string note = d.exported.image.mediaErrors[0];
+        EXPECT_EQ(note.rfind(G("File error 01。 ") + c.file + " (", 0), 0u) << qm::gbk::toUtf8(note);
+        EXPECT_EQ(note.back(), ')') << qm::gbk::toUtf8(note);
         EXPECT_FALSE(d.dataBlock.empty());
         EXPECT_EQ(framesOf(good), frameNames(good, 1, 1));
         // The areas left out show a dark first frame, as an area with no file.
@@ -616,6 +623,125 @@ TEST_F(MediaGeneration, FramesTheCardCannotHoldAreRefusedBeforeAnyIsWrittenOnEve
         const std::string said = qm::gbk::toUtf8(made.refusal);
         EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
         EXPECT_TRUE(framesOf(a).empty());
+    }
+}
+
+// The newer family stands a colourful-text area's pages one under the
+// other in one work bitmap: pages taller together than a bitmap may be are
+// refused naming the area and its file, before the bitmap is made.
+TEST_F(MediaGeneration, ColourfulTextTallerThanABitmapIsRefusedNamingTheAreaAndTheFile)
+{
+    std::string error;
+    ASSERT_TRUE(qm::gif::write(host("千帧炫彩.gif"),
+                               std::vector<qm::gif::Frame>(1100, {solid(2, 2, QColor(200, 90, 0)), 1}),
+                               qm::gif::PaletteMode::Global, &error))
+        << error;
+    screen(2);
+    const int a = area(STypeColorText, path("千帧炫彩.gif"), 0, 0, 32, 16);
+    const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+        ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
+    ASSERT_FALSE(d.ok());
+    const std::string said = qm::gbk::toUtf8(d.refusal);
+    EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)) + "：分区“分区1”的文件“" +
+                             host("千帧炫彩.gif").string() + "”有1100帧",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("17600"), std::string::npos) << said;
+}
+
+// A disk that fills while a file's frames are written is no fault of the
+// file: the refusal says the frames could not be written, on every family
+// and for animations and colourful text alike, and the newer family does
+// not go on without the animation as it does for a file that gives nothing.
+TEST_F(MediaGeneration, AFullDiskWhileFramesAreSplitIsNotAnUnreadableFile)
+{
+    ASSERT_TRUE(qmtest::makeGif(host("满盘动画.gif"), 3, 64, 32));
+    for (const int series : {0, 1, 2}) {
+        for (const std::string& type : {STypeAnimation, STypeColorText}) {
+            SCOPED_TRACE(qm::gbk::toUtf8(type) + " series " + std::to_string(series));
+            screen(series);
+            const int a = area(type, path("满盘动画.gif"), 0, 0, 64, 32);
+            std::string refusal;
+            {
+                // Frame files of 64 x 32 (6 KB) no longer fit.
+                rlimit old{};
+                ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+                const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit small = old;
+                small.rlim_cur = 1024;
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+                if (series >= 2)
+                    refusal = qm::generate::generatePnDownload(ScreenProps, 0,
+                                                               qm::generate::RenderContext::download(2), root() / "velmo")
+                                  .refusal;
+                else
+                    refusal = generate(series).refusal;
+                setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, oldHandler);
+            }
+            const std::string said = qm::gbk::toUtf8(refusal);
+            EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+            EXPECT_NE(said.find("的画面无法写出"), std::string::npos) << said;
+            EXPECT_EQ(said.find("读不出画面"), std::string::npos) << said;
+            EXPECT_TRUE(framesOf(a).empty());
+        }
+    }
+}
+
+// Videos whose pictures are larger than a frame may be: one declaring
+// 8192 x 8192 in its header, and an MJPEG AVI whose header says 64 x 32
+// while its frames from the 11th are 8192 x 8192. Neither is taken with the
+// frames before the large ones; each is refused, or on the newer family
+// left out, saying that a frame is too large.
+TEST_F(MediaGeneration, AVideoOverTheLargestFrameIsRefusedAsTooLarge)
+{
+    const auto jpeg = [](const fs::path& file, const char* size) {
+        return qmtest::runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                           QString("color=c=blue:size=") + size, "-frames:v", "1",
+                                           QString::fromStdString(file.string())});
+    };
+    const fs::path frames = root() / "帧";
+    fs::create_directories(frames);
+    ASSERT_TRUE(jpeg(frames / "01.jpg", "64x32"));
+    ASSERT_TRUE(jpeg(frames / "11.jpg", "8192x8192"));
+    for (int k = 2; k <= 12; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.jpg", k);
+        if (k != 11)
+            fs::copy_file(frames / (k <= 10 ? "01.jpg" : "11.jpg"), frames / name);
+    }
+    ASSERT_TRUE(qmtest::runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-y", "-framerate", "10", "-i",
+                                            QString::fromStdString((frames / "%02d.jpg").string()), "-c:v", "copy",
+                                            QString::fromStdString(host("后面变大.avi").string())}));
+    ASSERT_TRUE(qmtest::runQuiet("ffmpeg", {"-v", "error", "-nostdin", "-y", "-framerate", "1", "-i",
+                                            QString::fromStdString((frames / "11.jpg").string()), "-c:v", "copy",
+                                            QString::fromStdString(host("八千见方.avi").string())}));
+    for (const char* file : {"后面变大.avi", "八千见方.avi"}) {
+        for (const int series : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(file) + " series " + std::to_string(series));
+            screen(series);
+            const int a = area(STypeAnimation, path(file), 0, 0, 64, 32);
+            std::string said;
+            if (series >= 2) {
+                const qm::generate::PnDownload d = qm::generate::generatePnDownload(
+                    ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
+                ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
+                ASSERT_EQ(d.exported.image.mediaErrors.size(), 1u);
+                said = qm::gbk::toUtf8(d.exported.image.mediaErrors[0]);
+                EXPECT_EQ(said.rfind("File error 01。 " + host(file).string() + " (", 0), 0u) << said;
+            } else {
+                const auto made = generate(series);
+                ASSERT_FALSE(made.ok());
+                said = qm::gbk::toUtf8(made.refusal);
+                EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+                EXPECT_TRUE(framesOf(a).empty());
+            }
+            EXPECT_TRUE(said.find("larger than a frame may have") != std::string::npos ||
+                        said.find("8192 x 8192 pixels, more than a frame may have") != std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("gives no frame"), std::string::npos) << said;
+        }
     }
 }
 

@@ -359,7 +359,7 @@ TEST_F(UsbExport, AMediaFileWithoutFramesIsNamedOnce)
         ScreenProps[0].Programs[p].BackgroundFile = missing;
     const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request(0), 1);
     ASSERT_TRUE(done.ok()) << qm::gbk::toUtf8(done.error);
-    EXPECT_EQ(done.notes, std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_EQ(done.notes, std::vector<std::string>{G("File error 01。 ") + missing + " (no such file)"});
     EXPECT_EQ(namesIn(velmo), (std::vector<std::string>{"PQ001.vm", "PQ001.vmp"}));
 }
 

@@ -35,6 +35,7 @@
 #include "platform/ini_file.h"
 #include "window/groups/group_panel.h"
 #include "window/groups/group_panel_parts.h"
+#include "support/model_fixture.h"
 #include "support/sim_card.h"
 #include "udp_window_fixture.h"
 
@@ -455,12 +456,49 @@ TEST_P(GroupDownloadUdp, AFailedSaveStopsTheCommandAndKeepsTheEdits)
     f().menus->TBXItem7->click();
 
     ASSERT_EQ(dialogs.boxTexts().size(), 1u);
-    EXPECT_NE(dialogs.boxTexts()[0].find("Cannot create file"), std::string::npos) << dialogs.boxTexts()[0];
+    // The operator's words say what stopped; the save's own message follows.
+    const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_EQ(said.rfind("群组下载已停止：当前工程无法保存(Cannot create file", 0), 0u) << said;
     EXPECT_EQ(fs::path(ProjectFileName), open);
     EXPECT_EQ(ScreenProps[0].Programs[1].AreaText[1], G("还没保存的修改") + "1");
     EXPECT_TRUE(sim.log().empty());
     EXPECT_FALSE(fs::exists(qm::link::packFilePath(G("东门"))));
     EXPECT_FALSE(list().isVisible());
+}
+
+// A group download stopped, or a group left out, says which group and file
+// failed and why: a group project that cannot be read stops the command
+// naming both; a pack that cannot be written is named in the list with the
+// reason, before the line that reports the group as failed.
+TEST_P(GroupDownloadUdp, AStoppedGroupDownloadNamesTheGroupAndTheFile)
+{
+    project();
+    const fs::path own = saveAs("东门节目.vmp");
+    group({true, true, true}, own);
+    saveAs("大厅节目.vmp");
+    if (!ready())
+        return;
+    qm::test::writeFile(own, "这不是工程文件");
+    f().menus->TBXItem7->click();
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_EQ(said, "群组下载已停止：群“东门”的工程文件“" + own.string() + "”无法打开(Invalid stream format)") << said;
+    EXPECT_TRUE(sim.log().empty());
+
+    // The pack's name stands taken by a folder: the pack cannot be written.
+    dialogs.clear();
+    project();
+    group({true, true, true}, saveAs("东门节目.vmp"));
+    saveAs("大厅节目.vmp");
+    const fs::path pack = qm::link::packFilePath(G("东门"));
+    fs::create_directories(pack / "挡住");
+    f().menus->TBXItem7->click();
+    EXPECT_TRUE(framesWithId(kEveryCard).empty());
+    const std::vector<std::string> memo = list().Memo1->Lines();
+    ASSERT_GE(memo.size(), 2u);
+    const std::string line = qm::gbk::toUtf8(memo[0]);
+    EXPECT_EQ(line.rfind("东门----数据包“东门.VMDATA”无法写入(cannot write " + pack.string(), 0), 0u) << line;
+    EXPECT_NE(std::find(memo.begin(), memo.end(), G("东门----网口数据发送失败001！")), memo.end());
 }
 
 // The recording shows the group it records as a click on the group does:

@@ -213,7 +213,7 @@ TEST_F(PnWindowDownload, AMediaFileWithoutFramesIsNamedOnceAndTheDownloadGoesOn)
         x.Programs[p].BackgroundFile = missing;
     dialogs.clear();
     form().menus->TBXItem7->click();
-    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing + " (no such file)"});
     EXPECT_TRUE(form().panels.download->lastDownload.done) << qm::gbk::toUtf8(form().panels.download->lastDownload.message);
     EXPECT_EQ(card.blocks().size(), 3u);
 }

@@ -9,17 +9,22 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QTest>
 #include <QTime>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
 
+#include "window/link/download_commands.h"
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
 #include "mainform_fixture.h"
@@ -265,6 +270,72 @@ TEST_F(UsbExportDialog, RefusedScreenShowsTheDownloadsWordsAndKeepsThePreviousFi
     EXPECT_EQ(qm::test::readFile(usbDisk / "velmo" / "vm001.vm"), "旧文件");
 }
 
+// A date no family can read, as the operator meets it on both roads to the
+// card: the box (of the download's toolbar button, of "保存" in the USB
+// dialog) names the program and shows the date on one line, its control
+// characters written as escapes, in the same words for every family.
+TEST_F(UsbExportDialog, ADateNoFamilyCanReadReadsTheSameOnEveryRoadAndFamily)
+{
+    struct Case {
+        std::string stored, shown;
+    };
+    const std::vector<Case> dates = {
+        {"2030-1-1\r\n", "2030-1-1\\r\\n"},
+        {"2030\t1\x1b[31m-1\x7f", "2030\\t1\\x1B[31m-1\\x7F"},
+    };
+    const auto clickToolbar = [this](qm::TTBXItem* item) {
+        QWidget* button = form().menus->TBXToolbar1->widgetForAction(item);
+        ASSERT_NE(button, nullptr) << item->Name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const std::string today = qm::LocaleFormats::instance().today();
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.TimedPlay = 1;
+    for (const bool start : {true, false}) {
+        for (const Case& date : dates) {
+            std::map<std::string, std::vector<std::string>> seen;   // box text -> where it was shown
+            for (const int family : {0, 1, 2}) {
+                for (const bool usb : {false, true}) {
+                    const std::string where =
+                        std::string(usb ? "USB export" : "download") + ", series " + std::to_string(family);
+                    SCOPED_TRACE(where + (start ? ", start date " : ", end date ") + date.shown);
+                    ScreenProps[0].CardFamily = family;
+                    CardSeries = family;
+                    j.StartDate = start ? date.stored : today;
+                    j.EndDate = start ? today : date.stored;
+                    dialogs.clear();
+                    if (usb) {
+                        dialogs.answerForm([](QDialog& d) {
+                            QTest::mouseClick(dynamic_cast<TF_usb&>(d).BitBtn1, Qt::LeftButton);
+                            return ModalResult::Cancel;
+                        });
+                        clickToolbar(form().menus->TBXItem13);
+                    } else {
+                        clickToolbar(form().menus->TBXItem7);
+                    }
+                    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+                    const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+                    EXPECT_NE(said.find(std::string("显示屏1 节目1：") + (start ? "开始日期“" : "结束日期“") +
+                                        date.shown + "”不是有效的日期"),
+                              std::string::npos)
+                        << said;
+                    EXPECT_EQ(std::find_if(said.begin(), said.end(),
+                                           [](char c) {
+                                               const auto byte = static_cast<unsigned char>(c);
+                                               return byte < 0x20 || byte == 0x7F;
+                                           }),
+                              said.end())
+                        << said;
+                    EXPECT_FALSE(form().panels.download->lastDownload.started);
+                    EXPECT_FALSE(fs::exists(usbDisk / "velmo")) << said;
+                    seen[said].push_back(where);
+                }
+            }
+            EXPECT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+        }
+    }
+}
+
 // A full stick: one message, in Chinese only, naming the file; the stick
 // is left as it was found (no new velmo folder, no partial or hidden file).
 TEST_F(UsbExportDialog, AFullStickGetsAChineseMessageAndIsLeftAsFound)
@@ -322,7 +393,7 @@ TEST_F(UsbExportDialog, AMediaFileWithoutFramesIsNamedAfterTheSave)
     const std::string missing = G("C:\\素材\\丢失的背景.gif");
     j.BackgroundFile = missing;
     openWith(form().menus->TBXItem13, [&](TF_usb& u) { u.BitBtn1->Click(); });
-    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing});
+    EXPECT_EQ(dialogs.boxTexts(), std::vector<std::string>{G("File error 01。 ") + missing + " (no such file)"});
     EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vm"));
     EXPECT_TRUE(fs::exists(usbDisk / "velmo" / "PQ001.vmp"));
 }

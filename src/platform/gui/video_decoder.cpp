@@ -113,8 +113,39 @@ struct Decoder::Impl {
     std::int64_t startUs = 0;
     std::int64_t size = 0;
     Counters counters;
+    std::string stopReason; // why decoding ended before the end of the stream
 
     ~Impl() { close(); }
+
+    bool tooLarge(int width, int height) const
+    {
+        return width > limits.maxSide || height > limits.maxSide || std::int64_t{width} * height > limits.maxPixels;
+    }
+
+    std::string mostAFrameHas() const
+    {
+        return "a frame may have (" + std::to_string(limits.maxPixels) + " pixels, " + std::to_string(limits.maxSide) +
+               " on a side)";
+    }
+
+    std::string tooLargeText(int width, int height) const
+    {
+        return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " + mostAFrameHas();
+    }
+
+    // The pictures of every video stream as the container declares them,
+    // refused before any is decoded: probing a stream decodes frames.
+    bool declaredSizesFit(std::string* error) const
+    {
+        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+            const AVCodecParameters* par = fmt->streams[i]->codecpar;
+            if (par->codec_type == AVMEDIA_TYPE_VIDEO && tooLarge(par->width, par->height)) {
+                *error = "the picture is too large: " + tooLargeText(par->width, par->height);
+                return false;
+            }
+        }
+        return true;
+    }
 
     void close()
     {
@@ -141,6 +172,7 @@ struct Decoder::Impl {
         startUs = 0;
         size = 0;
         counters = {};
+        stopReason.clear();
     }
 
     // Starts the time one open, seek or step may take.
@@ -248,6 +280,8 @@ struct Decoder::Impl {
     // Everything after the container is open: streams, codec, buffers.
     bool finishOpen(std::string* error)
     {
+        if (!declaredSizesFit(error))
+            return false;
         // The probing decodes a few frames: hold its pictures to our limit too.
         const std::string maxPixels = std::to_string(limits.maxPixels);
         std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
@@ -280,9 +314,8 @@ struct Decoder::Impl {
         if (videoIndex < 0)
             return true; // a file without pictures opens; it just has no frames
         const AVCodecParameters* par = fmt->streams[videoIndex]->codecpar;
-        if (par->width > limits.maxSide || par->height > limits.maxSide
-            || std::int64_t{par->width} * par->height > limits.maxPixels) {
-            *error = "the picture is too large";
+        if (tooLarge(par->width, par->height)) {
+            *error = "the picture is too large: " + tooLargeText(par->width, par->height);
             return false;
         }
         const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
@@ -332,6 +365,18 @@ struct Decoder::Impl {
         return std::max<std::int64_t>(1, step);
     }
 
+    // Whether the codec's error `r` refuses a picture larger than max_pixels:
+    // such a size is refused as invalid and the codec's size set to nothing.
+    // The reason is kept in stopReason.
+    bool pictureRefused(int r)
+    {
+        if (r != AVERROR(EINVAL) || codec->width != 0 || codec->height != 0)
+            return false;
+        if (stopReason.empty())
+            stopReason = "frame " + std::to_string(counters.nextDecodes + 1) + " is larger than " + mostAFrameHas();
+        return true;
+    }
+
     // Decodes the next frame of the video stream into f.
     bool receive(AVFrame* f)
     {
@@ -341,13 +386,16 @@ struct Decoder::Impl {
             const int r = avcodec_receive_frame(codec, f);
             if (r == 0) {
                 ++counters.framesDecoded;
-                if (f->width <= 0 || f->height <= 0 || f->width > limits.maxSide || f->height > limits.maxSide
-                    || std::int64_t{f->width} * f->height > limits.maxPixels) {
+                if (f->width <= 0 || f->height <= 0 || tooLarge(f->width, f->height)) {
+                    stopReason = "frame " + std::to_string(counters.nextDecodes + 1) + " is " +
+                                 tooLargeText(f->width, f->height);
                     av_frame_unref(f);
                     return false;
                 }
                 return true;
             }
+            if (r != AVERROR(EAGAIN) && pictureRefused(r))
+                return false;
             if (r != AVERROR(EAGAIN) || drained)
                 return false;
             const int read = av_read_frame(fmt, packet);
@@ -356,8 +404,15 @@ struct Decoder::Impl {
                 drained = true;
                 continue;
             }
-            if (packet->stream_index == videoIndex)
-                avcodec_send_packet(codec, packet); // a damaged packet is skipped
+            if (packet->stream_index == videoIndex) {
+                // A damaged packet is skipped; one whose picture the codec
+                // refuses as too large ends the decoding, saying so.
+                const int sent = avcodec_send_packet(codec, packet);
+                if (sent < 0 && pictureRefused(sent)) {
+                    av_packet_unref(packet);
+                    return false;
+                }
+            }
             av_packet_unref(packet);
         }
     }
@@ -619,7 +674,7 @@ bool Decoder::copyFrame(QImage* out, QSize size) const
     const AVFrame* f = d->current;
     const int w = size.isValid() && !size.isEmpty() ? size.width() : f->width;
     const int h = size.isValid() && !size.isEmpty() ? size.height() : f->height;
-    if (w > d->limits.maxSide || h > d->limits.maxSide || std::int64_t{w} * h > d->limits.maxPixels)
+    if (d->tooLarge(w, h))
         return false;
     const int flags = (w == f->width && h == f->height) ? SWS_BILINEAR : SWS_POINT;
     d->sws = sws_getCachedContext(d->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
@@ -643,5 +698,7 @@ bool Decoder::copyFrame(QImage* out, QSize size) const
 }
 
 const Counters& Decoder::counters() const { return d->counters; }
+
+const std::string& Decoder::stopReason() const { return d->stopReason; }
 
 } // namespace qm::video

@@ -113,6 +113,10 @@ public:
     bool copyFrame(QImage* out, QSize size = {}) const;
 
     const Counters& counters() const;
+    // Why decoding stopped before the end of the stream: a frame larger
+    // than the limits (as decoded, or as the codec refused it). Empty when
+    // it reached the end. Kept until the file is closed.
+    const std::string& stopReason() const;
 
 private:
     struct Impl;

@@ -41,6 +41,7 @@
 #include "model/records.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/colors.h"
 #include "platform/gui/file_bytes.h"
@@ -567,7 +568,7 @@ std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::m
         if (declared > 0 && !qm::media::framesFit(editorCapacity(rule), declared)) {
             mediaParts->splitBytes.clear();
             qm::media::removeFrameFiles(qm::paths::bmpWorkDir(), rule, &why);
-            qm::errorBox(G("文件“") + file + G("”有") + std::to_string(declared) +
+            qm::errorBox(G("文件“") + qm::valueOnOneLine(file) + G("”有") + std::to_string(declared) +
                          (CardSeries <= 0 ? G("帧，节目图片放不下。") : G("帧，控制卡放不下。")));
             return 0;
         }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "groups/group_file.h"
+#include "link/group_download.h"
 #include "link/lan_search.h"
 #include "link/link_window_rules.h"
 #include "model/copies.h"
@@ -296,10 +297,16 @@ bool GroupPanel::bindGroupProject(std::string* error)
         std::string saveError;
         if (!host.saveProjectTo(ProjectFileName, &saveError)) {
             if (error)
-                *error = saveError;
+                *error = qm::link::groupSaveFailure(CurGroupName, saveError);
             return false;
         }
-        host.Loadfile(file.string());
+        try {
+            host.Loadfile(file.string());
+        } catch (const std::exception& e) {
+            if (error)
+                *error = qm::link::groupProjectUnreadable(CurGroupName, file, e.what());
+            return false;
+        }
     }
     groupPanel->Edit11->setText(qm::gbk::fromUtf8(GroupFileName));
     if (qm::TTreeNode* first = docks->RzCheckTree1->Items().firstNode())

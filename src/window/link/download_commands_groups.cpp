@@ -72,9 +72,9 @@ DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
     // binds it: never another group's nor the project open before.
     if (!bindGroupForPack)
         return PackRecording::NoPack;   // no group panel to bind the group's project
-    std::string saveError;
-    if (!bindGroupForPack(group.name, &saveError)) {
-        refuse(saveError);
+    std::string bindError;
+    if (!bindGroupForPack(group.name, &bindError)) {
+        refuse(qm::link::groupDownloadStopped(bindError));
         return PackRecording::Stopped;
     }
     if (ScreenProps.empty())
@@ -98,9 +98,14 @@ DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
         appendMemo(*Form18, group.name + "----" + note);
     // The project's path is kept as stored names are (GBK).
     const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
-    const std::string failure =
-        qm::link::recordPack(session, qm::link::packFilePath(group.name), stored, ScreenProps[0], g);
-    return failure.empty() ? PackRecording::Recorded : PackRecording::NoPack;
+    const std::filesystem::path pack = qm::link::packFilePath(group.name);
+    const std::string failure = qm::link::recordPack(session, pack, stored, ScreenProps[0], g);
+    if (failure.empty())
+        return PackRecording::Recorded;
+    // The replay then reports the group as failed; this line says why.
+    showList(*Form18);
+    appendMemo(*Form18, qm::link::packWriteFailureLine(group.name, pack, failure));
+    return PackRecording::NoPack;
 }
 
 void DownloadCommands::file_xiazai(const GroupPlan& group, const PackContents& pack, const GroupTarget& target)
@@ -148,7 +153,7 @@ void DownloadCommands::Button10Click(qm::Sender)
     // A project that cannot be saved stops the command: the group bindings
     // would open other projects over its edits.
     if (std::string error; !host.saveProjectTo(ProjectFileName, &error)) {
-        refuse(error);
+        refuse(qm::link::groupDownloadStopped(G("当前工程无法保存(") + error + ")"));
         return;
     }
 

@@ -34,6 +34,7 @@
 #include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 #include "platform/widgets/colour_palette.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/rich_edit.h"
@@ -519,8 +520,8 @@ bool WordPanel::saveWordDocument(TjiemuProp& j, int a)
         const std::string stray = j.AreaFile[a];
         j.AreaFile[a] = richtext::defaultDocumentName();
         std::vector<std::string> lines = panels.screen->workMemo()->Lines();
-        lines.push_back(G("分区“") + j.AreaName[a] + G("”的文档“") + stray + G("”不是文档文件，已改存为“")
-                        + j.AreaFile[a] + G("”。"));
+        lines.push_back(G("分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”的文档“") + qm::valueOnOneLine(stray) +
+                        G("”不是文档文件，已改存为“") + j.AreaFile[a] + G("”。"));
         panels.screen->workMemo()->setLines(lines);
     }
     host.curFileName() = j.AreaFile[a];
