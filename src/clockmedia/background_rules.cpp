@@ -196,6 +196,19 @@ QImage tiledPicture(const QImage& pattern, const StripColor& color, QSize size)
     return image;
 }
 
+QImage tiledPattern(std::string_view style, std::string_view colorWord, QSize size)
+{
+    const std::optional<int> n = patternNumber(style);
+    if (!n)
+        return {};
+    return tiledPicture(patternPicture(*n - 1), qm::border::stripColorFor(colorWord, colorWord), size);
+}
+
+bool cardShowsBackground(int cardFamily)
+{
+    return cardFamily == 2;
+}
+
 std::optional<TColor> lastTileColor(const QImage& pattern, const StripColor& color, QSize size)
 {
     std::optional<TColor> last;

@@ -60,6 +60,17 @@ inline constexpr QSize kStripSize(16, 156);
 // in turn for the multi-colour choices). A null pattern draws nothing.
 QImage tiledPicture(const QImage& pattern, const qm::border::StripColor& color, QSize size);
 
+// Pattern number `style` in the colour its colour word names, tiled over a
+// picture of `size`; a null image when the style names no pattern.
+QImage tiledPattern(std::string_view style, std::string_view colorWord, QSize size);
+
+// Whether the cards of a family show a program background. Only the newer
+// family's image carries one (the pattern strip or the frames of the file,
+// with the style, mode and speed in the program's record); the flash image
+// and the program table of the older families (series 0 and 1) hold no
+// byte of it, so their cards show the areas on black.
+bool cardShowsBackground(int cardFamily);
+
 // The colour of the last tile of tiledPicture (the pattern is left in it),
 // or nothing when no tile was drawn.
 std::optional<TColor> lastTileColor(const QImage& pattern, const qm::border::StripColor& color, QSize size);

@@ -37,7 +37,15 @@ std::string rateText(int num, int den)
 
 std::string sizeText(std::int64_t bytes)
 {
-    return std::to_string(bytes / 1048576) + "MB";
+    constexpr std::int64_t kMegabyte = 1048576;
+    if (bytes >= kMegabyte || bytes <= 0)
+        return std::to_string(std::max<std::int64_t>(bytes, 0) / kMegabyte) + "MB";
+    // Below a megabyte in hundredths, the nearest one, so that a small file
+    // never reads as empty.
+    const std::int64_t hundredths = std::max<std::int64_t>((bytes * 100 + kMegabyte / 2) / kMegabyte, 1);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02dMB", static_cast<int>(hundredths / 100), static_cast<int>(hundredths % 100));
+    return text;
 }
 
 std::string pictureSizeText(int width, int height)

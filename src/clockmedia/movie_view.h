@@ -33,7 +33,9 @@ Rate effectiveRate(int num, int den);
 // decimals (23.976 gives "23.98", 119.88 gives "119.90").
 std::string rateText(int num, int den);
 
-// File size in whole megabytes (1,048,576 bytes) followed by "MB".
+// File size followed by "MB": whole megabytes (1,048,576 bytes) from one
+// megabyte up, hundredths of one below it ("0.06MB" for 63 KB, at least
+// "0.01MB" for a file that is not empty).
 std::string sizeText(std::int64_t bytes);
 
 // Width, "×", height as GBK bytes ("320×240").

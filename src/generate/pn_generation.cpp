@@ -30,11 +30,7 @@ int FileMediaSource::frames(const std::string& storedFile, QSize size, const std
 
 QImage FileMediaSource::backgroundPattern(const TjiemuProp& program)
 {
-    const auto n = qm::background::patternNumber(program.BackgroundStyle);
-    if (!n)
-        return {};
-    const qm::border::StripColor colour = qm::border::stripColorFor(program.BackgroundColor, program.BackgroundColor);
-    return qm::background::tiledPicture(qm::background::patternPicture(*n - 1), colour, qm::background::kStripSize);
+    return qm::background::tiledPattern(program.BackgroundStyle, program.BackgroundColor, qm::background::kStripSize);
 }
 
 bool FileMediaSource::soundBytes(const std::string& storedFile, std::vector<std::uint8_t>* bytes, std::string* why)

@@ -1,7 +1,10 @@
 #include "generate/preview_generation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
+
+#include <QString>
 
 #include "canvas/strip_reset.h"
 #include "clockmedia/background_rules.h"
@@ -17,21 +20,27 @@ namespace qm::generate {
 
 namespace {
 
-// The picture a program's background shows: the pattern strip of a pattern
-// style as the generators read it, or the last frame of a background file
-// (the first of a video, which is not decoded to its end); null when
-// there is none or the file cannot be read.
+// The program's background as the editor shows it on its screen picture
+// inside the program's running border: the pattern tiled over it, or the
+// last frame of a background file stretched to it (the first of a video,
+// which is not decoded to its end). Null when the screen's cards show no
+// background, when there is none, or when the file cannot be read.
 QImage backgroundPicture(const TxianshipingProp& screen, const TjiemuProp& program)
 {
-    FileMediaSource media;
+    if (!qm::background::cardShowsBackground(screen.CardFamily))
+        return {};
+    const std::int64_t border = std::max(0, program.BorderHeight);
+    const QSize inside(static_cast<int>(std::max<std::int64_t>(1, screen.WidthDots - 2 * border)),
+                       static_cast<int>(std::max<std::int64_t>(1, screen.HeightDots - 2 * border)));
     const std::string& file = program.BackgroundFile;
     const bool blank = std::all_of(file.begin(), file.end(), [](char c) { return c == ' '; });
     if (blank || qm::paths::isPlaceholder(file))
-        return media.backgroundPattern(program);
+        return qm::background::tiledPattern(program.BackgroundStyle, program.BackgroundColor, inside);
     const bool picture = qm::background::isPictureFile(file);
     QImage last;
     std::string why;
-    media.frames(file, QSize(std::max(1, screen.WidthDots), std::max(1, screen.HeightDots)),
+    FileMediaSource media;
+    media.frames(file, inside,
                  [&](const QImage& frame) {
                      last = frame;
                      return picture;
@@ -53,6 +62,15 @@ bool writeBackground(const TxianshipingProp& screen, int screenIndex, int progra
         return true;
     }
     return qm::saveWorkBitmap(file, picture, why);
+}
+
+// The generation words its refusals for a download; no download runs
+// here, so the operator reads that the preview was cancelled.
+std::string previewRefusal(const std::string& refusal)
+{
+    QString text = qm::gbk::toQString(refusal);
+    text.replace(QStringLiteral("下载已取消"), QStringLiteral("预览已取消"));
+    return qm::gbk::fromQString(text);
 }
 
 } // namespace
@@ -80,7 +98,7 @@ PreviewGeneration generatePreview(const std::vector<TxianshipingProp>& screens, 
     const ScopedRenderFlags flags(context);
     ScreenPictures made = generateScreenPictures(screens, screenIndex, context);
     if (!made.ok()) {
-        out.refusal = made.refusal;
+        out.refusal = previewRefusal(made.refusal);
         return out;
     }
     out.screen = std::move(made.records[static_cast<std::size_t>(screenIndex)]);

@@ -262,29 +262,14 @@ PreviewPlan readPreviewPlan(const IniFile& file, const std::filesystem::path& br
     f.runFrom = f.thickness == 0 ? 0 : borderRunFrom(p.text("当前节目边框动作", ""), 4);
     setEdges(f, names, 0);
 
+    // A background file is there only for a screen whose cards show one
+    // (the generation writes none for the others); its picture lies inside
+    // the program's border.
     const std::string style = p.text("当前节目背景样式", "0");
-    if (style != "0" && p.text("当前节目背景类型", "文字") == G("文字")) {
-        // A style that is no number or lies outside the effect table shows
-        // no background rather than a style that does not exist.
-        const std::optional<int> number = qm::parseIniInteger(style);
-        if (number && *number >= 0 && *number <= EffectCount) {
-            BackgroundPlan b;
-            if (names.known())
-                b.file = browseDir / qm::workbmp::background(names.s, names.p);
-            b.style = *number;
-            const std::string speed = p.text("当前节目背景速度", "");
-            if (speed == G("快速炫动")) {
-                b.delay = 20;
-                b.step = 5;
-            } else if (speed == G("中速炫动")) {
-                b.delay = 60;
-                b.step = 3;
-            } else if (speed == G("慢速炫动")) {
-                b.delay = 100;
-                b.step = 5;
-            }
-            plan.background = b;
-        }
+    if (style != "0" && p.text("当前节目背景类型", "文字") == G("文字") && names.known()) {
+        const int inset = std::max(f.thickness, 0);
+        plan.background = BackgroundPlan{browseDir / qm::workbmp::background(names.s, names.p),
+                                         {inset, inset, f.rect.width - 2 * inset, f.rect.height - 2 * inset}};
     }
 
     const int count = std::clamp(p.number("当前节目有多少个分区", 5), 0, kMaxPreviewAreas);

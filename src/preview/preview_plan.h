@@ -113,11 +113,11 @@ struct AreaPlan {
     FrameSequencePlan frames;
 };
 
+// The program's background: a still picture inside the program's running
+// border, under the areas, as the editor shows it on its screen picture.
 struct BackgroundPlan {
     std::filesystem::path file;
-    int style = 0;
-    std::uint16_t stopTime = 2000;
-    std::optional<int> delay, step;   // unset: the control's own
+    Rect rect;
 };
 
 struct PreviewPlan {

@@ -28,7 +28,10 @@ TEST(MovieLabels, RateSizeAndPictureTexts)
         EXPECT_EQ(rateText(c.num, c.den), c.text) << c.num << "/" << c.den;
 
     EXPECT_EQ(sizeText(0), "0MB");
-    EXPECT_EQ(sizeText(1048575), "0MB");
+    EXPECT_EQ(sizeText(1), "0.01MB");
+    EXPECT_EQ(sizeText(63 * 1024), "0.06MB");
+    EXPECT_EQ(sizeText(1048575), "1.00MB");
+    EXPECT_EQ(sizeText(1048576), "1MB");
     EXPECT_EQ(sizeText(5 * 1048576 + 3), "5MB");
     EXPECT_EQ(sizeText(std::int64_t{3} << 40), "3145728MB");
     EXPECT_EQ(pictureSizeText(320, 240), "320\xA1\xC1" "240"); // GBK multiplication sign

@@ -208,12 +208,17 @@ TEST_F(PreviewGeneration, AProgramTheScreenDoesNotHaveIsRefused)
 }
 
 // The program background the preview plays lies where the preview file
-// sends it: the pattern strip of a pattern style, the last frame of a GIF
-// background; a program without one leaves no earlier picture there.
+// sends it, for the newer family, whose cards show one: the pattern tiled
+// inside the program border as the editor tiles it, the last frame of a GIF
+// background; a program without one, or a screen of the older families
+// (their cards show none), leaves no picture there.
 TEST_F(PreviewGeneration, WritesTheProgramBackgroundThePreviewReads)
 {
     copyMedia();
     area(STypeSingleLine, "", 0, 0, 64, 16);
+    ScreenProps[0].CardFamily = 2;
+    const int border = std::max(0, prog().BorderHeight);
+    const QSize inside(128 - 2 * border, 64 - 2 * border);
     const fs::path file = qm::paths::browseDir() / qm::workbmp::background(0, 1);
     const struct {
         const char* name;
@@ -221,8 +226,7 @@ TEST_F(PreviewGeneration, WritesTheProgramBackgroundThePreviewReads)
         QImage expected;   // null: no picture
     } cases[] = {
         {"red pattern 1", "1", SRed, placeholderFileName(),
-         qm::background::tiledPicture(qm::background::patternPicture(0), {.color = 0x0000FF},
-                                      qm::background::kStripSize)},
+         qm::background::tiledPicture(qm::background::patternPicture(0), {.color = 0x0000FF}, inside)},
         {"pattern 5 in three colours", "5", STriColorBorder, placeholderFileName(), QImage()},
         {"GIF file", "42", SRed, G("C:\\素材\\晴天\\动画.gif"), QImage()},
         {"no background", "0", SRed, placeholderFileName(), QImage()},
@@ -241,6 +245,13 @@ TEST_F(PreviewGeneration, WritesTheProgramBackgroundThePreviewReads)
             EXPECT_FALSE(plan.background);
             continue;
         }
+        for (const int older : {0, 1}) {
+            ScreenProps[0].CardFamily = older;
+            ASSERT_TRUE(qm::generate::generatePreview(ScreenProps, 0, 1).ok());
+            EXPECT_FALSE(fs::exists(file)) << older;
+            ScreenProps[0].CardFamily = 2;
+        }
+        ASSERT_TRUE(qm::generate::generatePreview(ScreenProps, 0, 1).ok());
         ASSERT_TRUE(plan.background);
         EXPECT_EQ(plan.background->file, file);
         std::string error;
@@ -249,14 +260,11 @@ TEST_F(PreviewGeneration, WritesTheProgramBackgroundThePreviewReads)
         if (!c.expected.isNull()) {
             EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), c.expected.convertToFormat(QImage::Format_RGB32));
         } else if (c.style == "5") {
-            // As the card's generation encodes it.
-            qm::generate::FileMediaSource media;
             EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
-                      media.backgroundPattern(prog()).convertToFormat(QImage::Format_RGB32));
-            EXPECT_EQ(written.size(), qm::background::kStripSize);
+                      qm::background::tiledPattern(c.style, c.colour, inside).convertToFormat(QImage::Format_RGB32));
         } else {
-            // The GIF's last frame, stretched over the 128 x 64 screen.
-            EXPECT_EQ(written.size(), QSize(128, 64));
+            // The GIF's last frame, stretched over the inside of the border.
+            EXPECT_EQ(written.size(), inside);
         }
     }
 }

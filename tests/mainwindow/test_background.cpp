@@ -84,6 +84,9 @@ protected:
         if (HasFatalFailure())
             return;
         screens(1, 128, 64);
+        // The newer family's cards show a program background (the others'
+        // show none), so the editor draws it.
+        ScreenProps[0].CardFamily = 2;
         area(1, 1, STypeMultiLine + "-1", 0, 0, 64, 40);
         show(1);
         BrowseMode = 0;
@@ -130,6 +133,23 @@ TEST_F(Background, NoBackgroundStoresThePlaceholderAndDrawsBlack)
     EXPECT_EQ(strip().size(), QSize(16, 156));
     EXPECT_TRUE(allBlack(strip()));
     EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// The screen picture shows what the screen's cards show: the older
+// families' image carries no background, so their screen stays black while
+// the pattern is kept (record, menus, the strip the newer family reads).
+TEST_F(Background, TheScreenShowsABackgroundOnlyForAFamilyWhoseCardsShowIt)
+{
+    for (const int family : {0, 1, 2}) {
+        SCOPED_TRACE(family);
+        ScreenProps[0].CardFamily = family;
+        f().menus->TBXItem223->click();
+        choosePattern(0);
+        EXPECT_EQ(record().BackgroundStyle, "1");
+        EXPECT_EQ(screen().size(), QSize(128, 64));
+        EXPECT_EQ(allBlack(screen()), family != 2);
+        EXPECT_FALSE(allBlack(strip()));
+    }
 }
 
 TEST_F(Background, PatternTilesInGreenWithGapsOnScreenAndStrip)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <string>
 
@@ -185,19 +186,98 @@ TEST_F(BrowseWindow, AnAreaWhosePicturesAreMissingStaysEmptyAndTheRestPlays)
     clock_.advance(1000);
 }
 
-// The window at its smallest, for a small screen and for a one-dot-high
-// one: every control, the group box's title "播放节目" included, can be
-// seen whole, none covers another, none leaves the window.
-TEST_F(BrowseWindow, ControlsNeverOverlapAtTheSmallestSize)
+// The window at its smallest, in every skin, for a small screen and for a
+// one-dot-high one: before a preview every control, the group box's title
+// "播放节目" included, can be seen whole, none covers another, none leaves
+// the window. After 预览 (pressed with the mouse) the same holds, and the
+// playing program lies whole above the command bar, on the window or, for
+// a screen wider than 1,024 dots, in the scroll box.
+TEST_F(BrowseWindow, ControlsAndTheProgramAreWholeAtTheSmallestSizeInEverySkin)
 {
-    for (const QSize dots : {QSize(256, 75), QSize(16, 1)}) {
-        TF_BROWSE window(nullptr, &clock_);
-        showSmallest(window, dots);
-        EXPECT_EQ(window.size(), window.minimumSize());
-        EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{}) << dots.width() << "x"
-                                                                                  << dots.height();
-        const std::vector<qmtest::ShownControl> shown = qmtest::shownControls(window);
-        EXPECT_EQ(shown.size(), 4u);   // the title, the list and the two buttons
+    struct NoSkinAfter {
+        ~NoSkinAfter() { qApp->setStyleSheet(QString()); }
+    } noSkinAfter;
+    const fs::path file = writePreview();
+    for (int skin = -1; skin < qm::kSkinCount; ++skin) {
+        if (skin >= 0) {
+            ASSERT_TRUE(qm::applySkin(skin));
+        }
+        for (const QSize dots : {QSize(256, 75), QSize(16, 1), QSize(64, 32), QSize(1100, 32)}) {
+            SCOPED_TRACE(std::to_string(skin) + " " + std::to_string(dots.width()) + "x" + std::to_string(dots.height()));
+            qm::IniFile(file).writeInteger(qm::preview::screenSection(), G("显示屏宽度"), dots.width());
+            qm::IniFile(file).writeInteger(qm::preview::screenSection(), G("显示屏高度"), dots.height());
+            TF_BROWSE window(nullptr, &clock_);
+            showSmallest(window, dots);
+            EXPECT_EQ(window.size(), window.minimumSize());
+            EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{});
+            EXPECT_EQ(qmtest::shownControls(window).size(), 4u);   // the title, the list and the two buttons
+
+            TxianshipingProp screen;
+            screen.WidthDots = dots.width();
+            screen.HeightDots = dots.height();
+            screen.ProgramCount = 3;
+            qm::generate::PreviewGeneration made;
+            made.file = file;
+            made.screen = screen;
+            window.generate = [&](int) { return made; };
+            QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+            ASSERT_NE(window.ProgramFrame, nullptr);
+            window.resize(1, 1);
+            QApplication::processEvents();
+            EXPECT_EQ(window.size(), window.minimumSize());
+            EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{});
+            EXPECT_EQ(qmtest::shownControls(window).size(), 4u);
+            const QRect bar(window.Panel1->mapTo(&window, QPoint(0, 0)), window.Panel1->size());
+            EXPECT_TRUE(window.rect().contains(bar));
+            EXPECT_EQ(window.ProgramFrame->size(), dots);
+            const QRect frame(window.ProgramFrame->mapTo(&window, QPoint(0, 0)), window.ProgramFrame->size());
+            if (dots.width() < 1025) {
+                EXPECT_TRUE(window.rect().contains(frame));
+                EXPECT_FALSE(frame.intersects(bar));
+            } else {
+                ASSERT_TRUE(window.ScrollBox1->isVisible());
+                const QRect box(window.ScrollBox1->mapTo(&window, QPoint(0, 0)), window.ScrollBox1->size());
+                EXPECT_FALSE(box.intersects(bar));
+                EXPECT_GE(window.ScrollBox1->viewport()->height(), dots.height());
+            }
+        }
+    }
+}
+
+// The window opens at the size its screen gives, in every skin: the
+// screen's width and 4 more (at least 250, at most 1,028) by its height and
+// 49 more; that size shows the controls whole.
+TEST_F(BrowseWindow, OpensAtTheSizeOfItsScreenInEverySkin)
+{
+    struct NoSkinAfter {
+        ~NoSkinAfter() { qApp->setStyleSheet(QString()); }
+    } noSkinAfter;
+    const struct {
+        QSize dots, client;
+    } cases[] = {
+        {{192, 64}, {250, 113}},
+        {{128, 32}, {250, 81}},
+        {{16, 1}, {250, 50}},
+        {{1000, 32}, {1004, 81}},
+        {{2000, 32}, {1028, 81}},
+    };
+    for (int skin = -1; skin < qm::kSkinCount; ++skin) {
+        if (skin >= 0) {
+            ASSERT_TRUE(qm::applySkin(skin));
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(skin) + " " + std::to_string(c.dots.width()));
+            TxianshipingProp screen;
+            screen.WidthDots = c.dots.width();
+            screen.HeightDots = c.dots.height();
+            screen.ProgramCount = 3;
+            TF_BROWSE window(nullptr, &clock_);
+            window.openFor(screen, 1);
+            window.show();
+            QApplication::processEvents();
+            EXPECT_EQ(window.size(), c.client);
+            EXPECT_EQ(qmtest::overlappingControls(window), std::vector<std::string>{});
+        }
     }
 }
 

@@ -184,6 +184,9 @@ TEST_F(GroupWindow, EndOfSearchBuildsTheGroupTreeAndBindsTheFirstGroup)
     EXPECT_EQ(fs::path(ProjectFileName), project);
     EXPECT_EQ(qm::gbk::toUtf8(form().groupPanel->Edit11->Text()), project.string());
     EXPECT_FALSE(form().groupPanel->Edit11->isHidden());
+    // Until a group is clicked its label keeps its own words.
+    EXPECT_FALSE(form().groupPanel->Label14->isHidden());
+    EXPECT_EQ(form().groupPanel->Label14->Caption(), G("群指向的工程文件"));
     EXPECT_EQ(form().docks->RzCheckTree1->Items().firstNode()->Text(), G("一楼大厅"));
     const qm::IniFile ini(groupIni());
     EXPECT_FALSE(ini.readString(G("一楼大厅"), "GroupFile", "aaa") == "aaa");

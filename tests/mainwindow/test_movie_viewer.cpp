@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -132,7 +134,12 @@ TEST_F(FrameViewers, OpeningAVideoFillsTheViewerAndShowsTheFirstFrame)
         EXPECT_EQ(c.duration->Text(), "00:00:02.000");
         EXPECT_EQ(c.fps->Text(), "25.00");
         EXPECT_EQ(c.picture->Text(), G("320×240"));
-        EXPECT_EQ(c.size->Text(), "0MB");
+        // A clip of some kilobytes reads in hundredths of a megabyte, not as empty.
+        const auto kb = static_cast<double>(fs::file_size(path)) / 1048576;
+        ASSERT_LT(kb, 1.0);
+        char size[32];
+        std::snprintf(size, sizeof size, "%.2fMB", std::max(kb, 0.01));
+        EXPECT_EQ(c.size->Text(), size);
         EXPECT_EQ(c.frames->Text(), "50");
         EXPECT_TRUE(c.track->isEnabled());
         EXPECT_EQ(c.track->Max(), 50);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,12 +17,14 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/widgets/colour_palette.h"
 #include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
 #include "window/preview/browse_form.h"
 #include "window/preview/preview_commands.h"
 #include "window/preview/static_preview_form.h"
 #include "window/canvas/screen_panel_parts.h"
+#include "window/clockmedia/background_panel.h"
 #include "window/menu_parts.h"
 
 namespace {
@@ -207,6 +212,24 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewWindowSizesItselfAndPlacesTheProg
     }
 }
 
+// A refusal of the generation names what was cancelled: the preview, as no
+// download ran.
+TEST_F(PreviewCommandsWindow, ARefusedPreviewSaysThePreviewWasCancelled)
+{
+    TjiemuProp& j = oneAreaProgram(96, 32);
+    j.AreaX[1] = 96;   // the area lies beyond the screen's right edge
+    TF_BROWSE window(&f());
+    window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+    window.openFor(currentScreen(), 1);
+    window.show();
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(window.ProgramFrame, nullptr);
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string text = dialogs.boxTexts()[0];
+    EXPECT_NE(text.find(G("预览已取消")), std::string::npos) << qm::gbk::toUtf8(text);
+    EXPECT_EQ(text.find(G("下载已取消")), std::string::npos) << qm::gbk::toUtf8(text);
+}
+
 TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesTheEditorFlags)
 {
     TxianshipingProp& screen = currentScreen();
@@ -250,20 +273,38 @@ TEST_F(PreviewCommandsWindow, TheDynamicPreviewCommandOpensTheWindowAndLeavesThe
     EXPECT_TRUE(previewEditorState(f()) == before);
 }
 
-TEST_F(PreviewCommandsWindow, TheDynamicPreviewPlaysTheProgramBackground)
+// What the card shows decides. The older families' image carries no
+// program background: neither the editor's screen picture nor the preview
+// shows one. The newer family's carries the pattern: the preview shows it
+// still, under the areas, exactly as the editor tiles it.
+TEST_F(PreviewCommandsWindow, TheEditorAndThePreviewShowTheBackgroundAsTheCardsDo)
 {
-    // The area covers the screen's left part only; the background lies under it all.
-    TjiemuProp& j = oneAreaProgram(96, 32);
-    j.BackgroundStyle = "1";
-    j.BackgroundColor = SRed;
+    for (const int family : {0, 1, 2}) {
+        SCOPED_TRACE(family);
+        // The area covers the screen's left part only; the background lies under it all.
+        TjiemuProp& j = oneAreaProgram(96, 32);
+        currentScreen().CardFamily = family;
+        j.BorderHeight = 0;
+        f().panels.background->TBXToolPalette7->clickCell(0, 0);
+        ASSERT_EQ(j.BackgroundStyle, "1");
+        const QImage editor = f().screenPanel->mainImage->Picture().convertToFormat(QImage::Format_RGB32);
 
-    TF_BROWSE window(&f());
-    window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
-    window.openFor(currentScreen(), 1);
-    window.BitBtn1->Click();
-    ASSERT_NE(window.controls.background, nullptr);
-    // The background show found its picture and plays it.
-    EXPECT_TRUE(window.controls.background->Active());
-    EXPECT_TRUE(fs::exists(qm::paths::browseDir() / qm::workbmp::background(CurScreenNo - 1, 1)));
-    window.BitBtn2->Click();
+        TF_BROWSE window(&f());
+        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+        window.openFor(currentScreen(), 1);
+        window.show();
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        ASSERT_NE(window.ProgramFrame, nullptr);
+        EXPECT_EQ(window.controls.background != nullptr, family == 2);
+        const QImage preview = window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int lit = 0, differ = 0;
+        for (int y = 16; y < std::min(32, editor.height()); ++y)
+            for (int x = 64; x < std::min(96, editor.width()); ++x) {
+                lit += (editor.pixel(x, y) & 0xFFFFFF) != 0;
+                differ += editor.pixel(x, y) != preview.pixel(x, y);
+            }
+        EXPECT_EQ(lit > 0, family == 2);
+        EXPECT_EQ(differ, 0);
+        window.BitBtn2->Click();
+    }
 }

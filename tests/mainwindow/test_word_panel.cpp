@@ -3,6 +3,13 @@
 // commands and what the record and the work bitmap keep.
 
 #include <gtest/gtest.h>
+#include <QStyleOptionButton>
+#include <QStyle>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QApplication>
+
+#include <algorithm>
 
 #include <QTest>
 
@@ -26,6 +33,8 @@
 #include "platform/richtext/rich_document.h"
 #include "platform/widgets/rich_edit.h"
 #include "platform/work_bitmaps.h"
+#include "window/dock_parts.h"
+#include "platform/widgets/skins.h"
 #include "support/model_fixture.h"
 #include "window/text/image_text_editor.h"
 #include "window/text/word_panel.h"
@@ -142,6 +151,35 @@ TEST_F(WordPanelWindow, ASubtitleAreaGetsItsDocumentFromTheTemplate)
     EXPECT_TRUE(f().wordPanel->Panel33->isVisibleTo(f().wordPanel->TW_Panel));
     EXPECT_EQ(f().wordPanel->RichViewEdit2->toPlainText(), QStringLiteral("AB"));
     EXPECT_GT(program().AreaPages[1], 0);
+}
+
+// The style bar's small buttons show their captions whole in every skin:
+// "A+" was cut to its right half where a skin pads its buttons.
+TEST_F(WordPanelWindow, TheSmallButtonsShowTheirCaptionsWholeInEverySkin)
+{
+    struct NoSkinAfter {
+        ~NoSkinAfter() { qApp->setStyleSheet(QString()); }
+    } noSkinAfter;
+    makeArea(kSubtitleType);
+    const auto skins = f().docks->bsSkinRadioGroup1->findChildren<QRadioButton*>();
+    ASSERT_EQ(skins.size(), qm::kSkinCount);
+    for (QRadioButton* skin : skins) {
+        SCOPED_TRACE(skin->text().toStdString());
+        QTest::mouseClick(skin, Qt::LeftButton, {}, QPoint(4, skin->height() / 2));
+        ASSERT_TRUE(skin->isChecked());
+        QApplication::processEvents();
+        for (const char* name : {"rvGrow", "rvShrink", "rvCut"}) {
+            auto* button = f().wordPanel->Panel33->findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            // The width the button asks its row for (and may take).
+            option.rect.setWidth(std::min(button->maximumWidth(), button->sizeHint().width()));
+            const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_GE(inside.width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
+        }
+    }
 }
 
 TEST_F(WordPanelWindow, AnImageTextAreaIsPaintedWithoutWritingADocument)

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFile>
 
 #include <functional>
 #include <optional>
@@ -176,6 +180,37 @@ TEST(RealDialogs, BoxReturnsThePressedButton)
         MessageBoxRequest request{BoxKind::Confirmation, c.buttons, G("请确定是否删除") + "?\r\n" + "x", {}};
         EXPECT_EQ(real.messageBox(request), c.expected) << static_cast<int>(c.press);
     }
+}
+
+// The real file dialog tells a project file's type by its name: told by
+// its first bytes it was listed as a JPEG picture.
+TEST(RealDialogs, TheFileDialogTellsAProjectFileByItsName)
+{
+    qmtest::ensureApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("工程一.vmp"));
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xFF\x0A\x00TBSSKINRADIOGROUP\x00", 21));
+    }
+    RealDialogs real;
+    QString type;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->iconProvider(), nullptr);
+        type = dialog->iconProvider()->type(QFileInfo(project));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.initialDir = QFile::encodeName(dir.path()).toStdString();
+    request.filter = "VmLedProject Format Files (*.Vmp)|*.Vmp";
+    EXPECT_EQ(real.fileDialog(request), std::nullopt);
+    EXPECT_FALSE(type.contains(QStringLiteral("JPEG"), Qt::CaseInsensitive)) << type.toStdString();
+    EXPECT_TRUE(type.contains(QStringLiteral("vmp"), Qt::CaseInsensitive)) << type.toStdString();
 }
 
 // A box of each kind is titled in Chinese, as the class library's boxes

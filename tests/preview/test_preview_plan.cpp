@@ -313,34 +313,34 @@ TEST_F(PreviewPlanTest, ValuesThatWouldIndexOrSizeAreKeptInRange)
     EXPECT_FALSE(plan.background);
 }
 
-TEST_F(PreviewPlanTest, BackgroundOnlyForAStyleOfTheTable)
+// A program with a background style (a pattern or a file's type code)
+// shows the picture the generation wrote, still, inside the program's
+// border; its speed plays no part.
+TEST_F(PreviewPlanTest, BackgroundPictureInsideTheProgramBorder)
 {
     const struct {
         const char* style;
         const char* type;   // empty: not written
-        const char* speed;
+        int border;
         bool shown;
-        int delay, step;    // 0: the control's own
     } cases[] = {
-        {"0", "", "", false, 0, 0},          {"5", "", "快速炫动", true, 20, 5},
-        {"5", "文字", "中速炫动", true, 60, 3}, {"176", "", "慢速炫动", true, 100, 5},
-        {"7", "", "别的", true, 0, 0},        {"5", "图片", "", false, 0, 0},
-        {"样式", "", "", false, 0, 0},        {"-1", "", "", false, 0, 0},
+        {"0", "", 0, false},  {"5", "", 0, true},      {"5", "文字", 4, true}, {"41", "", 1, true},
+        {"5", "图片", 0, false}, {"样式", "", 8, true},
     };
     for (const auto& c : cases) {
-        std::string text = G("[显示屏参数]\r\n显示屏序号=0\r\n[节目参数]\r\n当前节目序号=3\r\n当前节目背景样式=") + G(c.style) +
-                           G("\r\n当前节目背景速度=") + G(c.speed) + "\r\n";
-        if (*c.type)
-            text += G("当前节目背景类型=") + G(c.type) + "\r\n";
+        const std::string text = G("[显示屏参数]\r\n显示屏序号=0\r\n显示屏宽度=96\r\n显示屏高度=32\r\n[节目参数]\r\n"
+                                   "当前节目序号=3\r\n当前节目背景速度=快速炫动\r\n当前节目边框高度=") +
+                                 std::to_string(c.border) + G("\r\n当前节目背景样式=") + G(c.style) + "\r\n" +
+                                 (*c.type ? G("当前节目背景类型=") + G(c.type) + "\r\n" : std::string());
         const PreviewPlan plan = planOfText(text);
         ASSERT_EQ(plan.background.has_value(), c.shown) << c.style << " " << c.type;
         if (!c.shown)
             continue;
         EXPECT_EQ(plan.background->file, dir / "0-3-JMBJ.bmp");
-        EXPECT_EQ(plan.background->stopTime, 2000);
-        EXPECT_EQ(plan.background->delay.value_or(0), c.delay) << c.speed;
-        EXPECT_EQ(plan.background->step.value_or(0), c.step) << c.speed;
+        EXPECT_EQ(plan.background->rect, (Rect{c.border, c.border, 96 - 2 * c.border, 32 - 2 * c.border}));
     }
+    // Without the screen's number no file can be named.
+    EXPECT_FALSE(planOfText(G("[节目参数]\r\n当前节目序号=3\r\n当前节目背景样式=5\r\n")).background);
 }
 
 TEST(PreviewWindow, SizeAndPlacement)

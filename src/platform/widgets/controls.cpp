@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -172,6 +173,35 @@ void TButton::Click()
     // As the class library: runs OnClick also for a disabled or hidden button.
     if (OnClick)
         OnClick(self());
+}
+
+QSize TButton::minimumSizeHint() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // What the style keeps around the caption, measured on a wide button.
+    option.rect = QRect(0, 0, 1000, QPushButton::sizeHint().height());
+    const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    int need = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+    if (!icon().isNull())
+        need += iconSize().width() + 4;
+    need += option.rect.width() - inside.width() + 2;
+    const QSize natural = QPushButton::sizeHint();
+    return {std::min(need, natural.width()), natural.height()};
+}
+
+void TButton::setCompact(int leastWidth)
+{
+    compactWidth_ = std::max(leastWidth, 1);
+    setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+    updateGeometry();
+}
+
+QSize TButton::sizeHint() const
+{
+    if (compactWidth_ == 0)
+        return QPushButton::sizeHint();
+    return {std::max(compactWidth_, minimumSizeHint().width()), QPushButton::sizeHint().height()};
 }
 
 // ---- TLabel ----

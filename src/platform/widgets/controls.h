@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -119,7 +120,19 @@ public:
     // disabled or hidden) and its exceptions reach the caller.
     void Click();
 
+    // The smallest size the caption is drawn whole at in the style in force:
+    // its text (and icon) with the style's frame and padding around it, not
+    // the wider least size some styles give every push button.
+    QSize minimumSizeHint() const override;
+    // A compact button (a toolbar's) is as wide as its caption needs, and at
+    // least `leastWidth`, in whatever style is in force.
+    void setCompact(int leastWidth);
+    QSize sizeHint() const override;
+
     TNotifyEvent OnClick;
+
+private:
+    int compactWidth_ = 0;
 };
 
 // A label; it sizes itself to its caption.

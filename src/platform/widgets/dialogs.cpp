@@ -8,6 +8,12 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -261,10 +267,54 @@ ModalResult RealDialogs::messageBox(const MessageBoxRequest& request)
     return fromStandardButton(box.standardButton(clicked));
 }
 
+namespace {
+
+// The file dialog's types and icons of files that have an extension, told
+// by the extension alone. Told by their contents, the project files (.vmp,
+// whose first two bytes are those of a JPEG XL picture) were listed as
+// pictures of a JPEG type; a file of an extension no type claims is a
+// "VMP 文件".
+class FileTypesByName : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override;
+    QIcon icon(const QFileInfo& info) const override;
+    using QFileIconProvider::icon;
+
+private:
+    static bool byName(const QFileInfo& info);
+    QMimeDatabase mimeTypes_;
+};
+
+QString FileTypesByName::type(const QFileInfo& info) const
+{
+    if (!info.isFile() || !byName(info))
+        return QFileIconProvider::type(info);
+    const QMimeType mime = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!mime.isDefault())
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    return QGuiApplication::translate("QAbstractFileIconProvider", "%1 File").arg(info.suffix());
+}
+
+QIcon FileTypesByName::icon(const QFileInfo& info) const
+{
+    if (info.isFile() && byName(info) && mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension).isDefault())
+        return QFileIconProvider::icon(QAbstractFileIconProvider::File);
+    return QFileIconProvider::icon(info);
+}
+
+bool FileTypesByName::byName(const QFileInfo& info)
+{
+    return !info.suffix().isEmpty();
+}
+
+} // namespace
+
 std::optional<FileChoice> RealDialogs::fileDialog(const FileDialogRequest& request)
 {
+    FileTypesByName types;   // outlives the dialog that reads it
     QFileDialog dialog(boxOwner(parent_), gbk::toQString(request.title), QFile::decodeName(request.initialDir.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&types);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const std::vector<QString> filters = toQtFilterList(request.filter);
     if (!filters.empty()) {

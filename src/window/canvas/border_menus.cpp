@@ -301,7 +301,7 @@ void drawBackgroundTiles(ScreenPanel& screen, const StripColor& color)
 {
     namespace bg = qm::background;
     const QImage pattern = screen.backgroundPattern()->Picture();
-    screen.screenPicture()->setPicture(bg::tiledPicture(pattern, color, screen.screenPicture()->size()));
+    screen.showBackground(bg::tiledPicture(pattern, color, screen.screenPicture()->size()));
     const QImage strip = bg::tiledPicture(pattern, color, bg::kStripSize);
     // The pattern is left in the colour of the strip's last tile.
     if (color.kind != StripColor::Kind::Single)

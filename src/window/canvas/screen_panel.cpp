@@ -23,6 +23,7 @@
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
+#include "clockmedia/background_rules.h"
 #include "window/canvas/cellbmp.h"
 #include "window/window_host.h"
 #include "model/copies.h"
@@ -553,6 +554,15 @@ void ScreenPanel::connect()
 qm::TImage* ScreenPanel::areaView() const { return screenPanel->Image1; }
 qm::TPanel* ScreenPanel::areaViewPanel() const { return screenPanel->Panel7; }
 qm::TImage* ScreenPanel::screenPicture() const { return screenPanel->mainImage; }
+void ScreenPanel::showBackground(const QImage& picture)
+{
+    qm::TImage& screen = *screenPanel->mainImage;
+    if (qm::background::cardShowsBackground(currentScreen().CardFamily))
+        screen.setPicture(picture);
+    else
+        screen.newBitmap(screen.Width(), screen.Height(), 0);
+}
+
 qm::TImage* ScreenPanel::workPicture() const { return screenPanel->Image2; }
 qm::TImage* ScreenPanel::thumbnailView() const { return screenPanel->Image3; }
 qm::TImage* ScreenPanel::backgroundPattern() const { return screenPanel->jmbj_Image; }

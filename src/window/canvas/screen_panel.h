@@ -91,6 +91,9 @@ public:
     qm::TPanel* areaViewPanel() const;
     // The screen picture on MainPanel (mainImage): the program's background.
     qm::TImage* screenPicture() const;
+    // Shows the program's background on the screen picture as the current
+    // screen's cards show it: black for a family whose cards show none.
+    void showBackground(const QImage& picture);
     // The invisible work picture (Image2) and the thumbnails of an animation
     // beside the area view (Image3).
     qm::TImage* workPicture() const;

@@ -148,7 +148,7 @@ void BackgroundPanel::showWorkImageOnScreen()
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &error);
     if (copy.isNull())
         throw std::runtime_error(error);
-    panels.screen->screenPicture()->setPicture(copy);
+    panels.screen->showBackground(copy);
 }
 
 

@@ -404,7 +404,7 @@ void MediaPanel::showOnScreenPicture(const QImage& frame)
     panels.screen->areaView()->setPicture(frame);
     panels.screen->workPicture()->setPicture(
         qm::media::stretchTo(panels.screen->areaView()->Picture(), screenPictureSize(mainImage)));
-    mainImage.setPicture(jpegCopy(panels.screen->workPicture()->Picture()));
+    panels.screen->showBackground(jpegCopy(panels.screen->workPicture()->Picture()));
 }
 
 void MediaPanel::playClicked(Viewer viewer)

@@ -202,17 +202,11 @@ void setupCountdown(TENDTOTIME& countdown, const CountdownPlan& plan)
     countdown.YDAY = countdown.Yhour = countdown.YMIN = countdown.Ysecond = plan.y;
 }
 
-void setupBackground(TPicShow& show, const BackgroundPlan& plan)
+bool setupBackground(TImage& picture, const BackgroundPlan& plan)
 {
-    show.PICFILENAME = plan.file;
-    show.setStoptime(plan.stopTime);
-    if (plan.delay)
-        show.setDelay(*plan.delay);
-    if (plan.step)
-        show.setStep(*plan.step);
-    show.setStyle(plan.style);
-    show.OverDraw = true;
-    show.Threaded = true;
+    place(picture, plan.rect);
+    picture.setPicture(pictureOf(plan.file));
+    return !picture.Picture().isNull();
 }
 
 PreviewControls buildPreviewControls(TLedFrame& programFrame, const PreviewPlan& plan, TimerClock* clock)
@@ -220,11 +214,14 @@ PreviewControls buildPreviewControls(TLedFrame& programFrame, const PreviewPlan&
     PreviewControls made;
     setupFrame(programFrame, plan.programFrame);
     if (plan.background) {
-        made.background = new TPicShow("BackgroundShow", &programFrame, clock);
-        made.background->setGeometry(programFrame.rect());
-        setupBackground(*made.background, *plan.background);
-        made.background->show();
-        start(*made.background);
+        // Still, under the areas: the editor's picture of it.
+        made.background = new TImage("BackgroundShow", &programFrame);
+        if (setupBackground(*made.background, *plan.background)) {
+            made.background->show();
+        } else {
+            delete made.background;
+            made.background = nullptr;
+        }
     }
     programFrame.setActive(true);
 

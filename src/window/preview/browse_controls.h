@@ -1,6 +1,6 @@
 #pragma once
 // The live controls of a preview plan: the program's running-border frame,
-// the background picture show, and per area a running-border frame holding
+// the background picture, and per area a running-border frame holding
 // the control that plays it. The setup functions copy a plan's values into
 // one control each; buildPreviewControls makes the whole tree on the
 // program frame, which owns it (freeing the frame frees every control).
@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "platform/widgets/image_control.h"
 #include "preview/preview_plan.h"
 #include "window/preview/led_frame.h"
 #include "window/preview/pic_show.h"
@@ -26,10 +27,11 @@ void setupFrameSequence(TRUNIMAGE& frames, const AreaPlan& area);
 void setupClockTexts(ClockTexts& texts, const ClockPlan& clock);
 void setupDialHands(TBmpClock& dial, const ClockPlan& clock);
 void setupCountdown(TENDTOTIME& countdown, const CountdownPlan& plan);
-void setupBackground(TPicShow& show, const BackgroundPlan& plan);
+// The background picture in its place; false when its file cannot be read.
+bool setupBackground(TImage& picture, const BackgroundPlan& plan);
 
 struct PreviewControls {
-    TPicShow* background = nullptr;
+    TImage* background = nullptr;           // nullptr without a background picture
     std::vector<TLedFrame*> areaFrames;       // index = area - 1
     std::vector<QWidget*> areaContents;       // nullptr for a frame-only area
 };

@@ -6,6 +6,8 @@
 #include <QPalette>
 
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include "model/globals.h"
@@ -33,6 +35,9 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setStyleSheet("QScrollArea { background: black; }");
+    // Empty, it asks for no room: the window opens at the size its screen
+    // gives, however small.
+    ScrollBox1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Panel2 = new qm::TPanel("Panel2", this);
     Panel2->setCaption(G("动态预览数据正在优化，请耐心等待"));
     Panel2->setGeometry(11, 4, 227, 20);
@@ -50,6 +55,10 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     BitBtn2 = new qm::TButton("BitBtn2", Panel1);
     BitBtn2->setCaption(G("关闭"));
     BitBtn2->OnClick = [this](qm::Sender s) { BitBtn2Click(s); };
+    // Where the bar is narrow the buttons give up the style's spare width,
+    // never their captions.
+    for (qm::TButton* b : {BitBtn1, BitBtn2})
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
 
     auto* choice = new QHBoxLayout(GroupBox1);
     choice->setContentsMargins(4, 0, 4, 0);
@@ -62,12 +71,13 @@ TF_BROWSE::TF_BROWSE(QWidget* parent, qm::TimerClock* clock) : TForm("F_BROWSE",
     bar->addStretch();
     bar->addWidget(BitBtn1);
     bar->addWidget(BitBtn2);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(ScrollBox1, 1);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(ScrollBox1, 1);
     // Bottom-aligned so that the bar stays under the program frame when the
     // frame sits on the window itself and the scroll box is hidden.
-    column->addWidget(Panel1, 0, Qt::AlignBottom);
+    column_->addWidget(Panel1, 0, Qt::AlignBottom);
 }
 
 void TF_BROWSE::fitGroupBoxTitle()
@@ -119,6 +129,7 @@ void TF_BROWSE::release()
     controls = {};
     delete ProgramFrame;
     ProgramFrame = nullptr;
+    ScrollBox1->setMinimumHeight(0);
 }
 
 void TF_BROWSE::build()
@@ -145,14 +156,20 @@ void TF_BROWSE::build()
     black.setColor(QPalette::Window, Qt::black);
     ProgramFrame->setPalette(black);
     const qm::preview::Placement placement = qm::preview::previewPlacement(plan.widthDots, heightDots_);
+    controls = qm::preview::buildPreviewControls(*ProgramFrame, plan, clock_);
+    // The window never gets smaller than the program it plays above the
+    // command bar: on the window the frame takes its place in the column;
+    // in the scroll box the box keeps the frame's height and its scroll bar.
     if (placement.inScrollBox) {
         ScrollBox1->show();
         ScrollBox1->setWidget(ProgramFrame);
+        ScrollBox1->setMinimumHeight(ProgramFrame->height() + ScrollBox1->horizontalScrollBar()->sizeHint().height() +
+                                     2 * ScrollBox1->frameWidth());
     } else {
         ScrollBox1->hide();
-        ProgramFrame->setParent(this);
+        ProgramFrame->setFixedSize(ProgramFrame->size());
+        column_->insertWidget(0, ProgramFrame, 0, Qt::AlignLeft | Qt::AlignTop);
     }
-    controls = qm::preview::buildPreviewControls(*ProgramFrame, plan, clock_);
     ProgramFrame->show();
     resize(width(), placement.clientHeight);
 }

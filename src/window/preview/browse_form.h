@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "generate/preview_generation.h"
 #include "platform/widgets/controls.h"
@@ -60,6 +61,7 @@ private:
     void build();
     void release();
     std::string captionOf(const TxianshipingProp& screen, int program) const;
+    QVBoxLayout* column_ = nullptr;   // the program (when on the window), the scroll box, the bar
     int heightDots_ = 0;
     qm::TimerClock* clock_ = nullptr;
 };

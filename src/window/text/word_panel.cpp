@@ -192,7 +192,8 @@ void WordPanel::connect()
         auto* button = new qm::TButton(name, wordPanel->Panel33);
         button->setCaption(G(caption));
         button->setHint(G(hint));
-        button->setFixedWidth(28);
+        // As narrow as the skin in force lets its caption be read whole.
+        button->setCompact(28);
         button->OnClick = [run = std::move(run)](qm::Sender) { run(); };
         return button;
     };
