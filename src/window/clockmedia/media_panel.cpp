@@ -586,7 +586,7 @@ void MediaPanel::connect()
 void MediaPanel::connectAreas()
 {
     showColourTextEditor = [this](const fs::path& templateGif) {
-        colortext::showColourTextEditor(&host.treeImages(), host.windowWidget(), templateGif);
+        qm::window::showColourTextEditor(&host.treeImages(), host.windowWidget(), templateGif);
     };
     mediaPanels->DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
     mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);
