@@ -18,7 +18,6 @@ constexpr int kMinWidth = 16;
 constexpr int kMinHeight = 8;
 constexpr int kAdvancedIcon = 107;
 constexpr int kPaletteSize = static_cast<int>(std::tuple_size_v<decltype(PaletteColors)>);
-constexpr int kLastEffect = 58;
 
 int saturate(std::int64_t v)
 {
@@ -295,7 +294,8 @@ int listIndexOr(std::int32_t value, int count, int fallback)
 
 std::optional<std::string> effectNameOf(std::int32_t effect)
 {
-    if (effect < 0 || effect > kLastEffect)
+    const std::size_t rows = std::min(displayEffects().size(), EffectNames.size());
+    if (effect < 0 || static_cast<std::size_t>(effect) >= rows)
         return std::nullopt;
     return EffectNames[static_cast<std::size_t>(effect)];
 }
