@@ -4,10 +4,10 @@
 #include <charconv>
 #include <set>
 
+#include "model/area_kinds.h"
 #include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
-#include "platform/gbk.h"
 #include "platform/locale_formats.h"
 
 namespace qm::canvas {
@@ -18,7 +18,6 @@ constexpr int kMinWidth = 16;
 constexpr int kMinHeight = 8;
 constexpr int kAdvancedIcon = 107;
 constexpr int kPaletteSize = static_cast<int>(std::tuple_size_v<decltype(PaletteColors)>);
-constexpr int kLastEffect = 58;
 
 int saturate(std::int64_t v)
 {
@@ -200,39 +199,15 @@ int lowestFreeAreaNumber(const std::string& typeWord, const std::vector<std::str
     return n;
 }
 
-bool containsWord(std::string_view text, std::string_view word)
-{
-    if (word.empty() || word.size() > text.size())
-        return false;
-    for (std::size_t i : gbk::charStarts(text)) {
-        if (text.size() - i < word.size())
-            break;
-        if (text.compare(i, word.size(), word) == 0)
-            return true;
-    }
-    return false;
-}
+bool containsWord(std::string_view text, std::string_view word) { return holdsWord(text, word); }
 
 std::optional<AreaPanelChoice> panelForAreaText(std::string_view text)
 {
-    const auto has = [&](const std::string& word) { return containsWord(text, word); };
-    if (has(STypeMultiLine) || has(STypeSingleLine))
-        return AreaPanelChoice{1, 0, false};
-    if (has(STypeSubtitle))
-        return AreaPanelChoice{2, 0, false};
-    if (has(STypePicTextTable) || has(STypeImageText))
-        return AreaPanelChoice{2, 0, false};
-    if (has(STypePicture))
-        return AreaPanelChoice{7, 0, false};
-    if (has(STypeAnimation) || has(STypeColorText))
-        return AreaPanelChoice{3, 0, has(STypeAnimation)};
-    if (has(STypeDialClock))
-        return AreaPanelChoice{4, 1, false};
-    if (has(STypeDigitalClock))
-        return AreaPanelChoice{5, 2, false};
-    if (has(STypeTimer))
-        return AreaPanelChoice{6, 3, false};
-    return std::nullopt;
+    const std::optional<AreaKind> kind = areaKindInText(text, KindWordOrder::Cell);
+    if (!kind)
+        return std::nullopt;
+    const AreaKindRow& row = areaKindRow(*kind);
+    return AreaPanelChoice{row.panel, row.clockKind, *kind == AreaKind::Animation};
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +270,8 @@ int listIndexOr(std::int32_t value, int count, int fallback)
 
 std::optional<std::string> effectNameOf(std::int32_t effect)
 {
-    if (effect < 0 || effect > kLastEffect)
+    const std::size_t rows = std::min(displayEffects().size(), EffectNames.size());
+    if (effect < 0 || static_cast<std::size_t>(effect) >= rows)
         return std::nullopt;
     return EffectNames[static_cast<std::size_t>(effect)];
 }

@@ -140,7 +140,7 @@ FormatShow formatRule(std::int32_t format);
 // list of count items, else the fallback when that does, else -1 (nothing).
 int listIndexOr(std::int32_t value, int count, int fallback);
 
-// The effect name of an area's effect index, empty outside 0..58.
+// The effect name of an area's effect index, empty past the effect table.
 std::optional<std::string> effectNameOf(std::int32_t effect);
 
 // ---------------------------------------------------------------------------

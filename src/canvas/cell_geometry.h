@@ -19,8 +19,6 @@
 enum class TTEXTAlignment : std::uint8_t { agcenter, agleft, agright };
 // Vertical place of the caption.
 enum class TTEXTHAlignment : std::uint8_t { agzhong, agTOP, agBOTTOM };
-// Kept and repainted on change; the drawing does not depend on it.
-enum class TFrameType : std::uint8_t { ftOuter, ftInner, ftMiddle };
 // What a cell shows: its picture, or one of the text kinds.
 enum class TTableType : std::uint8_t { ftbmp, fttext, ftlable, ftmemo };
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "image/program_pictures.h"
 #include "image/program_table.h"
 #include "link/download_frames.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/render_chain.h"
 #include "model/play_times.h"
@@ -241,7 +243,7 @@ constexpr std::int64_t kMaxMediaRenderingBytes = std::int64_t{512} * 1024 * 1024
 // the last one. An area without a file has its one dark page.
 void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
 {
-    if (j.AreaType[a] == STypeAnimation)
+    if (isAreaKind(j.AreaType[a], AreaKind::Animation))
         return;
     const auto refused = [&](const std::string& what) {
         return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”") +
@@ -252,8 +254,9 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
     if (kept.isNull())
         throw refused(G("的画面读不出(") + qm::gbk::fromUtf8(why) + ")");
     const std::string page = qm::workbmp::areaPage(job.s, p, a);
-    if (j.AreaType[a] == STypePicture || qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaPages[a] <= 1) {
-        if (j.AreaType[a] == STypePicture && j.AreaPages[a] > 1) {
+    const bool picture = isAreaKind(j.AreaType[a], AreaKind::Picture);
+    if (picture || qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaPages[a] <= 1) {
+        if (picture && j.AreaPages[a] > 1) {
             j.AreaPages[a] = 1;
             j.AreaStripLength[a] = kept.height();
         }
@@ -325,31 +328,43 @@ void saveAreaBorder(Job& job, const qm::border::AreaBorderDrawing& d, int p, int
 // program is shown, and draws its border.
 void renderArea(Job& job, TjiemuProp& j, int p, int a)
 {
-    const std::string type = j.AreaType[a];
-    const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
-    bool rendered = true;
+    // Weather, temperature and unknown kinds only have their geometry stored.
+    bool rendered = false;
     bool stripFromHeight = false;
-    if (is(STypeMultiLine) || is(STypeSingleLine)) {
-        renderTextArea(job, j, p, a);
-    } else if (is(STypeDialClock)) {
-        renderClockArea(job, j, p, a, 1);
-    } else if (is(STypeDigitalClock)) {
-        renderClockArea(job, j, p, a, 2);
-        stripFromHeight = true;
-    } else if (is(STypeTimer)) {
-        renderClockArea(job, j, p, a, 3);
-        stripFromHeight = true;
-    } else if (const RichRoad road = richRoadFor(type); road != RichRoad::None) {
-        renderRich(job, j, p, a, road);
-    } else if (is(STypePicture) || is(STypeAnimation) || is(STypeColorText)) {
-        // The media steps draw no border of their own; the older series'
-        // chain ends an area with no file before the tail.
-        if (!renderMedia(job, j, p, a))
-            return;
-        rendered = false;
-    } else {
-        // Weather, temperature and unknown kinds only have their geometry stored.
-        rendered = false;
+    if (const std::optional<AreaKind> kind = areaKindOf(j.AreaType[a])) {
+        rendered = true;
+        switch (*kind) {
+        case AreaKind::MultiLine:
+        case AreaKind::SingleLine:
+            renderTextArea(job, j, p, a);
+            break;
+        case AreaKind::DialClock:
+            renderClockArea(job, j, p, a, areaKindRow(*kind).clockKind);
+            break;
+        case AreaKind::DigitalClock:
+        case AreaKind::Timer:
+            renderClockArea(job, j, p, a, areaKindRow(*kind).clockKind);
+            stripFromHeight = true;
+            break;
+        case AreaKind::Subtitle:
+        case AreaKind::ImageText:
+        case AreaKind::PicTextTable:
+            renderRich(job, j, p, a, richRoadFor(j.AreaType[a]));
+            break;
+        case AreaKind::Picture:
+        case AreaKind::Animation:
+        case AreaKind::ColorText:
+            // The media steps draw no border of their own; the older series'
+            // chain ends an area with no file before the tail.
+            if (!renderMedia(job, j, p, a))
+                return;
+            rendered = false;
+            break;
+        case AreaKind::Weather:
+        case AreaKind::TempHumNoise:
+            rendered = false;
+            break;
+        }
     }
     // The renderers draw the area's border after the picture; the clock
     // kinds then keep their inner height (inside the border as drawn) as

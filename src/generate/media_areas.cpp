@@ -15,6 +15,7 @@
 #include "generate/generation.h"
 #include "image/classic_build.h"
 #include "image/program_pictures.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -63,7 +64,7 @@ public:
                 return {areaName() + G("没有指定文件，下载已取消。"), true};
             return unreadable(refused(G("不存在")));
         }
-        const MediaRoad road = mediaRoadFor(j_.AreaType[a_] == STypePicture, file);
+        const MediaRoad road = mediaRoadFor(isAreaKind(j_.AreaType[a_], AreaKind::Picture), file);
         std::int32_t pages = 0;
         bool unreadableFile = false;
         std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages, unreadableFile)
@@ -102,7 +103,7 @@ private:
     // the older families, is refused with the reason.
     MediaAreaOutcome unreadable(const std::string& refusal)
     {
-        if (!newerFamily() || j_.AreaType[a_] != STypeAnimation)
+        if (!newerFamily() || !isAreaKind(j_.AreaType[a_], AreaKind::Animation))
             return {refusal, true};
         removeWrittenFrames();
         j_.AreaStripLength[a_] = 0;

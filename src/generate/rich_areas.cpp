@@ -1,9 +1,11 @@
 #include "generate/rich_areas.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "image/classic_build.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -100,10 +102,10 @@ std::string droppedPicturesMessage(const std::string& areaText, const std::strin
 
 RichRoad richRoadFor(const std::string& areaType)
 {
-    const auto is = [&](const std::string& word) { return !word.empty() && areaType == word; };
-    if (is(STypeSubtitle) || is(STypePicTextTable))
+    const std::optional<AreaKind> kind = areaKindOf(areaType);
+    if (kind == AreaKind::Subtitle || kind == AreaKind::PicTextTable)
         return RichRoad::LedCells;
-    if (is(STypeImageText))
+    if (kind == AreaKind::ImageText)
         return RichRoad::Pages;
     return RichRoad::None;
 }

@@ -1,5 +1,8 @@
 #include "image/classic_codes.h"
 
+#include <optional>
+
+#include "model/area_kinds.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
@@ -21,21 +24,8 @@ bool containsWord(std::string_view haystack, std::string_view needle)
 
 std::uint8_t qiufenqu_leixing(const std::string& kindWord)
 {
-    if (kindWord == STypeSingleLine)
-        return 2;
-    if (kindWord == STypePicTextTable || kindWord == STypeSubtitle)
-        return 3;
-    if (kindWord == STypeImageText)
-        return 4;
-    if (kindWord == STypeAnimation || kindWord == STypeColorText || kindWord == STypePicture)
-        return 5;
-    if (kindWord == STypeDialClock)
-        return 6;
-    if (kindWord == STypeDigitalClock)
-        return 7;
-    if (kindWord == STypeTimer)
-        return 8;
-    return 1;
+    const std::optional<AreaKind> kind = areaKindOf(kindWord);
+    return kind ? areaKindRow(*kind).olderCardCode : 1;
 }
 
 std::uint8_t qiufenqu_wenben_yanse(std::int32_t colourCode)

@@ -1,6 +1,7 @@
 #include "image/classic_image.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "image/classic_codes.h"
 #include "image/classic_rows.h"
 #include "image/program_table.h"
+#include "model/area_kinds.h"
 #include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -528,13 +530,14 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
             }
         } else {
             const std::string& kind = prog.AreaType[a];
-            const bool frames = kind == STypeColorText || kind == STypeAnimation;
-            const bool imageText = kind == STypeImageText;
+            const std::optional<AreaKind> kindOf = areaKindOf(kind);
+            const bool frames = kindOf == AreaKind::ColorText || kindOf == AreaKind::Animation;
+            const bool imageText = kindOf == AreaKind::ImageText;
             const std::int64_t ABH = prog.AreaBorderHeight[a];
             const std::int64_t dark = scroll ? 0 : 1;
             QImage picture;
             if (plan.pages > 0 && !frames) {
-                const std::string name = kind == STypePicture ? workbmp::areaFrame(s, p, a, 1) : workbmp::areaPage(s, p, a);
+                const std::string name = kindOf == AreaKind::Picture ? workbmp::areaFrame(s, p, a, 1) : workbmp::areaPage(s, p, a);
                 if (!(st = loadPicture(pictures, name, alabel, picture)).ok())
                     return st;
             }

@@ -1,9 +1,11 @@
 #include "image/pn_areas.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QPainter>
 
+#include "model/area_kinds.h"
 #include "model/vocabulary.h"
 #include "platform/work_bitmaps.h"
 
@@ -23,7 +25,8 @@ int faceHeight(const TjiemuProp& p, int a)
 
 bool isClockLike(const std::string& type)
 {
-    return type == STypeDialClock || type == STypeDigitalClock || type == STypeTimer;
+    const std::optional<AreaKind> kind = areaKindOf(type);
+    return kind && areaKindRow(*kind).render == RenderFamily::Clock;
 }
 
 } // namespace
@@ -59,7 +62,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         const std::string& type = program.AreaType[a];
         QImage picture;
         int w = 0, h = 0;
-        if (type == STypeAnimation) {
+        if (isAreaKind(type, AreaKind::Animation)) {
             if (!pn_donghua_data(pass, program, a, &picture))
                 return false;
             w = picture.width();
@@ -81,7 +84,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         addrs.PnDateStripAddr[i] = pass.offset();
         if (!pass.appendPicture(picture, h, dateW, dateRows))
             return false;
-        if (type == STypeTimer) {
+        if (isAreaKind(type, AreaKind::Timer)) {
             // The timer's date strip stands three times in a row.
             if (!pass.appendPicture(picture, h, dateW, dateRows) || !pass.appendPicture(picture, h, dateW, dateRows))
                 return false;

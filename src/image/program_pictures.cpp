@@ -1,8 +1,10 @@
 #include "image/program_pictures.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "image/classic_codes.h"
+#include "model/area_kinds.h"
 #include "model/display_effects.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -147,8 +149,8 @@ AreaPictureClass areaPictureClass(const std::string& typeWord)
     if (containsWord(typeWord, STypeSubtitle) || containsWord(typeWord, STypeMultiLine) ||
         containsWord(typeWord, STypeSingleLine))
         return AreaPictureClass::Text;
-    const auto is = [&](const std::string& word) { return !word.empty() && typeWord == word; };
-    if (is(STypeColorText) || is(STypeAnimation) || is(STypePicture))
+    const std::optional<AreaKind> kind = areaKindOf(typeWord);
+    if (kind == AreaKind::ColorText || kind == AreaKind::Animation || kind == AreaKind::Picture)
         return AreaPictureClass::Frames;
     if (containsWord(typeWord, STypeDialClock) || containsWord(typeWord, STypeDigitalClock))
         return AreaPictureClass::Clock;

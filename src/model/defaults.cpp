@@ -1,7 +1,9 @@
 #include "model/defaults.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -283,22 +285,18 @@ void chushihuadaojishi(int s, int p, int a)
 bool initAreaForType(int s, int p, int a, const std::string& typeWord)
 {
     // An empty word names no kind, even while the vocabulary is still empty.
-    if (typeWord.empty())
+    const std::optional<qm::AreaKind> kind = qm::areaKindOf(typeWord);
+    if (!kind)
         return false;
-    const auto is = [&](const std::string& word) { return typeWord == word; };
-    if (is(STypeMultiLine) || is(STypeSingleLine) || is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable))
-        chushihuafenqu(s, p, a);
-    else if (is(STypeColorText) || is(STypeAnimation) || is(STypePicture))
-        chushihuadonghua(s, p, a);
-    else if (is(STypeDigitalClock))
-        chushihuashuzishizhong(s, p, a);
-    else if (is(STypeDialClock))
-        chushihuamonishizhong(s, p, a);
-    else if (is(STypeTimer))
-        chushihuadaojishi(s, p, a);
-    else
-        return false;
-    return true;
+    switch (qm::areaKindRow(*kind).defaults) {
+    case qm::AreaDefaults::Text: chushihuafenqu(s, p, a); return true;
+    case qm::AreaDefaults::Media: chushihuadonghua(s, p, a); return true;
+    case qm::AreaDefaults::DigitalClock: chushihuashuzishizhong(s, p, a); return true;
+    case qm::AreaDefaults::DialClock: chushihuamonishizhong(s, p, a); return true;
+    case qm::AreaDefaults::Countdown: chushihuadaojishi(s, p, a); return true;
+    case qm::AreaDefaults::None: return false;
+    }
+    return false;
 }
 
 qm::CivilDate oneYearAhead(qm::CivilDate today)

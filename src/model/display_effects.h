@@ -4,7 +4,8 @@
 // every part of the program needs to know of it: its name in the list, the
 // codes the controller families and the preview take, the preview's first
 // page and clear flag, how its picture moves and whether the area starts
-// visible. Adding an effect is adding a row.
+// visible. Adding an effect is adding a row: the effect list offered to the
+// operator, the names the panels show and the card data all read the rows.
 
 #include <cstdint>
 #include <span>
@@ -23,6 +24,7 @@ enum class EffectMotion {
 
 struct DisplayEffect {
     std::string_view name;       // in the effect list (UTF-8)
+    bool offered;                // in the list the operator picks an area's effect from
     std::uint8_t olderCardCode;  // the older families' area record and program table
     std::uint8_t newerCardCode;  // the newer family's area record
     std::int32_t previewCode;    // the preview file's "分区特技"
@@ -39,6 +41,19 @@ std::span<const DisplayEffect> displayEffects();
 // no name, its low 8 bits as both card codes, preview code 130, first page
 // 0, no clearing, page by page and not visible at the start.
 DisplayEffect displayEffect(std::int32_t effect);
+
+// While alive, displayEffects() and displayEffect() read `effects` instead
+// of the program's own rows: a test adds a row and sees the program take it.
+class ScopedDisplayEffects {
+public:
+    explicit ScopedDisplayEffects(std::span<const DisplayEffect> effects);
+    ~ScopedDisplayEffects();
+    ScopedDisplayEffects(const ScopedDisplayEffects&) = delete;
+    ScopedDisplayEffects& operator=(const ScopedDisplayEffects&) = delete;
+
+private:
+    std::span<const DisplayEffect> previous_;
+};
 
 // A continuous move left or right.
 inline bool scrollsSideways(std::int32_t effect) { return displayEffect(effect).motion == EffectMotion::Sideways; }

@@ -1,6 +1,7 @@
 #include "model/vocabulary.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "model/display_effects.h"
@@ -226,15 +227,10 @@ void initstring()
 
 void setEffectNames()
 {
-    static const std::vector<std::string> effects = [] {
-        std::vector<std::string> out;
-        for (const qm::DisplayEffect& effect : qm::displayEffects())
-            out.push_back(G(effect.name));
-        return out;
-    }();
+    const std::span<const qm::DisplayEffect> effects = qm::displayEffects();
     EffectNames.fill({});
     for (std::size_t i = 0; i < effects.size() && i < EffectNames.size(); ++i)
-        EffectNames[i] = effects[i];
+        EffectNames[i] = G(effects[i].name);
 }
 
 void clearVocabulary()
@@ -264,14 +260,13 @@ const std::vector<std::string>& WB_CB_ZTDX_items()
 
 const std::vector<std::string>& CB_Fanshi_items()
 {
-    static const std::vector<std::string> items = [] {
-        static constexpr std::string_view kItems[] = {
-            "随机", "翻页", "连续左移", "连续右移", "连续上移", "连续下移", "水平百叶", "垂直百叶",
-            "下雨", "飘雪", "向上镭射", "向下镭射", "从中间扩散", "闪烁", "静止", "向左移",
-            "向右移", "向上移", "向下移", "从上飞入", "从下飞入", "从左飞入", "从右飞入", "左右对开",
-            "上下对开", "左右闭合", "上下闭合", "画卷闭合", "画卷打开"};
-        return toGbk(kItems);
-    }();
+    // The offered rows of the effect table, in its order; read afresh so
+    // that the list follows the table.
+    static std::vector<std::string> items;
+    items.clear();
+    for (const qm::DisplayEffect& effect : qm::displayEffects())
+        if (effect.offered)
+            items.push_back(G(effect.name));
     return items;
 }
 

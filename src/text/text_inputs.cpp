@@ -5,6 +5,7 @@
 
 #include "canvas/border_codes.h"
 #include "canvas/canvas_rules.h"
+#include "model/area_kinds.h"
 #include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -53,7 +54,7 @@ void takeRecord(TextAreaInput& in, const TjiemuProp& j, int a, RenderChain chain
     in.areaWidth = j.AreaWidth[a];
     in.areaHeight = j.AreaHeight[a];
     in.border = j.AreaBorderHeight[a];
-    in.singleLine = j.AreaType[a] == STypeSingleLine;
+    in.singleLine = qm::isAreaKind(j.AreaType[a], qm::AreaKind::SingleLine);
     in.effect = j.AreaEffect[a];
     in.align = j.AreaAlign[a];
     in.chain = chain;

@@ -69,7 +69,7 @@ protected:
     const std::filesystem::path& root() const { return root_; }
 
     qm::ScriptedDialogs dialogs;
-    qm::SimulatedClock clock;
+    qm::SimulatedTimerClock clock;
     SimCard sim;
     quint16 localPort = 0;
 

@@ -35,7 +35,7 @@ protected:
     TMAINForm& form() { return *form_; }
 
     ScriptedDialogs dialogs;
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
 
 private:
     QTemporaryDir dir_;

@@ -4,10 +4,15 @@
 // indexes, the countdown's target), the tail, EditMode on every way out,
 // and what a missing renderer leaves behind.
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
+
+#include <QTest>
 
 #include "canvas_window.h"
 #include "model/copies.h"
+#include "model/display_effects.h"
 #include "platform/gui/bmp.h"
 #include "platform/locale_formats.h"
 #include "window/canvas/placement_parts.h"
@@ -176,6 +181,35 @@ TEST_F(Geometry, ListsOfThePanelsFollowTheRecordWithinTheirItems)
         EXPECT_EQ(f().textPanel->CB_QCFanshi->ItemIndex(), k.qcFanshi) << k.clearMode;
         EXPECT_EQ(f().textPanel->CB_QCShudu->ItemIndex(), k.qcShudu) << k.clearSpeed;
     }
+}
+
+// A row added to the effect table alone is offered in the effect list, shown
+// for an area that holds it, and stored when the operator picks it.
+TEST_F(Geometry, AnEffectAddedToTheTableIsOfferedShownAndPicked)
+{
+    TCellBmp* c = single(1, 0, 0, 32, 16);
+    std::vector<DisplayEffect> rows(displayEffects().begin(), displayEffects().end());
+    const auto added = static_cast<std::int32_t>(rows.size());
+    rows.push_back({"旋转进入", true, 59, 59, 130, 0, false, EffectMotion::Pages, false});
+    {
+        const ScopedDisplayEffects table(rows);
+        setEffectNames();
+        f().languageset(0);
+        TComboBox* list = f().textPanel->CB_Fanshi;
+        ASSERT_EQ(list->itemCount(), 30);
+        EXPECT_EQ(list->item(29), G("旋转进入"));
+
+        record().AreaEffect[1] = added;
+        f().fenquzuobiao(c, 0);
+        EXPECT_EQ(list->Text(), G("旋转进入"));
+
+        record().AreaEffect[1] = 0;
+        f().fenquzuobiao(c, 0);
+        ASSERT_EQ(list->ItemIndex(), 0);
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(record().AreaEffect[1], added);
+    }
+    setEffectNames();
 }
 
 TEST_F(Geometry, ClockFontAndFormatRules)

@@ -79,7 +79,7 @@ protected:
             form = std::make_unique<TForm5>(tableDialog, back);
         else
             form = std::make_unique<TForm3>(tableDialog, back);
-        richtext::prepareImageTextEditor(*form);
+        qm::window::prepareImageTextEditor(*form);
         form->FormShow();
         return form;
     }
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(ImageTextEditor, AnAreaWithoutDocumentGetsACleanedDefaultNameWrittenOnClosing)
 {
-    richtext::openImageTextEditor(false, tableDialog, nullptr, [this] { ++handBacks; });
+    qm::window::openImageTextEditor(false, tableDialog, nullptr, [this] { ++handBacks; });
     ASSERT_EQ(dialogs.forms().size(), 1u);
     EXPECT_EQ(dialogs.forms()[0].name, "Form3");
     EXPECT_EQ(EditMode, kProgrammode);

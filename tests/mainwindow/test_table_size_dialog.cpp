@@ -71,7 +71,7 @@ TEST_F(TableSizeDialog, AConfirmedChoiceIsStoredAndInsertedWithTheWindowsPadding
             d.Panel2Click();
         });
         editor.Clear();
-        ASSERT_TRUE(richtext::insertTableFromDialog(dialog, editor, padding));
+        ASSERT_TRUE(qm::window::insertTableFromDialog(dialog, editor, padding));
         EXPECT_EQ(TableRows, 1);
         EXPECT_EQ(TableColumns, 1);
         EXPECT_EQ(TableOuterBorderWidth, 0);
@@ -94,7 +94,7 @@ TEST_F(TableSizeDialog, ACancelChangesNothingAndTheValuesStay)
         return qm::ModalResult::Cancel;
     });
     editor.Clear();
-    EXPECT_FALSE(richtext::insertTableFromDialog(dialog, editor, 0));
+    EXPECT_FALSE(qm::window::insertTableFromDialog(dialog, editor, 0));
     EXPECT_EQ(TableRows, 0);
     EXPECT_EQ(editor.textCursor().currentTable(), nullptr);
     EXPECT_EQ(dialog.SpinEdit1->Value(), 5);

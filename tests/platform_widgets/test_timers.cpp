@@ -36,7 +36,7 @@ TEST(Timers, TicksOnTheSimulatedClock)
         {"negative interval is 0", -5, 10, 1000, 0},
     };
     for (const Case& c : cases) {
-        SimulatedClock clock;
+        SimulatedTimerClock clock;
         clock.setMinimumInterval(c.minimum);
         TTimer timer("Timer1", &clock);
         timer.setInterval(c.interval);
@@ -53,7 +53,7 @@ TEST(Timers, TicksOnTheSimulatedClock)
 
 TEST(Timers, StartsWithTheClassLibraryDefaultsAndOnlyWithAHandler)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     TTimer timer("Timer4", &clock);
     EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), 1000);
@@ -67,7 +67,7 @@ TEST(Timers, StartsWithTheClassLibraryDefaultsAndOnlyWithAHandler)
 
 TEST(Timers, DisablingInsideOnTimerStopsIt)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     TTimer timer("Timer4", &clock);
     timer.setInterval(400);
     int ticks = 0;
@@ -89,7 +89,7 @@ TEST(Timers, DisablingInsideOnTimerStopsIt)
 
 TEST(Timers, ChangingTheIntervalCountsFromNow)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     TTimer timer("FrameTimer", &clock);
     std::vector<std::int64_t> at;
     timer.setInterval(1000);
@@ -103,7 +103,7 @@ TEST(Timers, ChangingTheIntervalCountsFromNow)
 
 TEST(Timers, TimersFireInTimeOrder)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     std::string log;
     TTimer a("a", &clock), b("b", &clock);
     a.setInterval(300);
@@ -119,7 +119,7 @@ TEST(Timers, ATickThatWaitsLetsTheOtherTimersRun)
 {
     // A blocking loop inside a tick waits on the clock; the other timers
     // tick meanwhile and time never runs backwards afterwards.
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     std::vector<std::pair<char, std::int64_t>> log;
     TTimer slow("slow", &clock), fast("fast", &clock);
     slow.setInterval(100);
@@ -143,7 +143,7 @@ TEST(Timers, ErrorInOnTimerShowsTheBoxAndTheTimerGoesOn)
     qmtest::ensureApp();
     ScriptedDialogs dialogs;
     ScopedDialogs scoped(dialogs);
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     TTimer timer("Timer1", &clock);
     timer.setInterval(100);
     timer.setOnTimer([](Sender) { throw std::runtime_error("Stream read error"); });
@@ -153,7 +153,7 @@ TEST(Timers, ErrorInOnTimerShowsTheBoxAndTheTimerGoesOn)
 
 TEST(Timers, ATimerMayDestroyItselfInOnTimer)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     auto splash = std::make_unique<TTimer>("Timer1", &clock);
     splash->setInterval(5000);
     int ticks = 0;
@@ -168,7 +168,7 @@ TEST(Timers, ATimerMayDestroyItselfInOnTimer)
 
 TEST(Timers, TheDefaultClockCanBeReplaced)
 {
-    SimulatedClock clock;
+    SimulatedTimerClock clock;
     setDefaultTimerClock(&clock);
     TTimer timer("Timer2");
     setDefaultTimerClock(nullptr);

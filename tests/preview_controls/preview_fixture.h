@@ -73,7 +73,7 @@ protected:
 
     QTemporaryDir home_;
     std::filesystem::path dir_;
-    qm::SimulatedClock clock_;
+    qm::SimulatedTimerClock clock_;
     qm::ScriptedDialogs dialogs_;
     qm::ScopedDialogs scopedDialogs_{dialogs_};
 };

@@ -127,11 +127,6 @@ DialogService& dialogs()
     return installed ? *installed : realDialogs();
 }
 
-void setDialogs(DialogService* service)
-{
-    installed = service;
-}
-
 ScopedDialogs::ScopedDialogs(DialogService& service) : previous_(installed)
 {
     installed = &service;

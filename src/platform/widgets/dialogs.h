@@ -81,9 +81,6 @@ public:
 
 // The service in force: the real one unless a test installed another.
 DialogService& dialogs();
-// Installs a service (nullptr: the real one again). The caller keeps ownership.
-void setDialogs(DialogService* service);
-
 // Installs a service for the life of this object and restores the previous one.
 class ScopedDialogs {
 public:

@@ -66,9 +66,9 @@ void QtTimerClock::wait(std::int64_t ms)
     loop.exec();
 }
 
-// ---- SimulatedClock ----
+// ---- SimulatedTimerClock ----
 
-int SimulatedClock::start(int intervalMs, std::function<void()> tick)
+int SimulatedTimerClock::start(int intervalMs, std::function<void()> tick)
 {
     const int id = nextId_++;
     const int interval = std::max(intervalMs, minimumInterval());
@@ -76,12 +76,12 @@ int SimulatedClock::start(int intervalMs, std::function<void()> tick)
     return id;
 }
 
-void SimulatedClock::stop(int id)
+void SimulatedTimerClock::stop(int id)
 {
     entries_.erase(id);
 }
 
-void SimulatedClock::advance(std::int64_t ms)
+void SimulatedTimerClock::advance(std::int64_t ms)
 {
     const std::int64_t target = now_ + std::max<std::int64_t>(ms, 0);
     for (;;) {

@@ -9,7 +9,7 @@
 // as soon as OnTimer is set, unless disabled first.
 //
 // The program's clock runs on QTimer and needs Qt's event loop. Tests use a
-// SimulatedClock: advance() moves virtual time and runs every tick that
+// SimulatedTimerClock: advance() moves virtual time and runs every tick that
 // falls due, in time order. OnTimer runs through guardedDispatch.
 
 #include <cstdint>
@@ -61,7 +61,7 @@ private:
 };
 
 // Virtual time for tests.
-class SimulatedClock : public TimerClock {
+class SimulatedTimerClock : public TimerClock {
 public:
     int start(int intervalMs, std::function<void()> tick) override;
     void stop(int id) override;

@@ -51,12 +51,6 @@ void TTreeNode::setStateIndex(std::int32_t index)
     owner_->changed(this);
 }
 
-void TTreeNode::setOverlayIndex(std::int32_t index)
-{
-    overlayIndex_ = index;
-    owner_->changed(this);
-}
-
 TTreeNode* TTreeNode::Item(int i) const
 {
     if (i < 0 || i >= Count())

@@ -35,7 +35,6 @@ public:
     // Sets the state alone: no cascade, no event.
     void setStateIndex(std::int32_t index);
     std::int32_t OverlayIndex() const { return overlayIndex_; }
-    void setOverlayIndex(std::int32_t index);
     std::int32_t Data() const { return data_; }
     void setData(std::int32_t data) { data_ = data; }
 

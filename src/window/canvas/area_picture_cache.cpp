@@ -1,6 +1,10 @@
 #include "window/canvas/area_picture_cache.h"
 
 #include "window/canvas/cellbmp.h"
+
+#include <optional>
+
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/records.h"
@@ -18,21 +22,18 @@ namespace {
 // cache then starts again.
 constexpr std::size_t kMaxEntries = static_cast<std::size_t>(kProgramSlots) * kAreaSlots;
 
-bool is(const std::string& type, const std::string& word)
+// How the picture of an area of this type word is made; none for an
+// unknown word.
+std::optional<RenderFamily> renderOf(const std::string& type)
 {
-    return !word.empty() && type == word;
+    const std::optional<AreaKind> kind = areaKindOf(type);
+    return kind ? std::optional<RenderFamily>(areaKindRow(*kind).render) : std::nullopt;
 }
 
-bool isClock(const std::string& type)
-{
-    return is(type, STypeDialClock) || is(type, STypeDigitalClock) || is(type, STypeTimer);
-}
+bool isClock(const std::string& type) { return renderOf(type) == RenderFamily::Clock; }
 
 // Rich-text kinds: their picture comes from the area's document.
-bool isDocumentKind(const std::string& type)
-{
-    return is(type, STypeSubtitle) || is(type, STypeImageText) || is(type, STypePicTextTable);
-}
+bool isDocumentKind(const std::string& type) { return renderOf(type) == RenderFamily::Rich; }
 
 std::filesystem::path pagePath(int s, int p, int a)
 {
@@ -43,8 +44,8 @@ std::filesystem::path pagePath(int s, int p, int a)
 
 bool keepsPicturesOf(const std::string& typeWord)
 {
-    return is(typeWord, STypeMultiLine) || is(typeWord, STypeSingleLine) || isDocumentKind(typeWord) ||
-           isClock(typeWord);
+    const std::optional<RenderFamily> render = renderOf(typeWord);
+    return render == RenderFamily::Text || render == RenderFamily::Rich || render == RenderFamily::Clock;
 }
 
 std::optional<AreaPictureKey> areaPictureKey(int s, int p, int a, int panelWidth, int panelHeight)

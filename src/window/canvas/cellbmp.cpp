@@ -291,14 +291,6 @@ std::vector<TCellBmp*> TCellBmp::ownerCells()
 
 // --- setters ----------------------------------------------------------------
 
-void TCellBmp::setFrameType(TFrameType v)
-{
-    if (v == frameType_)
-        return;
-    frameType_ = v;
-    update();
-}
-
 void TCellBmp::setTableType(TTableType v)
 {
     if (v == tableType_)
@@ -330,38 +322,6 @@ void TCellBmp::setTType(const std::string& v)
         return;
     const auto& words = acceptedKindWords();
     ttype_ = std::find(words.begin(), words.end(), v) != words.end() ? v : words[0];
-    update();
-}
-
-void TCellBmp::setGroup(std::int32_t v)
-{
-    if (v == group_)
-        return;
-    group_ = v;
-    update();
-}
-
-void TCellBmp::setMeter(const std::string& v)
-{
-    if (v == meter_)
-        return;
-    meter_ = v;
-    update();
-}
-
-void TCellBmp::setInfoformat(const std::string& v)
-{
-    if (v == infoformat_)
-        return;
-    infoformat_ = v;
-    update();
-}
-
-void TCellBmp::setMeterIndex(std::int32_t v)
-{
-    if (v == meterIndex_)
-        return;
-    meterIndex_ = v;
     update();
 }
 
@@ -427,67 +387,11 @@ void TCellBmp::setBoxSize(std::int32_t v)
     update();
 }
 
-void TCellBmp::setBoxColor(qm::TColor v)
-{
-    if (v == boxColor_)
-        return;
-    boxColor_ = v;
-    update();
-}
-
 void TCellBmp::setActiveFrameColor(qm::TColor v)
 {
     if (v == activeFrameColor_)
         return;
     activeFrameColor_ = v;
-    update();
-}
-
-void TCellBmp::setPassiveFrameColor(qm::TColor v)
-{
-    if (v == passiveFrameColor_)
-        return;
-    passiveFrameColor_ = v;
-    update();
-}
-
-void TCellBmp::setInfoTextColor(qm::TColor v)
-{
-    if (v == infoTextColor_)
-        return;
-    infoTextColor_ = v;
-    update();
-}
-
-void TCellBmp::setDrawFrame(bool v)
-{
-    if (v == drawFrame_)
-        return;
-    drawFrame_ = v;
-    update();
-}
-
-void TCellBmp::setDrawBoxes(bool v)
-{
-    if (v == drawBoxes_)
-        return;
-    drawBoxes_ = v;
-    update();
-}
-
-void TCellBmp::setShowPos(bool v)
-{
-    if (v == showPos_)
-        return;
-    showPos_ = v;
-    update();
-}
-
-void TCellBmp::setShowSize(bool v)
-{
-    if (v == showSize_)
-        return;
-    showSize_ = v;
     update();
 }
 
@@ -524,27 +428,11 @@ void TCellBmp::setStretch(bool v)
     PictureChanged();
 }
 
-void TCellBmp::setCenter(bool v)
-{
-    if (v == center_)
-        return;
-    center_ = v;
-    PictureChanged();
-}
-
 void TCellBmp::setTransparent(bool v)
 {
     if (v == transparent_)
         return;
     transparent_ = v;
-    PictureChanged();
-}
-
-void TCellBmp::setProportional(bool v)
-{
-    if (v == proportional_)
-        return;
-    proportional_ = v;
     PictureChanged();
 }
 

@@ -135,7 +135,6 @@ public:
     TTEXTAlignment Alignment() const { return alignment_; }
     void setAlignment(TTEXTAlignment v) { alignment_ = v; }
     void settextlay(TTEXTHAlignment v) { textlay_ = v; }
-    void setFrameType(TFrameType v);
     TTableType TableType() const { return tableType_; }
     void setTableType(TTableType v); // also resets the four line widths to 1
     bool AutoSize() const { return autoSize_; }
@@ -145,10 +144,6 @@ public:
     const std::string& TType() const { return ttype_; }
     void setTType(const std::string& v); // an unknown kind word becomes "文本"
     std::int32_t Group() const { return group_; }
-    void setGroup(std::int32_t v);
-    void setMeter(const std::string& v);
-    void setInfoformat(const std::string& v);
-    void setMeterIndex(std::int32_t v);
     std::int32_t Cheng() const { return cheng_; }
     void setCheng(std::int32_t v); // kept in 1..2
     std::int32_t Chengcount() const { return chengcount_; }
@@ -172,16 +167,9 @@ public:
     void setHidePassiveFrame(bool v);
     std::int32_t BoxSize() const { return boxSize_; }
     void setBoxSize(std::int32_t v); // 2..50, stored odd
-    void setBoxColor(qm::TColor v);
     qm::TColor ActiveFrameColor() const { return activeFrameColor_; }
     void setActiveFrameColor(qm::TColor v);
     qm::TColor PassiveFrameColor() const { return passiveFrameColor_; }
-    void setPassiveFrameColor(qm::TColor v);
-    void setInfoTextColor(qm::TColor v);
-    void setDrawFrame(bool v);
-    void setDrawBoxes(bool v);
-    void setShowPos(bool v);
-    void setShowSize(bool v);
     int SizingMode() const { return sizingMode_; }
     // Where the left button went down, in cell coordinates; (-1, -1) while released.
     QPoint PressPoint() const { return pressPoint_; }
@@ -201,11 +189,9 @@ public:
     bool Stretch() const { return stretch_; }
     void setStretch(bool v);
     bool Center() const { return center_; }
-    void setCenter(bool v);
     bool Transparent() const { return transparent_; }
     void setTransparent(bool v);
     bool Proportional() const { return proportional_; }
-    void setProportional(bool v);
     // True while the picture is being drawn.
     bool Drawing() const { return drawing_; }
 
@@ -282,15 +268,11 @@ private:
 
     TTEXTAlignment alignment_ = TTEXTAlignment::agcenter;
     TTEXTHAlignment textlay_ = TTEXTHAlignment::agzhong;
-    TFrameType frameType_ = TFrameType::ftOuter;
     TTableType tableType_ = TTableType::ftbmp;
     bool autoSize_ = false;
     std::string caption_;
     std::string ttype_;
     std::int32_t group_ = 0;
-    std::string meter_;
-    std::string infoformat_;
-    std::int32_t meterIndex_ = 0;
     std::int32_t cheng_ = 1;
     std::int32_t chengcount_ = 1;
     bool editModel_ = true;
@@ -305,10 +287,8 @@ private:
     // painting and each press.
     qm::TColor frameColorInUse_ = 0x000000;
     std::int32_t boxSize_ = 6;
-    qm::TColor boxColor_ = 0x000000;
     qm::TColor activeFrameColor_ = 0x000000;
     qm::TColor passiveFrameColor_ = 0x808080;
-    qm::TColor infoTextColor_ = 0x000000;
     bool drawFrame_ = true;
     bool drawBoxes_ = true;
     bool showPos_ = false;

@@ -24,6 +24,7 @@
 
 #include "clockmedia/media_area_rules.h"
 #include "generate/media_areas.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"
@@ -350,8 +351,7 @@ bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
     if (!cell || !currentArea())
         return false;
     clearFrameViewer();
-    const std::string type = cell->fenquleixing();
-    if (!STypePicture.empty() && type == STypePicture)
+    if (qm::isAreaKind(cell->fenquleixing(), qm::AreaKind::Picture))
         return pictureSteps(cell);
     return animationSteps(cell);
 }
@@ -586,7 +586,7 @@ void MediaPanel::connect()
 void MediaPanel::connectAreas()
 {
     showColourTextEditor = [this](const fs::path& templateGif) {
-        colortext::showColourTextEditor(&host.treeImages(), host.windowWidget(), templateGif);
+        qm::window::showColourTextEditor(&host.treeImages(), host.windowWidget(), templateGif);
     };
     mediaPanels->DH_CB_DHSD->setItems(qm::media::animationSpeedItems());
     mediaPanels->DH_CB_DHSD->setItemIndex(qm::media::kStartSpeedIndex);

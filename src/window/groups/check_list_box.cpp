@@ -2,7 +2,7 @@
 
 #include "platform/gbk.h"
 
-namespace qm::groups {
+namespace qm::window {
 
 CheckListBox::CheckListBox(std::string name, QWidget* parent, bool checkBoxes)
     : TControl(std::move(name), parent), checkBoxes_(checkBoxes)
@@ -92,4 +92,4 @@ void CheckListBox::setItemIndex(int index)
     setCurrentRow(index >= 0 && index < count() ? index : -1);
 }
 
-} // namespace qm::groups
+} // namespace qm::window

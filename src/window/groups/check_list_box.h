@@ -10,7 +10,7 @@
 
 #include "platform/widgets/controls.h"
 
-namespace qm::groups {
+namespace qm::window {
 
 class CheckListBox : public qm::TControl<QListWidget> {
 public:
@@ -36,4 +36,4 @@ private:
     int filling_ = 0;   // above 0 while code changes the items
 };
 
-} // namespace qm::groups
+} // namespace qm::window

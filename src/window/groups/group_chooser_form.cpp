@@ -16,7 +16,7 @@ TForm14::TForm14(std::filesystem::path groupIni, QWidget* parent)
     Label1->setCaption(G("请在下面列表内选择显示屏的群(组)"));
     Button11 = new qm::TButton("Button11", this);
     Button11->setCaption(G("如果下面显示的群信息不合适你的要求请按该按钮进入编辑和维护群列表信息"));
-    CheckListBox1 = new qm::groups::CheckListBox("CheckListBox1", this, false);
+    CheckListBox1 = new qm::window::CheckListBox("CheckListBox1", this, false);
     Button1 = new qm::TButton("Button1", this);
     Button1->setCaption(G("确定"));
     Button1->setDefault(true);

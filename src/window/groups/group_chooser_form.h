@@ -22,7 +22,7 @@ public:
     qm::ModalResult execute();
 
     qm::TLabel* Label1 = nullptr;
-    qm::groups::CheckListBox* CheckListBox1 = nullptr;
+    qm::window::CheckListBox* CheckListBox1 = nullptr;
     qm::TButton* Button11 = nullptr, *Button1 = nullptr, *Button2 = nullptr;
     std::int32_t ChosenGroupNo = 0;
 

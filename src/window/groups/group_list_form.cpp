@@ -30,7 +30,7 @@ TForm12::TForm12(std::filesystem::path groupIni, QWidget* parent)
     : TForm("Form12", parent), groupIni_(std::move(groupIni))
 {
     setCaption(G("分组信息"));
-    CheckListBox1 = new qm::groups::CheckListBox("CheckListBox1", this);
+    CheckListBox1 = new qm::window::CheckListBox("CheckListBox1", this);
     GroupBox1 = new qm::TGroupBox("GroupBox1", this);
     GroupBox1->setCaption(G("分组名"));
     Edit1 = new qm::TEdit("Edit1", GroupBox1);

@@ -26,7 +26,7 @@ public:
     // FormCreate, the form shown modally, then the list written.
     qm::ModalResult execute();
 
-    qm::groups::CheckListBox* CheckListBox1 = nullptr;
+    qm::window::CheckListBox* CheckListBox1 = nullptr;
     qm::TGroupBox* GroupBox1 = nullptr;   // "分组名"
     qm::TEdit* Edit1 = nullptr;
     qm::TLabel* Label1 = nullptr, *Label2 = nullptr;

@@ -17,7 +17,7 @@ TForm16::TForm16(std::filesystem::path listIni, QWidget* parent)
     Label1->setCaption(G("第二步：请在所有显示屏列表内,选择要添加到群《"));
     GroupBox1 = new qm::TGroupBox("GroupBox1", this);
     GroupBox1->setCaption(G("所有显示屏"));
-    CheckListBox1 = new qm::groups::CheckListBox("CheckListBox1", GroupBox1);
+    CheckListBox1 = new qm::window::CheckListBox("CheckListBox1", GroupBox1);
     Button11 = new qm::TButton("Button11", GroupBox1);
     Button11->setCaption(G("手动添加和编辑所有显示屏信息"));
     auto* all = new QVBoxLayout(GroupBox1);
@@ -25,7 +25,7 @@ TForm16::TForm16(std::filesystem::path listIni, QWidget* parent)
     all->addWidget(Button11);
     GroupBox2 = new qm::TGroupBox("GroupBox2", this);
     GroupBox2->setCaption(G("当前群内显示屏"));
-    ListBox1 = new qm::groups::CheckListBox("ListBox1", GroupBox2, false);
+    ListBox1 = new qm::window::CheckListBox("ListBox1", GroupBox2, false);
     (new QVBoxLayout(GroupBox2))->addWidget(ListBox1);
 
     // The arrows, the search and "清空" have no work yet; only the three

@@ -30,8 +30,8 @@ public:
 
     qm::TLabel* Label1 = nullptr;
     qm::TGroupBox* GroupBox1 = nullptr, *GroupBox2 = nullptr;   // "所有显示屏", "当前群内显示屏"
-    qm::groups::CheckListBox* CheckListBox1 = nullptr;
-    qm::groups::CheckListBox* ListBox1 = nullptr;
+    qm::window::CheckListBox* CheckListBox1 = nullptr;
+    qm::window::CheckListBox* ListBox1 = nullptr;
     qm::TButton* Button11 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button2 = nullptr;
     qm::TButton* Button1 = nullptr, *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr;
 

@@ -30,7 +30,7 @@ TForm13::TForm13(std::filesystem::path listIni, QWidget* parent)
     : TForm("Form13", parent), listIni_(std::move(listIni))
 {
     setCaption(G("显示屏信息"));
-    CheckListBox1 = new qm::groups::CheckListBox("CheckListBox1", this);
+    CheckListBox1 = new qm::window::CheckListBox("CheckListBox1", this);
     Label1 = new qm::TLabel("Label1", this);
     Label1->setCaption(G("注意："));
     Label2 = new qm::TLabel("Label2", this);

@@ -32,7 +32,7 @@ public:
     // FormCreate, then the form shown modally.
     qm::ModalResult execute();
 
-    qm::groups::CheckListBox* CheckListBox1 = nullptr;
+    qm::window::CheckListBox* CheckListBox1 = nullptr;
     qm::TLabel* Label1 = nullptr, *Label2 = nullptr;
     qm::TEdit* Edit1 = nullptr;
     qm::TEdit* e_ip1 = nullptr, *e_ip2 = nullptr, *e_ip3 = nullptr, *e_ip4 = nullptr;

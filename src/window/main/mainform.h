@@ -5,8 +5,8 @@
 // shell), defined in src/window/main. Each panel is a class of its own in
 // the window folder of its subsystem (MainFormPanels, form_parts.h), holds
 // its handlers and reaches the window through WindowHost, which this class
-// implements (the forwards for routines that moved into a panel are in
-// host_forwards.cpp). Only src/window/main, the program's entry and the
+// implements (host_forwards.cpp answers for the routines a panel holds).
+// Only src/window/main, the program's entry and the
 // fixtures of the window's tests and benchmarks include this header; the
 // map of the folders is in docs/architecture.md. The file names in the
 // comments below are relative to src/window.

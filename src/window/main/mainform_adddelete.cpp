@@ -17,6 +17,7 @@
 #include "window/main/tree_rules.h"
 #include "model/copies.h"
 #include "model/defaults.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 
@@ -129,7 +130,7 @@ void TMAINForm::addArea(int areaType, qm::Sender)
             chongdei();
         // At the limit the current cell may be an area of another type,
         // which the type's refresh would render wrongly.
-        if (sameTypeOnly && (!CurCell || CurCell->fenquleixing() != AreaTypeNames[row->type]))
+        if (sameTypeOnly && (!CurCell || !qm::isAreaKind(CurCell->fenquleixing(), static_cast<qm::AreaKind>(row->type))))
             return;
         if (row->wordEditKind >= 0)
             renderers().wordedit_toolbar(*this, row->wordEditKind);

@@ -13,6 +13,7 @@
 #include "window/menu_parts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QPointer>
 
@@ -27,6 +28,7 @@
 #include "clockmedia/clock_inputs.h"
 #include "clockmedia/clock_inputs.h"
 #include "window/area_renderers.h"
+#include "model/area_kinds.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
@@ -104,48 +106,64 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         EditMode = kProgrammode;
     };
 
-    // The panel of the area's kind and its rendering.
-    const std::string type = cell->fenquleixing();
-    const auto is = [&](const std::string& word) { return !word.empty() && type == word; };
-    if (is(STypeMultiLine) || is(STypeSingleLine)) {
-        // The position boxes and the text panel, then the text picture.
-        showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        panels.text->fillTextPanel(j, a);
-        EditMode = kKeymode;
-        renderers().text_bmp_out(*this, 2);
-        EditMode = kProgrammode;
-    } else if (is(STypeSubtitle) || is(STypeImageText) || is(STypePicTextTable)) {
-        showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
-        panels.properties->fillEffectControls(j, a);
-        renderers().wordedit_toolbar(*this, is(STypePicTextTable) ? 0 : is(STypeImageText) ? 1 : 2);
-    } else if (is(STypeAnimation) || is(STypeColorText) || is(STypePicture)) {
-        // The store ends here unless the cell got its thumbnail.
-        if (!renderers().mediaSteps(*this, cell))
-            return;
-    } else if (is(STypeDialClock)) {
-        showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
-        CurClockKind = 1;
-        panels.clock->fillDialClockPanel(j, a);
-        // The strip length keeps the hour-hand colour.
-        renderClock();
-    } else if (is(STypeDigitalClock)) {
-        showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
-        CurClockKind = 2;
-        panels.clock->fillDigitalClockPanel(j, a);
-        renderClock();
-        clockarea::storeStripLength(j, a);
-    } else if (is(STypeTimer)) {
-        showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
-        CurClockKind = 3;
-        // The panel. The target is normalised through the pickers
-        // and stored back (a text that is no date or time ends the store
-        // here with the conversion error).
-        panels.clock->fillCountdownPanel(j, a, true);
-        // The countdown picture and its strip length.
-        renderClock();
-        clockarea::storeStripLength(j, a);
+    // The panel of the area's kind and its rendering. Any other kind
+    // (weather, temperature, none) only has its geometry stored.
+    if (const std::optional<qm::AreaKind> kind = qm::areaKindOf(cell->fenquleixing())) {
+        using qm::AreaKind;
+        switch (*kind) {
+        case AreaKind::MultiLine:
+        case AreaKind::SingleLine:
+            // The position boxes and the text panel, then the text picture.
+            showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
+            panels.text->fillTextPanel(j, a);
+            EditMode = kKeymode;
+            renderers().text_bmp_out(*this, 2);
+            EditMode = kProgrammode;
+            break;
+        case AreaKind::Subtitle:
+        case AreaKind::ImageText:
+        case AreaKind::PicTextTable:
+            showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
+            panels.properties->fillEffectControls(j, a);
+            renderers().wordedit_toolbar(*this, *kind == AreaKind::PicTextTable ? 0 : *kind == AreaKind::ImageText ? 1 : 2);
+            break;
+        case AreaKind::Animation:
+        case AreaKind::ColorText:
+        case AreaKind::Picture:
+            // The store ends here unless the cell got its thumbnail.
+            if (!renderers().mediaSteps(*this, cell))
+                return;
+            break;
+        case AreaKind::DialClock:
+            showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
+            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            panels.clock->fillDialClockPanel(j, a);
+            // The strip length keeps the hour-hand colour.
+            renderClock();
+            break;
+        case AreaKind::DigitalClock:
+            showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
+            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            panels.clock->fillDigitalClockPanel(j, a);
+            renderClock();
+            clockarea::storeStripLength(j, a);
+            break;
+        case AreaKind::Timer:
+            showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
+            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            // The panel. The target is normalised through the pickers
+            // and stored back (a text that is no date or time ends the store
+            // here with the conversion error).
+            panels.clock->fillCountdownPanel(j, a, true);
+            // The countdown picture and its strip length.
+            renderClock();
+            clockarea::storeStripLength(j, a);
+            break;
+        case AreaKind::Weather:
+        case AreaKind::TempHumNoise:
+            break;
+        }
     }
-    // Any other kind (weather, temperature, none) only has its geometry stored.
 
     if (!alive)
         return;

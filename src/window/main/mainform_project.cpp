@@ -21,6 +21,7 @@
 #include "window/canvas/cellbmp.h"
 #include "window/main/tree_rules.h"
 #include "window/project_work.h"
+#include "model/area_kinds.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -43,11 +44,9 @@ const char kProjectExt[] = "vmp";
 // The tree image of an area by its type word (the image its add command gives).
 int areaTreeImage(const std::string& typeWord)
 {
-    for (int type = 1; type <= AreaTypeNames.size(); ++type) {
-        if (!typeWord.empty() && AreaTypeNames[type] == typeWord) {
-            if (const qm::window::AreaAddRow* row = qm::window::areaAddRow(type))
-                return row->treeImage;
-        }
+    if (const std::optional<qm::AreaKind> kind = qm::areaKindOf(typeWord)) {
+        if (const qm::window::AreaAddRow* row = qm::window::areaAddRow(static_cast<int>(*kind)))
+            return row->treeImage;
     }
     return qm::window::areaAddRow(1)->treeImage;
 }

@@ -3,30 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
+#include <optional>
 
+#include "model/area_kinds.h"
 #include "model/copies.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
-#include "platform/gbk.h"
 #include "platform/widgets/tree_model.h"
 
 namespace qm::window {
 
 using namespace qm::tree;
 
-bool containsWord(const std::string& text, const std::string& word)
-{
-    if (word.empty() || word.size() > text.size())
-        return false;
-    for (std::size_t start : gbk::charStarts(text)) {
-        if (start + word.size() > text.size())
-            break;
-        if (text.compare(start, word.size(), word) == 0)
-            return true;
-    }
-    return false;
-}
+bool containsWord(const std::string& text, const std::string& word) { return qm::holdsWord(text, word); }
 
 NodeKind nodeKind(const TTreeNode& node)
 {
@@ -35,26 +26,41 @@ NodeKind nodeKind(const TTreeNode& node)
     return containsWord(node.Text(), SProgram) ? NodeKind::Program : NodeKind::Area;
 }
 
+namespace {
+
+// The panel controls a tree click switches for a kind.
+AreaExtras areaExtras(AreaKind kind)
+{
+    switch (kind) {
+    case AreaKind::Animation: return AreaExtras::Animation;
+    case AreaKind::ColorText: return AreaExtras::ColorText;
+    case AreaKind::Picture: return AreaExtras::Picture;
+    case AreaKind::MultiLine:
+    case AreaKind::SingleLine:
+    case AreaKind::Subtitle:
+    case AreaKind::ImageText:
+    case AreaKind::PicTextTable:
+    case AreaKind::DigitalClock:
+    case AreaKind::DialClock:
+    case AreaKind::Timer:
+    case AreaKind::Weather:
+    case AreaKind::TempHumNoise: return AreaExtras::None;
+    }
+    return AreaExtras::None;
+}
+
+} // namespace
+
 const AreaNodeKind* areaNodeKind(const std::string& text)
 {
-    // Order matters: "图片-文字-表格" also holds "图片", so it comes first.
-    static const AreaNodeKind kinds[] = {
-        {&STypeMultiLine, 0, AreaExtras::None, 1},
-        {&STypeSingleLine, 0, AreaExtras::None, 1},
-        {&STypePicTextTable, 0, AreaExtras::None, 2},
-        {&STypeSubtitle, 0, AreaExtras::None, 2},
-        {&STypeImageText, 0, AreaExtras::None, 2},
-        {&STypeAnimation, 0, AreaExtras::Animation, 3},
-        {&STypeColorText, 0, AreaExtras::ColorText, 3},
-        {&STypePicture, 0, AreaExtras::Picture, 7},
-        {&STypeDialClock, 1, AreaExtras::None, 4},
-        {&STypeDigitalClock, 2, AreaExtras::None, 5},
-        {&STypeTimer, 3, AreaExtras::None, 6},
-    };
-    for (const AreaNodeKind& k : kinds)
-        if (containsWord(text, *k.word))
-            return &k;
-    return nullptr;
+    static const std::vector<AreaNodeKind> byType = [] {
+        std::vector<AreaNodeKind> out;
+        for (const AreaKindRow& row : areaKinds())
+            out.push_back({row.word, row.clockKind, areaExtras(row.kind), row.panel});
+        return out;
+    }();
+    const std::optional<AreaKind> kind = areaKindInText(text, KindWordOrder::TreeNode);
+    return kind ? &byType[static_cast<std::size_t>(*kind) - 1] : nullptr;
 }
 
 const std::vector<AreaAddRow>& areaAddRows()

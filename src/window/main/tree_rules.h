@@ -37,7 +37,8 @@ struct AreaNodeKind {
     AreaExtras extras;
     int panelKind;     // ShowPanel
 };
-// The first kind, in the order of the table, whose word the text holds;
+// The first kind, in the program tree's order (qm::areaKindInText), whose
+// word the text holds;
 // nullptr when it holds none.
 const AreaNodeKind* areaNodeKind(const std::string& text);
 

@@ -103,18 +103,6 @@ void TPicShow::setStyleName(const std::string& name)
     }
 }
 
-void TPicShow::setManual(bool on)
-{
-    if (on == manual_)
-        return;
-    manual_ = on;
-    stepTimer_.setEnabled(false);
-    if (!busy_)
-        progress_ = Reverse ? 1000 : 0;
-    else if (!manual_)
-        animate();
-}
-
 void TPicShow::deactivate()
 {
     // A transition still running would keep the control busy for good once

@@ -60,7 +60,6 @@ public:
     void setStyle(int style);
     std::string StyleName() const;
     void setStyleName(const std::string& name);
-    void setManual(bool on);
 
     TCustomDrawEvent OnStart;
     TCustomDrawEvent OnCustomDraw;

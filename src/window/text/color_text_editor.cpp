@@ -715,7 +715,7 @@ void TForm6::text_bmp_out(int)
     EditMode = kKeymode;
 }
 
-namespace colortext {
+namespace qm::window {
 
 void showColourTextEditor(const qm::TImageList* images, QWidget* parent, const fs::path& templateGifPath)
 {
@@ -728,4 +728,4 @@ void showColourTextEditor(const qm::TImageList* images, QWidget* parent, const f
         form.FormClose();
 }
 
-} // namespace colortext
+} // namespace qm::window

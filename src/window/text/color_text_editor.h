@@ -142,10 +142,10 @@ private:
     bool closing_ = false;
 };
 
-namespace colortext {
+namespace qm::window {
 
 // Opens the editor on the current area, modally, and returns when it has
 // closed (its GIF saved, or nothing to save).
 void showColourTextEditor(const qm::TImageList* images, QWidget* parent, const std::filesystem::path& templateGif);
 
-} // namespace colortext
+} // namespace qm::window

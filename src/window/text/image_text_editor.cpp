@@ -615,7 +615,7 @@ void TImageTextEditor::ToolButton12Click() { yuelan(); }
 
 void TImageTextEditor::ToolButton64Click()
 {
-    if (richtext::insertTableFromDialog(tableDialog_, *RichViewEdit1, advanced() ? 4 : 0))
+    if (qm::window::insertTableFromDialog(tableDialog_, *RichViewEdit1, advanced() ? 4 : 0))
         showWholeWidth();
 }
 
@@ -763,7 +763,7 @@ void TImageTextEditor::insertColumn(bool right)
     int row = 0, column = 0;
     if (QTextTable* table = caretTable(&row, &column)) {
         table->insertColumns(column + (right ? table->cellAt(row, column).columnSpan() : 0), 1);
-        richtext::keepColumnsTypable(*table, RichViewEdit1->formatWidth());
+        qm::window::keepColumnsTypable(*table, RichViewEdit1->formatWidth());
         showWholeWidth();
     }
 }
@@ -866,7 +866,7 @@ int TImageTextEditor::replaceAll(const std::string& textGbk, const std::string& 
 
 // ---- opening from the main window ----
 
-namespace richtext {
+namespace qm::window {
 
 void prepareImageTextEditor(TImageTextEditor& form)
 {
@@ -875,7 +875,7 @@ void prepareImageTextEditor(TImageTextEditor& form)
         return;
     const TjiemuProp& j = currentProgram();
     const int w = j.AreaWidth[CurAreaNo] - 2 * j.AreaBorderHeight[CurAreaNo];
-    form.StatusBar1->setPanelText(0, areaSizeText(j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]));
+    form.StatusBar1->setPanelText(0, richtext::areaSizeText(j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]));
     form.RichViewEdit1->setFixedWidth(std::max(w, 0) + 18);
     form.RichViewEdit1->setFormatWidth(std::max(w, 1));
 }
@@ -894,4 +894,4 @@ void openImageTextEditor(bool advanced, TF_TABLE_SIZE& tableDialog, QWidget* par
     form->FormCloseQuery();
 }
 
-} // namespace richtext
+} // namespace qm::window

@@ -175,7 +175,7 @@ public:
     }
 };
 
-namespace richtext {
+namespace qm::window {
 
 // Prepares the window for the current area (EditMode "Programmode", the
 // area size in status panel 0, the editor W + 18 wide with the document
@@ -185,4 +185,4 @@ void openImageTextEditor(bool advanced, TF_TABLE_SIZE& tableDialog, QWidget* par
 // The preparation alone, for a window made by the caller.
 void prepareImageTextEditor(TImageTextEditor& form);
 
-} // namespace richtext
+} // namespace qm::window

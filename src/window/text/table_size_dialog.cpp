@@ -143,7 +143,7 @@ void TF_TABLE_SIZE::bokClick(qm::Sender)
     setModalResult(qm::ModalResult::Ok);
 }
 
-namespace richtext {
+namespace qm::window {
 
 bool insertTableFromDialog(TF_TABLE_SIZE& dialog, qm::TRichViewEdit& editor, int cellPadding)
 {
@@ -187,4 +187,4 @@ void keepColumnsTypable(QTextTable& table, int formatWidth)
     table.setFormat(format);
 }
 
-} // namespace richtext
+} // namespace qm::window

@@ -37,7 +37,7 @@ private:
     qm::TColor inner_ = 0x0000FF;
 };
 
-namespace richtext {
+namespace qm::window {
 
 // The narrowest column an operator can type into: one LED character.
 inline constexpr int kTypableColumn = 16;
@@ -52,4 +52,4 @@ void keepColumnsTypable(QTextTable& table, int formatWidth);
 // advanced one), is inserted at the editor's caret. False when cancelled.
 bool insertTableFromDialog(TF_TABLE_SIZE& dialog, qm::TRichViewEdit& editor, int cellPadding);
 
-} // namespace richtext
+} // namespace qm::window

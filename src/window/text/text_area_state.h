@@ -13,7 +13,7 @@ namespace qm {
 class TTBXItem;
 } // namespace qm
 
-namespace textarea {
+namespace qm::window {
 
 struct LastDrawing {
     bool valid = false;
@@ -44,4 +44,4 @@ struct TextPanelState {
     qm::TTBXItem* TBXItem266 = nullptr;
 };
 
-} // namespace textarea
+} // namespace qm::window

@@ -59,7 +59,7 @@ qm::TTBXItem* TextPanel::colourItem(const char* name, const char* caption, int c
 
 void TextPanel::buildColourMenu()
 {
-    textarea::TextPanelState& st = state_;
+    qm::window::TextPanelState& st = state_;
     qm::TTBXSubmenuItem* colour = textPanel->TBXSubmenuItem39;
     qm::TTBXSubmenuItem* advanced = menus->TBXSubmenuItem70;
     colour->setImages(&host.treeImages());

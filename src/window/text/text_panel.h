@@ -50,7 +50,7 @@ public:
     void connect();
     // The last drawing and the areas told their text is too long (shared
     // with the word panel's renderings).
-    textarea::TextPanelState& state() { return state_; }
+    qm::window::TextPanelState& state() { return state_; }
 
     // ---- handlers (each renders through text_bmp_out) ----
     // A colour item of the text-colour menu, or the "高级" submenu.
@@ -85,7 +85,7 @@ private:
     qm::TTBXItem* colourItem(const char* name, const char* caption, int code);
     void buildColourMenu();
 
-    textarea::TextPanelState state_;
+    qm::window::TextPanelState state_;
 
 protected:
     std::unique_ptr<TextPanelParts>& textPanel;   // its own controls

@@ -3,7 +3,6 @@
 
 #include "window/text/text_panel.h"
 #include "window/canvas/placement_panel.h"
-#include "window/canvas/placement_parts.h"
 #include "window/menu_parts.h"
 #include "window/panel_layout.h"
 #include "window/text/text_panel_parts.h"

@@ -69,7 +69,7 @@ void saveBitmap(const std::filesystem::path& path, const QImage& picture)
 // A text too long for the card: the generation refuses it; the editor tells
 // the operator once (not at every keystroke while the text stays too long)
 // and goes on as for an empty text, the record keeping the text.
-void refuseTooLong(TextPanelState& st, const TjiemuProp& program, int a)
+void refuseTooLong(qm::window::TextPanelState& st, const TjiemuProp& program, int a)
 {
     const std::string why =
         tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a), program.AreaName[a]);
@@ -84,7 +84,7 @@ void refuseTooLong(TextPanelState& st, const TjiemuProp& program, int a)
 // this area's name.
 void TextPanel::finishPages(TjiemuProp& program, int a, int innerWidth)
 {
-    const LastDrawing& last = state_.last;
+    const qm::window::LastDrawing& last = state_.last;
     if (!last.valid || last.screen != CurScreenNo || last.program != CurProgramNo || last.area != a) {
         EditMode = kKeymode;
         return;
@@ -144,7 +144,7 @@ void TextPanel::text_bmp_out(int)
     panels.screen->areaView()->setPicture(out.rendered.picture);
     LineStarts = out.lineStarts;
     BlockOffsetX = out.blockOffsetX;
-    state_.last = LastDrawing{true, CurScreenNo, CurProgramNo, a, out.rendered.picture, out.imageWidth};
+    state_.last = qm::window::LastDrawing{true, CurScreenNo, CurProgramNo, a, out.rendered.picture, out.imageWidth};
 
     panels.screen->areaView()->move(0, 0);
     panels.screen->areaView()->show();

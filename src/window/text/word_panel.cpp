@@ -414,7 +414,7 @@ void WordPanel::yuelan()
         wordPanel->RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
     const richarea::DocumentPages& pages = painted.pages;
     const QImage& picture = painted.picture;
-    textarea::TextPanelState& told = panels.text->state();
+    qm::window::TextPanelState& told = panels.text->state();
     if (painted.tooLarge) {
         // Nothing is painted and the record keeps what it had.
         if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
@@ -458,7 +458,7 @@ void WordPanel::word_bmp_out(int)
     panels.screen->areaView()->hide();
 
     const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
-    textarea::TextPanelState& told = panels.text->state();
+    qm::window::TextPanelState& told = panels.text->state();
     if (out.tooLong) {
         const std::string why = textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
                                                          j.AreaName[a]);
@@ -791,11 +791,11 @@ void WordPanel::CheckBox9Click(qm::Sender)
 void WordPanel::BitBtn1Click(qm::Sender)
 {
     if (areaInRange() && F_TABLE_SIZE)
-        richtext::openImageTextEditor(false, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
+        qm::window::openImageTextEditor(false, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
 }
 
 void WordPanel::Button7Click(qm::Sender)
 {
     if (areaInRange() && F_TABLE_SIZE)
-        richtext::openImageTextEditor(true, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
+        qm::window::openImageTextEditor(true, *F_TABLE_SIZE, host.windowWidget(), [this] { ShowFilename(1, 1); });
 }
