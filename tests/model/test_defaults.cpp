@@ -230,18 +230,18 @@ TEST_F(Defaults, StartUpScreenBeforeTheVocabularyHasEmptyWords)
 }
 
 // Which initialiser wrote an area, recognised by the fields they differ in.
-struct AreaKind {
+struct AreaDefaults {
     std::int32_t effect, speed, stay, keepSize, timeFormat;
     std::string fontName, dateFont, targetDate, targetTime, dayLabel;
 };
 
-AreaKind kindOf(const TjiemuProp& j, int a)
+AreaDefaults kindOf(const TjiemuProp& j, int a)
 {
     return {j.AreaEffect[a],     j.AreaSpeed[a],      j.AreaStay[a],      j.AreaKeepSize[a], j.AreaTimeFormat[a],
             j.AreaFontName[a],   j.AreaDateFont[a],   j.AreaTargetDate[a], j.AreaTargetTime[a], j.AreaDayLabel[a]};
 }
 
-bool operator==(const AreaKind& l, const AreaKind& r)
+bool operator==(const AreaDefaults& l, const AreaDefaults& r)
 {
     return l.effect == r.effect && l.speed == r.speed && l.stay == r.stay && l.keepSize == r.keepSize &&
            l.timeFormat == r.timeFormat && l.fontName == r.fontName && l.dateFont == r.dateFont &&
@@ -256,7 +256,7 @@ TEST_F(Defaults, AreaInitialisersShareTheCommonDefaultsAndDifferAsTabled)
     struct Case {
         const char* name;
         std::function<void(int, int, int)> init;
-        AreaKind expected;
+        AreaDefaults expected;
         std::string hourLabel;
     };
     const Case cases[] = {
