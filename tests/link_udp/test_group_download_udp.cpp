@@ -482,13 +482,17 @@ TEST_P(GroupDownloadUdp, AStoppedGroupDownloadNamesTheGroupAndTheFile)
     f().menus->TBXItem7->click();
     ASSERT_EQ(dialogs.boxTexts().size(), 1u);
     const std::string said = qm::gbk::toUtf8(dialogs.boxTexts()[0]);
-    EXPECT_EQ(said, "群组下载已停止：群“东门”的工程文件“" + own.string() + "”无法打开(Invalid stream format)") << said;
+    // The load's own words follow, with where the unread file is kept.
+    EXPECT_EQ(said.rfind("群组下载已停止：群“东门”的工程文件“" + own.string() + "”无法打开(Invalid stream format", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("已原样保留：" + own.string()), std::string::npos) << said;
     EXPECT_TRUE(sim.log().empty());
 
     // The pack's name stands taken by a folder: the pack cannot be written.
+    // (The unread file stays as it is; the group gets a project of its own.)
     dialogs.clear();
     project();
-    group({true, true, true}, saveAs("东门节目.vmp"));
+    group({true, true, true}, saveAs("东门新节目.vmp"));
     saveAs("大厅节目.vmp");
     const fs::path pack = qm::link::packFilePath(G("东门"));
     fs::create_directories(pack / "挡住");
