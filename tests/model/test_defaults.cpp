@@ -230,18 +230,18 @@ TEST_F(Defaults, StartUpScreenBeforeTheVocabularyHasEmptyWords)
 }
 
 // Which initialiser wrote an area, recognised by the fields they differ in.
-struct AreaDefaults {
+struct ExpectedAreaSetUp {
     std::int32_t effect, speed, stay, keepSize, timeFormat;
     std::string fontName, dateFont, targetDate, targetTime, dayLabel;
 };
 
-AreaDefaults kindOf(const TjiemuProp& j, int a)
+ExpectedAreaSetUp areaSetUpOf(const TjiemuProp& j, int a)
 {
     return {j.AreaEffect[a],     j.AreaSpeed[a],      j.AreaStay[a],      j.AreaKeepSize[a], j.AreaTimeFormat[a],
             j.AreaFontName[a],   j.AreaDateFont[a],   j.AreaTargetDate[a], j.AreaTargetTime[a], j.AreaDayLabel[a]};
 }
 
-bool operator==(const AreaDefaults& l, const AreaDefaults& r)
+bool operator==(const ExpectedAreaSetUp& l, const ExpectedAreaSetUp& r)
 {
     return l.effect == r.effect && l.speed == r.speed && l.stay == r.stay && l.keepSize == r.keepSize &&
            l.timeFormat == r.timeFormat && l.fontName == r.fontName && l.dateFont == r.dateFont &&
@@ -256,7 +256,7 @@ TEST_F(Defaults, AreaInitialisersShareTheCommonDefaultsAndDifferAsTabled)
     struct Case {
         const char* name;
         std::function<void(int, int, int)> init;
-        AreaDefaults expected;
+        ExpectedAreaSetUp expected;
         std::string hourLabel;
     };
     const Case cases[] = {
@@ -275,7 +275,7 @@ TEST_F(Defaults, AreaInitialisersShareTheCommonDefaultsAndDifferAsTabled)
         j.AreaReserved3[2][5] = 9;
         c.init(1, 2, 5);
 
-        EXPECT_TRUE(kindOf(j, 5) == c.expected);
+        EXPECT_TRUE(areaSetUpOf(j, 5) == c.expected);
         EXPECT_EQ(j.AreaTargetTime[5], c.expected.targetTime);
         EXPECT_EQ(j.AreaHourLabel[5], c.hourLabel);
 
