@@ -1,5 +1,9 @@
 #include "platform/freed_memory.h"
 
+// Any C library header brings the macros that name the library (__GLIBC__);
+// without one the test below is always false and the settings are never made.
+#include <cstdlib>
+
 // The settings are those of glibc's allocator. Under AddressSanitizer its
 // own allocator serves every block.
 #if defined(__has_feature)
