@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "model/area_pieces.h"
+#include "model/per_area_storage.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "platform/bytes.h"

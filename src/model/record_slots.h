@@ -2,7 +2,7 @@
 // The checked 1-based containers the project's records are made of: fixed
 // slots (OneBased), program slots made on first use (SlotsOnDemand) and the
 // per-area fields of a program (PerArea). Where a per-area field's pieces
-// come from is model/area_pieces.h.
+// come from is model/per_area_storage.h.
 
 #include <array>
 #include <cstdint>
@@ -117,7 +117,7 @@ private:
 // the element itself, whatever else is written (the records live on one
 // thread). Pieces never move: assignment writes into the ones there are.
 // Copies copy the pieces in use; equality treats a missing piece as one of
-// T{}. A piece may lie in its program's AreaBlocks (see model/area_pieces.h,
+// T{}. A piece may lie in its program's AreaBlocks (see model/per_area_storage.h,
 // which also defines the members declared here without a body).
 template <class T>
 class PerArea {

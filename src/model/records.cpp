@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "model/area_pieces.h"
+#include "model/per_area_storage.h"
 
 template class PerArea<std::int32_t>;
 template class PerArea<std::uint8_t>;

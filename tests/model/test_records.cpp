@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "model/area_pieces.h"
+#include "model/per_area_storage.h"
 #include "model/records.h"
 #include "platform/gbk.h"
 
