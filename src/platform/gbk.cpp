@@ -8,15 +8,45 @@
 namespace qm::gbk {
 namespace {
 
+// Opening a converter loads iconv's tables and costs far more than most of
+// the short texts converted (a name, a number), so each thread keeps one per
+// direction for its life.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+bool isAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 // Converts with iconv; on an unconvertible or invalid sequence, appends
 // `replacement` and skips the bad input (1 byte for GBK input; the lead byte
-// and its continuation bytes for UTF-8 input).
-std::string convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    bool inputIsUtf8)
+// and its continuation bytes for UTF-8 input). ASCII reads the same in both
+// encodings and is returned as it is.
+std::string convert(const Converter& converter, std::string_view in, std::string_view replacement, bool inputIsUtf8)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (isAscii(in) || !converter.ok())
         return std::string(in);
+    iconv_t cd = converter.get();
+    // A conversion cut short by an exception leaves no shift state behind.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
@@ -47,7 +77,6 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
         srcLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -55,12 +84,14 @@ std::string convert(const char* to, const char* from, std::string_view in, std::
 
 std::string fromUtf8(std::string_view utf8)
 {
-    return convert("CP936", "UTF-8", utf8, "?", true);
+    thread_local const Converter toGbk("CP936", "UTF-8");
+    return convert(toGbk, utf8, "?", true);
 }
 
 std::string toUtf8(std::string_view gbkText)
 {
-    return convert("UTF-8", "CP936", gbkText, "\xEF\xBF\xBD", false);
+    thread_local const Converter fromGbk("UTF-8", "CP936");
+    return convert(fromGbk, gbkText, "\xEF\xBF\xBD", false);
 }
 
 std::string fromQString(const QString& text)

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,13 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/gui/ffmpeg_library.h"
 
 namespace qm::video {
 
@@ -44,7 +37,7 @@ std::int64_t satAdd(std::int64_t a, std::int64_t b)
 std::string avError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -81,12 +74,6 @@ std::string refusedContainer(const AVInputFormat* format)
     if (!format || (format->flags & AVFMT_NOFILE))
         return "a container read by name (" + std::string(name) + "), not a video file";
     return {};
-}
-
-void quietLibraries()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 } // namespace
@@ -147,24 +134,31 @@ struct Decoder::Impl {
         return true;
     }
 
+    void releaseFfmpegObjects()
+    {
+        ff().avcodec_free_context(&codec);
+        ff().avformat_close_input(&fmt);
+        if (io) {
+            ff().av_freep(&io->buffer);
+            ff().avio_context_free(&io);
+        }
+        ff().av_packet_free(&packet);
+        ff().av_frame_free(&current);
+        ff().av_frame_free(&pending);
+        ff().av_frame_free(&scratch);
+        ff().av_frame_free(&candidate);
+        ff().sws_freeContext(sws);
+        sws = nullptr;
+    }
+
     void close()
     {
-        avcodec_free_context(&codec);
-        avformat_close_input(&fmt);
-        if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-        av_packet_free(&packet);
-        av_frame_free(&current);
-        av_frame_free(&pending);
-        av_frame_free(&scratch);
-        av_frame_free(&candidate);
+        // Nothing of FFmpeg's is held before its libraries were loaded.
+        if (ffmpegLoaded())
+            releaseFfmpegObjects();
         if (fd >= 0)
             ::close(fd);
         fd = -1;
-        sws_freeContext(sws);
-        sws = nullptr;
         bytes.clear();
         readPos = 0;
         haveCurrent = havePending = drained = false;
@@ -239,15 +233,17 @@ struct Decoder::Impl {
     // is read when it would read anything but these bytes.
     bool openContainer(const char* url, std::string* error)
     {
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+        if (!loadFfmpeg(error))
+            return false;
+        auto* buffer = static_cast<std::uint8_t*>(ff().av_malloc(kIoBufferSize));
         if (buffer)
-            io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::readBytes, nullptr, &Impl::seekBytes);
+            io = ff().avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::readBytes, nullptr, &Impl::seekBytes);
         if (!io) {
-            av_free(buffer);
+            ff().av_free(buffer);
             *error = "out of memory";
             return false;
         }
-        fmt = avformat_alloc_context();
+        fmt = ff().avformat_alloc_context();
         if (!fmt) {
             *error = "out of memory";
             return false;
@@ -257,7 +253,7 @@ struct Decoder::Impl {
         fmt->io_open = &refuseNestedOpen;
         fmt->interrupt_callback = AVIOInterruptCB{&Impl::pastDeadline, this};
         const AVInputFormat* format = nullptr;
-        if (int r = av_probe_input_buffer2(io, &format, url, nullptr, 0, 0); r < 0 || !format) {
+        if (int r = ff().av_probe_input_buffer2(io, &format, url, nullptr, 0, 0); r < 0 || !format) {
             *error = "cannot read the video: " + (r < 0 ? avError(r) : std::string("unknown format"));
             return false;
         }
@@ -267,9 +263,9 @@ struct Decoder::Impl {
         }
         // Only local files, should a container still reach for one.
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        const int opened = avformat_open_input(&fmt, url, format, &options);
-        av_dict_free(&options);
+        ff().av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int opened = ff().avformat_open_input(&fmt, url, format, &options);
+        ff().av_dict_free(&options);
         if (opened < 0) {
             *error = "cannot read the video: " + avError(opened);
             return false;
@@ -286,10 +282,10 @@ struct Decoder::Impl {
         const std::string maxPixels = std::to_string(limits.maxPixels);
         std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
         for (AVDictionary*& o : options)
-            av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
-        const int found = avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
+            ff().av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
+        const int found = ff().avformat_find_stream_info(fmt, options.empty() ? nullptr : options.data());
         for (AVDictionary*& o : options)
-            av_dict_free(&o);
+            ff().av_dict_free(&o);
         if (found < 0) {
             *error = "cannot read the stream information: " + avError(found);
             return false;
@@ -302,11 +298,11 @@ struct Decoder::Impl {
                 break;
             }
         }
-        packet = av_packet_alloc();
-        current = av_frame_alloc();
-        pending = av_frame_alloc();
-        scratch = av_frame_alloc();
-        candidate = av_frame_alloc();
+        packet = ff().av_packet_alloc();
+        current = ff().av_frame_alloc();
+        pending = ff().av_frame_alloc();
+        scratch = ff().av_frame_alloc();
+        candidate = ff().av_frame_alloc();
         if (!packet || !current || !pending || !scratch || !candidate) {
             *error = "out of memory";
             return false;
@@ -318,20 +314,20 @@ struct Decoder::Impl {
             *error = "the picture is too large: " + tooLargeText(par->width, par->height);
             return false;
         }
-        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+        const AVCodec* decoder = ff().avcodec_find_decoder(par->codec_id);
         if (!decoder) {
             *error = "no decoder for the video stream";
             return false;
         }
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, par) < 0) {
+        codec = ff().avcodec_alloc_context3(decoder);
+        if (!codec || ff().avcodec_parameters_to_context(codec, par) < 0) {
             *error = "cannot set up the video decoder";
             return false;
         }
         codec->max_pixels = limits.maxPixels;
         codec->thread_count = 0;
         codec->thread_type = FF_THREAD_SLICE;
-        if (int r = avcodec_open2(codec, decoder, nullptr); r < 0) {
+        if (int r = ff().avcodec_open2(codec, decoder, nullptr); r < 0) {
             *error = "cannot open the video decoder: " + avError(r);
             return false;
         }
@@ -344,7 +340,7 @@ struct Decoder::Impl {
     {
         if (ts == AV_NOPTS_VALUE || !video())
             return kNoValue;
-        const std::int64_t us = av_rescale_q(ts, video()->time_base, kMicroseconds);
+        const std::int64_t us = ff().av_rescale_q(ts, video()->time_base, kMicroseconds);
         if (us == AV_NOPTS_VALUE)
             return kNoValue;
         return satAdd(us, startUs == std::numeric_limits<std::int64_t>::min() ? 0 : -startUs);
@@ -359,9 +355,9 @@ struct Decoder::Impl {
             rate = st->r_frame_rate;
         std::int64_t step = 0;
         if (rate.num > 0 && rate.den > 0)
-            step = av_rescale_q(1, av_inv_q(rate), st->time_base);
+            step = ff().av_rescale_q(1, av_inv_q(rate), st->time_base);
         else
-            step = av_rescale_q(40000, kMicroseconds, st->time_base);
+            step = ff().av_rescale_q(40000, kMicroseconds, st->time_base);
         return std::max<std::int64_t>(1, step);
     }
 
@@ -383,13 +379,13 @@ struct Decoder::Impl {
         if (!codec)
             return false;
         for (;;) {
-            const int r = avcodec_receive_frame(codec, f);
+            const int r = ff().avcodec_receive_frame(codec, f);
             if (r == 0) {
                 ++counters.framesDecoded;
                 if (f->width <= 0 || f->height <= 0 || tooLarge(f->width, f->height)) {
                     stopReason = "frame " + std::to_string(counters.nextDecodes + 1) + " is " +
                                  tooLargeText(f->width, f->height);
-                    av_frame_unref(f);
+                    ff().av_frame_unref(f);
                     return false;
                 }
                 return true;
@@ -398,32 +394,32 @@ struct Decoder::Impl {
                 return false;
             if (r != AVERROR(EAGAIN) || drained)
                 return false;
-            const int read = av_read_frame(fmt, packet);
+            const int read = ff().av_read_frame(fmt, packet);
             if (read < 0) {
-                avcodec_send_packet(codec, nullptr);
+                ff().avcodec_send_packet(codec, nullptr);
                 drained = true;
                 continue;
             }
             if (packet->stream_index == videoIndex) {
                 // A damaged packet is skipped; one whose picture the codec
                 // refuses as too large ends the decoding, saying so.
-                const int sent = avcodec_send_packet(codec, packet);
+                const int sent = ff().avcodec_send_packet(codec, packet);
                 if (sent < 0 && pictureRefused(sent)) {
-                    av_packet_unref(packet);
+                    ff().av_packet_unref(packet);
                     return false;
                 }
             }
-            av_packet_unref(packet);
+            ff().av_packet_unref(packet);
         }
     }
 
     void afterSeek()
     {
         if (codec)
-            avcodec_flush_buffers(codec);
+            ff().avcodec_flush_buffers(codec);
         drained = false;
         havePending = false;
-        av_frame_unref(pending);
+        ff().av_frame_unref(pending);
     }
 
     bool stepBack()
@@ -436,19 +432,19 @@ struct Decoder::Impl {
         std::int64_t back = frameStep();
         for (int attempt = 0; attempt < kPrevAttempts; ++attempt) {
             const std::int64_t target = satAdd(now, -back);
-            if (av_seek_frame(fmt, videoIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
+            if (ff().av_seek_frame(fmt, videoIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
                 return false;
             afterSeek();
             bool found = false;
             while (receive(scratch)) {
                 const std::int64_t t = scratch->best_effort_timestamp;
                 if (t == AV_NOPTS_VALUE) {
-                    av_frame_unref(scratch);
+                    ff().av_frame_unref(scratch);
                     continue;
                 }
                 if (t < now) {
                     std::swap(candidate, scratch);
-                    av_frame_unref(scratch);
+                    ff().av_frame_unref(scratch);
                     found = true;
                     continue;
                 }
@@ -459,7 +455,7 @@ struct Decoder::Impl {
             }
             if (found) {
                 std::swap(current, candidate);
-                av_frame_unref(candidate);
+                ff().av_frame_unref(candidate);
                 return true;
             }
             if (target <= first || back > std::numeric_limits<std::int64_t>::max() / 4)
@@ -472,7 +468,6 @@ struct Decoder::Impl {
 
 Decoder::Decoder(const Limits& limits) : d(std::make_unique<Impl>())
 {
-    quietLibraries();
     d->limits = limits;
 }
 
@@ -568,7 +563,7 @@ StreamInfo Decoder::stream(int index) const
     info.width = st->codecpar->width;
     info.height = st->codecpar->height;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
-        const std::int64_t us = av_rescale_q(st->duration, st->time_base, kMicroseconds);
+        const std::int64_t us = ff().av_rescale_q(st->duration, st->time_base, kMicroseconds);
         info.durationUs = us > 0 && us != AV_NOPTS_VALUE ? us : 0;
     }
     info.frames = std::max<std::int64_t>(0, st->nb_frames);
@@ -597,10 +592,10 @@ std::int64_t Decoder::countFrames(std::int64_t atMost)
         return -1;
     d->startClock();
     std::int64_t count = 0;
-    while (count <= atMost && av_read_frame(d->fmt, d->packet) >= 0) {
+    while (count <= atMost && ff().av_read_frame(d->fmt, d->packet) >= 0) {
         if (d->packet->stream_index == d->videoIndex && d->packet->size > 0)
             ++count;
-        av_packet_unref(d->packet);
+        ff().av_packet_unref(d->packet);
     }
     d->afterSeek();
     d->drained = true;
@@ -617,10 +612,10 @@ bool Decoder::seek(std::int64_t targetUs, SeekFlag flag)
     int r = 0;
     switch (flag) {
     case SeekFlag::None:
-        r = avformat_seek_file(d->fmt, -1, std::numeric_limits<std::int64_t>::min(), ts, ts, 0);
+        r = ff().avformat_seek_file(d->fmt, -1, std::numeric_limits<std::int64_t>::min(), ts, ts, 0);
         break;
-    case SeekFlag::Backward: r = av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_BACKWARD); break;
-    case SeekFlag::Any: r = av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_ANY); break;
+    case SeekFlag::Backward: r = ff().av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_BACKWARD); break;
+    case SeekFlag::Any: r = ff().av_seek_frame(d->fmt, -1, ts, AVSEEK_FLAG_ANY); break;
     }
     if (r < 0)
         return false;
@@ -635,13 +630,13 @@ bool Decoder::decodeNext()
     d->startClock();
     if (d->havePending) {
         std::swap(d->current, d->pending);
-        av_frame_unref(d->pending);
+        ff().av_frame_unref(d->pending);
         d->havePending = false;
     } else {
         if (!d->receive(d->scratch))
             return false;
         std::swap(d->current, d->scratch);
-        av_frame_unref(d->scratch);
+        ff().av_frame_unref(d->scratch);
     }
     d->haveCurrent = true;
     ++d->counters.nextDecodes;
@@ -677,7 +672,7 @@ bool Decoder::copyFrame(QImage* out, QSize size) const
     if (d->tooLarge(w, h))
         return false;
     const int flags = (w == f->width && h == f->height) ? SWS_BILINEAR : SWS_POINT;
-    d->sws = sws_getCachedContext(d->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+    d->sws = ff().sws_getCachedContext(d->sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                   AV_PIX_FMT_RGB32, flags, nullptr, nullptr, nullptr);
     if (!d->sws)
         return false;
@@ -686,7 +681,7 @@ bool Decoder::copyFrame(QImage* out, QSize size) const
         return false;
     std::uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int dstStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(d->sws, f->data, f->linesize, 0, f->height, dst, dstStride) <= 0)
+    if (ff().sws_scale(d->sws, f->data, f->linesize, 0, f->height, dst, dstStride) <= 0)
         return false;
     for (int y = 0; y < h; ++y) { // a source with alpha must not leak it into RGB32
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
