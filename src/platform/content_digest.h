@@ -22,6 +22,8 @@ class ContentDigest {
 public:
     void add(std::span<const std::uint8_t> bytes)
     {
+        if (bytes.empty())
+            return;
         const std::uint8_t* p = bytes.data();
         std::size_t n = bytes.size();
         total_ += n;
@@ -38,7 +40,8 @@ public:
         }
         for (; n >= kStripe; p += kStripe, n -= kStripe)
             stripe(p);
-        std::memcpy(buffer_.data(), p, n);
+        if (n > 0) // an empty piece may have no address at all
+            std::memcpy(buffer_.data(), p, n);
         pending_ = n;
     }
 
