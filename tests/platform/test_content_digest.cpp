@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
