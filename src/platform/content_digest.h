@@ -22,7 +22,7 @@ class ContentDigest {
 public:
     void add(std::span<const std::uint8_t> bytes)
     {
-        if (bytes.empty())
+        if (bytes.empty()) // an empty piece may have no address at all
             return;
         const std::uint8_t* p = bytes.data();
         std::size_t n = bytes.size();
@@ -40,8 +40,7 @@ public:
         }
         for (; n >= kStripe; p += kStripe, n -= kStripe)
             stripe(p);
-        if (n > 0) // an empty piece may have no address at all
-            std::memcpy(buffer_.data(), p, n);
+        std::memcpy(buffer_.data(), p, n);
         pending_ = n;
     }
 

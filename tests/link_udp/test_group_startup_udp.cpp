@@ -33,6 +33,7 @@
 #include "platform/program_tree.h"
 #include "platform/widgets/dialogs.h"
 #include "window/link/window_link.h"
+#include "support/model_fixture.h"
 #include "support/sim_card.h"
 #include "udp_window_fixture.h"
 
@@ -81,27 +82,7 @@ protected:
         x.HeightDots = 32;
         x.CommMode = G("网口");
         x.CardFamily = series();
-        x.ProgramCount = 1;
-        TjiemuProp& j = x.Programs[1];
-        j.ProgramName = G("节目1");
-        j.AreaCount = areas;
-        qm::TreeNode program{.text = j.ProgramName, .imageIndex = 21, .selectedIndex = 21};
-        for (int a = 1; a <= areas; ++a) {
-            initAreaForType(1, 1, a, STypeAnimation);
-            j.AreaType[a] = STypeAnimation;
-            j.AreaName[a] = G("动画") + std::to_string(a);
-            j.AreaFile[a] = G(file.string());
-            j.AreaX[a] = 64 * (a - 1);
-            j.AreaY[a] = 0;
-            j.AreaWidth[a] = 64;
-            j.AreaHeight[a] = 32;
-            program.children.push_back({.text = j.AreaName[a], .imageIndex = 1, .selectedIndex = 1});
-        }
-        ProjectTree = {};
-        ProjectTree.roots.push_back({.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20, .children = {program}});
-        SaveAsMode = 9;
-        ASSERT_TRUE(SaveProjectfile(path.string()).ok);
-        SaveAsMode = 0;
+        ASSERT_TRUE(qm::test::saveAnimationProject(path, areas, [&](int) { return file; }));
     }
 };
 

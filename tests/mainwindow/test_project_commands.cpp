@@ -29,6 +29,7 @@
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
 #include "operator_steps.h"
+#include "support/model_fixture.h"
 
 namespace {
 
@@ -521,27 +522,7 @@ TEST_F(ProjectCommands, OpenNamesEveryMediaFileThatCannotBeOpened)
     const fs::path file = projects() / "坏素材.vmp";
     const auto screens = ScreenProps;
     const auto tree = ProjectTree;
-    ScreenProps[0].ProgramCount = 1;
-    TjiemuProp& j = ScreenProps[0].Programs[1];
-    j.ProgramName = G("节目1");
-    j.AreaCount = 2;
-    qm::TreeNode program{.text = j.ProgramName, .imageIndex = 21, .selectedIndex = 21};
-    for (int a = 1; a <= 2; ++a) {
-        initAreaForType(1, 1, a, STypeAnimation);
-        j.AreaType[a] = STypeAnimation;
-        j.AreaName[a] = G("动画") + std::to_string(a);
-        j.AreaFile[a] = G((a == 1 ? video : gif).string());
-        j.AreaX[a] = 64 * (a - 1);
-        j.AreaY[a] = 0;
-        j.AreaWidth[a] = 64;
-        j.AreaHeight[a] = 32;
-        program.children.push_back({.text = j.AreaName[a], .imageIndex = 1, .selectedIndex = 1});
-    }
-    ProjectTree = {};
-    ProjectTree.roots.push_back({.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20, .children = {program}});
-    SaveAsMode = 9;
-    ASSERT_TRUE(SaveProjectfile(file.string()).ok);
-    SaveAsMode = 0;
+    ASSERT_TRUE(qm::test::saveAnimationProject(file, 2, [&](int a) { return a == 1 ? video : gif; }));
     ScreenProps = screens;
     ProjectTree = tree;
 

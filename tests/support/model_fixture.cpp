@@ -4,11 +4,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "model/defaults.h"
 #include "model/project_file.h"
 #include "model/startup_model.h"
+#include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+#include "platform/program_tree.h"
 
 namespace qm::test {
 
@@ -216,6 +219,33 @@ void randomProject(std::uint32_t variant, int screens, int minPrograms, int maxP
         ProjectTree.roots.push_back(screenNode);
     }
     CardSeries = ScreenProps.back().CardFamily;
+}
+
+bool saveAnimationProject(const std::filesystem::path& path, int areas,
+                          const std::function<std::filesystem::path(int)>& fileOf)
+{
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    ScreenProps[0].ProgramCount = 1;
+    j.ProgramName = G("节目1");
+    j.AreaCount = areas;
+    qm::TreeNode program{.text = j.ProgramName, .imageIndex = 21, .selectedIndex = 21};
+    for (int a = 1; a <= areas; ++a) {
+        initAreaForType(1, 1, a, STypeAnimation);
+        j.AreaType[a] = STypeAnimation;
+        j.AreaName[a] = G("动画") + std::to_string(a);
+        j.AreaFile[a] = G(fileOf(a).string());
+        j.AreaX[a] = 64 * (a - 1);
+        j.AreaY[a] = 0;
+        j.AreaWidth[a] = 64;
+        j.AreaHeight[a] = 32;
+        program.children.push_back({.text = j.AreaName[a], .imageIndex = 1, .selectedIndex = 1});
+    }
+    ProjectTree = {};
+    ProjectTree.roots.push_back({.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20, .children = {program}});
+    SaveAsMode = 9;
+    const bool saved = SaveProjectfile(path.string()).ok;
+    SaveAsMode = 0;
+    return saved;
 }
 
 } // namespace qm::test

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -35,5 +36,11 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // screens screens, programs per screen and areas per program in the given
 // ranges. Dates use the locale's separator so a load leaves them unchanged.
 void randomProject(std::uint32_t variant, int screens, int minPrograms, int maxPrograms, int minAreas, int maxAreas);
+
+// Program 1 of screen 1 holds `areas` animation areas side by side, 64 x 32
+// each, area a showing fileOf(a); the project tree is made to match and the
+// project saved to `path` by name, as Save As does. Whether the save worked.
+bool saveAnimationProject(const std::filesystem::path& path, int areas,
+                          const std::function<std::filesystem::path(int)>& fileOf);
 
 } // namespace qm::test
