@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -203,8 +204,13 @@ void PerArea<T>::assignPiece(std::size_t c, From* from, Take take)
 {
     T* to = piece(c);
     if (!from) {
-        if (to)
+        // Texts keep their memory for the values a reused record takes next.
+        if constexpr (std::is_same_v<T, std::string>) {
+            for (std::size_t k = 0; to && k < kLength[c]; ++k)
+                to[k].clear();
+        } else if (to) {
             std::fill(to, to + kLength[c], T{});
+        }
         return;
     }
     if (!to)

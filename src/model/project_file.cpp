@@ -19,6 +19,7 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+#include "platform/sanitized_build.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -382,6 +383,45 @@ const std::vector<std::string>& spareWords()
     return words;
 }
 
+// The program records of the project the last load replaced, kept for the
+// next load to fill in place: a record taken here is set back to a fresh
+// record's values first, keeping its per-area pieces and its texts' memory,
+// where making fresh records and freeing the replaced ones walks every
+// per-area field twice more. At most kMost are kept (a huge project is not
+// held twice); loads on other threads keep their own. A build that checks
+// memory accesses keeps none, so a reference to a replaced record is caught.
+class RecycledPrograms {
+public:
+    static constexpr std::size_t kMost = qm::kAddressesChecked ? 0 : 512;
+
+    // Slot p of `screen`, if it has no record yet, takes a kept one.
+    void placeInto(TxianshipingProp& screen, int p)
+    {
+        if (kept_.empty() || screen.Programs.made(p))
+            return;
+        std::unique_ptr<TjiemuProp> record = std::move(kept_.back());
+        kept_.pop_back();
+        *record = TjiemuProp{};
+        screen.Programs.place(p, std::move(record));
+    }
+
+    // Takes the program records of `screens`, to be handed out first; the
+    // oldest past kMost are freed.
+    void keepFrom(std::vector<TxianshipingProp>& screens)
+    {
+        for (TxianshipingProp& screen : screens)
+            screen.Programs.releaseEach(
+                [this](std::unique_ptr<TjiemuProp> record) { kept_.push_back(std::move(record)); });
+        if (kept_.size() > kMost)
+            kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kept_.size() - kMost));
+    }
+
+private:
+    std::vector<std::unique_ptr<TjiemuProp>> kept_;
+};
+
+thread_local RecycledPrograms recycledPrograms;
+
 template <class Ar>
 void areaItems(Ar& ar, TjiemuProp& p, int a, const std::vector<std::string>& spares)
 {
@@ -621,8 +661,11 @@ void screenItems(Ar& ar, TxianshipingProp& s, SeparatorRewrite* rewrite)
     ar.i32(s.VoiceEnabled);
     for (const std::string& word : spareWords())
         ar.spare(word);
-    for (int p = 1; p <= s.ProgramCount; ++p)
+    for (int p = 1; p <= s.ProgramCount; ++p) {
+        if constexpr (Ar::reading)
+            recycledPrograms.placeInto(s, p);
         programItems(ar, s.Programs[p], rewrite);
+    }
 }
 
 } // namespace
@@ -714,7 +757,7 @@ void readProject(ReadArchive& ar)
     ScreenProps.reserve(static_cast<std::size_t>(screens));
     SeparatorRewrite rewrite;
     for (int s = 1; s <= screens; ++s) {
-        ScreenProps.emplace_back();
+        recycledPrograms.placeInto(ScreenProps.emplace_back(), 1);   // the defaults fill program 1
         ScreenCount = s;
         chushihuaxianshiping(s);
         xitongchushihuaxianshiping(s);
@@ -884,6 +927,7 @@ LoadResult parseProjectFrom(ProjectByteSource& source)
         readProject(ar);
         CurScreenNo = 1;
         previous.keepNew();
+        recycledPrograms.keepFrom(previous.replacedScreens());
         return {LoadStatus::Loaded, {}, {}};
     } catch (const LoadFailure& failure) {
         return {LoadStatus::Failed, failure.message, failure.detail};

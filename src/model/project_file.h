@@ -85,6 +85,9 @@ public:
     SetAsideProject& operator=(const SetAsideProject&) = delete;
     // What the globals hold now stays; the set-aside project is dropped.
     void keepNew() { keepNew_ = true; }
+    // The screens set aside, for a load that keeps the new project to take
+    // their records.
+    std::vector<TxianshipingProp>& replacedScreens() { return screens_; }
 
 private:
     std::vector<TxianshipingProp> screens_;

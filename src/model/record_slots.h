@@ -72,11 +72,39 @@ public:
     const T& operator[](int i) const { return slot(i); }
     static constexpr int size() { return N; }
 
+    // Whether slot i holds a record (reading it would make one).
+    bool made(int i) const
+    {
+        check(i);
+        return slots_[static_cast<std::size_t>(i - 1)] != nullptr;
+    }
+    // Slot i, not made yet, takes `record` as its own.
+    void place(int i, std::unique_ptr<T> record)
+    {
+        check(i);
+        std::unique_ptr<T>& p = slots_[static_cast<std::size_t>(i - 1)];
+        if (!p)
+            p = std::move(record);
+    }
+    // Hands every record made to `take` (as a std::unique_ptr<T>), leaving
+    // each slot as never used.
+    template <class Take>
+    void releaseEach(Take take)
+    {
+        for (std::unique_ptr<T>& p : slots_)
+            if (p)
+                take(std::exchange(p, nullptr));
+    }
+
 private:
-    T& slot(int i) const
+    static void check(int i)
     {
         if (i < 1 || i > N) [[unlikely]]
             recordIndexOutOfRange(i, N);
+    }
+    T& slot(int i) const
+    {
+        check(i);
         std::unique_ptr<T>& p = slots_[static_cast<std::size_t>(i - 1)];
         if (!p)
             p.reset(new T);   // T's own initializers set every member

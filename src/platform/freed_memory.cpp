@@ -4,18 +4,11 @@
 // without one the test below is always false and the settings are never made.
 #include <cstdlib>
 
+#include "platform/sanitized_build.h"
+
 // The settings are those of glibc's allocator. Under AddressSanitizer its
 // own allocator serves every block.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QINGMU_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QINGMU_OWN_ALLOCATOR 1
-#endif
-
-#if defined(__GLIBC__) && !defined(QINGMU_OWN_ALLOCATOR)
+#if defined(__GLIBC__) && !defined(QINGMU_ADDRESS_SANITIZER)
 #define QINGMU_GLIBC_ALLOCATOR 1
 #endif
 

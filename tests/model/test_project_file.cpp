@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/globals.h"
@@ -15,6 +17,7 @@
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
+#include "platform/sanitized_build.h"
 #include "support/model_fixture.h"
 
 namespace fs = std::filesystem;
@@ -292,6 +295,94 @@ TEST_F(ProjectFile, ASetAsideProjectComesBackUnlessTheNewOneIsKept)
         EXPECT_EQ(CardSeries, 1);
         EXPECT_EQ(CurProgramNo, 2);
         EXPECT_EQ(SkinItemIndex, 3);
+    }
+}
+
+// What a loaded project's records hold, also outside what the file
+// stores: the fields only the image builders and the window write, the
+// areas past a program's count and which program slots exist.
+std::string recordsOfTheOpenProject()
+{
+    std::string out;
+    for (const TxianshipingProp& screen : ScreenProps) {
+        out += "screen " + screen.ScreenName + "\n";
+        for (int p = 1; p <= kProgramSlots; ++p) {
+            if (!screen.Programs.made(p))
+                continue;
+            const TjiemuProp& j = screen.Programs[p];
+            out += std::to_string(p) + ": " + j.ProgramName + "|" + j.SoundFile + "|" + j.BackgroundFile + "|" +
+                   std::to_string(j.PnDataAddr) + "|" + std::to_string(j.FlashStartPage) + "|" +
+                   std::to_string(j.PnBorderPieces[2]) + "|" + std::to_string(j.StartYMD[1]) + "|" +
+                   std::to_string(j.AreaCount) + "\n";
+            for (int a = 1; a <= kAreaSlots; ++a)
+                out += "  " + std::to_string(a) + ": " + j.AreaType[a] + "|" + j.AreaText[a] + "|" +
+                       j.AreaDayLabel[a] + "|" + std::to_string(j.AreaX[a]) + "|" +
+                       std::to_string(j.AreaSecondHandColor[a]) + "|" + std::to_string(j.AreaEffectScratch[a]) +
+                       "|" + std::to_string(j.GenAreaValue[a]) + "|" + std::to_string(j.GenAreaFlags[a]) + "|" +
+                       std::to_string(j.AreaHandX[a]) + "|" + std::to_string(j.AreaTargetYear[a]) + "|" +
+                       std::to_string(j.AreaTimeDigitW[a]) + "\n";
+        }
+    }
+    return out;
+}
+
+// Opening one project after another: the second reads exactly as it does
+// in records made fresh, whatever the replaced project held (more screens'
+// programs, more areas, texts in areas past the new count, values the
+// builders left behind).
+TEST_F(ProjectFile, AProjectLoadedAfterAnotherHoldsNothingOfIt)
+{
+    qm::test::randomProject(21, 2, 1, 3, 0, 4);
+    const std::string small = serializeProject();
+    qm::test::randomProject(22, 3, 100, 128, 20, 32);
+    const std::string large = serializeProject();
+
+    // Records made fresh: a thread of its own keeps no records of earlier loads.
+    std::string fresh;
+    std::thread([&] {
+        ASSERT_TRUE(parseProjectInto(bytesOf(small)).ok());
+        fresh = recordsOfTheOpenProject();
+    }).join();
+    ASSERT_FALSE(fresh.empty());
+
+    ASSERT_TRUE(parseProjectInto(bytesOf(large)).ok());
+    std::set<const TjiemuProp*> largeRecords;
+    for (TxianshipingProp& screen : ScreenProps)
+        for (int p = 1; p <= screen.ProgramCount; ++p) {
+            TjiemuProp& j = screen.Programs[p];
+            largeRecords.insert(&j);
+            j.SoundFile = "old.wav";
+            j.PnDataAddr = 77;
+            j.FlashStartPage = 5;
+            j.PnBorderPieces[2] = 3;
+            for (int a = 1; a <= kAreaSlots; ++a) {
+                if (a > j.AreaCount) {
+                    j.AreaType[a] = "stale";
+                    j.AreaText[a] = std::string(40, 's');
+                    j.AreaX[a] = 12;
+                }
+                j.AreaEffectScratch[a] = 3;
+                j.GenAreaValue[a] = 4;
+                j.GenAreaFlags[a] = 1;
+                j.AreaHandX[a] = 6;
+                j.AreaTargetYear[a] = 2020;
+                j.AreaTimeDigitW[a] = 9;
+            }
+        }
+
+    // The first load replaces the large project; the second is given its records.
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        ASSERT_TRUE(parseProjectInto(bytesOf(small)).ok());
+        EXPECT_EQ(recordsOfTheOpenProject(), fresh);
+        EXPECT_EQ(serializeProject(), small);
+    }
+    if (!qm::kAddressesChecked) {
+        bool reused = false;
+        for (TxianshipingProp& screen : ScreenProps)
+            for (int p = 1; p <= screen.ProgramCount; ++p)
+                reused = reused || largeRecords.count(&screen.Programs[p]) != 0;
+        EXPECT_TRUE(reused) << "no record of the replaced project was filled again: nothing above was checked";
     }
 }
 
