@@ -16,9 +16,13 @@ std::atomic<bool> loaded{false};
 #define QINGMU_SONAME_STRING(x) #x
 #define QINGMU_SONAME(base, major) "lib" base ".so." QINGMU_SONAME_STRING(major)
 
+// Functions bound when first called, as for a library linked in: FFmpeg
+// brings some 130 libraries, and binding all their functions at once made
+// the first video wait for it. The functions we call are looked up below,
+// so a library that lacks one is still refused at once.
 void* openLibrary(const char* soname, std::string* error)
 {
-    void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         *error = "cannot load the video library " + std::string(soname) + (why ? std::string(": ") + why : "");
