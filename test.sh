@@ -12,8 +12,9 @@ echo "test.sh: $BUILD_DIR built in $(( $(date +%s) - started )) s"
 mkdir -p "$BUILD_DIR/test-artifacts"
 cd "$BUILD_DIR"
 # Twice as many tests as cores: many of them spend their time waiting for a
-# simulated card's reply or a timer, not computing.
-JOBS="$(( $(nproc) * 2 ))"
+# simulated card's reply or a timer, not computing. QINGMU_TEST_JOBS sets
+# another number.
+JOBS="${QINGMU_TEST_JOBS:-$(( $(nproc) * 2 ))}"
 if ../scripts/netns-run true 2>/dev/null; then
   exec ../scripts/netns-run ctest --no-tests=error --output-on-failure -j "$JOBS" "$@"
 else
