@@ -34,6 +34,7 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
+#include "text/rich_editor_rules.h"
 
 namespace {
 
@@ -227,15 +228,28 @@ void TMAINForm::TBXItem50Click(qm::Sender)
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
         return;
-    // Nothing written: the project still belongs to its old file.
+    // The project written to another file takes copies of its documents
+    // along: an edit of either project never shows in the other. What was
+    // typed last is written first, so both start alike.
+    std::error_code sameEc;
+    const bool otherFile = !fs::equivalent(projectFileAt(choice->path, false), projectFileAt(ProjectFileName, true), sameEc);
+    flushWordEdits();
+    richtext::DocumentCopies copies;
+    std::string error;
+    if (otherFile && !richtext::takeOwnDocuments(ScreenProps, ScreenCount, &copies, &error))
+        throw std::runtime_error(error);
+    const std::string editedFile = CurFileName;
+    CurFileName = richtext::copiedName(CurFileName, copies);
+    // Nothing written: the project still belongs to its old file and documents.
     ProjectFileSwitch file(choice->path);
     // A file that failed to load is written when the operator names it here.
     const qm::window::UnreadFile unread = unreadProject_;
     if (unreadProject_.is(projectFileAt(choice->path, false)))
         unreadProject_.forget();
-    std::string error;
     if (!saveProjectTo(choice->path, &error)) {
         unreadProject_ = unread;
+        richtext::giveBackOwnDocuments(ScreenProps, copies);
+        CurFileName = editedFile;
         throw std::runtime_error(error);
     }
     file.keep();
