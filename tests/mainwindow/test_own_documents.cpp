@@ -183,6 +183,38 @@ TEST_F(OwnDocuments, AProjectKeptAsideKeepsItsDocuments)
     }
 }
 
+// In group mode each group has its own project file: the second group's
+// subtitle in the same place never changes what the first group's shows.
+TEST_F(OwnDocuments, EachGroupsProjectKeepsItsDocuments)
+{
+    ScreenProps[0].CommMode = G("网口");
+    MultiScreenMode = 1;
+    for (const char* group : {"一楼", "二楼"})
+        f().docks->RzCheckTree->Items().addChild(nullptr, G(group));
+    const struct {
+        const char* group;
+        const char* text;
+    } groups[] = {{"一楼", "一楼字幕"}, {"二楼", "二楼字幕"}};
+    for (const auto& g : groups) {
+        CurGroupName = G(g.group);   // the group the operator picked
+        toolbar(f().menus->TBXItem39);
+        ASSERT_EQ(fs::path(ProjectFileName).filename().string(), std::string(g.group) + ".VMP");
+        addSubtitle();
+        type(g.text);
+        toolbar(f().menus->TBItem1);
+    }
+    ASSERT_TRUE(dialogs.boxes().empty()) << qm::test::texts(dialogs.boxTexts());
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.group);
+        const fs::path file = projects() / (std::string(g.group) + ".VMP");
+        const std::vector<std::string> files = areaFilesIn(file);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(documentText(files[0]), g.text);
+        open(file);
+        EXPECT_EQ(shownText(1), g.text);
+    }
+}
+
 // Save As to another file: the project written there names copies of its
 // subtitle, image-text and picture-text-table documents; editing it never
 // changes what the original file shows.
