@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QTest>
+#include <QTextCursor>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "platform/gbk.h"
 #include "platform/richtext/document_file.h"
 #include "platform/richtext/rich_document.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/rich_edit.h"
 #include "tree_fixture.h"
 #include "window/menu_parts.h"
