@@ -323,6 +323,8 @@ void TMAINForm::Loadfile(const std::string& path)
         // takes an edit until the operator picks one.
         ShowPanel(99);
         CurCell = nullptr;
+        // The cells were made current one after the other: none stays selected.
+        screenPanel->CellBmp1->RemoveAllFocus();
         renderers().jmbj_jmbj(*this, 0);
 
         EditMode = kProgrammode;
@@ -404,6 +406,8 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     screen.ProgramCount = 1;
     kept.applyTo(screen);
     CardSeries = screen.CardFamily;
+    // The canvas was sized for the fresh screen: it shows the kept size.
+    tiaozhengxianshipingkongzhimianban();
     yanse_chushihua();
     root->setText(CurGroupName.empty() ? SDefaultScreenName : CurGroupName);
 
