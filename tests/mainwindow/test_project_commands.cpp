@@ -604,51 +604,56 @@ TEST_F(ProjectCommands, NewShowsTheKeptScreenSizeAtOnce)
 }
 
 // An animation whose GIF was missing when the project was opened counts
-// the GIF's frames once it is back: showing the area again and saving
-// store the real count, on every family.
+// the GIF's frames once it is back: saved at once, or after the area was
+// shown again, the file holds the real count and strip length, on every
+// family.
 TEST_F(ProjectCommands, AnAnimationWhoseFileCameBackSavesItsFrameCount)
 {
     const fs::path gif = root() / "素材" / "欢迎动画.gif";
-    for (const int family : {0, 1, 2}) {
-        SCOPED_TRACE(family);
-        const fs::path file = projects() / ("动画节目" + std::to_string(family) + ".vmp");
-        fs::remove(gif);
-        const auto screens = ScreenProps;
-        const auto tree = ProjectTree;
-        ScreenProps[0].CardFamily = family;
-        CardSeries = family;
-        ASSERT_TRUE(qm::test::saveAnimationProject(file, 1, [&](int) { return gif; }));
-        ScreenProps = screens;
-        ProjectTree = tree;
-
-        dialogs.answerFile(file.string());
-        qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem48);
-        ASSERT_EQ(CardSeries, family);
-        EXPECT_EQ(ScreenProps[0].Programs[1].AreaPages[1], 0);
-
-        std::vector<QImage> frames;
-        for (int k = 0; k < 5; ++k) {
-            QImage frame(16, 8, QImage::Format_RGB32);
-            frame.fill(qRgb(40 * k, 200, 0));
-            frames.push_back(frame);
-        }
-        fs::create_directories(gif.parent_path());
-        ASSERT_TRUE(qmtest::writeGif(gif, frames, 10));
-        // The program's node is pressed: its cells are shown again.
-        qm::TTreeView& view = *f().docks->RzCheckTree1;
-        view.FullExpand();
-        view.resize(300, 800);
-        view.show();
-        QTreeWidgetItem* item = view.itemOf(view.Items().firstNode()->Item(0));
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualItemRect(item).center());
-        QCoreApplication::processEvents();
-        qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBItem1);
-        EXPECT_EQ(ScreenProps[0].Programs[1].AreaPages[1], 5);
-        const auto kept = ScreenProps;
-        ASSERT_TRUE(LoadProjectfile(file.string()).ok());
-        EXPECT_EQ(ScreenProps[0].Programs[1].AreaPages[1], 5);
-        ScreenProps = kept;
-        dialogs.clear();
+    std::vector<QImage> frames;
+    for (int k = 0; k < 5; ++k) {
+        QImage frame(16, 8, QImage::Format_RGB32);
+        frame.fill(qRgb(40 * k, 200, 0));
+        frames.push_back(frame);
     }
+    for (const int family : {0, 1, 2})
+        for (const bool shownAgain : {false, true}) {
+            SCOPED_TRACE(std::to_string(family) + (shownAgain ? ", shown again" : ", saved at once"));
+            const fs::path file = projects() / ("动画节目" + std::to_string(family) + (shownAgain ? "乙" : "甲") + ".vmp");
+            fs::remove(gif);
+            const auto screens = ScreenProps;
+            const auto tree = ProjectTree;
+            ScreenProps[0].CardFamily = family;
+            CardSeries = family;
+            ASSERT_TRUE(qm::test::saveAnimationProject(file, 1, [&](int) { return gif; }));
+            ScreenProps = screens;
+            ProjectTree = tree;
+
+            dialogs.answerFile(file.string());
+            qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem48);
+            ASSERT_EQ(CardSeries, family);
+            EXPECT_EQ(ScreenProps[0].Programs[1].AreaPages[1], 0);
+
+            fs::create_directories(gif.parent_path());
+            ASSERT_TRUE(qmtest::writeGif(gif, frames, 10));
+            if (shownAgain) {
+                // The area's node is pressed: its cell is rendered again.
+                qm::TTreeView& view = *f().docks->RzCheckTree1;
+                view.FullExpand();
+                view.resize(300, 800);
+                view.show();
+                QTreeWidgetItem* item = view.itemOf(view.Items().firstNode()->Item(0)->Item(0));
+                ASSERT_NE(item, nullptr);
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualItemRect(item).center());
+                QCoreApplication::processEvents();
+            }
+            qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBItem1);
+            const auto kept = ScreenProps;
+            ASSERT_TRUE(LoadProjectfile(file.string()).ok());
+            const TjiemuProp& saved = ScreenProps[0].Programs[1];
+            EXPECT_EQ(saved.AreaPages[1], 5);
+            EXPECT_EQ(saved.AreaStripLength[1], 5 * 32);
+            ScreenProps = kept;
+            dialogs.clear();
+        }
 }

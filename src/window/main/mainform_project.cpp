@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "generate/media_areas.h"
 #include "window/area_renderers.h"
 #include "window/canvas/cellbmp.h"
 #include "window/main/tree_rules.h"
@@ -159,6 +160,10 @@ bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
     // A subtitle being typed is written with the project (download, export
     // and close save the project first).
     flushWordEdits();
+    // An animation's GIF that was missing when the area was last shown and
+    // is back is saved with its frames counted.
+    for (TxianshipingProp& screen : ScreenProps)
+        qm::generate::countFramesOfReturnedGifs(screen);
     ProjectTree = docks->RzCheckTree1->Items().toProgramTree();
     if (docks->bsSkinRadioGroup1 && docks->bsSkinRadioGroup1->ItemIndex() >= 0)
         SkinItemIndex = docks->bsSkinRadioGroup1->ItemIndex();
