@@ -59,6 +59,20 @@ protected:
         j.AreaHeight[1] = 16;
         return j;
     }
+
+    // The operator's click on "预览" in the dynamic preview of program 1 of
+    // the current screen: the program frame as it shows, null when no
+    // program was built.
+    QImage previewedProgram(TF_BROWSE& window)
+    {
+        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+        window.openFor(currentScreen(), 1);
+        window.show();
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        if (!window.ProgramFrame)
+            return {};
+        return window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 struct PreviewEditorState {
@@ -294,13 +308,9 @@ TEST_F(PreviewCommandsWindow, TheEditorAndThePreviewShowTheBackgroundAsTheCardsD
         const QImage editor = f().screenPanel->mainImage->Picture().convertToFormat(QImage::Format_RGB32);
 
         TF_BROWSE window(&f());
-        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
-        window.openFor(currentScreen(), 1);
-        window.show();
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        ASSERT_NE(window.ProgramFrame, nullptr);
+        const QImage preview = previewedProgram(window);
+        ASSERT_FALSE(preview.isNull());
         EXPECT_EQ(window.controls.background != nullptr, family == 2);
-        const QImage preview = window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int lit = 0, differ = 0;
         for (int y = 16; y < std::min(32, editor.height()); ++y)
             for (int x = 64; x < std::min(96, editor.width()); ++x) {
@@ -345,14 +355,10 @@ TEST_F(PreviewCommandsWindow, APictureTextTableAreaShowsWhatTheCardGets)
         const QImage editor = f().screenPanel->mainImage->Picture().convertToFormat(QImage::Format_RGB32);
 
         TF_BROWSE window(&f());
-        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
-        window.openFor(currentScreen(), 1);
-        window.show();
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        ASSERT_NE(window.ProgramFrame, nullptr);
+        const QImage preview = previewedProgram(window);
+        ASSERT_FALSE(preview.isNull());
         const QImage work = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 1)), &error);
         ASSERT_FALSE(work.isNull()) << error;
-        const QImage preview = window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int red = 0, differ = 0;
         for (int y = 0; y < std::min(32, editor.height()); ++y)
             for (int x = 0; x < std::min(64, editor.width()); ++x) {
