@@ -415,4 +415,26 @@ MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job)
     return MediaArea(j, job).render();
 }
 
+void countFramesOfReturnedGifs(TxianshipingProp& screen)
+{
+    const int programs = std::clamp(screen.ProgramCount, 0, kProgramSlots);
+    for (int p = 1; p <= programs; ++p) {
+        TjiemuProp& j = screen.Programs[p];
+        const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
+        for (int a = 1; a <= areas; ++a) {
+            if (j.AreaPages[a] != 0 || !isAreaKind(j.AreaType[a], AreaKind::Animation) ||
+                qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaFile[a].empty())
+                continue;
+            const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a]));
+            if (mediaRoadFor(false, file) != MediaRoad::Gif)
+                continue;
+            const std::int32_t frames = qm::media::countPictureFrames(file, nullptr);
+            if (frames <= 0)
+                continue;
+            j.AreaPages[a] = frames;
+            j.AreaStripLength[a] = qm::media::stripLength(j.AreaHeight[a], j.AreaBorderHeight[a], frames);
+        }
+    }
+}
+
 } // namespace qm::generate

@@ -110,4 +110,11 @@ struct MediaAreaOutcome {
 // (its data writer names the file and leaves it out).
 MediaAreaOutcome renderMediaArea(TjiemuProp& j, const MediaAreaJob& job);
 
+// An animation area whose GIF gave no frame when it was last rendered (its
+// file was missing or unreadable then) and gives frames now: its frame
+// count and strip length, as rendering it again stores them. The window
+// counts them before it saves, so the file never keeps a count of 0 for a
+// GIF that is there. Every other area is left as it is.
+void countFramesOfReturnedGifs(TxianshipingProp& screen);
+
 } // namespace qm::generate

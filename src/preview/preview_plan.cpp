@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/area_kinds.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
@@ -191,7 +192,9 @@ AreaPlan readArea(const IniFile& ini, int a, int programThickness, const Names& 
     const auto firstFrame = [&] {
         return names.known() ? names.at(qm::workbmp::areaFrame(names.s, names.p, a, 1)) : std::filesystem::path{};
     };
-    if (is("单行文字") || is("字幕") || is("多行文字")) {
+    // A picture-text-table area reaches the card as its table's text, laid
+    // out in pages side by side as a subtitle's.
+    if (is("单行文字") || is("字幕") || is("多行文字") || isAreaKind(area.type, AreaKind::PicTextTable)) {
         area.file = page();
         readPages(r, area, 0);
     } else if (is("图文")) {

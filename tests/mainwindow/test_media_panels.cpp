@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QScrollArea>
 #include <QStringList>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -431,6 +432,44 @@ TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
     EXPECT_TRUE(fs::exists(qm::paths::fromStored(program().AreaFile[1])));
     EXPECT_EQ(program().AreaPages[1], 13);
     EXPECT_EQ(frames(), std::set<int>{12});
+}
+
+// The operator presses "动画编辑": after the editor has made the GIF, the
+// panel's file box names it, and the documents folder holds the GIF and the
+// editor's own picture of the area's text (named by the area's number)
+// alone.
+TEST_F(MediaPanels, ColourTextEditorsGifIsNamedInTheFileBox)
+{
+    std::string error;
+    ASSERT_TRUE(colortext::installEditorData(&error)) << error;
+    makeArea(kColourTextType);
+    f().ShowPanel(3);
+    const auto documents = [] {
+        std::set<std::string> names;
+        if (!fs::is_directory(DocumentsDir))
+            return names;
+        for (const auto& entry : fs::directory_iterator(DocumentsDir))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = documents();
+    dialogs.answerForm([&](QDialog& dialog) {
+        auto& editor = dynamic_cast<TForm6&>(dialog);
+        QTest::keyClicks(editor.WB_M_WB, QStringLiteral("LED 2026"));
+        editor.effectClick(0);
+        editor.done(1);
+        return qm::ModalResult::Ok;
+    });
+    QTest::mouseClick(f().mediaPanels->Button6, Qt::LeftButton);
+    ASSERT_EQ(dialogs.forms().size(), 1u);
+    ASSERT_FALSE(qm::paths::isPlaceholder(program().AreaFile[1]));
+    EXPECT_EQ(f().mediaPanels->DH_E_WJM->Text(), program().AreaFile[1]);
+    std::set<std::string> made;
+    for (const std::string& name : documents())
+        if (!before.count(name))
+            made.insert(name);
+    const std::string gif = qm::paths::fromStored(program().AreaFile[1]).filename().string();
+    EXPECT_EQ(made, (std::set<std::string>{gif, "1-1.bmp"}));
 }
 
 // ---- the media steps of the geometry store ----

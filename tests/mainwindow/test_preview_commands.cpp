@@ -17,6 +17,9 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
+#include "platform/gui/bmp.h"
+#include "platform/richtext/document_file.h"
+#include "platform/richtext/rich_document.h"
 #include "platform/widgets/colour_palette.h"
 #include "platform/work_bitmaps.h"
 #include "preview/preview_file.h"
@@ -26,6 +29,7 @@
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/background_panel.h"
 #include "window/menu_parts.h"
+#include "support/rich_tables.h"
 
 namespace {
 
@@ -54,6 +58,20 @@ protected:
         j.AreaWidth[1] = 64;
         j.AreaHeight[1] = 16;
         return j;
+    }
+
+    // The operator's click on "预览" in the dynamic preview of program 1 of
+    // the current screen: the program frame as it shows, null when no
+    // program was built.
+    QImage previewedProgram(TF_BROWSE& window)
+    {
+        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
+        window.openFor(currentScreen(), 1);
+        window.show();
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        if (!window.ProgramFrame)
+            return {};
+        return window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -290,13 +308,9 @@ TEST_F(PreviewCommandsWindow, TheEditorAndThePreviewShowTheBackgroundAsTheCardsD
         const QImage editor = f().screenPanel->mainImage->Picture().convertToFormat(QImage::Format_RGB32);
 
         TF_BROWSE window(&f());
-        window.generate = [this](int n) { return f().panels.preview->Tbrowse(n); };
-        window.openFor(currentScreen(), 1);
-        window.show();
-        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
-        ASSERT_NE(window.ProgramFrame, nullptr);
+        const QImage preview = previewedProgram(window);
+        ASSERT_FALSE(preview.isNull());
         EXPECT_EQ(window.controls.background != nullptr, family == 2);
-        const QImage preview = window.ProgramFrame->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int lit = 0, differ = 0;
         for (int y = 16; y < std::min(32, editor.height()); ++y)
             for (int x = 64; x < std::min(96, editor.width()); ++x) {
@@ -304,6 +318,56 @@ TEST_F(PreviewCommandsWindow, TheEditorAndThePreviewShowTheBackgroundAsTheCardsD
                 differ += editor.pixel(x, y) != preview.pixel(x, y);
             }
         EXPECT_EQ(lit > 0, family == 2);
+        EXPECT_EQ(differ, 0);
+        window.BitBtn2->Click();
+    }
+}
+
+// A picture-text-table area reaches the card as its table's text; the
+// preview shows the very pixels the generation made for it, on every
+// family: where they are dark, what lies under the area (the program
+// background on the newer family) shows, as under any other area.
+TEST_F(PreviewCommandsWindow, APictureTextTableAreaShowsWhatTheCardGets)
+{
+    const fs::path file = root() / "表格文档" / "成绩表.vmf";
+    fs::create_directories(file.parent_path());
+    qm::rich::RichDocument doc;
+    doc.setContent(qmtest::redCellsTable(1, 2, 0, 0, false));
+    doc.formatToWidth(1000);
+    std::string error;
+    ASSERT_TRUE(qm::rich::saveDocument(file, doc, &error)) << error;
+    for (const int family : {0, 1, 2}) {
+        SCOPED_TRACE(family);
+        TjiemuProp& j = oneAreaProgram(96, 32);
+        currentScreen().CardFamily = family;
+        j.BorderHeight = 0;
+        initAreaForType(CurScreenNo, 1, 1, STypePicTextTable);
+        j.AreaType[1] = STypePicTextTable;
+        j.AreaName[1] = G("图片-文字-表格-1");
+        j.AreaFile[1] = G(file.string());
+        j.AreaWidth[1] = 64;
+        j.AreaHeight[1] = 32;
+        j.AreaBorderHeight[1] = 0;
+        j.AreaEffect[1] = 1;   // 翻页: the first page stands at once
+        // A background, which the newer family's card shows where the
+        // area's picture is dark, as the editor tiles it.
+        f().panels.background->TBXToolPalette7->clickCell(0, 0);
+        const QImage editor = f().screenPanel->mainImage->Picture().convertToFormat(QImage::Format_RGB32);
+
+        TF_BROWSE window(&f());
+        const QImage preview = previewedProgram(window);
+        ASSERT_FALSE(preview.isNull());
+        const QImage work = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, 1)), &error);
+        ASSERT_FALSE(work.isNull()) << error;
+        int red = 0, differ = 0;
+        for (int y = 0; y < std::min(32, editor.height()); ++y)
+            for (int x = 0; x < std::min(64, editor.width()); ++x) {
+                const QRgb card = x < work.width() && y < work.height() ? work.pixel(x, y) & 0xFFFFFF : 0;
+                red += card == 0xFF0000;
+                const QRgb expected = card != 0 ? card : editor.pixel(x, y) & 0xFFFFFF;
+                differ += (preview.pixel(x, y) & 0xFFFFFF) != expected;
+            }
+        EXPECT_GT(red, 0);
         EXPECT_EQ(differ, 0);
         window.BitBtn2->Click();
     }

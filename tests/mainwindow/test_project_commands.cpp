@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QImage>
+#include <QTest>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,12 +26,16 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/locale_formats.h"
+#include "platform/widgets/tree_view.h"
+#include "window/canvas/cellbmp.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/clock_panel_parts.h"
+#include "window/current_selection.h"
 #include "window/dock_parts.h"
 #include "window/groups/group_panel_parts.h"
 #include "window/menu_parts.h"
 #include "operator_steps.h"
+#include "support/gif_fixture.h"
 #include "support/model_fixture.h"
 
 namespace {
@@ -537,4 +544,116 @@ TEST_F(ProjectCommands, OpenNamesEveryMediaFileThatCannotBeOpened)
     EXPECT_NE(std::find(said.begin(), said.end(), G("File error 01。 ") + G(video.string())), said.end())
         << texts(said);
     EXPECT_NE(std::find(said.begin(), said.end(), G("File error 01。 ") + G(gif.string())), said.end()) << texts(said);
+}
+
+// After Open no area is current: no cell shows the grab boxes of a
+// selected one, whichever area the canvas made last.
+TEST_F(ProjectCommands, OpenLeavesNoCellSelected)
+{
+    const fs::path file = root() / "节目单" / "两个分区.vmp";
+    fs::create_directories(file.parent_path());
+    const auto screens = ScreenProps;
+    const auto tree = ProjectTree;
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    ScreenProps[0].ProgramCount = 1;
+    j.ProgramName = G("节目1");
+    j.AreaCount = 2;
+    qm::TreeNode program{.text = j.ProgramName, .imageIndex = 21, .selectedIndex = 21};
+    for (int a = 1; a <= 2; ++a) {
+        initAreaForType(1, 1, a, STypeSingleLine);
+        j.AreaType[a] = STypeSingleLine;
+        j.AreaName[a] = G(a == 1 ? "通知" : "欢迎词");
+        j.AreaText[a] = G("欢迎光临");
+        j.AreaX[a] = 64 * (a - 1);
+        j.AreaWidth[a] = 64;
+        j.AreaHeight[a] = 16;
+        program.children.push_back({.text = j.AreaName[a], .imageIndex = 0, .selectedIndex = 0});
+    }
+    ProjectTree = {};
+    ProjectTree.roots.push_back({.text = G("1-显示屏"), .imageIndex = 20, .selectedIndex = 20, .children = {program}});
+    SaveAsMode = 9;
+    ASSERT_TRUE(SaveProjectfile(file.string()).ok);
+    SaveAsMode = 0;
+    ScreenProps = screens;
+    ProjectTree = tree;
+
+    dialogs.answerFile(file.string());
+    qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem48);
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    const std::vector<TCellBmp*> cells = f().areaCells();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_TRUE(CurCell.isNull());
+    for (const TCellBmp* cell : cells)
+        EXPECT_FALSE(cell->Focus()) << qm::gbk::toUtf8(cell->Caption());
+}
+
+// New keeps the screen's size, and the canvas shows that size at once.
+TEST_F(ProjectCommands, NewShowsTheKeptScreenSizeAtOnce)
+{
+    for (const QSize dots : {QSize(128, 64), QSize(256, 16)}) {
+        SCOPED_TRACE(dots.width());
+        ScreenProps[0].WidthDots = dots.width();
+        ScreenProps[0].HeightDots = dots.height();
+        qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem39);
+        ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+        ASSERT_EQ(ScreenProps[0].WidthDots, dots.width());
+        ASSERT_EQ(ScreenProps[0].HeightDots, dots.height());
+        const int border = 2 * ProgBorderWidth;
+        EXPECT_EQ(f().screenPanel->MainPanel->size(), dots - QSize(border, border));
+    }
+}
+
+// An animation whose GIF was missing when the project was opened counts
+// the GIF's frames once it is back: saved at once, or after the area was
+// shown again, the file holds the real count and strip length, on every
+// family.
+TEST_F(ProjectCommands, AnAnimationWhoseFileCameBackSavesItsFrameCount)
+{
+    const fs::path gif = root() / "素材" / "欢迎动画.gif";
+    std::vector<QImage> frames;
+    for (int k = 0; k < 5; ++k) {
+        QImage frame(16, 8, QImage::Format_RGB32);
+        frame.fill(qRgb(40 * k, 200, 0));
+        frames.push_back(frame);
+    }
+    for (const int family : {0, 1, 2})
+        for (const bool shownAgain : {false, true}) {
+            SCOPED_TRACE(std::to_string(family) + (shownAgain ? ", shown again" : ", saved at once"));
+            const fs::path file = projects() / ("动画节目" + std::to_string(family) + (shownAgain ? "乙" : "甲") + ".vmp");
+            fs::remove(gif);
+            const auto screens = ScreenProps;
+            const auto tree = ProjectTree;
+            ScreenProps[0].CardFamily = family;
+            CardSeries = family;
+            ASSERT_TRUE(qm::test::saveAnimationProject(file, 1, [&](int) { return gif; }));
+            ScreenProps = screens;
+            ProjectTree = tree;
+
+            dialogs.answerFile(file.string());
+            qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem48);
+            ASSERT_EQ(CardSeries, family);
+            EXPECT_EQ(ScreenProps[0].Programs[1].AreaPages[1], 0);
+
+            fs::create_directories(gif.parent_path());
+            ASSERT_TRUE(qmtest::writeGif(gif, frames, 10));
+            if (shownAgain) {
+                // The area's node is pressed: its cell is rendered again.
+                qm::TTreeView& view = *f().docks->RzCheckTree1;
+                view.FullExpand();
+                view.resize(300, 800);
+                view.show();
+                QTreeWidgetItem* item = view.itemOf(view.Items().firstNode()->Item(0)->Item(0));
+                ASSERT_NE(item, nullptr);
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualItemRect(item).center());
+                QCoreApplication::processEvents();
+            }
+            qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBItem1);
+            const auto kept = ScreenProps;
+            ASSERT_TRUE(LoadProjectfile(file.string()).ok());
+            const TjiemuProp& saved = ScreenProps[0].Programs[1];
+            EXPECT_EQ(saved.AreaPages[1], 5);
+            EXPECT_EQ(saved.AreaStripLength[1], 5 * 32);
+            ScreenProps = kept;
+            dialogs.clear();
+        }
 }

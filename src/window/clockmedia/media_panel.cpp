@@ -494,6 +494,7 @@ void MediaPanel::Button6Click(qm::Sender)
     }
 
     host.curFileName() = j.AreaFile[a];
+    mediaPanels->DH_E_WJM->setText(j.AreaFile[a]);
     showGifFrames(j, a, splitGif(), std::nullopt);
     PutCellThumbnail(panels.screen->areaView());
 }

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "generate/media_areas.h"
 #include "window/area_renderers.h"
 #include "window/canvas/cellbmp.h"
 #include "window/main/tree_rules.h"
@@ -160,6 +161,10 @@ bool TMAINForm::saveProjectTo(const std::string& path, std::string* error)
     // A subtitle being typed is written with the project (download, export
     // and close save the project first).
     flushWordEdits();
+    // An animation's GIF that was missing when the area was last shown and
+    // is back is saved with its frames counted.
+    for (TxianshipingProp& screen : ScreenProps)
+        qm::generate::countFramesOfReturnedGifs(screen);
     ProjectTree = docks->RzCheckTree1->Items().toProgramTree();
     if (docks->bsSkinRadioGroup1 && docks->bsSkinRadioGroup1->ItemIndex() >= 0)
         SkinItemIndex = docks->bsSkinRadioGroup1->ItemIndex();
@@ -337,6 +342,8 @@ void TMAINForm::Loadfile(const std::string& path)
         // takes an edit until the operator picks one.
         ShowPanel(99);
         CurCell = nullptr;
+        // The cells were made current one after the other: none stays selected.
+        screenPanel->CellBmp1->RemoveAllFocus();
         renderers().jmbj_jmbj(*this, 0);
 
         EditMode = kProgrammode;
@@ -418,6 +425,8 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
     screen.ProgramCount = 1;
     kept.applyTo(screen);
     CardSeries = screen.CardFamily;
+    // The canvas was sized for the fresh screen: it shows the kept size.
+    tiaozhengxianshipingkongzhimianban();
     yanse_chushihua();
     root->setText(CurGroupName.empty() ? SDefaultScreenName : CurGroupName);
 
