@@ -57,6 +57,17 @@ std::int32_t groupSendMode(const GroupPlan& group);
 // A missing file gives none.
 std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile);
 
+// The pack of each group of a group download, in their order: its file,
+// or, when the file is that of an earlier group that gets a pack (its name
+// compared without regard to letter case, as some file systems compare
+// it), no file and the line (GBK) naming the clash: the later group is
+// refused rather than sent the earlier one's pack.
+struct GroupPack {
+    std::filesystem::path file;
+    std::string clash;
+};
+std::vector<GroupPack> groupPackFiles(const std::vector<GroupPlan>& groups);
+
 // Where one replay or group send goes and whose answers count.
 struct GroupTarget {
     std::string cardIdText;                // "63-63-63-63" or a card's last four pairs

@@ -87,8 +87,15 @@ void TForm12::Button1Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;
-    if (CheckListBox1->indexOf(*name) >= 0) {
-        qm::showMessage(G("Has a group of name:'") + *name + G("'The group, please input again。"));
+    // A name the group file would keep in another's section ("A" and "a").
+    const std::vector<std::string> listed = CheckListBox1->items();
+    if (const int other = qm::groups::clashingName(listed, *name); other >= 0) {
+        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+        return;
+    }
+    // Group n goes out with id n in one byte.
+    if (CheckListBox1->itemCount() >= qm::groups::kMaxGroupId) {
+        qm::showMessage(qm::groups::tooManyGroupsMessage());
         return;
     }
     CheckListBox1->addItem(*name, true);
@@ -118,6 +125,11 @@ void TForm12::Button3Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;   // an empty name would leave the group without a section
+    const std::vector<std::string> listed = CheckListBox1->items();
+    if (const int other = qm::groups::clashingName(listed, *name, SelectedIndex); other >= 0) {
+        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+        return;
+    }
     CheckListBox1->setItem(SelectedIndex, *name);
 }
 
@@ -153,8 +165,9 @@ bool TForm12::FormCloseQuery()
     for (int i = 0; i < CheckListBox1->itemCount(); ++i)
         items.push_back({CheckListBox1->item(i), CheckListBox1->Checked(i)});
     qm::IniFile ini(groupIni_);
-    if (!qm::groups::writeGroupList(ini, items))
-        qm::errorBox(G("无法写入文件:") + qm::gbk::fromUtf8(groupIni_.string()));
+    std::string refusal;
+    if (!qm::groups::writeGroupList(ini, items, &refusal))
+        qm::errorBox(!refusal.empty() ? refusal : G("无法写入文件:") + qm::gbk::fromUtf8(groupIni_.string()));
     return true;
 }
 
