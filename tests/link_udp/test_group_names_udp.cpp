@@ -358,9 +358,10 @@ TEST_P(AlikeCardNamesUdp, NeitherCardIsSentAnotherGroupsPrograms)
     groupsWithProjects({{G("东门"), east}, {G("南门"), south}}, {G("东门备用"), G("南门备用")});
     if (!ready())
         return;
-    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string said = qm::test::texts(dialogs.boxTexts());
     for (const char* named : {"1/F大厅", "1_F大厅", "东门", "南门"})
-        EXPECT_NE(dialogs.boxTexts()[0].find(G(named)), std::string::npos) << qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+        EXPECT_NE(said.find(named), std::string::npos) << said;
     EXPECT_EQ(groupTree(), (decltype(groupTree()){{G("东门"), {G("东门备用"), G("东门屏")}},
                                                   {G("南门"), {G("南门备用"), G("南门屏")}}}));
     dialogs.clear();
