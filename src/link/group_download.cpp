@@ -141,6 +141,12 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
                               const std::string& broadcastAddr, std::int32_t receiveMode)
 {
     GroupTargets out;
+    // The group's id goes in one byte: a larger one would be another group's.
+    if (group.groupId < 0 || group.groupId > 0xFF) {
+        out.skipped.push_back(group.name + G("----群编号") + std::to_string(group.groupId) +
+                              G("超出数据帧群字节的范围(0到255),没有发送"));
+        return out;
+    }
     // Only cards the last search found: an index from the group file may
     // be stale, or name a slot another card took since.
     const std::int32_t found =

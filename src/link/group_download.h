@@ -91,7 +91,8 @@ struct GroupTargets {
 // target per checked card on the broadcast address; with receiveMode > 0
 // every checked card is a target of its own at its IP, labelled with its
 // name. A screen's index counts only when 0 <= i < foundCount and the card
-// there bears the screen's name.
+// there bears the screen's name. A group whose id one byte cannot carry
+// (a file written with more than 255 groups) reaches no card: one line says why.
 GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> foundCards, std::int32_t foundCount,
                               const std::string& broadcastAddr, std::int32_t receiveMode);
 

@@ -290,6 +290,17 @@ TEST_F(GroupRoadTest, TargetsComeOnlyFromCardsTheSearchFound)
     // A group without checked screens has no target.
     g.screens = {{G("一号屏"), 0, false}};
     EXPECT_TRUE(planGroupTargets(g, found, 3, "255.255.255.255", 0).targets.empty());
+
+    // An id the group byte cannot carry (300 would go out as 44): no target, and said.
+    g.screens = {{G("一号屏"), 0, true}, {G("二号屏"), 1, false}};
+    for (const std::int32_t id : {0, 255, 256, 300, -1}) {
+        g.groupId = id;
+        for (const std::int32_t receiveMode : {0, 1}) {
+            t = planGroupTargets(g, found, 3, "255.255.255.255", receiveMode);
+            EXPECT_EQ(t.targets.size(), id >= 0 && id <= 255 ? 1u : 0u) << id;
+            EXPECT_EQ(t.skipped.size(), id >= 0 && id <= 255 ? 0u : 1u) << id;
+        }
+    }
 }
 
 // The group file keeps a card's name cleaned ("1/F大厅" as "1_F大厅"): the
