@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
 #include "groups/group_file.h"
 #include "platform/file_names.h"
 #include "platform/gbk.h"
@@ -22,6 +25,17 @@ std::optional<std::string> typedGroupName(const qm::TEdit& edit)
     if (!name)
         qm::showMessage(refusal);
     return name;
+}
+
+// Whether the group file would keep `name` in the section of an item of the
+// list other than `except` ("A" and "a"): the box then names that item.
+bool nameListed(const qm::window::CheckListBox& list, const std::string& name, int except = -1)
+{
+    const std::vector<std::string> listed = list.items();
+    const int other = qm::groups::clashingName(listed, name, except);
+    if (other >= 0)
+        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+    return other >= 0;
 }
 
 } // namespace
@@ -87,12 +101,8 @@ void TForm12::Button1Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;
-    // A name the group file would keep in another's section ("A" and "a").
-    const std::vector<std::string> listed = CheckListBox1->items();
-    if (const int other = qm::groups::clashingName(listed, *name); other >= 0) {
-        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+    if (nameListed(*CheckListBox1, *name))
         return;
-    }
     // Group n goes out with id n in one byte.
     if (CheckListBox1->itemCount() >= qm::groups::kMaxGroupId) {
         qm::showMessage(qm::groups::tooManyGroupsMessage());
@@ -125,11 +135,8 @@ void TForm12::Button3Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;   // an empty name would leave the group without a section
-    const std::vector<std::string> listed = CheckListBox1->items();
-    if (const int other = qm::groups::clashingName(listed, *name, SelectedIndex); other >= 0) {
-        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+    if (nameListed(*CheckListBox1, *name, SelectedIndex))
         return;
-    }
     CheckListBox1->setItem(SelectedIndex, *name);
 }
 
