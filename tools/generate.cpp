@@ -53,7 +53,9 @@
 //
 // Records the pack file a group download of GROUP records, without sending:
 // OUT/DATA/GROUP.VMDATA (the name taken by the group list editor's rule and
-// kept cleaned as it keeps it; a name it refuses is refused, exit 1), written
+// kept cleaned as it keeps it; a name it refuses is refused, exit 1; the
+// file named as the window's group download names it, and refused when that
+// is the pack of another group in use of the group file), written
 // aside and renamed when complete. The datagrams are those of screen 1 of
 // PROJECT (older series and series 1 only). The group's id and send mode
 // come from OUT/SystemFiles/LedGroup.ini when it holds the group; without
@@ -485,6 +487,16 @@ int recordGroupPack(const std::string& groupGbk, const fs::path& project)
         return fail(qm::gbk::toUtf8(g.refusal));
     printNotes(g.notes);
     const fs::path pack = qm::link::packFilePath(groupGbk);
+    // The group download refuses a group whose pack is that of a group before it.
+    const std::vector<qm::link::GroupPlan> plans = qm::link::readGroupPlans(qm::link::groupIniPath());
+    const std::vector<qm::link::GroupPack> packs = qm::link::groupPackFiles(plans);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (qm::groups::storedName(plans[i].name) != groupGbk)
+            continue;
+        if (!packs[i].clash.empty())
+            return fail(qm::gbk::toUtf8(packs[i].clash));
+        break;
+    }
     if (std::string failure = qm::link::recordPack(session, pack, *stored, ScreenProps[0], g); !failure.empty())
         return fail(failure);
     if (!udp.sent.empty() || !serial.writes.empty())

@@ -3,7 +3,9 @@
 // command line and in CARDS are UTF-8; the ini files hold GBK. JSON on stdout.
 //
 //   qingmu-groups search-end GROUPINI CARDS     the end of a search; CARDS holds
-//                                               one "group<TAB>card name" line per found card
+//                                               one "group<TAB>card name" line per found card;
+//                                               "clashes": the cards left out, whose names the file
+//                                               cannot tell apart
 //   qingmu-groups targets GROUPINI CARDS        what a group send reaches
 //   qingmu-groups check GROUPINI GROUP SCREEN STATE   a screen's check box changed (2 checked, 1 not)
 //   qingmu-groups write-groups GROUPINI NAME=0|1...   the group list editor's close
@@ -18,7 +20,11 @@
 // rule, a screen name the list already holds, the boxes and MODE by the
 // screen-list editor's, a STATE other than 1 or 2, a GROUP and SCREEN the
 // file does not pair (the window checks only a screen under its group), a
-// group's mark other than 0 or 1, an N that names no screen. An argument
+// group's mark other than 0 or 1, an N that names no screen. A name the
+// list already holds, or one its section could not tell apart from such a
+// name ("A" and "a", "1/F" and "1_F"), is refused as the editors' add
+// refuses it, and so is a group beyond the 255 the group byte of a frame
+// can carry. A file that cannot be written is named (exit 1). An argument
 // that is no whole number at all is wrong usage (exit 2).
 
 #include <QJsonArray>
@@ -142,7 +148,10 @@ int main(int argc, char** argv)
                 groups.append(QJsonObject{{"name", text(g.name)}, {"id", g.id}, {"state", groupState(ini, g.name)},
                                           {"screens", screens}});
             }
-            out = {{"cards", end.cardCount}, {"groups", groups}};
+            QJsonArray clashes;
+            for (const std::string& line : end.clashes)
+                clashes.append(text(line));
+            out = {{"cards", end.cardCount}, {"groups", groups}, {"clashes", clashes}};
         } else {
             const Targets t = checkedTargets(ini, cards, count);
             QJsonArray groups;
@@ -205,12 +214,21 @@ int main(int argc, char** argv)
             const std::optional<std::string> group = name(arg.substr(0, eq), NameKind::Group);
             if (!group)
                 return 1;
+            // Each name as the editor's add takes it after those before it.
+            std::vector<std::string> listed;
+            for (const ListItem& item : items)
+                listed.push_back(item.name);
+            if (const int other = clashingName(listed, *group); other >= 0) {
+                std::cerr << "qingmu-groups: "
+                          << qm::gbk::toUtf8(groupListedMessage(listed[static_cast<std::size_t>(other)])) << "\n";
+                return 1;
+            }
             items.push_back(ListItem{*group, *mark == 1});
         }
         std::string refusal;
         if (!writeGroupList(ini, items, &refusal)) {
-            if (!refusal.empty())
-                std::cerr << "qingmu-groups: " << qm::gbk::toUtf8(refusal) << "\n";
+            std::cerr << "qingmu-groups: "
+                      << (refusal.empty() ? "cannot write " + std::string(argv[2]) : qm::gbk::toUtf8(refusal)) << "\n";
             return 1;
         }
         return 0;

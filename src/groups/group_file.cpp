@@ -8,6 +8,7 @@
 #include "model/stored_names.h"
 #include "platform/file_names.h"
 #include "platform/gbk.h"
+#include "platform/locale_formats.h"
 
 namespace qm::groups {
 namespace {
@@ -46,9 +47,47 @@ int readCount(const IniFile& ini, const std::string& section, const char* key)
     return std::clamp(ini.readInteger(section, key, 0), 0, kMaxFoundCards);
 }
 
+// The name each usable found card is kept under, or "" for a card whose
+// name cannot be kept (none, or beyond the bound).
+std::vector<std::string> keptCardNames(std::span<const Tit> cards, int usable)
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(usable));
+    for (int i = 0; i < usable; ++i) {
+        std::string name = storedName(cards[static_cast<std::size_t>(i)].CardName);
+        names.push_back(nameWithinBound(name) ? std::move(name) : std::string());
+    }
+    return names;
+}
+
+std::string cardWithGroup(const Tit& card)
+{
+    return G("显示屏“") + qm::valueOnOneLine(card.CardName) + G("”(群“") + qm::valueOnOneLine(card.GroupName) +
+           G("”)");
+}
+
 } // namespace
 
 std::string noScreenWord() { return G("没有显示屏"); }
+
+int clashingName(const std::vector<std::string>& listed, std::string_view name, int except)
+{
+    const std::string key = qm::keptNameKey(name);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (static_cast<int>(i) != except && qm::keptNameKey(listed[i]) == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string groupListedMessage(const std::string& listed)
+{
+    return G("Has a group of name:'") + listed + G("'The group, please input again。");
+}
+
+std::string tooManyGroupsMessage()
+{
+    return G("群的数量已达上限") + std::to_string(kMaxGroupId) + G("个(群编号只占一个字节),不能再添加群。");
+}
 
 std::string storedName(const std::string& nameGbk) { return qm::cleanStoredName(nameGbk); }
 
@@ -89,6 +128,13 @@ std::vector<GroupEntry> readGroupsForEditor(const IniFile& ini) { return readLis
 
 bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
+    if (items.size() > static_cast<std::size_t>(kMaxGroupId)) {
+        if (refusal)
+            *refusal = tooManyGroupsMessage();
+        return false;
+    }
     for (const ListItem& item : items) {
         // Refused with the words every road gives a name beyond the bound.
         if (!nameWithinBound(item.name)) {
@@ -128,12 +174,34 @@ SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t fou
         sections.push_back(section);
         end.groups.push_back(TreeGroup{g.name, g.id, {}});
     }
+    // A card whose name one screen section cannot tell from another found
+    // card's joins no group: the section's index would name one of them
+    // for both. Each is named once, with the first card of its name.
+    const std::vector<std::string> kept = keptCardNames(cards, end.cardCount);
+    const auto byKey = qm::indicesByKeptName(kept);
+    const auto joins = [&](int i) {
+        const std::string cardGroup = storedName(cards[static_cast<std::size_t>(i)].GroupName);
+        return !cardGroup.empty() && nameWithinBound(cardGroup) && bySection.count(cardGroup) > 0;
+    };
+    const auto clashes = [&](int i) {
+        return !kept[static_cast<std::size_t>(i)].empty() &&
+               byKey.at(qm::keptNameKey(kept[static_cast<std::size_t>(i)])).size() > 1;
+    };
+    for (const auto& [key, at] : byKey) {
+        if (at.size() < 2 || std::none_of(at.begin(), at.end(), joins))
+            continue;
+        for (std::size_t n = 1; n < at.size(); ++n)
+            end.clashes.push_back(cardWithGroup(cards[static_cast<std::size_t>(at[n])]) + G("与") +
+                                  cardWithGroup(cards[static_cast<std::size_t>(at[0])]) +
+                                  G("的名称在群信息文件中无法区分,都没有加入群,请修改其中一台的名称。"));
+    }
+    std::sort(end.clashes.begin(), end.clashes.end());
     for (int i = 0; i < end.cardCount; ++i) {
         const Tit& card = cards[static_cast<std::size_t>(i)];
         const std::string cardGroup = storedName(card.GroupName);
-        const std::string screen = storedName(card.CardName);
-        if (cardGroup.empty() || screen.empty() || !nameWithinBound(cardGroup) || !nameWithinBound(screen))
-            continue;   // no group reported, or no name to keep the screen under
+        const std::string& screen = kept[static_cast<std::size_t>(i)];
+        if (cardGroup.empty() || screen.empty() || !nameWithinBound(cardGroup) || clashes(i))
+            continue;   // no group reported, no name to keep the screen under, or one it shares
         const auto reached = bySection.find(cardGroup);
         if (reached == bySection.end())
             continue;
@@ -219,6 +287,7 @@ Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int3
 {
     Targets t;
     const int usable = usableCardCount(cards, foundCardCount);
+    const auto byKey = qm::indicesByKeptName(keptCardNames(cards, usable));
     for (const GroupEntry& g : groupsInUse(ini)) {
         const std::string section = storedName(g.name);
         GroupTarget target;
@@ -234,6 +303,15 @@ Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int3
             const std::string screen = ini.readString(section, displayKey(k), noScreenWord());
             if (screen == noScreenWord() || !nameWithinBound(screen) || ini.readInteger(screen, "checkbox", 1) != 2)
                 continue;
+            // Found cards the screen's section cannot tell apart: none is a target.
+            if (const auto same = byKey.find(qm::keptNameKey(screen)); same != byKey.end() && same->second.size() > 1) {
+                ++t.skipped;
+                std::string names;
+                for (const int i : same->second)
+                    names += (names.empty() ? "" : G("、")) + cardWithGroup(cards[static_cast<std::size_t>(i)]);
+                t.log.push_back(g.name + "------" + screen + G("----查找到的") + names + G("名称无法区分,没有发送!"));
+                continue;
+            }
             const int index = ini.readInteger(screen, "GroupDisplayid", -1);
             const bool found = index >= 0 && index < usable &&
                                qm::isKeptNameOf(screen, cards[static_cast<std::size_t>(index)].CardName);

@@ -26,6 +26,10 @@ constexpr int kMaxGroups = 9999;
 // The found-card table holds no more cards than this; a group cannot hold more screens.
 constexpr int kMaxFoundCards = 2501;
 
+// Group n of the list has id n, which every datagram to the group carries
+// in one byte: a list holds no more groups than that byte can tell apart.
+constexpr int kMaxGroupId = 255;
+
 // The group a screen section names when it has none ("没有显示屏").
 std::string noScreenWord();
 
@@ -41,6 +45,16 @@ std::string storedName(const std::string& nameGbk);
 // message the list editor shows for that name.
 enum class NameKind { Group, Screen };
 std::optional<std::string> nameToKeep(std::string_view nameUtf8, NameKind kind, std::string* refusal = nullptr);
+
+// The index in `listed` of the first name the group file cannot tell apart
+// from `name` (one section: keptNameKey), leaving out index `except`; -1
+// when there is none. The list editors, the group tool and the group list
+// writer refuse a name that meets one.
+int clashingName(const std::vector<std::string>& listed, std::string_view name, int except = -1);
+// The group list editor's words for a name that meets `listed` there (GBK).
+std::string groupListedMessage(const std::string& listed);
+// The words (GBK) for a group beyond kMaxGroupId.
+std::string tooManyGroupsMessage();
 
 // The number of found cards that may be read: FoundCardCount within 0 and
 // the size of the table (never more than kMaxFoundCards).
@@ -72,8 +86,10 @@ struct ListItem {
 };
 // The list editor's close: "Groupcount" and, for each item n, its name
 // (cleaned), "GroupID" n and "GroupCheck". Sections beyond the new count stay.
-// A name longer than kMaxNameBytes (platform/file_names.h) refuses the
-// whole list: nothing is written and *refusal (GBK) names it.
+// A name longer than kMaxNameBytes (platform/file_names.h), or more than
+// kMaxGroupId items, refuses the whole list: nothing is written and
+// *refusal (GBK) says why. False with *refusal empty: the file could not
+// be written.
 bool writeGroupList(IniFile& ini, const std::vector<ListItem>& items, std::string* refusal = nullptr);
 
 // ---------------------------------------------------------------- end of a search
@@ -94,11 +110,17 @@ struct SearchEnd {
     // The group (index in `groups`) of the last card that joined one: the
     // current group once the tree is built; -1 when no card joined a group.
     int lastJoined = -1;
+    // Cards of groups in use whose names one screen section cannot tell
+    // apart (keptNameKey): none of them joins a group, so none is sent
+    // another's programs or settings. One line (GBK) per card after the
+    // first of its name, naming both cards and their groups.
+    std::vector<std::string> clashes;
 };
 
 // Rebuilds the group counts of every group in use from the found cards: a
-// card joins the group its reported group name names; a screen new to the
-// file or stored checked is checked. Writes the file once.
+// card joins the group its reported group name names (unless its name
+// clashes with another such card's); a screen new to the file or stored
+// checked is checked. Writes the file once.
 SearchEnd endOfSearch(IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount);
 
 // The check state of a group node: 1 none of its screens checked, 2 all, 3 some.
@@ -140,8 +162,9 @@ struct Targets {
 };
 
 // What a group send reaches (ReceiveMode <= 0). A screen's stored index is
-// used only when it names a found card of the same name; otherwise the
-// screen is skipped, logged and counted.
+// used only when it names a found card of the same name, and no other
+// found card has a name the screen's section cannot tell apart from it;
+// otherwise the screen is skipped, logged and counted.
 Targets checkedTargets(const IniFile& ini, std::span<const Tit> cards, std::int32_t foundCardCount);
 
 // ReceiveMode > 0: the found cards whose screen is stored checked, in order.

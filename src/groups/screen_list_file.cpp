@@ -256,6 +256,11 @@ ScreenEntry entryFromBoxes(const ScreenBoxes& b, int id)
     return e;
 }
 
+std::string screenListedMessage(const std::string& listed)
+{
+    return G("已经有显示屏名称为:'") + listed + G("'的显示屏,请重新录入。");
+}
+
 std::optional<std::string> screenToAdd(ScreenBoxes& boxes, std::string_view typedNameUtf8,
                                        const std::vector<std::string>& listed)
 {
@@ -265,8 +270,9 @@ std::optional<std::string> screenToAdd(ScreenBoxes& boxes, std::string_view type
     const std::optional<std::string> kept = nameToKeep(typedNameUtf8, NameKind::Screen, &refusal);
     if (!kept)
         return refusal;
-    if (std::find(listed.begin(), listed.end(), *kept) != listed.end())
-        return G("已经有显示屏名称为:'") + *kept + G("'的显示屏,请重新录入。");
+    // A name whose section in the group file would be another's ("A1" and "a1").
+    if (const int other = clashingName(listed, *kept); other >= 0)
+        return screenListedMessage(listed[static_cast<std::size_t>(other)]);
     boxes.name = *kept;
     return std::nullopt;
 }

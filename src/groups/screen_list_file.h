@@ -76,12 +76,16 @@ std::optional<std::string> checkScreenBoxes(ScreenBoxes& boxes);
 // The boxes as an entry (checked boxes; an empty heartbeat box gives 0).
 ScreenEntry entryFromBoxes(const ScreenBoxes& boxes, int id);
 
+// The screen-list editor's words for a name that meets `listed` in the
+// list (clashingName; GBK).
+std::string screenListedMessage(const std::string& listed);
+
 // The screen-list editor's add, before anything is written: the boxes
 // checked (checkScreenBoxes, on the name as typed), then the typed name
 // (UTF-8) taken by the list editors' rule, then refused when `listed`
-// already holds it as kept. The first complaint (GBK), or none with
-// boxes.name the name as kept. The window's add and the group tool both
-// add through it.
+// holds a name the group file cannot tell apart from it (clashingName).
+// The first complaint (GBK), or none with boxes.name the name as kept. The
+// window's add and the group tool both add through it.
 std::optional<std::string> screenToAdd(ScreenBoxes& boxes, std::string_view typedNameUtf8,
                                        const std::vector<std::string>& listed);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "link/classic_replies.h"
 #include "link/link_texts.h"
@@ -64,6 +65,28 @@ std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile)
     return plans;
 }
 
+std::vector<GroupPack> groupPackFiles(const std::vector<GroupPlan>& groups)
+{
+    std::vector<GroupPack> packs;
+    std::unordered_map<std::string, std::size_t> taken;   // file name (letters folded) to its group
+    for (const GroupPlan& g : groups) {
+        GroupPack p{packFilePath(g.name), {}};
+        if (!groupGetsPack(g)) {
+            packs.push_back(std::move(p));   // records nothing: takes no file from another
+            continue;
+        }
+        const QString name = QString::fromStdString(p.file.filename().string()).toLower();
+        const auto [at, isNew] = taken.emplace(name.toStdString(), packs.size());
+        if (!isNew) {
+            p.clash = g.name + G("----数据包“") + qm::gbk::fromUtf8(p.file.filename().string()) + G("”与群“") +
+                      qm::valueOnOneLine(groups[at->second].name) + G("”的数据包同名,群名称无法区分,没有下载");
+            p.file.clear();
+        }
+        packs.push_back(std::move(p));
+    }
+    return packs;
+}
+
 bool groupGetsPack(const GroupPlan& group)
 {
     return group.checkedCount > 0 &&
@@ -118,18 +141,39 @@ GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> found
                               const std::string& broadcastAddr, std::int32_t receiveMode)
 {
     GroupTargets out;
+    // The group's id goes in one byte: a larger one would be another group's.
+    if (group.groupId < 0 || group.groupId > 0xFF) {
+        out.skipped.push_back(group.name + G("----群编号") + std::to_string(group.groupId) +
+                              G("超出数据帧群字节的范围(0到255),没有发送"));
+        return out;
+    }
     // Only cards the last search found: an index from the group file may
     // be stale, or name a slot another card took since.
     const std::int32_t found =
         std::clamp<std::int32_t>(foundCount, 0, static_cast<std::int32_t>(std::min<std::size_t>(foundCards.size(), 1 << 30)));
     std::vector<std::int32_t> cards;
     std::vector<bool> taken(static_cast<std::size_t>(found), false);   // a card is a target once
+    // The found cards by the section their name is kept under: a screen
+    // whose section two of them share could be either, and reaches neither.
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < found; ++i)
+        names.push_back(qm::cleanStoredName(foundCards[static_cast<std::size_t>(i)].CardName));
+    const auto byKey = qm::indicesByKeptName(names);
     int screens = 0;
     for (const GroupScreen& s : group.screens) {
         ++screens;
         if (!s.checked)
             continue;
         ++out.checked;
+        if (const auto same = byKey.find(qm::keptNameKey(s.name)); same != byKey.end() && same->second.size() > 1) {
+            std::string clash;
+            for (const int i : same->second)
+                clash += (clash.empty() ? "" : G("、")) + G("“") +
+                         qm::valueOnOneLine(foundCards[static_cast<std::size_t>(i)].CardName) + G("”");
+            out.skipped.push_back(group.name + "------" + s.name + G("----查找到的显示屏") + clash +
+                                  G("名称无法区分,没有发送"));
+            continue;
+        }
         if (s.foundIndex < 0 || s.foundIndex >= found) {
             out.skipped.push_back(group.name + "------" + s.name + G("----不在查找到的显示屏内"));
             continue;

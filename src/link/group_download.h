@@ -57,6 +57,17 @@ std::int32_t groupSendMode(const GroupPlan& group);
 // A missing file gives none.
 std::vector<GroupPlan> readGroupPlans(const std::filesystem::path& groupFile);
 
+// The pack of each group of a group download, in their order: its file,
+// or, when the file is that of an earlier group that gets a pack (its name
+// compared without regard to letter case, as some file systems compare
+// it), no file and the line (GBK) naming the clash: the later group is
+// refused rather than sent the earlier one's pack.
+struct GroupPack {
+    std::filesystem::path file;
+    std::string clash;
+};
+std::vector<GroupPack> groupPackFiles(const std::vector<GroupPlan>& groups);
+
 // Where one replay or group send goes and whose answers count.
 struct GroupTarget {
     std::string cardIdText;                // "63-63-63-63" or a card's last four pairs
@@ -80,7 +91,8 @@ struct GroupTargets {
 // target per checked card on the broadcast address; with receiveMode > 0
 // every checked card is a target of its own at its IP, labelled with its
 // name. A screen's index counts only when 0 <= i < foundCount and the card
-// there bears the screen's name.
+// there bears the screen's name. A group whose id one byte cannot carry
+// (a file written with more than 255 groups) reaches no card: one line says why.
 GroupTargets planGroupTargets(const GroupPlan& group, std::span<const Tit> foundCards, std::int32_t foundCount,
                               const std::string& broadcastAddr, std::int32_t receiveMode);
 

@@ -178,6 +178,22 @@ std::filesystem::path packFilePath(const std::string& groupName)
     std::string name = qm::cleanFileName(groupName);
     if (!name.empty() && name.front() == '.')
         name.front() = '_';
+    // The cleaning puts "_" in place of a byte, byte for byte: a name it
+    // changed could be another group's (".x" and "_x"). Such a name takes
+    // the bytes that stand where it now has "_", in hexadecimal, after a
+    // "~", from which the group's own name can be told again.
+    if (name != groupName && name.size() == groupName.size()) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string replaced;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] != '_')
+                continue;
+            const auto byte = static_cast<unsigned char>(groupName[i]);
+            replaced += kHex[byte >> 4];
+            replaced += kHex[byte & 0x0F];
+        }
+        name += '~' + replaced;
+    }
     return qm::paths::packDir() / (qm::gbk::toUtf8(name) + ".VMDATA");
 }
 

@@ -67,7 +67,11 @@ std::uint64_t packSize(std::size_t pathBytes, std::int32_t programCount, std::in
 
 // The pack file of a group: "<name>.VMDATA" in the data root's DATA folder.
 // The name (GBK) is made safe for a file name first, and a leading "." of it
-// becomes "_", so no group's pack is a hidden file ("..": "__.VMDATA").
+// becomes "_", so no group's pack is a hidden file. A name that changed
+// keeps the bytes that stand where it now has "_", in hexadecimal after "~"
+// (".x": "_x~2E.VMDATA", "a<TAB>_": "a__~095F.VMDATA"), so it does not take the
+// pack of the name it became ("_x"). Only a name typed as such a file's
+// ("_x~2E") can still meet one: see groupPackFiles.
 std::filesystem::path packFilePath(const std::string& groupName);
 
 // Records the generated download of `screen` into a pack at `path` through

@@ -1,5 +1,7 @@
 #include "model/stored_names.h"
 
+#include "platform/ini_file.h"
+
 namespace qm {
 
 namespace {
@@ -51,6 +53,17 @@ std::string cleanStoredName(std::string_view nameGbk)
 bool isKeptNameOf(std::string_view storedName, std::string_view cardNameGbk)
 {
     return cleanStoredName(cardNameGbk) == storedName;
+}
+
+std::string keptNameKey(std::string_view nameGbk) { return iniNameKey(cleanStoredName(nameGbk)); }
+
+std::unordered_map<std::string, std::vector<int>> indicesByKeptName(const std::vector<std::string>& namesGbk)
+{
+    std::unordered_map<std::string, std::vector<int>> out;
+    for (std::size_t i = 0; i < namesGbk.size(); ++i)
+        if (!namesGbk[i].empty())
+            out[keptNameKey(namesGbk[i])].push_back(static_cast<int>(i));
+    return out;
 }
 
 std::string cleanFileName(std::string_view nameGbk)

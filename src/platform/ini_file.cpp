@@ -100,6 +100,8 @@ bool hasLineBreak(std::string_view s)
 
 } // namespace
 
+std::string iniNameKey(std::string_view name) { return fold(trim(name)); }
+
 std::optional<int> parseIniInteger(std::string_view text)
 {
     text = trim(text);

@@ -18,6 +18,11 @@ namespace qm {
 // class library does); anything else, or a decimal out of range, is empty.
 std::optional<int> parseIniInteger(std::string_view text);
 
+// The form under which sections and keys are looked up: trimmed, with the
+// ASCII letters of single-byte characters in lower case. Two names of the
+// same form are one section (or one key) of the file.
+std::string iniNameKey(std::string_view name);
+
 class IniFile {
 public:
     // Reads the file if it exists; a missing file is an empty ini.

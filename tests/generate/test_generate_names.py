@@ -78,7 +78,7 @@ class RefusedValues(unittest.TestCase):
                 self.assertEqual(len({tuple(own) for own in said_by_family.values()}), 1, said_by_family)
 
     def test_a_pack_file_name_holds_no_control_character(self):
-        for group, file in (("ctl\x01\x07", "ctl__.VMDATA"), ("大厅\x1b[31m屏\x7f", "大厅_[31m屏_.VMDATA")):
+        for group, file in (("ctl\x01\x07", "ctl__~0107.VMDATA"), ("大厅\x1b[31m屏\x7f", "大厅_[31m屏_~1B7F.VMDATA")):
             with self.subTest(group=group):
                 out = tempfile.mkdtemp(prefix="输出-", dir=self.top)
                 project = project_with(out, 1)

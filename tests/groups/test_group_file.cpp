@@ -13,6 +13,7 @@
 #include "groups/group_file.h"
 #include "groups/screen_list_file.h"
 #include "model/globals.h"
+#include "model/stored_names.h"
 #include "platform/gbk.h"
 #include "support/model_fixture.h"
 
@@ -268,6 +269,95 @@ TEST_F(GroupFileTest, AGroupListedTwiceGetsEachCardOnBothNodes)
     EXPECT_EQ(check.readString(G("一楼大厅"), "GroupDisplay3", ""), G("西屏"));
 }
 
+// Cards whose names one screen section keeps ("1/F大厅" and "1_F大厅", "A1"
+// and "a1", the same name twice), in one group or in two: the section's
+// index would name one card for both, so neither joins a group, and both
+// are named. The other cards join as before.
+TEST_F(GroupFileTest, CardsOneSectionCannotTellApartJoinNoGroup)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* secondGroup;
+    } cases[] = {{"1/F大厅", "1_F大厅", "南门"}, {"A1屏", "a1屏", "南门"}, {"东屏", "东屏", "东门"},
+                 {"1/F大厅", "1:F大厅", "东门"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        fs::remove(groupIni());
+        writeGroups({{G("东门"), true}, {G("南门"), true}});
+        const std::vector<Tit> cards = {card(G("东门"), G(c.first)), card(G("南门"), G("南屏")),
+                                        card(G(c.secondGroup), G(c.second)), card(G("东门"), G("北屏"))};
+        qm::IniFile ini(groupIni());
+        const SearchEnd end = endOfSearch(ini, cards, 4);
+        ASSERT_EQ(end.groups.size(), 2u);
+        ASSERT_EQ(end.groups[0].screens.size(), 1u);
+        EXPECT_EQ(end.groups[0].screens[0].name, G("北屏"));
+        ASSERT_EQ(end.groups[1].screens.size(), 1u);
+        EXPECT_EQ(end.groups[1].screens[0].name, G("南屏"));
+        ASSERT_EQ(end.clashes.size(), 1u);
+        for (const char* named : {c.first, c.second, "东门", c.secondGroup})
+            EXPECT_NE(end.clashes[0].find(G(named)), std::string::npos) << qm::gbk::toUtf8(end.clashes[0]);
+        const qm::IniFile check(groupIni());
+        EXPECT_FALSE(check.valueExists(qm::cleanStoredName(G(c.first)), "GroupDisplayid"));
+        EXPECT_EQ(check.readInteger(G("东门"), "GroupDisplayCount", -1), 1);
+
+        // A file an earlier search wrote with the screen in both groups:
+        // the send reaches neither card and names both.
+        for (const char* group : {"东门", "南门"}) {
+            ini.writeInteger(G(group), "GroupDisplayCount", 2);
+            ini.writeInteger(G(group), "fsGroupDisplayCount", 2);
+            ini.writeString(G(group), "GroupDisplay2", qm::cleanStoredName(G(c.first)));
+        }
+        ini.writeInteger(qm::cleanStoredName(G(c.first)), "GroupDisplayid", 2);
+        ini.writeInteger(qm::cleanStoredName(G(c.first)), "checkbox", 2);
+        const Targets t = checkedTargets(ini, cards, 4);
+        ASSERT_EQ(t.groups.size(), 2u);
+        EXPECT_EQ(t.groups[0].cards, std::vector<int>{3});
+        EXPECT_EQ(t.groups[1].cards, std::vector<int>{1});
+        EXPECT_EQ(t.skipped, 2);
+        ASSERT_EQ(t.log.size(), 2u);
+        EXPECT_NE(t.log[0].find(G(c.second)), std::string::npos) << qm::gbk::toUtf8(t.log[0]);
+    }
+}
+
+// A name the group file keeps in another's section is the other's: the
+// list refuses it. Letters of two-byte characters are not folded.
+TEST(NameRule, NamesOneSectionKeepsClash)
+{
+    const std::vector<std::string> listed = {G("东门"), G("A区"), G("1/F大厅"), "\x81\x41"};
+    const struct {
+        const char* name;
+        int clash;
+    } cases[] = {{"东门", 0}, {"a区", 1}, {"A区", 1}, {"1_F大厅", 2}, {"1:f大厅", 2}, {"南门", -1},
+                 {"\x81\x61", -1}, {"东门 ", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name[0] == '\x81' ? std::string(c.name) : G(c.name);
+        EXPECT_EQ(clashingName(listed, name), c.clash);
+        if (c.clash >= 0) {
+            EXPECT_EQ(clashingName(listed, name, c.clash), -1);   // an item may keep its own name
+        }
+    }
+}
+
+// Group n goes out with id n in one byte: 255 groups and no more.
+TEST_F(GroupFileTest, AListHoldsNoMoreGroupsThanTheGroupByteCarries)
+{
+    std::vector<ListItem> items;
+    for (int n = 1; n <= kMaxGroupId + 1; ++n)
+        items.push_back({G("群") + std::to_string(n), true});
+    qm::IniFile ini(groupIni());
+    std::string refusal;
+    EXPECT_FALSE(writeGroupList(ini, items, &refusal));
+    EXPECT_EQ(refusal, tooManyGroupsMessage());
+    EXPECT_NE(refusal.find("255"), std::string::npos);
+    EXPECT_FALSE(fs::exists(groupIni()));
+    items.pop_back();
+    EXPECT_TRUE(writeGroupList(ini, items, &refusal));
+    EXPECT_TRUE(refusal.empty());
+    EXPECT_EQ(readGroups(qm::IniFile(groupIni())).back().id, 255);
+}
+
 TEST_F(GroupFileTest, ListEditorDefaultsAndChooserNumbers)
 {
     const qm::IniFile none(groupIni());
@@ -456,6 +546,16 @@ TEST_F(ScreenListTest, BoxesCheckedBeforeAnAdd)
     ASSERT_FALSE(checkScreenBoxes(hidden));
     EXPECT_EQ(entryFromBoxes(hidden, 1).serverIp[0], 192);
     EXPECT_EQ(entryFromBoxes(hidden, 1).serverPort, 1200);
+
+    // A name whose section in the group file is a listed one's, named as listed.
+    for (const char* typed : {"a1屏", "A1屏", " A1屏 ", "1:F大厅"}) {
+        ScreenBoxes again = edge;
+        const auto complaint = screenToAdd(again, typed, {G("A1屏"), G("1_F大厅")});
+        ASSERT_TRUE(complaint) << typed;
+        EXPECT_NE(complaint->find(G("已经有显示屏名称为:'")), std::string::npos) << typed;
+    }
+    ScreenBoxes other = edge;
+    EXPECT_FALSE(screenToAdd(other, "A2屏", {G("A1屏")}));
 }
 
 TEST_F(ScreenListTest, ReadersDifferInTheirDefaults)

@@ -324,9 +324,75 @@ class GroupIniCrossCheck(unittest.TestCase):
             self.assertEqual([cp.getint("LedDisplay%d" % n, k) for k in
                               ("LedDisplayServerPort", "LedDisplayJump", "LedDisplaySystemReset")], [8000, 45, 120])
 
+    def test_names_one_section_would_keep_are_refused(self):
+        write_ini(self.list_ini, {"LedDisplay": {"LedDisplaycount": 0}})
+        self.run_tool("add-screen", self.list_ini, "A1屏", "192", "168", "0", "9", "0")
+        self.run_tool("write-groups", self.group_ini, "东门=1")
+        groups_before, list_before = read_bytes(self.group_ini), read_bytes(self.list_ini)
+        taken = "Has a group of name:'%s'The group, please input again。"
+        cases = [
+            (("write-groups", self.group_ini, "A=1", "a=1"), taken % "A"),
+            (("write-groups", self.group_ini, "东门=1", "东门=0"), taken % "东门"),
+            (("write-groups", self.group_ini, "二楼/走廊=1", "二楼_走廊=1"), taken % "二楼_走廊"),
+            (("write-groups", self.group_ini, "1:F=1", "仓库=1", " 1/f =1"), taken % "1_F"),
+            (("add-screen", self.list_ini, "a1屏", "192", "168", "0", "10", "0"), "已经有显示屏名称为:'A1屏'"),
+        ]
+        for args, words in cases:
+            with self.subTest(args=args[2:]):
+                code, err = self.run_failing(*args)
+                self.assertEqual(code, 1, err)
+                self.assertIn(words, err)
+                self.assertEqual(read_bytes(self.group_ini), groups_before)
+                self.assertEqual(read_bytes(self.list_ini), list_before)
+        # Names the cleaning makes alike but the file keeps apart stay two groups.
+        self.run_tool("write-groups", self.group_ini, ".x=1", "_x=1", "a\tb=1", "a_b=1")
+        self.assertEqual([g["name"] for g in self.run_tool("search-end", self.group_ini, self.cards([]))["groups"]],
+                         [".x", "_x", "a\tb", "a_b"])
+
+    def test_a_list_holds_no_more_groups_than_the_group_byte_carries(self):
+        names = ["群%d=1" % n for n in range(1, 257)]
+        code, err = self.run_failing("write-groups", self.group_ini, *names)
+        self.assertEqual(code, 1, err)
+        self.assertIn("255", err)
+        self.assertFalse(os.path.exists(self.group_ini))
+        self.run_tool("write-groups", self.group_ini, *names[:255])
+        cp = read_ini(self.group_ini)
+        self.assertEqual(cp.getint("Group", "Groupcount"), 255)
+        self.assertEqual(cp.getint("Group255", "GroupID"), 255)
+
+    def test_a_file_that_cannot_be_written_is_named(self):
+        # A missing folder, and a file where the folder should be (refused
+        # whoever runs the tool).
+        blocker = os.path.join(self.dir.name, "文件")
+        with open(blocker, "w") as f:
+            f.write("x")
+        for args in (("write-groups", os.path.join(self.dir.name, "没有", "LedGroup.ini"), "东门=1"),
+                     ("write-groups", os.path.join(blocker, "LedGroup.ini"), "东门=1", "南门=0"),
+                     ("add-screen", os.path.join(blocker, "LedDisplay.ini"), "东门屏", "192", "168", "0", "9", "0")):
+            with self.subTest(args=args):
+                code, err = self.run_failing(*args)
+                self.assertEqual(code, 1, err)
+                self.assertEqual(err, "qingmu-groups: cannot write %s\n" % args[1])
+
+    def test_cards_one_section_cannot_tell_apart_join_no_group(self):
+        self.run_tool("write-groups", self.group_ini, "东门=1", "南门=1")
+        cards = self.cards([("东门", "1/F大厅"), ("南门", "南屏"), ("南门", "1_F大厅"), ("东门", "北屏")])
+        out = self.run_tool("search-end", self.group_ini, cards)
+        self.assertEqual([[s["name"] for s in g["screens"]] for g in out["groups"]], [["北屏"], ["南屏"]])
+        self.assertEqual(len(out["clashes"]), 1)
+        for named in ("1/F大厅", "1_F大厅", "东门", "南门"):
+            self.assertIn(named, out["clashes"][0])
+        cp = read_ini(self.group_ini)
+        self.assertFalse(cp.has_section("1_F大厅"))
+        targets = self.run_tool("targets", self.group_ini, cards)
+        self.assertEqual([g["cards"] for g in targets["groups"]], [[3], [1]])
+
     def test_no_pack_is_a_hidden_file(self):
         self.assertTrue(os.access(GENERATE, os.X_OK), "qingmu-generate not built at %s" % GENERATE)
-        for name, kept in (("..", "__"), (".隐藏", "_隐藏"), ("...", "__.")):
+        # A name the cleaning changed keeps what it lost after "~", so that
+        # ".隐藏" does not take the pack of a group "_隐藏".
+        # ("..", kept as "._", keeps its "." and its "_").
+        for name, kept in (("..", "__~2E5F"), (".隐藏", "_隐藏~2E"), ("...", "__.~2E5F")):
             with self.subTest(name=name):
                 out = os.path.join(self.dir.name, "输出" + kept)
                 r = subprocess.run([GENERATE, "--pack", name, PROJECT, out], capture_output=True, timeout=120,

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include "link/link_session.h"
 #include "link/pack_file.h"
 #include "link_fixture.h"
+#include "model/stored_names.h"
 #include "platform/data_root.h"
+#include "platform/gbk.h"
 
 namespace qm::link {
 namespace {
@@ -287,6 +290,17 @@ TEST_F(GroupRoadTest, TargetsComeOnlyFromCardsTheSearchFound)
     // A group without checked screens has no target.
     g.screens = {{G("一号屏"), 0, false}};
     EXPECT_TRUE(planGroupTargets(g, found, 3, "255.255.255.255", 0).targets.empty());
+
+    // An id the group byte cannot carry (300 would go out as 44): no target, and said.
+    g.screens = {{G("一号屏"), 0, true}, {G("二号屏"), 1, false}};
+    for (const std::int32_t id : {0, 255, 256, 300, -1}) {
+        g.groupId = id;
+        for (const std::int32_t receiveMode : {0, 1}) {
+            t = planGroupTargets(g, found, 3, "255.255.255.255", receiveMode);
+            EXPECT_EQ(t.targets.size(), id >= 0 && id <= 255 ? 1u : 0u) << id;
+            EXPECT_EQ(t.skipped.size(), id >= 0 && id <= 255 ? 0u : 1u) << id;
+        }
+    }
 }
 
 // The group file keeps a card's name cleaned ("1/F大厅" as "1_F大厅"): the
@@ -306,6 +320,87 @@ TEST_F(GroupRoadTest, ACardIsTheScreenItsNameIsKeptAs)
     EXPECT_EQ(t.targets[2].cardIdText, "2C-3D-4E-52");
     g.screens[3].checked = true;
     EXPECT_TRUE(planGroupTargets(g, found, 4, "255.255.255.255", 0).broadcast);
+}
+
+// Two found cards whose names one section keeps ("1/F大厅" and "1_F大厅",
+// "A1" and "a1"): the screen's index names one of them for both, so
+// neither is a target, and the line names both.
+TEST_F(GroupRoadTest, AScreenTwoFoundCardsShareReachesNeither)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+    } cases[] = {{"1/F大厅", "1_F大厅"}, {"A1屏", "a1屏"}, {"东屏", "东屏"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::vector<Tit> found = {foundCard(G(c.first), 0x50), foundCard(G("二号屏"), 0x51),
+                                        foundCard(G(c.second), 0x52)};
+        GroupPlan g;
+        g.name = G("东门");
+        g.screens = {{qm::cleanStoredName(G(c.first)), 2, true}, {G("二号屏"), 1, true}};
+        for (const int receiveMode : {0, 1}) {
+            const GroupTargets t = planGroupTargets(g, found, 3, "255.255.255.255", receiveMode);
+            ASSERT_EQ(t.skipped.size(), 1u);
+            EXPECT_NE(t.skipped[0].find(G(c.first)), std::string::npos) << qm::gbk::toUtf8(t.skipped[0]);
+            EXPECT_NE(t.skipped[0].find(G(c.second)), std::string::npos) << qm::gbk::toUtf8(t.skipped[0]);
+            for (const GroupTarget& x : t.targets)
+                for (const LanResponder& r : x.responders)
+                    EXPECT_EQ(r.id, (CardIdBytes{0x2C, 0x3D, 0x4E, 0x51}));
+        }
+    }
+}
+
+// Group names the cleaning makes alike keep packs of their own; a name
+// typed as another's pack file is refused, naming the group whose pack it is.
+TEST_F(GroupRoadTest, EveryGroupHasAPackOfItsOwn)
+{
+    const std::pair<const char*, const char*> apart[] = {
+        {".x", "_x"}, {".", "_"}, {"a\tb", "a_b"}, {"\x01_", "_\x01"}, {"..", "__"}, {"ctl\x01", "ctl_"}};
+    for (const auto& [one, other] : apart) {
+        SCOPED_TRACE(one);
+        const fs::path a = packFilePath(G(one));
+        const fs::path b = packFilePath(G(other));
+        EXPECT_NE(a, b);
+        for (const fs::path& p : {a, b}) {
+            EXPECT_EQ(p.parent_path(), qm::paths::packDir());
+            const std::string name = p.filename().string();
+            EXPECT_NE(name.front(), '.') << name;
+            EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            })) << name;
+        }
+    }
+    // An ordinary name is the file's.
+    EXPECT_EQ(packFilePath(G("东门")).filename(), fs::path("东门.VMDATA"));
+    EXPECT_EQ(packFilePath(G("_x")).filename(), fs::path("_x.VMDATA"));
+
+    const auto plans = [](std::vector<const char*> names) {
+        std::vector<GroupPlan> out;
+        for (const char* n : names)
+            out.push_back(GroupPlan{G(n), 0, "aaa", {{G("屏"), 0, true}}, 1});
+        return out;
+    };
+    std::vector<GroupPack> packs = groupPackFiles(plans({".x", "_x", "东门"}));
+    ASSERT_EQ(packs.size(), 3u);
+    for (const GroupPack& p : packs) {
+        EXPECT_TRUE(p.clash.empty());
+        EXPECT_FALSE(p.file.empty());
+    }
+    // "_x~2E" is the file ".x" is given; "A" and "a" may be one file.
+    for (const auto& names : {std::vector<const char*>{".x", "东门", "_x~2E"}, std::vector<const char*>{"A", "东门", "a"}}) {
+        packs = groupPackFiles(plans(names));
+        ASSERT_EQ(packs.size(), 3u);
+        EXPECT_TRUE(packs[0].clash.empty());
+        EXPECT_TRUE(packs[2].file.empty());
+        EXPECT_NE(packs[2].clash.find(G("”与群“") + names[0] + G("”")), std::string::npos)
+            << qm::gbk::toUtf8(packs[2].clash);
+    }
+    // A group that records nothing takes no file from another.
+    std::vector<GroupPlan> some = plans({".x", "_x~2E"});
+    some[0].screens[0].checked = false;
+    packs = groupPackFiles(some);
+    EXPECT_TRUE(packs[1].clash.empty());
+    EXPECT_EQ(packs[1].file, packFilePath("_x~2E"));
 }
 
 TEST_F(GroupRoadTest, GroupSettingsGoToEachGroupsTargetsWithItsId)

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "generate/generation.h"
 #include "groups/group_file.h"
 #include "link/lan_search.h"
 #include "model/defaults.h"
@@ -42,6 +43,7 @@
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "window/menu_parts.h"
+#include "mainwindow/operator_steps.h"
 #include "support/sim_card.h"
 #include "udp_window_fixture.h"
 
@@ -54,21 +56,9 @@ using qm::test::VirtualCard;
 constexpr int kUnchecked = 4;   // "五号屏"
 constexpr int kNorthCard = 5;   // "北门屏", the only screen of 北门
 
-class GroupNamesUdp : public qm::test::UdpDownloadTest {
+// Cards in groups, each group with a project of its own.
+class GroupCardsUdp : public qm::test::UdpDownloadTest {
 protected:
-    std::vector<VirtualCard> cards() const override
-    {
-        const char* south[] = {"1/F大厅", "东门:2号", "后门\\3号", "仓库]4号", "五号屏"};
-        std::vector<VirtualCard> c;
-        for (int k = 0; k < 5; ++k) {
-            c.push_back(qm::test::lanCard(static_cast<std::uint8_t>(0x81 + k), G(south[k])));
-            c.back().group = G("南门");
-        }
-        c.push_back(qm::test::lanCard(0x86, G("北门屏")));
-        c.back().group = G("北门");
-        return c;
-    }
-
     // A project of one LAN screen of `family`, one program with one text
     // area, saved in the project folder under `name`.
     fs::path saveProject(const char* name, int family)
@@ -94,24 +84,42 @@ protected:
         return file;
     }
 
-    // Groups 南门 and 北门 in use, 北门's project of `northFamily`, "五号屏"
-    // stored unchecked; multi-screen mode on, and a search's end sorts the
-    // found cards into the groups and opens 南门's project.
-    void twoGroups(int northFamily)
+    // The groups in use, in list order, each with its project; multi-screen
+    // mode on, screens `unchecked` stored unchecked; then a search's end
+    // sorts the found cards into the groups.
+    void groupsWithProjects(const std::vector<std::pair<std::string, fs::path>>& groups,
+                            const std::vector<std::string>& unchecked)
     {
-        north = saveProject("北门N.vmp", northFamily);
-        south = saveProject("南门C.vmp", series());
         ASSERT_TRUE(qm::IniFile(root() / "SystemFiles" / "LedSkyview.ini").writeInteger("data", "duoji", 1));
         MultiScreenMode = 1;
         qm::IniFile ini(root() / "SystemFiles" / "LedGroup.ini");
-        ASSERT_TRUE(qm::groups::writeGroupList(ini, {{G("南门"), true}, {G("北门"), true}}));
-        ini.writeString(G("南门"), "GroupFile", qm::paths::toStored(south).value_or(""));
-        ini.writeString(G("北门"), "GroupFile", qm::paths::toStored(north).value_or(""));
-        ini.writeInteger(G("五号屏"), "checkbox", 1);
+        std::vector<qm::groups::ListItem> items;
+        for (const auto& g : groups)
+            items.push_back({g.first, true});
+        ASSERT_TRUE(qm::groups::writeGroupList(ini, items));
+        for (const auto& [name, project] : groups)
+            ini.writeString(name, "GroupFile", qm::paths::toStored(project).value_or(""));
+        for (const std::string& screen : unchecked)
+            ini.writeInteger(screen, "checkbox", 1);
         emit link().search.searchEnded();
-        ASSERT_EQ(fs::path(ProjectFileName), south);   // the first group's
-        dialogs.clear();
-        sim.clearLog();
+    }
+
+    // Whether card k was sent anything by its own id.
+    bool sentAlone(int k) const
+    {
+        const QByteArray id = QByteArray::fromHex("2C3D4E") + QByteArray(1, static_cast<char>(sim.card(k).id[5]));
+        return std::any_of(sim.log().begin(), sim.log().end(), [&](const LoggedFrame& fr) {
+            return fr.kind == LoggedFrame::Kind::Classic && fr.raw.mid(9, 4) == id;
+        });
+    }
+
+    // The group download, as the operator starts it from the toolbar.
+    void groupDownload() { qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem7); }
+
+    // What the download of the project in the window sends.
+    qm::link::GeneratedDownload generated() const
+    {
+        return qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(series()));
     }
 
     // The group tree as the end of the search built it: each group with
@@ -171,6 +179,35 @@ protected:
     }
 
     TForm18& list() { return *f().panels.download->Form18; }
+};
+
+class GroupNamesUdp : public GroupCardsUdp {
+protected:
+    std::vector<VirtualCard> cards() const override
+    {
+        const char* south[] = {"1/F大厅", "东门:2号", "后门\\3号", "仓库]4号", "五号屏"};
+        std::vector<VirtualCard> c;
+        for (int k = 0; k < 5; ++k) {
+            c.push_back(qm::test::lanCard(static_cast<std::uint8_t>(0x81 + k), G(south[k])));
+            c.back().group = G("南门");
+        }
+        c.push_back(qm::test::lanCard(0x86, G("北门屏")));
+        c.back().group = G("北门");
+        return c;
+    }
+
+    // Groups 南门 and 北门 in use, 北门's project of `northFamily`, "五号屏"
+    // stored unchecked; multi-screen mode on, and a search's end sorts the
+    // found cards into the groups and opens 南门's project.
+    void twoGroups(int northFamily)
+    {
+        north = saveProject("北门N.vmp", northFamily);
+        south = saveProject("南门C.vmp", series());
+        groupsWithProjects({{G("南门"), south}, {G("北门"), north}}, {G("五号屏")});
+        ASSERT_EQ(fs::path(ProjectFileName), south);   // the first group's
+        dialogs.clear();
+        sim.clearLog();
+    }
 
     fs::path south, north;
 };
@@ -244,6 +281,106 @@ TEST_P(GroupNamesUdp, AfterAGroupDownloadThePanelNamesTheOpenProjectsGroup)
     EXPECT_EQ(f().panels.groups->fsxspsl->Caption(), G("4台"));
 }
 
+// Groups whose names the cleaning of a file name makes alike (".x" and
+// "_x", "a<TAB>b" and "a_b"), each with a checked and an unchecked card, so
+// that each checked card is sent its group's pack by its own id.
+class AlikeGroupNamesUdp : public GroupCardsUdp {
+protected:
+    static constexpr const char* kGroups[] = {".x", "_x", "a\tb", "a_b"};
+
+    std::vector<VirtualCard> cards() const override
+    {
+        std::vector<VirtualCard> c;
+        for (int g = 0; g < 4; ++g)
+            for (const char* role : {"屏", "备用屏"}) {
+                c.push_back(qm::test::lanCard(static_cast<std::uint8_t>(0x91 + c.size()),
+                                              std::to_string(g + 1) + G(role)));
+                c.back().group = kGroups[g];
+            }
+        return c;
+    }
+};
+
+TEST_P(AlikeGroupNamesUdp, EachGroupSendsItsOwnProject)
+{
+    std::vector<std::pair<std::string, fs::path>> groups;
+    std::vector<qm::link::GeneratedDownload> own;
+    std::vector<std::string> spare;
+    for (int g = 0; g < 4; ++g) {
+        groups.emplace_back(kGroups[g], saveProject(("群" + std::to_string(g + 1) + ".vmp").c_str(), series()));
+        own.push_back(generated());
+        spare.push_back(std::to_string(g + 1) + G("备用屏"));
+    }
+    groupsWithProjects(groups, spare);
+    if (!ready())
+        return;
+    dialogs.clear();
+    sim.clearLog();
+    groupDownload();
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(kGroups[g]);
+        const VirtualCard& card = sim.card(2 * g);
+        ASSERT_TRUE(card.rebuilt.complete());
+        EXPECT_EQ(card.rebuilt.image(), own[static_cast<std::size_t>(g)].image);
+        EXPECT_EQ(card.rebuilt.table(), own[static_cast<std::size_t>(g)].table);
+        EXPECT_FALSE(sentAlone(2 * g + 1));
+    }
+    EXPECT_EQ(f().panels.download->ReplayFailures, 0);
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_TRUE(dialogs.boxTexts().empty());
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+}
+
+// Cards whose names one screen section keeps: "1/F大厅" of 东门 and "1_F大厅"
+// of 南门. Neither joins a group, the end of the search names both, and no
+// send reaches either; each group's other card gets its group's project.
+class AlikeCardNamesUdp : public GroupCardsUdp {
+protected:
+    std::vector<VirtualCard> cards() const override
+    {
+        const std::pair<const char*, const char*> named[] = {{"东门", "1/F大厅"}, {"东门", "东门屏"}, {"东门", "东门备用"},
+                                                             {"南门", "1_F大厅"}, {"南门", "南门屏"}, {"南门", "南门备用"}};
+        std::vector<VirtualCard> c;
+        for (const auto& [group, name] : named) {
+            c.push_back(qm::test::lanCard(static_cast<std::uint8_t>(0xA1 + c.size()), G(name)));
+            c.back().group = G(group);
+        }
+        return c;
+    }
+};
+
+TEST_P(AlikeCardNamesUdp, NeitherCardIsSentAnotherGroupsPrograms)
+{
+    const fs::path east = saveProject("东门节目.vmp", series());
+    const qm::link::GeneratedDownload eastOwn = generated();
+    const fs::path south = saveProject("南门节目.vmp", series());
+    const qm::link::GeneratedDownload southOwn = generated();
+    groupsWithProjects({{G("东门"), east}, {G("南门"), south}}, {G("东门备用"), G("南门备用")});
+    if (!ready())
+        return;
+    EXPECT_EQ(dialogs.boxTexts().size(), 1u);
+    const std::string said = qm::test::texts(dialogs.boxTexts());
+    for (const char* named : {"1/F大厅", "1_F大厅", "东门", "南门"})
+        EXPECT_NE(said.find(named), std::string::npos) << said;
+    EXPECT_EQ(groupTree(), (decltype(groupTree()){{G("东门"), {G("东门备用"), G("东门屏")}},
+                                                  {G("南门"), {G("南门备用"), G("南门屏")}}}));
+    dialogs.clear();
+    sim.clearLog();
+    groupDownload();
+    EXPECT_EQ(sim.card(1).rebuilt.image(), eastOwn.image);
+    EXPECT_EQ(sim.card(4).rebuilt.image(), southOwn.image);
+    sendFrom<TFLight>(f().menus->TBXItem54, [](TFLight& d) { d.Button1->Click(); });
+    for (int k : {0, 3})
+        EXPECT_FALSE(sentAlone(k)) << qm::gbk::toUtf8(sim.card(k).name);
+    EXPECT_TRUE(reachedAlone(1));
+    EXPECT_TRUE(reachedAlone(4));
+    EXPECT_TRUE(sim.problems().isEmpty()) << sim.problems().join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, AlikeGroupNamesUdp, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "series" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Series, AlikeCardNamesUdp, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "series" + std::to_string(i.param); });
 INSTANTIATE_TEST_SUITE_P(Series, GroupNamesUdp, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return "series" + std::to_string(i.param); });
 

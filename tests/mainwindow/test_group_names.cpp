@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTest>
 
+#include "groups/group_file.h"
 #include "mainform_fixture.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
@@ -48,6 +51,67 @@ TEST_F(GroupNames, EditorsRefuseNamesGbkCannotCarryOrTooLong)
     for (const std::string& box : boxes)
         EXPECT_TRUE(box.find(G("无法保存的字符")) != std::string::npos || box.find(G("太长")) != std::string::npos)
             << qm::gbk::toUtf8(box);
+}
+
+// The operator types `name` over what the editor's box holds and presses `button`.
+void typeAndPress(qm::TEdit* box, const QString& name, QWidget* button)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    // Key by key, each carrying its character (QTest's own keyClicks takes ASCII only).
+    for (const QChar c : name)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A name whose section in the group file would be another group's ("A区" and
+// "a区", "1/F大厅" and "1:f大厅") is refused on add and on modify, naming
+// the group already listed; an item may take its own name in other letters.
+TEST_F(GroupNames, TheListEditorRefusesANameTheGroupFileCannotTellApart)
+{
+    TForm12 editor(groupIni(), &form());
+    editor.FormCreate();
+    editor.show();
+    QCoreApplication::processEvents();
+    dialogs.clear();
+    for (const QString& name : {QStringLiteral("A区"), QStringLiteral("a区"), QStringLiteral("1/F大厅"),
+                                QStringLiteral("1:f大厅"), QStringLiteral("Display group1")})
+        typeAndPress(editor.Edit1, name, editor.Button1);
+    // "Display group1" clicked, then renamed.
+    qm::window::CheckListBox& list = *editor.CheckListBox1;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.QListWidget::item(0)).center());
+    ASSERT_EQ(editor.SelectedIndex, 0);
+    typeAndPress(editor.Edit1, QStringLiteral("a区"), editor.Button3);
+    typeAndPress(editor.Edit1, QStringLiteral("DISPLAY GROUP1"), editor.Button3);
+
+    std::vector<std::string> shown;
+    for (int i = 0; i < list.itemCount(); ++i)
+        shown.push_back(list.item(i));
+    EXPECT_EQ(shown, (std::vector<std::string>{"DISPLAY GROUP1", G("A区"), G("1_F大厅")}));
+    const auto taken = [](const char* listed) {
+        return G("Has a group of name:'") + G(listed) + G("'The group, please input again。");
+    };
+    EXPECT_EQ(dialogs.boxTexts(), (std::vector<std::string>{taken("A区"), taken("1_F大厅"), taken("Display group1"),
+                                                            taken("A区")}));
+    EXPECT_TRUE(editor.FormCloseQuery());
+    EXPECT_EQ(qm::IniFile(groupIni()).readInteger("Group", "Groupcount", 0), 3);
+}
+
+// Group n goes out with id n in one byte: the list takes 255 groups and no more.
+TEST_F(GroupNames, TheListEditorTakesNoMoreGroupsThanTheGroupByteCarries)
+{
+    std::vector<qm::groups::ListItem> groups;
+    for (int n = 1; n <= 255; ++n)
+        groups.push_back({G("群") + std::to_string(n), n % 2 == 0});
+    qm::IniFile ini(groupIni());
+    ASSERT_TRUE(qm::groups::writeGroupList(ini, groups));
+    TForm12 editor(groupIni(), &form());
+    editor.FormCreate();
+    editor.show();
+    dialogs.clear();
+    typeAndPress(editor.Edit1, QStringLiteral("东门"), editor.Button1);
+    EXPECT_EQ(editor.CheckListBox1->itemCount(), 255);
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_NE(dialogs.boxTexts()[0].find("255"), std::string::npos) << qm::gbk::toUtf8(dialogs.boxTexts()[0]);
 }
 
 } // namespace

@@ -247,6 +247,38 @@ TEST_F(GroupWindow, BindingWhileTheHardwareSettingsAreOpenShowsTheGroupsProject)
     }
 }
 
+// The first group's project cannot be opened because the open one cannot
+// be saved: the box says so, and the rest of the search's end still shows
+// the groups as they are (a group without screens unchecked), the count of
+// cards found and the card list.
+TEST_F(GroupWindow, AFailedBindingStillShowsTheGroupsTheSearchFound)
+{
+    writeGroups({{G("一楼大厅"), true}, {G("二楼走廊"), true}});
+    const fs::path own = root() / "ProjectFiles" / "一楼大厅节目.VMP";
+    const fs::path open = root() / "ProjectFiles" / "当前节目.VMP";
+    for (const fs::path& p : {own, open}) {
+        std::string error;
+        ASSERT_TRUE(form().saveProjectTo(p.string(), &error)) << error;
+    }
+    ProjectFileName = open.string();
+    qm::IniFile(groupIni()).writeString(G("一楼大厅"), "GroupFile", qm::paths::toStored(own).value_or(""));
+    fs::create_directories(fs::path(open.string() + ".saving") / "挡住");
+    form().docks->Panel8->setCaption(G("网络内查找到0台显示屏"));
+    found({{G("一楼大厅"), G("东屏")}, {G("一楼大厅"), G("西屏")}});
+    searchEnds();
+
+    ASSERT_EQ(dialogs.boxTexts().size(), 1u);
+    EXPECT_EQ(dialogs.boxTexts()[0].rfind(G("当前工程无法保存，没有打开群“一楼大厅”的工程("), 0), 0u)
+        << qm::gbk::toUtf8(dialogs.boxTexts()[0]);
+    EXPECT_EQ(fs::path(ProjectFileName), open);
+    const qm::TTreeModel& tree = form().docks->RzCheckTree->Items();
+    ASSERT_EQ(tree.rootCount(), 2);
+    EXPECT_EQ(tree.root(0)->StateIndex(), 2);
+    EXPECT_EQ(tree.root(1)->StateIndex(), 1);   // no screens
+    EXPECT_EQ(form().docks->Panel8->Caption(), G("网络内查找到2台显示屏"));
+    EXPECT_EQ(form().linkParts->wanForm->CheckListBox1->itemCount(), 2);
+}
+
 TEST_F(GroupWindow, CardsWithoutAGroupInUseAreCountedInAMessage)
 {
     found({{G("甲群"), G("东屏")}, {G("乙群"), G("西屏")}});

@@ -55,6 +55,14 @@ std::string CheckListBox::item(int index) const
     return it ? qm::gbk::fromQString(it->text()) : std::string();
 }
 
+std::vector<std::string> CheckListBox::items() const
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i)
+        out.push_back(item(i));
+    return out;
+}
+
 void CheckListBox::setItem(int index, const std::string& textGbk)
 {
     if (QListWidgetItem* it = QListWidget::item(index)) {

@@ -21,6 +21,7 @@ public:
     void deleteItem(int index);
     int itemCount() const { return count(); }
     std::string item(int index) const;
+    std::vector<std::string> items() const;   // every item's text, in order
     void setItem(int index, const std::string& textGbk);
     int indexOf(const std::string& textGbk) const;
     bool Checked(int index) const;

@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <string>
+#include <vector>
+
 #include "groups/group_file.h"
 #include "platform/file_names.h"
 #include "platform/gbk.h"
@@ -22,6 +25,17 @@ std::optional<std::string> typedGroupName(const qm::TEdit& edit)
     if (!name)
         qm::showMessage(refusal);
     return name;
+}
+
+// Whether the group file would keep `name` in the section of an item of the
+// list other than `except` ("A" and "a"): the box then names that item.
+bool nameListed(const qm::window::CheckListBox& list, const std::string& name, int except = -1)
+{
+    const std::vector<std::string> listed = list.items();
+    const int other = qm::groups::clashingName(listed, name, except);
+    if (other >= 0)
+        qm::showMessage(qm::groups::groupListedMessage(listed[static_cast<std::size_t>(other)]));
+    return other >= 0;
 }
 
 } // namespace
@@ -87,8 +101,11 @@ void TForm12::Button1Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;
-    if (CheckListBox1->indexOf(*name) >= 0) {
-        qm::showMessage(G("Has a group of name:'") + *name + G("'The group, please input again。"));
+    if (nameListed(*CheckListBox1, *name))
+        return;
+    // Group n goes out with id n in one byte.
+    if (CheckListBox1->itemCount() >= qm::groups::kMaxGroupId) {
+        qm::showMessage(qm::groups::tooManyGroupsMessage());
         return;
     }
     CheckListBox1->addItem(*name, true);
@@ -118,6 +135,8 @@ void TForm12::Button3Click(qm::Sender)
     const std::optional<std::string> name = typedGroupName(*Edit1);
     if (!name)
         return;   // an empty name would leave the group without a section
+    if (nameListed(*CheckListBox1, *name, SelectedIndex))
+        return;
     CheckListBox1->setItem(SelectedIndex, *name);
 }
 
@@ -153,8 +172,9 @@ bool TForm12::FormCloseQuery()
     for (int i = 0; i < CheckListBox1->itemCount(); ++i)
         items.push_back({CheckListBox1->item(i), CheckListBox1->Checked(i)});
     qm::IniFile ini(groupIni_);
-    if (!qm::groups::writeGroupList(ini, items))
-        qm::errorBox(G("无法写入文件:") + qm::gbk::fromUtf8(groupIni_.string()));
+    std::string refusal;
+    if (!qm::groups::writeGroupList(ini, items, &refusal))
+        qm::errorBox(!refusal.empty() ? refusal : G("无法写入文件:") + qm::gbk::fromUtf8(groupIni_.string()));
     return true;
 }
 

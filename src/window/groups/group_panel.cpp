@@ -203,12 +203,13 @@ void GroupPanel::Timer4Timer(qm::Sender sender)
             child->setStateIndex(s.checked ? 2 : 1);
         }
     }
-    const bool bound = !end.groups.empty();
+    bool bound = !end.groups.empty();
+    std::string bindError;   // shown once the tree, its states and the lists are up
     if (bound) {
         showGroupFileControls(true);
         tree.select(tree.firstNode());
         CurGroupName = tree.firstNode()->Text();
-        bindGroupProject();
+        bound = bindGroupProject(&bindError);
         // The current group is then that of the last card that joined one
         // (its node selected); the open project stays the first group's.
         if (end.lastJoined >= 0) {
@@ -228,6 +229,14 @@ void GroupPanel::Timer4Timer(qm::Sender sender)
     refreshGroupStates();
     if (bound)
         followInSettingsDialog();
+    if (!end.clashes.empty()) {
+        std::string text;
+        for (const std::string& line : end.clashes)
+            text += (text.empty() ? "" : "\n") + line;
+        qm::showMessage(text);
+    }
+    if (!bindError.empty())
+        qm::errorBox(bindError);
 }
 
 void GroupPanel::followInSettingsDialog()

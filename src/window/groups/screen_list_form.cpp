@@ -222,9 +222,7 @@ void TForm13::Button3Click(qm::Sender)
     // Empty boxes would be written as zeros: the add stops at the first complaint.
     if (!pankong())
         return;
-    std::vector<std::string> listed;
-    for (int i = 0; i < CheckListBox1->itemCount(); ++i)
-        listed.push_back(CheckListBox1->item(i));
+    const std::vector<std::string> listed = CheckListBox1->items();
     qm::groups::ScreenBoxes b = boxes();
     if (const auto complaint = qm::groups::screenToAdd(b, Edit1->text().toStdString(), listed)) {
         qm::showMessage(*complaint);
@@ -279,9 +277,9 @@ void TForm13::modifySelected(bool tell)
         return;
     }
     const std::string& name = *kept;
-    const int other = CheckListBox1->indexOf(name);
-    if (other >= 0 && other != SelectedIndex) {
-        complain(G("已经有显示屏名称为:'") + name + G("'的显示屏,请重新录入。"));
+    const std::vector<std::string> listed = CheckListBox1->items();
+    if (const int other = qm::groups::clashingName(listed, name, SelectedIndex); other >= 0) {
+        complain(qm::groups::screenListedMessage(listed[static_cast<std::size_t>(other)]));
         return;
     }
     // The boxes as an add checks them: a box the screen cannot keep is named, nothing changes.

@@ -16,6 +16,7 @@ struct LinkParts;
 struct TxianshipingProp;
 namespace qm::link {
 struct GroupPlan;
+struct GroupPack;
 struct GroupTarget;
 struct LinkResult;
 struct PackContents;
@@ -72,9 +73,10 @@ public:
     // Records each group's pack, then replays it to the group's targets, the
     // download status list Form18 showing how it goes.
     void Button10Click(qm::Sender sender);
-    // Records one group's pack from the group's own project.
+    // Records one group's pack from the group's own project into its file
+    // (a group whose file is another's gets none: the list names the clash).
     enum class PackRecording { Recorded, NoPack, Stopped };
-    PackRecording dabao(const qm::link::GroupPlan& group);
+    PackRecording dabao(const qm::link::GroupPlan& group, const qm::link::GroupPack& pack);
     // The group panel's binding before a recording (set by the group panel):
     // the group's project becomes the open one; false with the save's
     // message (GBK) when the open project could not be saved.

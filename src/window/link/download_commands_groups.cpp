@@ -64,10 +64,16 @@ void redStatus(DockParts& docks)
 
 } // namespace
 
-DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
+DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group, const qm::link::GroupPack& pack)
 {
     if (!qm::link::groupGetsPack(group))
         return PackRecording::NoPack;   // a group without checked screens gets no pack
+    if (!pack.clash.empty()) {
+        // The replay then reports the group as failed; this line says why.
+        showList(*Form18);
+        appendMemo(*Form18, pack.clash);
+        return PackRecording::NoPack;
+    }
     // The group's own project becomes the open one, as a click on the group
     // binds it: never another group's nor the project open before.
     if (!bindGroupForPack)
@@ -98,13 +104,11 @@ DownloadCommands::PackRecording DownloadCommands::dabao(const GroupPlan& group)
         appendMemo(*Form18, group.name + "----" + note);
     // The project's path is kept as stored names are (GBK).
     const std::string stored = qm::paths::toStored(ProjectFileName).value_or(ProjectFileName);
-    const std::filesystem::path pack = qm::link::packFilePath(group.name);
-    const std::string failure = qm::link::recordPack(session, pack, stored, ScreenProps[0], g);
+    const std::string failure = qm::link::recordPack(session, pack.file, stored, ScreenProps[0], g);
     if (failure.empty())
         return PackRecording::Recorded;
-    // The replay then reports the group as failed; this line says why.
     showList(*Form18);
-    appendMemo(*Form18, qm::link::packWriteFailureLine(group.name, pack, failure));
+    appendMemo(*Form18, qm::link::packWriteFailureLine(group.name, pack.file, failure));
     return PackRecording::NoPack;
 }
 
@@ -165,8 +169,9 @@ void DownloadCommands::Button10Click(qm::Sender)
 
     // Each group's pack from its own project, which the recording leaves open.
     std::vector<bool> recorded;
-    for (const GroupPlan& g : groups) {
-        const PackRecording r = dabao(g);
+    const std::vector<qm::link::GroupPack> packs = qm::link::groupPackFiles(groups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const PackRecording r = dabao(groups[i], packs[i]);
         if (r == PackRecording::Stopped)
             return;
         recorded.push_back(r == PackRecording::Recorded);
@@ -190,7 +195,7 @@ void DownloadCommands::Button10Click(qm::Sender)
                 continue;
             // The pack is read once and replayed to every target.
             const qm::link::PackReadResult pack =
-                recorded[i] ? qm::link::readPackFile(qm::link::packFilePath(g.name)) : qm::link::PackReadResult{};
+                recorded[i] ? qm::link::readPackFile(packs[i].file) : qm::link::PackReadResult{};
             if (!pack.pack) {
                 showList(list);
                 ++ReplayFailures;
