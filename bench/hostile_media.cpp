@@ -315,9 +315,10 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
     return kRefused;
 }
 
-// A newer-family screen of one text area whose scan file is FILE, its
-// download generated.
-int runScan(int argc, char** argv, const std::string& file, const std::string& root)
+// A newer-family screen of 64 x 32 with one program without areas, `set`
+// to what the input needs, its download generated.
+int runEmptyPnScreen(int argc, char** argv, const std::string& root,
+                     const std::function<void(TxianshipingProp&)>& set)
 {
     const auto app = startChild(argc, argv, root);
     if (!app)
@@ -326,10 +327,9 @@ int runScan(int argc, char** argv, const std::string& file, const std::string& r
     screen.WidthDots = 64;
     screen.HeightDots = 32;
     screen.CardFamily = 2;
-    screen.ModuleType = 49;
-    screen.ScanFile = file;
     screen.ProgramCount = 1;
     screen.Programs[1].AreaCount = 0;
+    set(screen);
     const qm::generate::PnDownload made = qm::generate::generatePnDownload(
         ScreenProps, 0, qm::generate::RenderContext::download(2), fs::path(root) / "velmo");
     if (made.ok())
@@ -338,26 +338,20 @@ int runScan(int argc, char** argv, const std::string& file, const std::string& r
     return kRefused;
 }
 
-// A newer-family screen of one program without areas whose sound file is
-// FILE, its download generated.
+// Such a screen whose scan file is FILE.
+int runScan(int argc, char** argv, const std::string& file, const std::string& root)
+{
+    return runEmptyPnScreen(argc, argv, root, [&file](TxianshipingProp& screen) {
+        screen.ModuleType = 49;
+        screen.ScanFile = file;
+    });
+}
+
+// Such a screen whose program's sound file is FILE.
 int runSound(int argc, char** argv, const std::string& file, const std::string& root)
 {
-    const auto app = startChild(argc, argv, root);
-    if (!app)
-        return kBroken;
-    TxianshipingProp& screen = ScreenProps[0];
-    screen.WidthDots = 64;
-    screen.HeightDots = 32;
-    screen.CardFamily = 2;
-    screen.ProgramCount = 1;
-    screen.Programs[1].AreaCount = 0;
-    screen.Programs[1].SoundFile = file;
-    const qm::generate::PnDownload made = qm::generate::generatePnDownload(
-        ScreenProps, 0, qm::generate::RenderContext::download(2), fs::path(root) / "velmo");
-    if (made.ok())
-        return kGenerated;
-    std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
-    return kRefused;
+    return runEmptyPnScreen(argc, argv, root,
+                            [&file](TxianshipingProp& screen) { screen.Programs[1].SoundFile = file; });
 }
 
 // The project FILE loaded as the window and the generation tool load one.
