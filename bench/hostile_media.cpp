@@ -58,6 +58,13 @@
 //                           reads them
 //   scan-zero/-urandom/-fifo  a newer-family screen whose scan file is
 //                           /dev/zero, /dev/urandom or a FIFO: refused at once
+//   sound-2560M-sparse-s2   a newer-family program whose sound file is a
+//                           sparse file of 2.5 GB: refused by its size, unread
+//   project-text-claims-150M  a sparse project file of 200 MB whose one area
+//                           text claims 150,000,000 bytes, loaded: refused
+//                           at that text, before it is kept
+//   project-name-claims-2G  a sparse project file of 3 GB whose screen name
+//                           claims 2 GB: refused the same way
 //
 // Each input has a bound of processor time, of peak memory and of the disk
 // its data folder takes afterwards.
@@ -66,7 +73,8 @@
 //
 // Usage: bench_hostile_media
 //   (child modes: bench_hostile_media area SERIES FILE ROOT [W H] | gif FILE |
-//    gif-area FILE | scan FILE ROOT | pn FILE ROOT W H generate|send)
+//    gif-area FILE | scan FILE ROOT | sound FILE ROOT | project FILE ROOT |
+//    pn FILE ROOT W H generate|send)
 
 #include <algorithm>
 #include <chrono>
@@ -74,8 +82,10 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -101,6 +111,7 @@
 #include "link/pn_senders.h"
 #include "model/defaults.h"
 #include "model/globals.h"
+#include "model/project_file.h"
 #include "model/startup_model.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
@@ -304,9 +315,10 @@ int runArea(int argc, char** argv, int series, const std::string& file, const st
     return kRefused;
 }
 
-// A newer-family screen of one text area whose scan file is FILE, its
-// download generated.
-int runScan(int argc, char** argv, const std::string& file, const std::string& root)
+// A newer-family screen of 64 x 32 with one program without areas, `set`
+// to what the input needs, its download generated.
+int runEmptyPnScreen(int argc, char** argv, const std::string& root,
+                     const std::function<void(TxianshipingProp&)>& set)
 {
     const auto app = startChild(argc, argv, root);
     if (!app)
@@ -315,16 +327,69 @@ int runScan(int argc, char** argv, const std::string& file, const std::string& r
     screen.WidthDots = 64;
     screen.HeightDots = 32;
     screen.CardFamily = 2;
-    screen.ModuleType = 49;
-    screen.ScanFile = file;
     screen.ProgramCount = 1;
     screen.Programs[1].AreaCount = 0;
+    set(screen);
     const qm::generate::PnDownload made = qm::generate::generatePnDownload(
         ScreenProps, 0, qm::generate::RenderContext::download(2), fs::path(root) / "velmo");
     if (made.ok())
         return kGenerated;
     std::printf("   refused: %s\n", qm::gbk::toUtf8(made.refusal).c_str());
     return kRefused;
+}
+
+// Such a screen whose scan file is FILE.
+int runScan(int argc, char** argv, const std::string& file, const std::string& root)
+{
+    return runEmptyPnScreen(argc, argv, root, [&file](TxianshipingProp& screen) {
+        screen.ModuleType = 49;
+        screen.ScanFile = file;
+    });
+}
+
+// Such a screen whose program's sound file is FILE.
+int runSound(int argc, char** argv, const std::string& file, const std::string& root)
+{
+    return runEmptyPnScreen(argc, argv, root,
+                            [&file](TxianshipingProp& screen) { screen.Programs[1].SoundFile = file; });
+}
+
+// The project FILE loaded as the window and the generation tool load one.
+int runProject(int argc, char** argv, const std::string& file, const std::string& root)
+{
+    const auto app = startChild(argc, argv, root);
+    if (!app)
+        return kBroken;
+    const LoadResult loaded = LoadProjectfile(file);
+    if (loaded.ok())
+        return kGenerated;
+    std::printf("   refused: %s (%s)\n", qm::gbk::toUtf8(loaded.message).c_str(), loaded.detail.c_str());
+    return kRefused;
+}
+
+// A sparse project file of `size` bytes: a saved project of one text area
+// up to the length of the text `set` puts a marker in, which claims `length`
+// bytes; zeros after it.
+bool writeClaimingProject(const fs::path& path, const std::function<void(const std::string&)>& set,
+                          std::uint32_t length, std::uintmax_t size)
+{
+    resizeScreens(1);
+    ScreenProps[0].ProgramCount = 1;
+    TjiemuProp& j = ScreenProps[0].Programs[1];
+    j.AreaCount = 1;
+    j.AreaType[1] = STypeSingleLine;
+    j.AreaName[1] = G("欢迎词");
+    const std::string plain = serializeProject();
+    set("Z");
+    const std::string marked = serializeProject();
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(plain.begin(), plain.end(), marked.begin(), marked.end()).first - plain.begin());
+    if (at + 4 > plain.size())
+        return false;
+    std::string head = plain.substr(0, at + 4);
+    std::memcpy(head.data() + at, &length, 4);
+    std::error_code ec;
+    return writeText(path, head) && (fs::resize_file(path, size, ec), !ec);
 }
 
 // The three blocks of a download sent as the window sends them over UDP, to
@@ -598,6 +663,29 @@ int runAll()
         std::fprintf(stderr, "cannot make the FIFO %s\n", scanFifo.c_str());
         return 1;
     }
+    // A program's sound file of 2.5 GB, sparse; projects whose one text
+    // claims more than any area uses, in sparse files.
+    const fs::path sound = media / "sound-2560M.wav";
+    const fs::path textClaim = media / "text-150M.vmp";
+    const fs::path nameClaim = media / "name-2G.vmp";
+    {
+        std::error_code ec;
+        if (!writeText(sound, "RIFF") || (fs::resize_file(sound, std::uintmax_t{2560} << 20, ec), ec) ||
+            !writeClaimingProject(
+                textClaim, [](const std::string& t) { ScreenProps[0].Programs[1].AreaText[1] = t; }, 150'000'000u,
+                std::uintmax_t{200} << 20) ||
+            !writeClaimingProject(
+                nameClaim, [](const std::string& t) { ScreenProps[0].ScreenName = t; }, 0x7FFFFFF0u,
+                std::uintmax_t{3} << 30)) {
+            std::fprintf(stderr, "cannot make the inputs in %s\n", media.c_str());
+            return 1;
+        }
+    }
+    const auto inHome = [&root](const std::string& mode, const fs::path& file, const char* home) {
+        const fs::path data = root / home;
+        fs::create_directories(data);
+        return std::vector<std::string>{mode, file.string(), data.string()};
+    };
     std::vector<Input> inputs = {
         {"gif-1000x1024-series0", area(0, manyFrames, "a"), kRefused, 5, 256},
         {"hls-fifo", area(1, playlist, "b"), kRefused, 5, 256},
@@ -619,6 +707,9 @@ int runAll()
         {"scan-fifo", scan(scanFifo.string(), "k"), kRefused, 2, 128},
         {"gif-65535x1px-s2", pn(gif65535, "n", 128, 64, false), kGenerated, 10, 128, 300},
         {"gif-65535x1px-s2-sent", pn(gif65535, "o", 128, 64, true), kGenerated, 20, 128, 300},
+        {"sound-2560M-sparse-s2", inHome("sound", sound, "t"), kRefused, 2, 128},
+        {"project-text-claims-150M", inHome("project", textClaim, "u"), kRefused, 2, 128},
+        {"project-name-claims-2G", inHome("project", nameClaim, "v"), kRefused, 2, 128},
     };
     // Inputs the frame reader's fuzz target once found slow, read as an area
     // reads them: under a second each.
@@ -653,7 +744,8 @@ int runAll()
         // What the child's data folder holds afterwards (a refused area
         // leaves none of its frames).
         std::uintmax_t left = 0;
-        if (input.args[0] == "area" || input.args[0] == "scan" || input.args[0] == "pn") {
+        if (input.args[0] == "area" || input.args[0] == "scan" || input.args[0] == "pn" || input.args[0] == "sound" ||
+            input.args[0] == "project") {
             const fs::path data = input.args[0] == "area" ? input.args[3] : input.args[2];
             for (fs::recursive_directory_iterator it(data, ec), end; !ec && it != end; it.increment(ec))
                 if (it->is_regular_file(ec))
@@ -688,6 +780,10 @@ int main(int argc, char** argv)
         return runGifArea(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "scan")
         return runScan(1, argv, argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "sound")
+        return runSound(1, argv, argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "project")
+        return runProject(1, argv, argv[2], argv[3]);
     if (argc == 7 && std::string(argv[1]) == "pn")
         return runPnDownload(1, argv, argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                              std::string(argv[6]) == "send");

@@ -574,7 +574,8 @@ int main(int argc, char** argv)
     try {
         const LoadResult loaded = LoadProjectfile(project.string());
         if (!loaded.ok())
-            return fail(qm::gbk::toUtf8(loaded.message) + (loaded.detail.empty() ? "" : ": " + loaded.detail));
+            return fail(project.string() + ": " + qm::gbk::toUtf8(loaded.message) +
+                        (loaded.detail.empty() ? "" : ": " + loaded.detail));
         if (ScreenProps.empty())
             return fail("the project holds no screen");
         if (preview > 0)

@@ -175,7 +175,8 @@ int main(int argc, char** argv)
         if (loaded.status == LoadStatus::NotFound)
             std::cerr << "Cannot open file " << file << "\n";
         else
-            std::cerr << loaded.message << (loaded.detail.empty() ? "" : " (" + loaded.detail + ")") << "\n";
+            std::cerr << file << ": " << qm::gbk::toUtf8(loaded.message)
+                      << (loaded.detail.empty() ? "" : " (" + loaded.detail + ")") << "\n";
         return 1;
     }
 

@@ -1,6 +1,9 @@
 #include "generate/pn_generation.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "canvas/border_strips.h"
 #include "clockmedia/background_rules.h"
@@ -36,6 +39,18 @@ QImage FileMediaSource::backgroundPattern(const TjiemuProp& program)
 bool FileMediaSource::soundBytes(const std::string& storedFile, std::vector<std::uint8_t>* bytes, std::string* why)
 {
     return qm::readFileBytes(hostFile(storedFile), bytes, why);
+}
+
+std::optional<std::uintmax_t> FileMediaSource::soundSize(const std::string& storedFile)
+{
+    std::error_code ec;
+    const fs::path file = hostFile(storedFile);
+    if (!fs::is_regular_file(file, ec))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec)
+        return std::nullopt;
+    return size;
 }
 
 std::vector<qm::link::PnBytes> PnDownload::frames(std::int32_t packetSize) const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
                std::string* why) override;
     QImage backgroundPattern(const TjiemuProp& program) override;
     bool soundBytes(const std::string& storedFile, std::vector<std::uint8_t>* bytes, std::string* why) override;
+    std::optional<std::uintmax_t> soundSize(const std::string& storedFile) override;
 };
 
 struct PnDownload {

@@ -94,11 +94,22 @@ bool pn_SOUND(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs
     addrs.PnSoundLength = 0;
     if (noFile(program.SoundFile))
         return !pass.failed();
+    const std::string named = qm::gbk::fromUtf8("声音文件“") + qm::valueOnOneLine(program.SoundFile) + qm::gbk::fromUtf8("”");
+    // The card finds the data by 32-bit offsets: a sound that would take it
+    // past them is refused by its size, before a byte of it is read.
+    const std::int64_t room = std::numeric_limits<std::int32_t>::max() - pass.ExportOffset;
+    if (const std::optional<std::uintmax_t> size = pass.media.soundSize(program.SoundFile);
+        size && *size > static_cast<std::uintmax_t>(std::max<std::int64_t>(room, 0))) {
+        pass.error = named + qm::gbk::fromUtf8("有") + std::to_string(*size) +
+                     qm::gbk::fromUtf8("字节，节目数据将超过2GB，控制卡放不下，下载已取消。");
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     std::string why;
     if (!pass.media.soundBytes(program.SoundFile, &bytes, &why)) {
-        pass.error = qm::gbk::fromUtf8("声音文件“") + qm::valueOnOneLine(program.SoundFile) + qm::gbk::fromUtf8("”无法读取") +
-                     (why.empty() ? std::string() : ": " + why);
+        // The reason is UTF-8 (it may quote the host path).
+        pass.error = named + qm::gbk::fromUtf8("无法读取") +
+                     (why.empty() ? std::string() : ": " + qm::valueOnOneLine(qm::gbk::fromUtf8(why)));
         return false;
     }
     addrs.PnSoundAddr = pass.offset();

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QSize>
@@ -46,6 +48,9 @@ public:
     virtual QImage backgroundPattern(const TjiemuProp& program) = 0;
     // The whole sound file; false, with the reason, when it cannot be read.
     virtual bool soundBytes(const std::string& storedFile, std::vector<std::uint8_t>* bytes, std::string* why) = 0;
+    // The sound file's size, told without reading it; nothing when it
+    // cannot be told (its read then says why).
+    virtual std::optional<std::uintmax_t> soundSize(const std::string&) { return std::nullopt; }
 };
 
 // One data pass over a screen.

@@ -356,6 +356,10 @@ bool LinkSession::startListener(QString* error)
             *error = QStringLiteral("invalid local port %1").arg(QString::fromStdString(LocalUdpPort));
         return false;
     }
+    // A listener already on the port stays: binding it again would drop the
+    // replies it holds (those to a search just sent).
+    if (udp_.isListening() && (port == 0 || udp_.listeningPort() == port))
+        return true;
     return udp_.listen(port, error);
 }
 

@@ -179,7 +179,8 @@ public:
     // The found-screen list, mirrored from FoundCards.
     FoundScreenList& foundScreens() { return foundScreens_; }
 
-    // (Re)starts the UDP listener on LocalUdpPort.
+    // Starts the UDP listener on LocalUdpPort; one already listening there
+    // is kept, one on another port is bound again.
     bool startListener(QString* error = nullptr);
     // One datagram outside an exchange (search request, configuration).
     bool sendDatagram(const QByteArray& datagram, const QString& address, quint16 port, QString* error = nullptr);

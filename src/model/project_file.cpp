@@ -153,6 +153,8 @@ public:
 
     // The bytes the file has left: those in the window and those not read yet.
     std::uint64_t remaining() const { return static_cast<std::uint64_t>(end_ - p_) + unread_; }
+    // The bytes read and taken so far: where the next item starts.
+    std::uint64_t position() const { return source_.size() - remaining(); }
 
     [[gnu::always_inline]] void i32(std::int32_t& v)
     {
@@ -292,9 +294,19 @@ private:
         p_ += inWindow;
         readFromSource(to + inWindow, n - inWindow);
     }
+    // A text no area can use is refused before anything is kept or
+    // skipped for it, whatever the file holds after it.
+    static void judgeUse(std::size_t n)
+    {
+        if (n > kMaxStoredTextBytes) [[unlikely]]
+            throw LoadFailure{kInvalidStreamFormat, "text length " + std::to_string(n) +
+                                                        " longer than any area uses (at most " +
+                                                        std::to_string(kMaxStoredTextBytes) + ")"};
+    }
     [[gnu::cold, gnu::noinline]] void longText(std::string& s, std::size_t n)
     {
         judgeLength(n);
+        judgeUse(n);
         // Grown as its bytes come in, so a text holds what the file gave.
         s.clear();
         for (std::size_t left = n; left > 0;) {
@@ -308,6 +320,7 @@ private:
     [[gnu::cold, gnu::noinline]] void skip(std::size_t n)
     {
         judgeLength(n);
+        judgeUse(n);
         while (n > 0) {
             ensure(std::min(n, kWindow));
             const std::size_t piece = std::min(n, static_cast<std::size_t>(end_ - p_));
@@ -925,6 +938,13 @@ LoadResult parseProjectFrom(ProjectByteSource& source)
     try {
         ReadArchive ar(source);
         readProject(ar);
+        // The writer ends the file with the last item: bytes after it are
+        // no project this program wrote, and a save would drop them.
+        if (const std::uint64_t after = ar.remaining(); after > 0)
+            throw LoadFailure{G("工程在文件的第") + std::to_string(ar.position()) + G("字节处已结束，其后还有") +
+                                  std::to_string(after) + G("字节：文件已损坏。"),
+                              std::to_string(after) + " bytes after the project, which ends at byte " +
+                                  std::to_string(ar.position())};
         CurScreenNo = 1;
         previous.keepNew();
         recycledPrograms.keepFrom(previous.replacedScreens());

@@ -8,7 +8,8 @@
 // cannot overwrite a good file with half of one. What a file makes the loader
 // build is bounded by its bytes: at most kScreenSlots screens, program
 // records only for the programs it holds, texts no longer than the bytes
-// left. The file is read piece by piece as it is judged, never whole, so a
+// left or than any area uses (kMaxStoredTextBytes); a file ends with its last
+// item. The file is read piece by piece as it is judged, never whole, so a
 // file no project can be is refused after its first bytes. Saving writes the file beside the target (through a link, beside the
 // linked file) and renames it over the target once flushed.
 
@@ -136,6 +137,12 @@ std::string serializeProject();
 // Area a (1-based, within the slots) of a program as the project file
 // stores it: every stored field of the area, for comparing two states.
 std::string storedAreaBytes(const TjiemuProp& program, int a);
+// The longest text a project file may hold (GBK bytes). No area uses more:
+// a text, clock or colourful-text area shows its text in a strip or pages
+// of at most 1,048,576 dots on the card, a character takes at least one of
+// them and at most two bytes; names, fonts, dates and file names are far
+// shorter. A longer one is refused as the file is read, before it is kept.
+inline constexpr std::size_t kMaxStoredTextBytes = std::size_t{2} << 20;
 // A lower bound on the bytes of one screen block (refuses impossible counts).
 extern const std::size_t kMinScreenBlockBytes;
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes);

@@ -207,5 +207,24 @@ class GenerateRuns(unittest.TestCase):
         self.assertEqual(said.count(note), 1, said)
         self.assertEqual(len([n for n in os.listdir(os.path.join(out, "velmo")) if n.endswith(".vmp")]), 1)
 
+    def test_a_project_with_bytes_after_it_is_refused_naming_the_file(self):
+        # Bytes after the last item are no project this program writes: the
+        # run names the file and where its project ended, in one encoding,
+        # makes no output and leaves the file as it is.
+        golden = open(self.projects[SMALL], "rb").read()
+        out = self.fresh_out()
+        project = os.path.join(out, "追加了字节.vmp")
+        damaged = golden + "追加".encode("gbk")
+        with open(project, "wb") as f:
+            f.write(damaged)
+        r = run_tool([project], out)
+        said = r.stderr.decode("utf-8")   # strict: one encoding throughout
+        self.assertEqual(r.returncode, 1, said)
+        self.assertIn(project, said)
+        self.assertIn("工程在文件的第%d字节处已结束，其后还有4字节" % len(golden), said)
+        self.assertEqual(output_set(out), dict.fromkeys(("image.bin", "table.bin", "frames.hex")))
+        self.assertEqual(open(project, "rb").read(), damaged)
+
+
 if __name__ == "__main__":
     unittest.main()

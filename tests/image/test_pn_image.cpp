@@ -5,8 +5,11 @@
 #include "image_test_util.h"
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -53,8 +56,21 @@ public:
         return it->second;
     }
     QImage backgroundPattern(const TjiemuProp&) override { return pattern; }
+    std::map<std::string, std::uintmax_t> soundSizes;   // sizes told without the bytes
+    std::map<std::string, std::string> soundFailures;   // UTF-8 reasons of reads that fail
+    int soundReads = 0;
+    std::optional<std::uintmax_t> soundSize(const std::string& file) override
+    {
+        const auto it = soundSizes.find(file);
+        return it == soundSizes.end() ? std::nullopt : std::optional(it->second);
+    }
     bool soundBytes(const std::string& file, Bytes* bytes, std::string* why) override
     {
+        ++soundReads;
+        if (const auto failed = soundFailures.find(file); failed != soundFailures.end()) {
+            *why = failed->second;
+            return false;
+        }
         const auto it = sounds.find(file);
         if (it == sounds.end()) {
             *why = "no sound";
@@ -326,6 +342,55 @@ TEST_F(PnImageBuild, DataPastWhatA32BitAddressReachesIsRefusedBeforeItIsWritten)
     EXPECT_TRUE(pass.failed());
     EXPECT_EQ(out.bytes, three);
     EXPECT_EQ(pass.ExportOffset, std::numeric_limits<std::int32_t>::max());
+}
+
+// A sound file the card cannot hold, told by its size, is refused before a
+// byte of it is read; one that cannot be read is refused with its reason.
+// Either refusal names the file as it is stored and the host path as it is.
+TEST_F(PnImageBuild, ASoundTheCardCannotHoldOrThatCannotBeReadIsRefusedNamingIt)
+{
+    const std::string stored = program(1).SoundFile;
+    struct Case {
+        const char* what;
+        std::function<void(FakeMedia&)> set;
+        std::string words;   // UTF-8
+        int reads;
+    };
+    const Case cases[] = {
+        {"a sparse file of 1.9 GB after 300 MB of data",
+         [&](FakeMedia& m) { m.soundSizes[stored] = 1900u << 20; },
+         "字节，节目数据将超过2GB，控制卡放不下，下载已取消。", 0},
+        {"a file of 2.5 GB", [&](FakeMedia& m) { m.soundSizes[stored] = 2560u << 20; },
+         "字节，节目数据将超过2GB，控制卡放不下，下载已取消。", 0},
+        {"a pipe in a Chinese folder",
+         [&](FakeMedia& m) {
+             m.soundFailures[stored] = "Cannot open file \"/home/操作员/素材/pipe.wav\": not a regular file";
+         },
+         "无法读取: Cannot open file \"/home/操作员/素材/pipe.wav\": not a regular file", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMedia m = media;
+        c.set(m);
+        MemoryOut out;
+        qm::image::PnDataPass pass{screen(), 0, pictures, m, out};
+        pass.ExportOffset = 300 << 20;
+        PnProgramAddrs addrs;
+        EXPECT_FALSE(qm::image::pn_SOUND(pass, program(1), addrs));
+        const std::string error = qm::gbk::toUtf8(pass.error);
+        EXPECT_EQ(error.rfind("声音文件“D:\\声音\\开场.wav”", 0), 0u) << error;
+        EXPECT_NE(error.find(c.words), std::string::npos) << error;
+        EXPECT_EQ(m.soundReads, c.reads);
+        EXPECT_TRUE(out.bytes.empty());
+    }
+    // A sound that fits is read and written whole.
+    FakeMedia m = media;
+    m.soundSizes[stored] = m.sounds[stored].size();
+    MemoryOut out;
+    qm::image::PnDataPass pass{screen(), 0, pictures, m, out};
+    PnProgramAddrs addrs;
+    ASSERT_TRUE(qm::image::pn_SOUND(pass, program(1), addrs)) << qm::gbk::toUtf8(pass.error);
+    EXPECT_EQ(out.bytes, m.sounds[stored]);
 }
 
 } // namespace

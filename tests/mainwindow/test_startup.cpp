@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/link/link_commands.h"
@@ -169,6 +170,67 @@ TEST_F(Startup, DamagedDefaultProjectIsReportedOnceAndTheDefaultScreenStays)
     ASSERT_EQ(f.docks->RzCheckTree1->Items().rootCount(), 1);
     EXPECT_EQ(f.docks->RzCheckTree1->Items().root(0)->Text(), G("1-显示屏"));
     EXPECT_EQ(ScreenCount, 1);
+}
+
+// A default project no area can be (its one area's count damaged, leaving
+// the area after the project, or a text longer than any area uses) is a
+// damaged file: the window comes up, says so naming the file, and keeps it
+// as it is.
+TEST_F(Startup, AProjectNoAreaCanBeIsADamagedFileKeptAsItIs)
+{
+    // One program with one single-line text area holding `text`, saved.
+    const auto oneTextArea = [](const std::string& text) {
+        ScreenProps[0].ProgramCount = 1;
+        TjiemuProp& j = ScreenProps[0].Programs[1];
+        j.AreaCount = 1;
+        initAreaForType(1, 1, 1, STypeSingleLine);
+        j.AreaName[1] = G("欢迎词");
+        j.AreaText[1] = text;
+        ProjectTree = {};
+        return serializeProject();
+    };
+    struct Case {
+        const char* what;
+        std::function<std::pair<std::string, std::string>()> make;   // the file and the first words shown
+    };
+    const Case cases[] = {
+        {"the area count 1 -> 0",
+         [&] {
+             const std::string whole = oneTextArea(G("欢迎光临"));
+             ScreenProps[0].Programs[1].AreaCount = 0;
+             const std::string counted = serializeProject();
+             return std::pair{counted + whole.substr(counted.size()),
+                              G("工程在文件的第") + std::to_string(counted.size()) + G("字节处已结束")};
+         }},
+        {"a text of 3 MB",
+         [&] {
+             std::string text;
+             while (text.size() < (3u << 20))
+                 text += G("欢迎光临本店");
+             return std::pair{oneTextArea(text), std::string("Invalid stream format")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        dialogs.clear();
+        const auto [bytes, words] = c.make();
+        writeFile(defaultProject(), bytes);
+        TMAINForm& f = startWindow();
+
+        ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
+        const std::string shown = dialogs.boxes()[0].request.text;
+        EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+        EXPECT_EQ(shown.rfind(words, 0), 0u) << qm::gbk::toUtf8(shown);
+        EXPECT_NE(shown.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos)
+            << qm::gbk::toUtf8(shown);
+        EXPECT_TRUE(f.panels.link->Timer1->Enabled());
+        // Save does not write over it.
+        dialogs.clear();
+        clickToolbarItem(f, f.menus->TBItem1);
+        EXPECT_EQ(readBytes(defaultProject()), bytes);
+    }
 }
 
 TEST_F(Startup, TheWindowCannotBeMadeSmallerThan800By600)

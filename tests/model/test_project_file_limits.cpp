@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/project_file.h"
 #include "platform/bytes.h"
 #include "platform/component_stream.h"
+#include "platform/gbk.h"
 #include "support/model_fixture.h"
 #include "byte_span.h"
 
@@ -256,5 +258,162 @@ TEST_F(ProjectLimits, HugeProjectFilesOnDiskAreRefusedWithTheLoadsMessages)
     }
 }
 
-} // namespace
+// Where two saved files first differ: the low byte of a count the second
+// holds otherwise (every count here is below 256).
+std::size_t firstDifference(const std::string& a, const std::string& b)
+{
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<std::size_t>(at.first - a.begin());
+}
 
+// A project as an operator makes one: screens of text areas under Chinese
+// names, the last area holding `text`.
+void textProject(int screens, int programs, int areas, const std::string& text = G("欢迎光临"))
+{
+    resizeScreens(screens);
+    for (TxianshipingProp& screen : ScreenProps) {
+        screen.ScreenName = G("大门屏");
+        screen.ProgramCount = programs;
+        for (int p = 1; p <= programs; ++p) {
+            TjiemuProp& j = screen.Programs[p];
+            j.ProgramName = G("节目") + std::to_string(p);
+            j.AreaCount = areas;
+            for (int a = 1; a <= areas; ++a) {
+                j.AreaType[a] = G("文本");
+                j.AreaName[a] = G("文本区") + std::to_string(a);
+                j.AreaWidth[a] = 64;
+                j.AreaHeight[a] = 16;
+                j.AreaText[a] = text;
+            }
+        }
+    }
+}
+
+// The writer ends the file with its last item. A count damaged at its last
+// item leaves the items it no longer counts after the project, and so do
+// bytes appended to a file: either is refused as a damaged file, saying
+// where the project ended, rather than loaded and then saved without them.
+TEST_F(ProjectLimits, BytesAfterTheProjectAreRefused)
+{
+    struct Case {
+        const char* what;
+        int screens, programs, areas;
+        // Damages the saved project; where the damaged file's project ends
+        // (0: somewhere the test does not work out).
+        std::function<std::size_t(std::string&)> damage;
+    };
+    // Patches the count at the first byte where the project saved with
+    // `lower` differs from the one saved before.
+    const auto countDown = [](std::string& file, const std::function<void()>& lower, bool endsThere) {
+        lower();
+        const std::string shorter = serializeProject();
+        const std::size_t at = firstDifference(file, shorter);
+        file.replace(at, 4, shorter, at, 4);
+        return endsThere ? shorter.size() : std::size_t{0};
+    };
+    const Case cases[] = {
+        {"AreaCount 1 -> 0", 1, 1, 1,
+         [&](std::string& f) { return countDown(f, [] { ScreenProps[0].Programs[1].AreaCount = 0; }, true); }},
+        {"ProgramCount 3 -> 0", 1, 3, 2,
+         [&](std::string& f) { return countDown(f, [] { ScreenProps[0].ProgramCount = 0; }, false); }},
+        {"ScreenCount 2 -> 1", 2, 2, 2,
+         [&](std::string& f) { return countDown(f, [] { resizeScreens(1); }, true); }},
+        {"bytes appended", 1, 2, 2,
+         [](std::string& f) {
+             const std::size_t end = f.size();
+             f += G("追加的内容");
+             return end;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        textProject(c.screens, c.programs, c.areas);
+        std::string file = serializeProject();
+        const std::size_t fileSize = file.size();
+        const std::size_t projectEnd = c.damage(file);
+        ASSERT_GE(file.size(), fileSize);
+        openSomething();
+        const LoadResult r = parseProjectInto(bytesOf(file));
+        EXPECT_EQ(r.status, LoadStatus::Failed);
+        if (projectEnd != 0) {
+            EXPECT_EQ(qm::gbk::toUtf8(r.message),
+                      "工程在文件的第" + std::to_string(projectEnd) + "字节处已结束，其后还有" +
+                          std::to_string(file.size() - projectEnd) + "字节：文件已损坏。");
+        }
+        EXPECT_EQ(serializeProject(), open_);
+        EXPECT_EQ(ProjectTree, openTree_);
+    }
+    // The undamaged file loads.
+    textProject(2, 3, 2);
+    const std::string whole = serializeProject();
+    openSomething();
+    ASSERT_TRUE(parseProjectInto(bytesOf(whole)).ok());
+    EXPECT_EQ(serializeProject(), whole);
+}
+
+// A text no area can use is refused as the file is read, with the load's
+// own words and before it is kept, whichever text it is and however large
+// the file behind it; the longest any area uses loads.
+TEST_F(ProjectLimits, TextsLongerThanAnyAreaUsesAreRefused)
+{
+    textProject(1, 1, 1, std::string(kMaxStoredTextBytes, 'A'));
+    const std::string longest = serializeProject();
+    openSomething();
+    ASSERT_TRUE(parseProjectInto(bytesOf(longest)).ok());
+    EXPECT_EQ(ScreenProps[0].Programs[1].AreaText[1].size(), kMaxStoredTextBytes);
+
+    textProject(1, 1, 1, std::string(kMaxStoredTextBytes + 1, 'A'));
+    const std::string tooLong = serializeProject();
+    openSomething();
+    expectRefused(tooLong, "Invalid stream format");
+
+    // A file of 200 MB whose area text claims 150,000,000 bytes, one of 3 GB
+    // whose screen name claims 2 GB, and one whose spare text claims 256 MB: the
+    // load reads no more than its first piece.
+    constexpr std::uint64_t kMB = 1024 * 1024;
+    struct Claim {
+        const char* what;
+        std::function<void(const std::string&)> set;   // puts a marker text in place
+        std::uint32_t length;
+        std::uint64_t size;
+    };
+    const Claim claims[] = {
+        {"area text", [](const std::string& t) { ScreenProps[0].Programs[1].AreaText[1] = t; }, 150000000u, 200 * kMB},
+        {"screen name", [](const std::string& t) { ScreenProps[0].ScreenName = t; }, 0x7FFFFFF0u, 3072 * kMB},
+    };
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.what);
+        textProject(1, 1, 1, "");
+        ScreenProps[0].ScreenName.clear();
+        const std::string plain = serializeProject();
+        c.set("Z");
+        const std::string marked = serializeProject();
+        // The text's length is the first thing that differs.
+        const std::size_t lengthAt = firstDifference(plain, marked);
+        std::string head = plain.substr(0, lengthAt + 4);
+        std::memcpy(head.data() + lengthAt, &c.length, 4);
+        openSomething();
+        LargeFile file(head, c.size);
+        const LoadResult r = parseProjectFrom(file);
+        EXPECT_EQ(r.message, "Invalid stream format") << r.detail;
+        EXPECT_NE(r.detail.find("longer than any area uses"), std::string::npos) << r.detail;
+        EXPECT_LE(file.given(), kMB);
+        EXPECT_EQ(serializeProject(), open_);
+    }
+    {
+        // The first spare text of the screen, "备用1" as saved.
+        textProject(1, 0, 0);
+        std::string head = serializeProject();
+        const std::size_t spareAt = head.find(G("备用1")) - 4;
+        const std::uint32_t claim = 256 * kMB;
+        std::memcpy(head.data() + spareAt, &claim, 4);
+        head.resize(spareAt + 4);
+        openSomething();
+        LargeFile file(head, 300 * kMB);
+        EXPECT_EQ(parseProjectFrom(file).message, "Invalid stream format");
+        EXPECT_LE(file.given(), kMB);
+        EXPECT_EQ(serializeProject(), open_);
+    }
+}
+
+} // namespace

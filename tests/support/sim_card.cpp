@@ -488,22 +488,26 @@ void SimCard::onDatagram()
     }
 }
 
+QByteArray lanSearchReply(const VirtualCard& c)
+{
+    QByteArray r(99, '\0');
+    r[0] = static_cast<char>(0xAC);
+    for (int i = 0; i < 6; ++i)
+        r[1 + i] = static_cast<char>(c.id[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        r[12 + i] = static_cast<char>(c.ip[static_cast<std::size_t>(i)]);
+    r.replace(22, 40, padded(c.name, 40));
+    r.replace(62, 20, padded(c.group, 20));
+    r[96] = static_cast<char>(c.groupNo[0]);
+    r[97] = static_cast<char>(c.groupNo[1]);
+    return r;
+}
+
 void SimCard::handleSearch(const QByteArray&, const QString& sender)
 {
     for (const VirtualCard& c : cards_) {
-        if (c.knobs.silent)
-            continue;
-        QByteArray r(99, '\0');
-        r[0] = static_cast<char>(0xAC);
-        for (int i = 0; i < 6; ++i)
-            r[1 + i] = static_cast<char>(c.id[static_cast<std::size_t>(i)]);
-        for (int i = 0; i < 4; ++i)
-            r[12 + i] = static_cast<char>(c.ip[static_cast<std::size_t>(i)]);
-        r.replace(22, 40, padded(c.name, 40));
-        r.replace(62, 20, padded(c.group, 20));
-        r[96] = static_cast<char>(c.groupNo[0]);
-        r[97] = static_cast<char>(c.groupNo[1]);
-        sendUdp(c, r, sender);
+        if (!c.knobs.silent)
+            sendUdp(c, lanSearchReply(c), sender);
     }
 }
 

@@ -105,6 +105,10 @@ struct VirtualCard {
     CardRebuild rebuilt;                   // the download, from the frames it saw
 };
 
+// A card's reply to a LAN search: 0xAC, its id, IP address, name, group
+// and group number, 99 bytes.
+QByteArray lanSearchReply(const VirtualCard& card);
+
 struct LoggedFrame {
     enum class Via { Serial, Udp } via = Via::Serial;
     enum class Kind { Classic, Search, Config, Restart, Other } kind = Kind::Classic;
