@@ -22,6 +22,7 @@
 #include "canvas/strip_reset.h"
 #include "image/picture_source.h"
 #include "window/main/tree_rules.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
@@ -107,16 +108,45 @@ TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
         {"计时器-1", 3, E::None, 6},
     };
     for (const Case& c : cases) {
-        const qm::window::AreaNodeKind* kind = qm::window::areaNodeKind(G(c.text));
-        ASSERT_NE(kind, nullptr) << c.text;
-        EXPECT_EQ(kind->clockKind, c.clockKind) << c.text;
+        const auto kind = qm::window::areaNodeKind(G(c.text));
+        ASSERT_TRUE(kind) << c.text;
+        EXPECT_EQ(qm::clockKindNumber(kind->clockKind), c.clockKind) << c.text;
         EXPECT_EQ(kind->extras, c.extras) << c.text;
-        EXPECT_EQ(kind->panelKind, c.panel) << c.text;
+        EXPECT_EQ(qm::showPanelNumber(kind->panel), c.panel) << c.text;
     }
-    EXPECT_EQ(qm::window::areaNodeKind(G("节目1")), nullptr);
-    EXPECT_EQ(qm::window::areaNodeKind(G("天气预报-1")), nullptr) << "no kind of its own in the tree";
+    EXPECT_FALSE(qm::window::areaNodeKind(G("节目1")));
+    EXPECT_FALSE(qm::window::areaNodeKind(G("天气预报-1"))) << "no kind of its own in the tree";
     // "白帜弧" holds the bytes of "字幕" across its characters, not the word.
-    EXPECT_EQ(qm::window::areaNodeKind(G("白帜弧")), nullptr);
+    EXPECT_FALSE(qm::window::areaNodeKind(G("白帜弧")));
+}
+
+// A kind added to the table (the weather's slot given a word of its own and
+// the columns of another kind) is an area of the tree showing what that
+// kind shows.
+TEST_F(TreeRules, AKindAddedToTheTableIsKnownByItsWord)
+{
+    const std::string word = G("新分区");
+    const std::vector<qm::AreaKindRow> rows(qm::areaKinds().begin(), qm::areaKinds().end());
+    for (const qm::AreaKindRow& model : rows) {
+        if (model.panel == qm::AreaPanel::None)
+            continue;
+        SCOPED_TRACE(qm::gbk::toUtf8(*model.word));
+        const auto expected = qm::window::areaNodeKind(*model.word + "-1");
+        ASSERT_TRUE(expected);
+        qm::AreaKindRow added = model;
+        added.kind = qm::AreaKind::Weather;
+        added.word = &word;
+        const qm::ScopedAreaKindRow scoped(added);
+        EXPECT_TRUE(qm::window::find_fenquleixing(word + "-1"));
+        const auto kind = qm::window::areaNodeKind(word + "-1");
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(kind->word, &word);
+        EXPECT_EQ(kind->clockKind, expected->clockKind);
+        EXPECT_EQ(kind->extras, expected->extras);
+        EXPECT_EQ(kind->panel, expected->panel);
+    }
+    EXPECT_FALSE(qm::window::find_fenquleixing(word + "-1"));
+    EXPECT_FALSE(qm::window::areaNodeKind(word + "-1"));
 }
 
 TEST_F(TreeRules, AreaNameTestKnowsTheThirteenTypeWordsOnly)
