@@ -433,6 +433,48 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
     }
 }
 
+// An area of a kind added to the table (the weather's slot given a word of
+// its own and another kind's row) shows, on a click on its node, the panel
+// of that row, the area's property panel where that row has it, and its
+// clock.
+TEST_F(TreeClick, AnAreaOfAKindAddedToTheTableShowsThePanelOfItsRow)
+{
+    const std::string word = G("新分区");
+    const struct {
+        qm::AreaKind model;
+        QWidget* panel;
+        bool properties;
+        int clockKind;
+    } cases[] = {
+        {qm::AreaKind::SingleLine, f().textPanel->WB_Panel, true, 0},
+        {qm::AreaKind::Subtitle, f().wordPanel->TW_Panel, true, 0},
+        {qm::AreaKind::Picture, f().mediaPanels->TP_Panel, true, 0},
+        {qm::AreaKind::Animation, f().mediaPanels->DH_Panel, false, 0},
+        {qm::AreaKind::DialClock, f().clockPanels->MNSZ_Panel, false, 1},
+        {qm::AreaKind::Timer, f().clockPanels->DJS_Panel, false, 3},
+    };
+    for (const auto& c : cases) {
+        qm::AreaKindRow added = qm::areaKindRow(c.model);
+        SCOPED_TRACE(qm::gbk::toUtf8(*added.word));
+        added.kind = qm::AreaKind::Weather;
+        added.word = &word;
+        const qm::ScopedAreaKindRow scoped(added);
+        build({{1}});
+        TjiemuProp& p = ScreenProps[0].Programs[1];
+        p.AreaType[1] = word;
+        p.AreaName[1] = word + "-1";
+        areaNode(1, 1)->setText(p.AreaName[1]);
+        CurClockKind = 0;
+
+        press(areaNode(1, 1));
+
+        EXPECT_EQ(CurAreaNo, 1);
+        EXPECT_TRUE(c.panel->isVisibleTo(f().docks->Panel1));
+        EXPECT_EQ(f().textPanel->FENQU_Panel->isVisibleTo(f().docks->Panel1), c.properties);
+        EXPECT_EQ(CurClockKind, c.clockKind);
+    }
+}
+
 TEST_F(TreeClick, EveryClickEndsWithEveryStripReadingAsTheNeutralPicture)
 {
     const QImage ast = writeNeutralPicture();
