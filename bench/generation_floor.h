@@ -23,6 +23,7 @@
 #include "image/classic_build.h"
 #include "image/classic_image.h"
 #include "image/program_pictures.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
@@ -79,16 +80,17 @@ inline GenerationFloor generationFloor(const qm::generate::ScreenPictures& made,
         part.start();
         TjiemuProp& j = screen.Programs[p];
         for (int a = 1; a <= j.AreaCount; ++a) {
-            const std::string& kind = j.AreaType[a];
+            // The floor's programs hold text areas and clocks only.
+            const qm::AreaKindRow* row = qm::areaKindRowOf(j.AreaType[a]);
             QImage picture;
-            if (kind == STypeMultiLine || kind == STypeSingleLine) {
+            if (row && row->render == qm::RenderFamily::Text) {
                 const textarea::TextAreaInput in =
                     textarea::textInputFromRecord(j, a, textarea::RenderChain::Editor, TextOffsetY);
                 textarea::TextAreaOutput out = textarea::renderTextArea(in);
                 textarea::storeTextArea(j, a, in, out);
                 picture = std::move(out.rendered.picture);
             } else {
-                const int clockKind = kind == STypeDialClock ? 1 : kind == STypeDigitalClock ? 2 : 3;
+                const int clockKind = row ? qm::clockKindNumber(row->clockKind) : 3;
                 const clockarea::RenderEnv env = clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
                 picture = clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env,
                                                                clockarea::PnWeekdayNames)

@@ -101,7 +101,7 @@ qm::TTreeNode* buildProject(TMAINForm& form, const std::string& storedFile)
     programNode->setImageIndex(21);
     qm::TTreeNode* areaNode = tree.addChild(programNode, j.AreaName[1]);
     for (const qm::window::AreaAddRow& row : qm::window::areaAddRows())
-        if (row.type == kSubtitleType)
+        if (row.type() == kSubtitleType)
             areaNode->setImageIndex(row.treeImage);
     form.docks->RzCheckTree1->FullExpand();
     return areaNode;

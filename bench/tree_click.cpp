@@ -82,7 +82,7 @@ std::vector<qm::TTreeNode*> buildProject(TMAINForm& form, int areas)
         programs.push_back(programNode);
         for (int a = 1; a <= areas; ++a) {
             const qm::window::AreaAddRow& row = rows[static_cast<std::size_t>(a - 1) % rows.size()];
-            const std::string& word = AreaTypeNames[row.type];
+            const std::string& word = AreaTypeNames[row.type()];
             initAreaForType(1, p, a, word);
             j.AreaType[a] = word;
             j.AreaName[a] = word + "-" + std::to_string((a - 1) / static_cast<int>(rows.size()) + 1);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "canvas/strip_reset.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gui/bmp.h"
@@ -223,11 +225,8 @@ BorderStrips areaStrips(const QImage& pattern, const StripColor& color, int widt
 
 int areaInset(std::string_view areaType, int thickness)
 {
-    for (const std::string* word : {&STypeDialClock, &STypeDigitalClock, &STypeTimer}) {
-        if (!word->empty() && areaType.find(*word) != std::string_view::npos)
-            return 0;
-    }
-    return thickness;
+    const std::optional<AreaKind> kind = areaKindInText(areaType, KindWordOrder::Cell);
+    return kind && areaKindRow(*kind).inset == BorderInset::Over ? 0 : thickness;
 }
 
 QImage areaBorderCell(const QImage& content, TColor fill, int width, int height, int thickness, int inset,

@@ -76,8 +76,10 @@ BorderStrips programStrips(const QImage& pattern, const StripColor& color, int t
 // max(width, 128) x 16 and 16 x max(height - 2 x thickness, 128).
 BorderStrips areaStrips(const QImage& pattern, const StripColor& color, int width, int height, int thickness);
 
-// Inset of an area's content inside its border: 0 for clock and countdown
-// areas (their border bands overwrite the outer pixels), else the thickness.
+// Inset of an area's content inside its border: 0 for the kinds whose
+// content goes over the border (the clocks and the countdown: their border
+// bands overwrite the outer pixels), else the thickness. The type holds the
+// kind's word (areaKindInText).
 int areaInset(std::string_view areaType, int thickness);
 
 // The cell picture of a bordered area: width x height (at least 1 x 1) filled

@@ -199,15 +199,13 @@ int lowestFreeAreaNumber(const std::string& typeWord, const std::vector<std::str
     return n;
 }
 
-bool containsWord(std::string_view text, std::string_view word) { return holdsWord(text, word); }
-
 std::optional<AreaPanelChoice> panelForAreaText(std::string_view text)
 {
     const std::optional<AreaKind> kind = areaKindInText(text, KindWordOrder::Cell);
     if (!kind)
         return std::nullopt;
     const AreaKindRow& row = areaKindRow(*kind);
-    return AreaPanelChoice{row.panel, row.clockKind, *kind == AreaKind::Animation};
+    return AreaPanelChoice{row.panel, row.clockKind, row.media == MediaKind::Animation};
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/cell_geometry.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/colors.h"
@@ -92,19 +93,13 @@ std::vector<bool> overlapMarks(const std::vector<TRect>& rects);
 // names in use, so no two areas of a program share a name.
 int lowestFreeAreaNumber(const std::string& typeWord, const std::vector<std::string>& namesInUse);
 
-// Whether the GBK text contains the word starting on a character boundary.
-// An empty word is contained nowhere.
-bool containsWord(std::string_view text, std::string_view word);
-
-// The property panel that an area's tree text asks for on a release, by the
-// first area-type word the text contains (multi- and single-line text,
-// subtitle, picture-text-table and image-text, picture, animation and
-// colourful text, dial clock, digital clock, countdown). Empty when it holds
-// none of them.
+// The property panel that an area's tree text asks for on a release, from
+// the row of the first kind whose word the text holds (areaKindInText, the
+// cells' order). Empty when it holds none of them.
 struct AreaPanelChoice {
-    int panel = 0;        // ShowPanel kind
-    int clockKind = 0;    // CurClockKind to set; 0 leaves it
-    bool animation = false;    // animation word (not colourful text) for panel 3
+    AreaPanel panel = AreaPanel::None;
+    ClockKind clockKind = ClockKind::None;   // CurClockKind to set; none leaves it
+    bool animation = false;                  // an animation (not colourful text) on the animation panel
 };
 std::optional<AreaPanelChoice> panelForAreaText(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "canvas/property_rules.h"
 
 #include "canvas/canvas_rules.h"
+#include "model/area_kinds.h"
 #include "model/vocabulary.h"
 
 namespace qm::canvas::props {
@@ -29,14 +30,14 @@ int listChoiceOr(int index, int count, int stored)
 
 bool storesClearFields(const std::string& areaType)
 {
-    // The type word is the whole text: the panel rule finds the kind by it.
-    const auto choice = panelForAreaText(areaType);
-    return choice && (choice->panel == 1 || choice->panel == 2 || choice->panel == 7);
+    const AreaKindRow* row = areaKindRowOf(areaType);
+    return row && showsAreaProperties(row->panel);
 }
 
 bool rendersOnEffectChange(const std::string& areaType)
 {
-    return containsWord(areaType, STypeMultiLine) || containsWord(areaType, STypeSingleLine);
+    const AreaKindRow* row = areaKindRowOf(areaType);
+    return row && row->onEffectChange == OnEffectChange::Rerender;
 }
 
 } // namespace qm::canvas::props

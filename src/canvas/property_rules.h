@@ -32,12 +32,12 @@ int playSecondsFor(int modeIndex, int spinValue);
 int listChoiceOr(int index, int count, int stored);
 
 // Whether the effect panel's clear mode and clear speed may be stored into
-// an area of this type: only for the kinds that show the panel (text,
-// subtitle, image-text, picture-text-table, picture). A dial clock keeps its
-// hand widths in the same fields.
+// an area of this type: only for the kinds whose panel shows the area's
+// property panel (showsAreaProperties). A dial clock keeps its hand widths
+// in the same fields.
 bool storesClearFields(const std::string& areaType);
 
-// Whether a new effect re-renders the area: multi-line and single-line text.
+// Whether a new effect re-renders the area (its row's OnEffectChange).
 bool rendersOnEffectChange(const std::string& areaType);
 
 } // namespace qm::canvas::props

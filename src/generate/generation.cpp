@@ -243,7 +243,9 @@ constexpr std::int64_t kMaxMediaRenderingBytes = std::int64_t{512} * 1024 * 1024
 // the last one. An area without a file has its one dark page.
 void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
 {
-    if (isAreaKind(j.AreaType[a], AreaKind::Animation))
+    const AreaKindRow* row = areaKindRowOf(j.AreaType[a]);
+    const MediaKind media = row ? row->media : MediaKind::None;
+    if (media == MediaKind::Animation)
         return;
     const auto refused = [&](const std::string& what) {
         return Refusal(qm::image::areaLabel(job.s, p, a) + G("：分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”") +
@@ -254,7 +256,7 @@ void saveNewerFamilyMediaRendering(Job& job, TjiemuProp& j, int p, int a)
     if (kept.isNull())
         throw refused(G("的画面读不出(") + qm::gbk::fromUtf8(why) + ")");
     const std::string page = qm::workbmp::areaPage(job.s, p, a);
-    const bool picture = isAreaKind(j.AreaType[a], AreaKind::Picture);
+    const bool picture = media == MediaKind::Picture;
     if (picture || qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaPages[a] <= 1) {
         if (picture && j.AreaPages[a] > 1) {
             j.AreaPages[a] = 1;
@@ -339,11 +341,11 @@ void renderArea(Job& job, TjiemuProp& j, int p, int a)
             renderTextArea(job, j, p, a);
             break;
         case AreaKind::DialClock:
-            renderClockArea(job, j, p, a, areaKindRow(*kind).clockKind);
+            renderClockArea(job, j, p, a, clockKindNumber(areaKindRow(*kind).clockKind));
             break;
         case AreaKind::DigitalClock:
         case AreaKind::Timer:
-            renderClockArea(job, j, p, a, areaKindRow(*kind).clockKind);
+            renderClockArea(job, j, p, a, clockKindNumber(areaKindRow(*kind).clockKind));
             stripFromHeight = true;
             break;
         case AreaKind::Subtitle:

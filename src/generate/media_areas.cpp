@@ -64,7 +64,7 @@ public:
                 return {areaName() + G("没有指定文件，下载已取消。"), true};
             return unreadable(refused(G("不存在")));
         }
-        const MediaRoad road = mediaRoadFor(isAreaKind(j_.AreaType[a_], AreaKind::Picture), file);
+        const MediaRoad road = mediaRoadFor(media() == MediaKind::Picture, file);
         std::int32_t pages = 0;
         bool unreadableFile = false;
         std::string refusal = road == MediaRoad::Video ? splitVideo(file, pages, unreadableFile)
@@ -103,7 +103,7 @@ private:
     // the older families, is refused with the reason.
     MediaAreaOutcome unreadable(const std::string& refusal)
     {
-        if (!newerFamily() || !isAreaKind(j_.AreaType[a_], AreaKind::Animation))
+        if (!newerFamily() || media() != MediaKind::Animation)
             return {refusal, true};
         removeWrittenFrames();
         j_.AreaStripLength[a_] = 0;
@@ -113,6 +113,12 @@ private:
     // The newer family reads an animation's frames from its file while the
     // data is written; the work folder gets its last frame alone.
     bool newerFamily() const { return !job_.editorChain() && CardSeries >= 2; }
+
+    MediaKind media() const
+    {
+        const AreaKindRow* row = areaKindRowOf(j_.AreaType[a_]);
+        return row ? row->media : MediaKind::None;
+    }
 
     // The name of the frame numbered k from 0: the older series counts its
     // frame files from 0, series 1 from 1.

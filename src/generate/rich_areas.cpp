@@ -1,7 +1,6 @@
 #include "generate/rich_areas.h"
 
 #include <algorithm>
-#include <optional>
 #include <system_error>
 
 #include "image/classic_build.h"
@@ -102,12 +101,8 @@ std::string droppedPicturesMessage(const std::string& areaText, const std::strin
 
 RichRoad richRoadFor(const std::string& areaType)
 {
-    const std::optional<AreaKind> kind = areaKindOf(areaType);
-    if (kind == AreaKind::Subtitle || kind == AreaKind::PicTextTable)
-        return RichRoad::LedCells;
-    if (kind == AreaKind::ImageText)
-        return RichRoad::Pages;
-    return RichRoad::None;
+    const AreaKindRow* row = areaKindRowOf(areaType);
+    return row ? row->rich : RichRoad::None;
 }
 
 fs::path areaDocumentFile(const std::string& stored)

@@ -20,17 +20,18 @@
 
 #include <QImage>
 
+#include "model/area_kinds.h"
 #include "model/records.h"
 #include "platform/richtext/document_file.h"
 #include "platform/richtext/rich_document.h"
 
 namespace qm::generate {
 
-// How an area kind's document is rendered.
-enum class RichRoad { None, LedCells, Pages };
+// How an area kind's document is rendered (the kind table's column).
+using RichRoad = qm::RichRoad;
 
-// The road of an area-type word: subtitles and picture-text-tables in LED
-// cells, image-text page by page, anything else none.
+// The road of an area-type word, as its kind's row gives it; none for an
+// unknown word.
 RichRoad richRoadFor(const std::string& areaType);
 
 // Where one rich-text area is rendered.

@@ -7,20 +7,6 @@
 #include "platform/gbk.h"
 
 namespace qm::image {
-namespace {
-
-const std::string& countdownStem()
-{
-    static const std::string stem = G("计时");
-    return stem;
-}
-
-} // namespace
-
-bool containsWord(std::string_view haystack, std::string_view needle)
-{
-    return !needle.empty() && haystack.find(needle) != std::string_view::npos;
-}
 
 std::uint8_t qiufenqu_leixing(const std::string& kindWord)
 {
@@ -75,22 +61,27 @@ std::uint8_t textSpeedCode(std::int32_t areaSpeed, std::int32_t screenWidth)
     return static_cast<std::uint8_t>(((static_cast<std::int64_t>(areaSpeed) + 1) * factor) & 0xFF);
 }
 
+OlderRecord olderRecordOf(const std::string& kindWord)
+{
+    const AreaKindRow* row = areaKindRowOf(kindWord);
+    return row ? row->olderRecord : OlderRecord::Plain;
+}
+
 bool isMediaArea(const std::string& kindWord)
 {
-    return containsWord(kindWord, STypeAnimation) || containsWord(kindWord, STypeColorText) ||
-           containsWord(kindWord, STypePicture);
+    const OlderRecord record = olderRecordOf(kindWord);
+    return record == OlderRecord::Still || record == OlderRecord::Frames;
 }
 
 bool isContentArea(const std::string& kindWord)
 {
-    return containsWord(kindWord, STypeSingleLine) || containsWord(kindWord, STypeMultiLine) ||
-           containsWord(kindWord, STypeSubtitle) || containsWord(kindWord, STypePicTextTable) ||
-           containsWord(kindWord, STypeImageText) || isMediaArea(kindWord);
+    return olderRecordOf(kindWord) == OlderRecord::Text || isMediaArea(kindWord);
 }
 
-bool isDialClock(const std::string& kindWord) { return containsWord(kindWord, STypeDialClock); }
-bool isDigitalClock(const std::string& kindWord) { return containsWord(kindWord, STypeDigitalClock); }
-bool isCountdown(const std::string& kindWord) { return containsWord(kindWord, countdownStem()); }
+bool isAnimatedArea(const std::string& kindWord) { return olderRecordOf(kindWord) == OlderRecord::Frames; }
+bool isDialClock(const std::string& kindWord) { return olderRecordOf(kindWord) == OlderRecord::DialClock; }
+bool isDigitalClock(const std::string& kindWord) { return olderRecordOf(kindWord) == OlderRecord::DigitalClock; }
+bool isCountdown(const std::string& kindWord) { return olderRecordOf(kindWord) == OlderRecord::Countdown; }
 
 int colourPlanes(const std::string& colorTypeText)
 {

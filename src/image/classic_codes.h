@@ -9,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace qm::image {
+#include "model/area_kinds.h"
 
-// Pos() of the class library: a byte substring test that is false for an
-// empty needle (an unset vocabulary word never matches).
-bool containsWord(std::string_view haystack, std::string_view needle);
+namespace qm::image {
 
 // Area type code, whole-word comparison: single line 2, picture-text-table 3,
 // subtitle 3, image-text 4, animation / colourful text / picture 5, dial
@@ -34,12 +32,15 @@ std::uint8_t handColour(std::int32_t colourCode);
 // 64 LEDs, 4 up to 128, 2 up to 256, else 1), low 8 bits.
 std::uint8_t textSpeedCode(std::int32_t areaSpeed, std::int32_t screenWidth);
 
-// Area categories, tested by substring on the kind word.
-bool isMediaArea(const std::string& kindWord);
-bool isContentArea(const std::string& kindWord);
+// Area categories of the area record, from the kind's row (OlderRecord);
+// an unknown or empty word is plain: neither content nor a clock.
+OlderRecord olderRecordOf(const std::string& kindWord);
+bool isMediaArea(const std::string& kindWord);      // a still picture or frames
+bool isContentArea(const std::string& kindWord);    // text or media
+bool isAnimatedArea(const std::string& kindWord);   // frames
 bool isDialClock(const std::string& kindWord);
 bool isDigitalClock(const std::string& kindWord);
-bool isCountdown(const std::string& kindWord);          // contains "计时"
+bool isCountdown(const std::string& kindWord);
 
 // Colour planes of a screen: 2 for "双色", 3 for "红绿蓝三色", else 1.
 int colourPlanes(const std::string& colorTypeText);

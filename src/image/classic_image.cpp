@@ -1,7 +1,6 @@
 #include "image/classic_image.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
 #include <string>
 #include <vector>
@@ -78,7 +77,7 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
     const bool dial = isDialClock(kind);
     const bool digital = isDigitalClock(kind);
     const bool countdown = isCountdown(kind);
-    const bool animated = containsWord(kind, STypeAnimation) || containsWord(kind, STypeColorText);
+    const bool animated = isAnimatedArea(kind);
 
     const std::int64_t BH = prog.BorderHeight;
     const std::int64_t ABH = s1 ? prog.AreaBorderHeight[a] : 0;
@@ -131,7 +130,7 @@ BuildStatus writeAreaRecord(std::uint8_t* bytes, const TxianshipingProp& screen,
         w.u8(14, prog.AreaDateFormat[a]);
     if (content)
         w.u8(15, prog.AreaStay[a]);
-    else if (containsWord(kind, STypeTimer))
+    else if (countdown)
         w.u8(15, static_cast<std::int64_t>(prog.AreaShowDays[a]) * 8 + static_cast<std::int64_t>(prog.AreaShowHours[a]) * 4 +
                      static_cast<std::int64_t>(prog.AreaShowMinutes[a]) * 2 + prog.AreaShowSeconds[a]);
     else
@@ -530,14 +529,15 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
             }
         } else {
             const std::string& kind = prog.AreaType[a];
-            const std::optional<AreaKind> kindOf = areaKindOf(kind);
-            const bool frames = kindOf == AreaKind::ColorText || kindOf == AreaKind::Animation;
-            const bool imageText = kindOf == AreaKind::ImageText;
+            const AreaKindRow* row = areaKindRowOf(kind);
+            const MediaKind media = row ? row->media : MediaKind::None;
+            const bool frames = media == MediaKind::Animation || media == MediaKind::ColorText;
+            const bool imageText = row && row->rich == RichRoad::Pages;
             const std::int64_t ABH = prog.AreaBorderHeight[a];
             const std::int64_t dark = scroll ? 0 : 1;
             QImage picture;
             if (plan.pages > 0 && !frames) {
-                const std::string name = kindOf == AreaKind::Picture ? workbmp::areaFrame(s, p, a, 1) : workbmp::areaPage(s, p, a);
+                const std::string name = media == MediaKind::Picture ? workbmp::areaFrame(s, p, a, 1) : workbmp::areaPage(s, p, a);
                 if (!(st = loadPicture(pictures, name, alabel, picture)).ok())
                     return st;
             }

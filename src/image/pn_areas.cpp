@@ -1,7 +1,6 @@
 #include "image/pn_areas.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QPainter>
 
@@ -25,8 +24,20 @@ int faceHeight(const TjiemuProp& p, int a)
 
 bool isClockLike(const std::string& type)
 {
-    const std::optional<AreaKind> kind = areaKindOf(type);
-    return kind && areaKindRow(*kind).render == RenderFamily::Clock;
+    const AreaKindRow* row = areaKindRowOf(type);
+    return row && row->render == RenderFamily::Clock;
+}
+
+bool runsCountdown(const std::string& type)
+{
+    const AreaKindRow* row = areaKindRowOf(type);
+    return row && row->clockKind == ClockKind::Countdown;
+}
+
+bool isAnimation(const std::string& type)
+{
+    const AreaKindRow* row = areaKindRowOf(type);
+    return row && row->media == MediaKind::Animation;
 }
 
 } // namespace
@@ -62,7 +73,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         const std::string& type = program.AreaType[a];
         QImage picture;
         int w = 0, h = 0;
-        if (isAreaKind(type, AreaKind::Animation)) {
+        if (isAnimation(type)) {
             if (!pn_donghua_data(pass, program, a, &picture))
                 return false;
             w = picture.width();
@@ -84,7 +95,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         addrs.PnDateStripAddr[i] = pass.offset();
         if (!pass.appendPicture(picture, h, dateW, dateRows))
             return false;
-        if (isAreaKind(type, AreaKind::Timer)) {
+        if (runsCountdown(type)) {
             // The timer's date strip stands three times in a row.
             if (!pass.appendPicture(picture, h, dateW, dateRows) || !pass.appendPicture(picture, h, dateW, dateRows))
                 return false;

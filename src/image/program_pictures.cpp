@@ -1,7 +1,6 @@
 #include "image/program_pictures.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "image/classic_codes.h"
 #include "model/area_kinds.h"
@@ -146,17 +145,8 @@ public:
 
 AreaPictureClass areaPictureClass(const std::string& typeWord)
 {
-    if (containsWord(typeWord, STypeSubtitle) || containsWord(typeWord, STypeMultiLine) ||
-        containsWord(typeWord, STypeSingleLine))
-        return AreaPictureClass::Text;
-    const std::optional<AreaKind> kind = areaKindOf(typeWord);
-    if (kind == AreaKind::ColorText || kind == AreaKind::Animation || kind == AreaKind::Picture)
-        return AreaPictureClass::Frames;
-    if (containsWord(typeWord, STypeDialClock) || containsWord(typeWord, STypeDigitalClock))
-        return AreaPictureClass::Clock;
-    if (containsWord(typeWord, STypeTimer))
-        return AreaPictureClass::Timer;
-    return AreaPictureClass::Other;
+    const AreaKindRow* row = areaKindRowOf(typeWord);
+    return row ? row->programPicture : AreaPictureClass::Other;
 }
 
 std::int32_t maxPage(const TjiemuProp& program)

@@ -22,6 +22,7 @@
 
 #include "image/classic_build.h"
 #include "image/picture_source.h"
+#include "model/area_kinds.h"
 #include "model/records.h"
 #include "platform/gui/bmp.h"
 
@@ -31,12 +32,11 @@ namespace qm::image {
 // is also the card's longest row.
 inline constexpr int kMaxPictureSide = bmp::kMaxSide;
 
-// How the composer takes an area's pictures, by its type word; the first
-// test that holds decides: subtitle, multi-line or single-line text
-// (contained) -> Text; colourful text, animation, picture (equal) -> Frames;
-// dial or digital clock (contained) -> Clock; countdown (contained) -> Timer;
-// anything else -> Other.
-enum class AreaPictureClass { Text, Frames, Clock, Timer, Other };
+// How the composer takes an area's pictures, by its type word: the column of
+// its kind's row (texts and subtitles as text, colourful text, animation and
+// picture frame by frame, the clocks and the countdown as their faces); an
+// unknown word is Other.
+using qm::AreaPictureClass;
 AreaPictureClass areaPictureClass(const std::string& typeWord);
 
 

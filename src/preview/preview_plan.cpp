@@ -187,31 +187,32 @@ AreaPlan readArea(const IniFile& ini, int a, int programThickness, const Names& 
     area.inner = innerOf(f.rect, f.thickness);
 
     area.type = r.text("分区分区类型", "");
-    const auto is = [&](const char* word) { return area.type == G(word); };
+    const AreaKindRow* row = areaKindRowOf(area.type);
+    const PreviewPlay play = row ? row->preview : PreviewPlay::None;
     const auto page = [&] { return names.known() ? names.at(qm::workbmp::areaPage(names.s, names.p, a)) : std::filesystem::path{}; };
     const auto firstFrame = [&] {
         return names.known() ? names.at(qm::workbmp::areaFrame(names.s, names.p, a, 1)) : std::filesystem::path{};
     };
     // A picture-text-table area reaches the card as its table's text, laid
     // out in pages side by side as a subtitle's.
-    if (is("单行文字") || is("字幕") || is("多行文字") || isAreaKind(area.type, AreaKind::PicTextTable)) {
+    if (play == PreviewPlay::Pages) {
         area.file = page();
         readPages(r, area, 0);
-    } else if (is("图文")) {
+    } else if (play == PreviewPlay::ImagePages) {
         area.file = page();
         readPages(r, area, 1);
-    } else if (is("图片")) {
+    } else if (play == PreviewPlay::FirstFrame) {
         area.file = firstFrame();
         readPages(r, area, 0);
-    } else if (is("数字时钟") || is("表盘时钟")) {
-        area.kind = is("数字时钟") ? ContentKind::DigitalClock : ContentKind::DialClock;
+    } else if (play == PreviewPlay::DigitalClock || play == PreviewPlay::DialClock) {
+        area.kind = play == PreviewPlay::DigitalClock ? ContentKind::DigitalClock : ContentKind::DialClock;
         area.file = page();
         readClock(r, area);
-    } else if (is("计时器")) {
+    } else if (play == PreviewPlay::Countdown) {
         area.kind = ContentKind::Countdown;
         area.file = page();
         readCountdown(r, area.countdown);
-    } else if (is("动画") || is("炫彩字")) {
+    } else if (play == PreviewPlay::Frames) {
         area.kind = ContentKind::FrameSequence;
         area.file = firstFrame();
         if (screen && names.p >= 1 && names.p <= kProgramSlots)

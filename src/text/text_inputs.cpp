@@ -54,7 +54,8 @@ void takeRecord(TextAreaInput& in, const TjiemuProp& j, int a, RenderChain chain
     in.areaWidth = j.AreaWidth[a];
     in.areaHeight = j.AreaHeight[a];
     in.border = j.AreaBorderHeight[a];
-    in.singleLine = qm::isAreaKind(j.AreaType[a], qm::AreaKind::SingleLine);
+    const qm::AreaKindRow* row = qm::areaKindRowOf(j.AreaType[a]);
+    in.singleLine = row && row->lines == qm::TextLines::Single;
     in.effect = j.AreaEffect[a];
     in.align = j.AreaAlign[a];
     in.chain = chain;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvas_rules.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "support/gbk_text.h"
@@ -145,15 +146,15 @@ TEST_F(CanvasRules, PanelForAnAreaText)
     for (const Case& c : cases) {
         const auto choice = panelForAreaText(c.text);
         ASSERT_TRUE(choice) << u8(c.text);
-        EXPECT_EQ(choice->panel, c.panel) << u8(c.text);
-        EXPECT_EQ(choice->clockKind, c.clockKind) << u8(c.text);
+        EXPECT_EQ(qm::showPanelNumber(choice->panel), c.panel) << u8(c.text);
+        EXPECT_EQ(qm::clockKindNumber(choice->clockKind), c.clockKind) << u8(c.text);
         EXPECT_EQ(choice->animation, c.animation) << u8(c.text);
     }
     EXPECT_FALSE(panelForAreaText(STypeWeather + "-1"));
     EXPECT_FALSE(panelForAreaText(""));
     // A match must start on a character: "计时" hidden across two characters is none.
-    EXPECT_FALSE(containsWord(G("x") + "\xBC\xC6\xCA\xB1", "\xC6\xCA"));
-    EXPECT_TRUE(containsWord(G("多行文字-1"), G("文字")));
+    EXPECT_FALSE(qm::holdsWord(G("x") + "\xBC\xC6\xCA\xB1", "\xC6\xCA"));
+    EXPECT_TRUE(qm::holdsWord(G("多行文字-1"), G("文字")));
 }
 
 TEST_F(CanvasRules, ColourDisplayRule)

@@ -26,7 +26,7 @@ TEST_F(ClassicCodes, AreaKindCodesByWholeWord)
     EXPECT_EQ(qiufenqu_leixing(STypeSingleLine + "x"), 1);   // whole word only
 }
 
-TEST_F(ClassicCodes, AreaCategoriesBySubstring)
+TEST_F(ClassicCodes, AreaCategoriesByKind)
 {
     // media, content, dial, digital, countdown
     struct Case {
@@ -46,7 +46,11 @@ TEST_F(ClassicCodes, AreaCategoriesBySubstring)
         EXPECT_EQ(isContentArea(*c.word), c.content) << qm::gbk::toUtf8(*c.word);
         EXPECT_EQ(isCountdown(*c.word), c.countdown) << qm::gbk::toUtf8(*c.word);
     }
-    EXPECT_FALSE(containsWord("abc", ""));   // an unset word never matches
+    // An unknown or empty word is plain: neither content nor a clock.
+    for (const std::string& word : {std::string(), G("天气")}) {
+        EXPECT_FALSE(isMediaArea(word) || isContentArea(word) || isDialClock(word) || isDigitalClock(word) ||
+                     isCountdown(word));
+    }
 }
 
 TEST_F(ClassicCodes, ColourCodes)

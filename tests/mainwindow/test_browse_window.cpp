@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/globals.h"
+#include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
@@ -27,6 +28,15 @@ using qm::workbmp::Side;
 
 class BrowseWindow : public qmtest::PreviewFixture {
 protected:
+    // The window reads the area kinds of the file by the vocabulary, which
+    // the program sets before any window shows.
+    void SetUp() override
+    {
+        PreviewFixture::SetUp();
+        initstring();
+    }
+    void TearDown() override { clearVocabulary(); }
+
     void writeBmp(const fs::path& path, const QImage& image)
     {
         std::string error;

@@ -22,6 +22,7 @@
 #include "canvas/strip_reset.h"
 #include "image/picture_source.h"
 #include "window/main/tree_rules.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/project_file.h"
 #include "model/vocabulary.h"
@@ -107,16 +108,45 @@ TEST_F(TreeRules, AreaNodeKindIsTheFirstWordOfTheTableInTheText)
         {"计时器-1", 3, E::None, 6},
     };
     for (const Case& c : cases) {
-        const qm::window::AreaNodeKind* kind = qm::window::areaNodeKind(G(c.text));
-        ASSERT_NE(kind, nullptr) << c.text;
-        EXPECT_EQ(kind->clockKind, c.clockKind) << c.text;
+        const auto kind = qm::window::areaNodeKind(G(c.text));
+        ASSERT_TRUE(kind) << c.text;
+        EXPECT_EQ(qm::clockKindNumber(kind->clockKind), c.clockKind) << c.text;
         EXPECT_EQ(kind->extras, c.extras) << c.text;
-        EXPECT_EQ(kind->panelKind, c.panel) << c.text;
+        EXPECT_EQ(qm::showPanelNumber(kind->panel), c.panel) << c.text;
     }
-    EXPECT_EQ(qm::window::areaNodeKind(G("节目1")), nullptr);
-    EXPECT_EQ(qm::window::areaNodeKind(G("天气预报-1")), nullptr) << "no kind of its own in the tree";
+    EXPECT_FALSE(qm::window::areaNodeKind(G("节目1")));
+    EXPECT_FALSE(qm::window::areaNodeKind(G("天气预报-1"))) << "no kind of its own in the tree";
     // "白帜弧" holds the bytes of "字幕" across its characters, not the word.
-    EXPECT_EQ(qm::window::areaNodeKind(G("白帜弧")), nullptr);
+    EXPECT_FALSE(qm::window::areaNodeKind(G("白帜弧")));
+}
+
+// A kind added to the table (the weather's slot given a word of its own and
+// the columns of another kind) is an area of the tree showing what that
+// kind shows.
+TEST_F(TreeRules, AKindAddedToTheTableIsKnownByItsWord)
+{
+    const std::string word = G("新分区");
+    const std::vector<qm::AreaKindRow> rows(qm::areaKinds().begin(), qm::areaKinds().end());
+    for (const qm::AreaKindRow& model : rows) {
+        if (model.panel == qm::AreaPanel::None)
+            continue;
+        SCOPED_TRACE(qm::gbk::toUtf8(*model.word));
+        const auto expected = qm::window::areaNodeKind(*model.word + "-1");
+        ASSERT_TRUE(expected);
+        qm::AreaKindRow added = model;
+        added.kind = qm::AreaKind::Weather;
+        added.word = &word;
+        const qm::ScopedAreaKindRow scoped(added);
+        EXPECT_TRUE(qm::window::find_fenquleixing(word + "-1"));
+        const auto kind = qm::window::areaNodeKind(word + "-1");
+        ASSERT_TRUE(kind);
+        EXPECT_EQ(kind->word, &word);
+        EXPECT_EQ(kind->clockKind, expected->clockKind);
+        EXPECT_EQ(kind->extras, expected->extras);
+        EXPECT_EQ(kind->panel, expected->panel);
+    }
+    EXPECT_FALSE(qm::window::find_fenquleixing(word + "-1"));
+    EXPECT_FALSE(qm::window::areaNodeKind(word + "-1"));
 }
 
 TEST_F(TreeRules, AreaNameTestKnowsTheThirteenTypeWordsOnly)
@@ -400,6 +430,48 @@ TEST_F(TreeClick, AreaNodeMakesItsAreaCurrentAndShowsItsPanel)
             EXPECT_EQ(f().mediaPanels->DH_CK_BCYT->Visible(), e.animButtons == 1);
         }
         EXPECT_EQ(f().mediaPanels->Edit7->Text(), e.speed ? "2" : "");
+    }
+}
+
+// An area of a kind added to the table (the weather's slot given a word of
+// its own and another kind's row) shows, on a click on its node, the panel
+// of that row, the area's property panel where that row has it, and its
+// clock.
+TEST_F(TreeClick, AnAreaOfAKindAddedToTheTableShowsThePanelOfItsRow)
+{
+    const std::string word = G("新分区");
+    const struct {
+        qm::AreaKind model;
+        QWidget* panel;
+        bool properties;
+        int clockKind;
+    } cases[] = {
+        {qm::AreaKind::SingleLine, f().textPanel->WB_Panel, true, 0},
+        {qm::AreaKind::Subtitle, f().wordPanel->TW_Panel, true, 0},
+        {qm::AreaKind::Picture, f().mediaPanels->TP_Panel, true, 0},
+        {qm::AreaKind::Animation, f().mediaPanels->DH_Panel, false, 0},
+        {qm::AreaKind::DialClock, f().clockPanels->MNSZ_Panel, false, 1},
+        {qm::AreaKind::Timer, f().clockPanels->DJS_Panel, false, 3},
+    };
+    for (const auto& c : cases) {
+        qm::AreaKindRow added = qm::areaKindRow(c.model);
+        SCOPED_TRACE(qm::gbk::toUtf8(*added.word));
+        added.kind = qm::AreaKind::Weather;
+        added.word = &word;
+        const qm::ScopedAreaKindRow scoped(added);
+        build({{1}});
+        TjiemuProp& p = ScreenProps[0].Programs[1];
+        p.AreaType[1] = word;
+        p.AreaName[1] = word + "-1";
+        areaNode(1, 1)->setText(p.AreaName[1]);
+        CurClockKind = 0;
+
+        press(areaNode(1, 1));
+
+        EXPECT_EQ(CurAreaNo, 1);
+        EXPECT_TRUE(c.panel->isVisibleTo(f().docks->Panel1));
+        EXPECT_EQ(f().textPanel->FENQU_Panel->isVisibleTo(f().docks->Panel1), c.properties);
+        EXPECT_EQ(CurClockKind, c.clockKind);
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(AreaKinds, EveryKindByItsStoredWord)
         const qm::AreaKindRow& row = qm::areaKindRow(c.kind);
         EXPECT_EQ(row.kind, c.kind) << c.word;
         EXPECT_EQ(*row.word, word) << c.word;
-        EXPECT_EQ(row.panel, c.panel) << c.word;
-        EXPECT_EQ(row.clockKind, c.clockKind) << c.word;
+        EXPECT_EQ(qm::showPanelNumber(row.panel), c.panel) << c.word;
+        EXPECT_EQ(qm::clockKindNumber(row.clockKind), c.clockKind) << c.word;
         EXPECT_EQ(row.render, c.render) << c.word;
         EXPECT_EQ(row.olderCardCode, c.olderCardCode) << c.word;
         EXPECT_EQ(row.defaults, c.defaults) << c.word;

@@ -23,6 +23,7 @@
 #include "canvas/border_records.h"
 #include "canvas/border_strips.h"
 #include "canvas/canvas_rules.h"
+#include "model/area_kinds.h"
 #include "clockmedia/background_rules.h"
 #include "window/canvas/cellbmp.h"
 #include "window/window_host.h"
@@ -501,10 +502,10 @@ void ScreenPanel::Recttab1MouseUp(TCellBmp* cell, Qt::MouseButton, int, int)
     const qm::TTreeNode* node = CurTreeNode && docks->RzCheckTree1->Items().contains(CurTreeNode) ? CurTreeNode : nullptr;
     if (node) {
         if (const auto choice = qm::canvas::panelForAreaText(node->Text())) {
-            host.ShowPanel(choice->panel);
-            if (choice->clockKind > 0)
-                CurClockKind = choice->clockKind;
-            if (choice->panel == 3)
+            host.ShowPanel(qm::showPanelNumber(choice->panel));
+            if (choice->clockKind != qm::ClockKind::None)
+                CurClockKind = qm::clockKindNumber(choice->clockKind);
+            if (choice->panel == qm::AreaPanel::Animation)
                 host.showMediaButtons(choice->animation);
             const qm::TTreeNode* program = node->Parent();
             const qm::TTreeNode* screen = program ? program->Parent() : nullptr;

@@ -351,7 +351,8 @@ bool MediaPanel::mediaAreaSteps(TCellBmp* cell)
     if (!cell || !currentArea())
         return false;
     clearFrameViewer();
-    if (qm::isAreaKind(cell->fenquleixing(), qm::AreaKind::Picture))
+    const qm::AreaKindRow* row = qm::areaKindRowOf(cell->fenquleixing());
+    if (row && row->media == qm::MediaKind::Picture)
         return pictureSteps(cell);
     return animationSteps(cell);
 }

@@ -130,10 +130,10 @@ void TMAINForm::addArea(int areaType, qm::Sender)
             chongdei();
         // At the limit the current cell may be an area of another type,
         // which the type's refresh would render wrongly.
-        if (sameTypeOnly && (!CurCell || !qm::isAreaKind(CurCell->fenquleixing(), static_cast<qm::AreaKind>(row->type))))
+        if (sameTypeOnly && (!CurCell || !qm::isAreaKind(CurCell->fenquleixing(), row->kind)))
             return;
-        if (row->wordEditKind >= 0)
-            renderers().wordedit_toolbar(*this, row->wordEditKind);
+        if (const qm::RichEditor editor = qm::areaKindRow(row->kind).richEditor; editor != qm::RichEditor::None)
+            renderers().wordedit_toolbar(*this, qm::richEditorMode(editor));
         // The effect list shows the effect the area's record holds.
         if (row->resetEffect && CurAreaNo >= 1 && CurAreaNo <= kAreaSlots) {
             const auto name = qm::canvas::effectNameOf(currentProgram().AreaEffect[CurAreaNo]);
@@ -150,7 +150,7 @@ void TMAINForm::addArea(int areaType, qm::Sender)
 
     qm::TTreeNode* node = liveTreeNode();
     const bool onScreen = node && (qm::window::nodeKind(*node) == NodeKind::Screen ||
-                                   (row->type == 13 && qm::window::containsWord(node->Text(), SScreen)));
+                                   (row->screenWordNodes && qm::holdsWord(node->Text(), SScreen)));
     if (node && !onScreen && qm::window::nodeKind(*node) == NodeKind::Area)
         node = node->Parent();
     // The new area needs a program node to hang under.
@@ -160,8 +160,8 @@ void TMAINForm::addArea(int areaType, qm::Sender)
     }
     CurTreeNode = node;
 
-    panels.screen->Append_rect(row->type, row->treeImage, 0, 0, 1);
-    ShowPanel(row->panelKind);
+    panels.screen->Append_rect(row->type(), row->treeImage, 0, 0, 1);
+    ShowPanel(qm::showPanelNumber(qm::areaKindRow(row->kind).panel));
     if (CurCell && hasCells()) {
         fenquzuobiao(CurCell.data(), 0);
         close(false);

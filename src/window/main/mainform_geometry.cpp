@@ -125,7 +125,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
         case AreaKind::PicTextTable:
             showPosition(placement->SP_X, placement->SP_Y, placement->SP_H, placement->SP_W, cell);
             panels.properties->fillEffectControls(j, a);
-            renderers().wordedit_toolbar(*this, *kind == AreaKind::PicTextTable ? 0 : *kind == AreaKind::ImageText ? 1 : 2);
+            renderers().wordedit_toolbar(*this, qm::richEditorMode(qm::areaKindRow(*kind).richEditor));
             break;
         case AreaKind::Animation:
         case AreaKind::ColorText:
@@ -136,21 +136,21 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
             break;
         case AreaKind::DialClock:
             showPosition(clockPanels->MNSZ_SP_X, clockPanels->MNSZ_SP_Y, clockPanels->MNSZ_SP_H, clockPanels->MNSZ_SP_W, cell);
-            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            CurClockKind = qm::clockKindNumber(qm::areaKindRow(*kind).clockKind);
             panels.clock->fillDialClockPanel(j, a);
             // The strip length keeps the hour-hand colour.
             renderClock();
             break;
         case AreaKind::DigitalClock:
             showPosition(clockPanels->SZSZ_SP_X, clockPanels->SZSZ_SP_Y, clockPanels->SZSZ_SP_H, clockPanels->SZSZ_SP_W, cell);
-            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            CurClockKind = qm::clockKindNumber(qm::areaKindRow(*kind).clockKind);
             panels.clock->fillDigitalClockPanel(j, a);
             renderClock();
             clockarea::storeStripLength(j, a);
             break;
         case AreaKind::Timer:
             showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
-            CurClockKind = qm::areaKindRow(*kind).clockKind;
+            CurClockKind = qm::clockKindNumber(qm::areaKindRow(*kind).clockKind);
             // The panel. The target is normalised through the pickers
             // and stored back (a text that is no date or time ends the store
             // here with the conversion error).

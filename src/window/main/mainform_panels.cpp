@@ -17,6 +17,7 @@
 #include <array>
 #include <set>
 
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/main_window_rules.h"
 #include "model/series.h"
@@ -94,7 +95,7 @@ void TMAINForm::ShowPanel(int kind)
             groupPanel->Panel37->show();
         docks->Panel1->hide();
     }
-    if (kind == 1 || kind == 2 || kind == 7)
+    if (kind >= 0 && kind <= 7 && qm::showsAreaProperties(static_cast<qm::AreaPanel>(kind)))
         textPanel->FENQU_Panel->show();
 
     const TjiemuProp* program = programOrNull();

@@ -47,10 +47,10 @@ const char kProjectExt[] = "vmp";
 int areaTreeImage(const std::string& typeWord)
 {
     if (const std::optional<qm::AreaKind> kind = qm::areaKindOf(typeWord)) {
-        if (const qm::window::AreaAddRow* row = qm::window::areaAddRow(static_cast<int>(*kind)))
+        if (const qm::window::AreaAddRow* row = qm::window::areaAddRow(*kind))
             return row->treeImage;
     }
-    return qm::window::areaAddRow(1)->treeImage;
+    return qm::window::areaAddRow(qm::AreaKind::MultiLine)->treeImage;
 }
 
 qm::TTreeNode* addNode(qm::TTreeModel& tree, qm::TTreeNode* parent, const std::string& text, int image)

@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -212,7 +213,7 @@ void showAreaExtras(TMAINForm& f, qm::window::AreaExtras extras)
 
 void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
 {
-    const qm::window::AreaNodeKind* kind = qm::window::areaNodeKind(node.Text());
+    const std::optional<qm::window::AreaNodeKind> kind = qm::window::areaNodeKind(node.Text());
     // An area node sits under a program under a screen; any other node
     // holds no area of the records.
     const qm::TTreeNode* program = node.Parent();
@@ -224,7 +225,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     CurProgramName = program->Text();
     CurScreenNo = qiuxianshipingxuhao(CurScreenName);
     CurProgramNo = qiujiemuxuhao(CurProgramName);
-    CurClockKind = kind->clockKind;
+    CurClockKind = qm::clockKindNumber(kind->clockKind);
     CurAreaName = node.Text();
     CurAreaNo = qiufenquxuhao(CurAreaName);
     showAreaExtras(f, kind->extras);
@@ -252,7 +253,7 @@ void clickAreaNode(TMAINForm& f, qm::TTreeNode& node)
     f.renderers().jmbj_jmbj(f, 0);
     if (kind->extras == qm::window::AreaExtras::Animation || kind->extras == qm::window::AreaExtras::ColorText)
         showAreaExtras(f, kind->extras);
-    f.ShowPanel(kind->panelKind);
+    f.ShowPanel(qm::showPanelNumber(kind->panel));
 }
 
 // The end of a click: the background view and the work-image size for a

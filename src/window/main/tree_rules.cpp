@@ -17,77 +17,70 @@ namespace qm::window {
 
 using namespace qm::tree;
 
-bool containsWord(const std::string& text, const std::string& word) { return qm::holdsWord(text, word); }
-
 NodeKind nodeKind(const TTreeNode& node)
 {
     if (!node.Parent())
         return NodeKind::Screen;
-    return containsWord(node.Text(), SProgram) ? NodeKind::Program : NodeKind::Area;
+    return qm::holdsWord(node.Text(), SProgram) ? NodeKind::Program : NodeKind::Area;
 }
 
 namespace {
 
-// The panel controls a tree click switches for a kind.
-AreaExtras areaExtras(AreaKind kind)
+// The panel controls a tree click switches for a kind's media.
+AreaExtras areaExtras(MediaKind media)
 {
-    switch (kind) {
-    case AreaKind::Animation: return AreaExtras::Animation;
-    case AreaKind::ColorText: return AreaExtras::ColorText;
-    case AreaKind::Picture: return AreaExtras::Picture;
-    case AreaKind::MultiLine:
-    case AreaKind::SingleLine:
-    case AreaKind::Subtitle:
-    case AreaKind::ImageText:
-    case AreaKind::PicTextTable:
-    case AreaKind::DigitalClock:
-    case AreaKind::DialClock:
-    case AreaKind::Timer:
-    case AreaKind::Weather:
-    case AreaKind::TempHumNoise: return AreaExtras::None;
+    switch (media) {
+    case MediaKind::Animation: return AreaExtras::Animation;
+    case MediaKind::ColorText: return AreaExtras::ColorText;
+    case MediaKind::Picture: return AreaExtras::Picture;
+    case MediaKind::None: return AreaExtras::None;
     }
     return AreaExtras::None;
 }
 
 } // namespace
 
-const AreaNodeKind* areaNodeKind(const std::string& text)
+std::optional<AreaNodeKind> areaNodeKind(const std::string& text)
 {
-    static const std::vector<AreaNodeKind> byType = [] {
-        std::vector<AreaNodeKind> out;
-        for (const AreaKindRow& row : areaKinds())
-            out.push_back({row.word, row.clockKind, areaExtras(row.kind), row.panel});
-        return out;
-    }();
     const std::optional<AreaKind> kind = areaKindInText(text, KindWordOrder::TreeNode);
-    return kind ? &byType[static_cast<std::size_t>(*kind) - 1] : nullptr;
+    if (!kind)
+        return std::nullopt;
+    const AreaKindRow& row = areaKindRow(*kind);
+    return AreaNodeKind{row.word, row.clockKind, areaExtras(row.media), row.panel};
 }
 
 const std::vector<AreaAddRow>& areaAddRows()
 {
-    //                                  type image panel chongdei wordedit effect0 fileName
+    using K = AreaKind;
+    //                                          image chongdei effect0 fileName screenWord
     static const std::vector<AreaAddRow> rows = {
-        {1, 7, 1, true, -1, false, false},    // multi-line text
-        {2, 8, 1, true, -1, false, false},    // single-line text
-        {3, 9, 2, true, 2, false, true},      // subtitle
-        {4, 10, 3, true, -1, false, true},    // colourful text
-        {5, 18, 2, true, 1, false, true},     // image-text
-        {6, 15, 7, true, -1, true, false},    // picture
-        {7, 16, 3, true, -1, false, false},   // animation
-        {8, 12, 5, false, -1, false, false},  // digital clock
-        {9, 13, 4, true, -1, false, false},   // dial clock
-        {10, 14, 6, false, -1, false, false}, // countdown
-        {13, 18, 2, true, 0, false, false},   // picture-text-table
+        {K::MultiLine, 7, true, false, false, false},
+        {K::SingleLine, 8, true, false, false, false},
+        {K::Subtitle, 9, true, false, true, false},
+        {K::ColorText, 10, true, false, true, false},
+        {K::ImageText, 18, true, false, true, false},
+        {K::Picture, 15, true, true, false, false},
+        {K::Animation, 16, true, false, false, false},
+        {K::DigitalClock, 12, false, false, false, false},
+        {K::DialClock, 13, true, false, false, false},
+        {K::Timer, 14, false, false, false, false},
+        {K::PicTextTable, 18, true, false, false, true},
     };
     return rows;
 }
 
-const AreaAddRow* areaAddRow(int type)
+const AreaAddRow* areaAddRow(AreaKind kind)
 {
     for (const AreaAddRow& row : areaAddRows())
-        if (row.type == type)
+        if (row.kind == kind)
             return &row;
     return nullptr;
+}
+
+const AreaAddRow* areaAddRow(int type)
+{
+    const std::optional<AreaKind> kind = areaKindOfType(type);
+    return kind ? areaAddRow(*kind) : nullptr;
 }
 
 int ShowJiemuXuhao(const TTreeModel& tree, const std::string& screenText)
@@ -116,8 +109,8 @@ int ShowJiemuXuhao(const TTreeModel& tree, const std::string& screenText)
 
 bool find_fenquleixing(const std::string& text)
 {
-    for (int type = 1; type <= AreaTypeNames.size(); ++type)
-        if (containsWord(text, AreaTypeNames[type]))
+    for (const AreaKindRow& row : areaKinds())
+        if (qm::holdsWord(text, *row.word))
             return true;
     return false;
 }

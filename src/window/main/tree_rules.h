@@ -8,9 +8,11 @@
 // starts on the trail byte of a two-byte character, and an empty word
 // (the vocabulary before the first showing) never matches.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/area_kinds.h"
 #include "model/play_times.h"
 
 namespace qm {
@@ -19,8 +21,6 @@ class TTreeNode;
 }
 
 namespace qm::window {
-
-bool containsWord(const std::string& text, const std::string& word);
 
 // A node without parent is a screen; a node under one whose text holds the
 // program word is a program; any other node with a parent is an area.
@@ -33,27 +33,29 @@ NodeKind nodeKind(const TTreeNode& node);
 enum class AreaExtras { None, Animation, ColorText, Picture };
 struct AreaNodeKind {
     const std::string* word;
-    int clockKind;     // CurClockKind: 1 dial, 2 digital, 3 countdown
+    ClockKind clockKind;   // CurClockKind
     AreaExtras extras;
-    int panelKind;     // ShowPanel
+    AreaPanel panel;       // ShowPanel
 };
 // The first kind, in the program tree's order (qm::areaKindInText), whose
-// word the text holds;
-// nullptr when it holds none.
-const AreaNodeKind* areaNodeKind(const std::string& text);
+// word the text holds, as its row of the kind table gives it; none when it
+// holds none.
+std::optional<AreaNodeKind> areaNodeKind(const std::string& text);
 
-// One add-area command.
+// One add-area command; the panel shown after the cell is made and the
+// rich-text editor's mode are the kind's (its row of the kind table).
 struct AreaAddRow {
-    int type;              // area type 1..13 (AreaTypeNames)
+    AreaKind kind;
     int treeImage;         // image of the tree node, also the new cell's left
-    int panelKind;         // ShowPanel after the cell is made
     bool markOverlaps;     // chongdei closes the command
-    int wordEditKind;      // wordedit_toolbar kind 0..2, or -1
     bool resetEffect;      // the effect list goes back to its first item
     bool clearsFileName;   // the text editors' file name is emptied first
+    bool screenWordNodes;  // a node whose text holds the screen word counts as a screen
+    int type() const { return static_cast<int>(kind); }   // area type (AreaTypeNames)
 };
-// The row of an area type, or nullptr for a type without an add command
-// (11, 12 and anything outside 1..13).
+// The row of an area kind, or nullptr for a kind without an add command
+// (weather, temperature); by type number, also nullptr outside 1..13.
+const AreaAddRow* areaAddRow(AreaKind kind);
 const AreaAddRow* areaAddRow(int type);
 const std::vector<AreaAddRow>& areaAddRows();
 
@@ -62,7 +64,7 @@ const std::vector<AreaAddRow>& areaAddRows();
 // exactly SProgram + k; 256 when all are taken.
 int ShowJiemuXuhao(const TTreeModel& tree, const std::string& screenText);
 
-// Whether the text holds one of the area-type words of types 1..13.
+// Whether the text holds the word of one of the kinds of the kind table.
 bool find_fenquleixing(const std::string& text);
 
 // dateSeparatorOf, rewriteDateSeparators and parseTimeText: model/play_times.h.

@@ -29,6 +29,7 @@
 #include "window/current_selection.h"
 #include "window/menu_parts.h"
 #include "window/text/word_panel_parts.h"
+#include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"
@@ -351,7 +352,7 @@ void WordPanel::ShowFilename(int target, int)
     // The document is read within what the area can show: a larger one is
     // refused before it is laid out, and the operator told which.
     const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(
-        j, a, target == 1 ? qm::generate::RichRoad::Pages : qm::generate::RichRoad::LedCells);
+        j, a, qm::richRoadOfEditor(target));
     const auto loadLimited = [&](const fs::path& file, const std::string& shown, std::string* error) {
         qm::rich::LoadReport report;
         const bool ok = editor->LoadFile(file, error, limits, &report);
