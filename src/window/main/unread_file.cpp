@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The path with its folder resolved (links, "." and ".."), its own name
-// kept as spelt: a save replaces a link to a file, never the link's folder.
+// kept as spelt: a link at that name is the remembered file, whatever it
+// points to.
 fs::path normalForm(const fs::path& path)
 {
     std::error_code ec;
