@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,11 +18,13 @@
 
 #include "window/link/link_commands.h"
 #include "link/classic_frames.h"
+#include "link/hardware_settings.h"
 #include "window/link/development_form.h"
 #include "window/link/manager_form.h"
 #include "window/link/settings_form.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "operator_steps.h"
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/project_file.h"
@@ -232,6 +235,36 @@ TEST_F(HardwareSettings, BoardTypeAndSizeFollowEachOtherAndReachTheWindowAtOnce)
     });
     EXPECT_EQ(f().docks->StatusBar1->panelText(0), G("显示屏大小:8╳256"));
     EXPECT_NE(f().screenPanel->Ping->Width(), pingWidth);
+}
+
+// The project shipped as a sample opens with board counts that give its
+// size: the operator choosing a board type of the same board size keeps it.
+TEST_F(HardwareSettings, TheSampleProjectsBoardCountsGiveItsSize)
+{
+    const char* source = std::getenv("QINGMU_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path sample = root() / "ProjectFiles" / "样例工程.vmp";
+    fs::copy_file(fs::path(source) / "docs" / "sample-project.vmp", sample);
+    dialogs.answerFile(sample.string());
+    qm::test::clickToolbarItem(f().menus->TBXToolbar1, f().menus->TBXItem48);
+    ASSERT_TRUE(dialogs.boxes().empty()) << qm::test::texts(dialogs.boxTexts());
+    ASSERT_EQ(currentScreen().HeightDots, 96);
+    ASSERT_EQ(currentScreen().WidthDots, 384);
+
+    openSettings("735", [&](TF_SET1& d) {
+        const int type = d.ComboBox9->ItemIndex();
+        ASSERT_GE(type, 0);
+        EXPECT_EQ(qm::link::hw::heightDotsOf(d.ComboBox1->ItemIndex(), type), 96);
+        EXPECT_EQ(qm::link::hw::widthDotsOf(d.ComboBox4->ItemIndex(), type), 384);
+        // The next board type in the list and back again.
+        d.ComboBox9->setFocus();
+        QTest::keyClick(d.ComboBox9, Qt::Key_Down);
+        ASSERT_EQ(d.ComboBox9->ItemIndex(), type + 1);
+        QTest::keyClick(d.ComboBox9, Qt::Key_Up);
+        ASSERT_EQ(d.ComboBox9->ItemIndex(), type);
+    });
+    EXPECT_EQ(currentScreen().HeightDots, 96);
+    EXPECT_EQ(currentScreen().WidthDots, 384);
 }
 
 TEST_F(HardwareSettings, TheExtendedBoardKeepsTheSizeOfABoardCountEntry)

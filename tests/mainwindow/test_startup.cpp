@@ -338,6 +338,7 @@ protected:
         ScreenProps[0].ProgramCount = 2;
         ScreenProps[0].Programs[2].ProgramName = G("晚间节目");
         saveDefaultProject();
+        backup = readBytes(defaultProject());
         fs::resize_file(defaultProject(), fs::file_size(defaultProject()) - 1);
         damaged = readBytes(defaultProject());
         // Another project to open, named as an operator names it.
@@ -347,18 +348,20 @@ protected:
         ASSERT_TRUE(SaveProjectfile(other.string()).ok);
     }
 
-    // The damaged bytes in a file of the project folder (the file itself
-    // unless New moved it aside).
-    bool damagedBytesKept(bool atTheirOwnName) const
+    // The bytes in a file of the project folder (the file itself unless New
+    // moved it aside).
+    bool bytesKept(const std::string& bytes, bool atTheirOwnName) const
     {
         if (atTheirOwnName)
-            return readBytes(defaultProject()) == damaged;
+            return readBytes(defaultProject()) == bytes;
         for (const auto& entry : fs::directory_iterator(root() / "ProjectFiles"))
-            if (readBytes(entry.path()) == damaged)
+            if (readBytes(entry.path()) == bytes)
                 return true;
         return false;
     }
+    bool damagedBytesKept(bool atTheirOwnName) const { return bytesKept(damaged, atTheirOwnName); }
 
+    std::string backup;   // the file before it was damaged
     std::string damaged;
     fs::path other;
 };
@@ -404,28 +407,63 @@ TEST_F(DamagedProject, NoRoadThatSavesOnItsOwnWritesOverIt)
              EXPECT_FALSE(form().isVisible());
          },
          true},
+        {"Open of another damaged project, then exit", {ModalResult::Yes, ModalResult::Yes},
+         [this](TMAINForm& f) {
+             const fs::path south = root() / "ProjectFiles" / "南门工程.vmp";
+             writeFile(south, damaged);
+             dialogs.answerFile(south.string());
+             clickToolbarItem(f, f.menus->TBXItem48);
+             EXPECT_EQ(readBytes(south), damaged);
+             clickMenuItem(f.menus->MenuFile, f.menus->MenuExit);
+             EXPECT_FALSE(form().isVisible());
+         },
+         true},
         {"New", {}, [](TMAINForm& f) { clickToolbarItem(f, f.menus->TBXItem39); }, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        dialogs.clear();
-        TMAINForm& f = startWindow();
-        ASSERT_EQ(dialogs.boxes().size(), 1u) << "the load failed: " << texts(dialogs.boxTexts());
-        dialogs.clear();
-        for (ModalResult answer : c.answers)
-            dialogs.answerBox(answer);
-        c.act(f);
-        EXPECT_TRUE(damagedBytesKept(c.keptAtItsName)) << texts(dialogs.boxTexts());
-        // Whatever refused to write it named it.
-        for (const std::string& text : dialogs.boxTexts()) {
-            if (text.find(G("未能读出")) == std::string::npos)
-                continue;
-            EXPECT_NE(text.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos)
-                << qm::gbk::toUtf8(text);
+        // The operator may put the file back from a backup while the window
+        // is open: the window's project still stands in for a file it never read.
+        for (const bool restored : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (restored ? ", the file restored first" : ""));
+            TearDown();
+            SetUp();
+            dialogs.clear();
+            TMAINForm& f = startWindow();
+            ASSERT_EQ(dialogs.boxes().size(), 1u) << "the load failed: " << texts(dialogs.boxTexts());
+            dialogs.clear();
+            if (restored)
+                writeFile(defaultProject(), backup);
+            for (ModalResult answer : c.answers)
+                dialogs.answerBox(answer);
+            c.act(f);
+            EXPECT_TRUE(bytesKept(restored ? backup : damaged, c.keptAtItsName)) << texts(dialogs.boxTexts());
+            // Whatever refused to write it named it.
+            for (const std::string& text : dialogs.boxTexts()) {
+                if (text.find(G("没有写入")) == std::string::npos)
+                    continue;
+                EXPECT_NE(text.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos)
+                    << qm::gbk::toUtf8(text);
+            }
         }
     }
+}
+
+TEST_F(DamagedProject, OnceRestoredAndOpenedSaveWritesIt)
+{
+    TMAINForm& f = startWindow();
+    writeFile(defaultProject(), backup);
+    dialogs.clear();
+    dialogs.answerFile(defaultProject().string());
+    clickToolbarItem(f, f.menus->TBXItem48);
+    ASSERT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    ASSERT_EQ(ScreenProps[0].Programs[2].ProgramName, G("晚间节目"));
+
+    ScreenProps[0].WidthDots = 224;
+    clickToolbarItem(f, f.menus->TBItem1);
+    EXPECT_TRUE(dialogs.boxes().empty()) << texts(dialogs.boxTexts());
+    ScreenProps[0].WidthDots = 0;
+    ASSERT_TRUE(LoadProjectfile(defaultProject().string()).ok());
+    EXPECT_EQ(ScreenProps[0].WidthDots, 224);
 }
 
 TEST_F(DamagedProject, SaveAsToItByNameWritesItAndSaveFollows)

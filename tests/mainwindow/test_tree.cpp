@@ -748,6 +748,8 @@ TEST_F(TreeClick, ARefusedDateLeavesThePanelOnTheProgramItShows)
 
     ASSERT_EQ(dialogs.boxes().size(), 1u) << qm::test::texts(dialogs.boxTexts());
     EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+    // In the download's words, the value on one line.
+    EXPECT_EQ(qm::gbk::toUtf8(dialogs.boxes()[0].request.text), "显示屏1 节目2：结束日期“2030-1-1\\r\\n”不是有效的日期");
     // Tree, current program, cells and panel all still show program 1.
     EXPECT_EQ(f().docks->RzCheckTree1->Selected(), programNode(1));
     EXPECT_EQ(CurTreeNode, programNode(1));

@@ -19,6 +19,7 @@
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
+#include "operator_steps.h"
 #include "window/canvas/screen_panel.h"
 #include "clockmedia/media_area_rules.h"
 #include "generate/preview_generation.h"
@@ -506,6 +507,41 @@ TEST_F(WordPanelWindow, TheImageTextEditorsHandTheirDocumentBackToBePainted)
         EXPECT_EQ(f().wordPanel->RichViewEdit1->toPlainText(), QStringLiteral("HI"));
         EXPECT_EQ(workBitmap().height(), 32);
     }
+}
+
+// A document name that leads to no readable file (a link that loops, a
+// folder) is told in Chinese, naming it, and neither editor writes over it
+// unless the operator writes something.
+TEST_F(WordPanelWindow, AnAreaDocumentThatIsNoFileIsToldByName)
+{
+    const fs::path loop = documents() / "循环链接.vmf";
+    fs::create_symlink(loop.filename(), loop);
+    const fs::path folder = documents() / "文件夹.vmf";
+    fs::create_directories(folder);
+    for (const bool advanced : {false, true}) {
+        for (const fs::path& document : {loop, folder}) {
+            SCOPED_TRACE(document.filename().string() + (advanced ? ", advanced editor" : ", basic editor"));
+            makeArea(kImageTextType, G("图文区"));
+            program().AreaFile[1] = qm::paths::toStored(document).value();
+            const std::string stored = program().AreaFile[1];
+            dialogs.clear();
+            dialogs.answerForm([](QDialog& d) {
+                d.done(1);
+                return qm::ModalResult::Ok;
+            });
+            QTest::mouseClick(advanced ? static_cast<QWidget*>(f().wordPanel->Button7) : f().wordPanel->BitBtn1,
+                              Qt::LeftButton);
+            ASSERT_EQ(dialogs.boxes().size(), 1u) << qm::test::texts(dialogs.boxTexts());
+            EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+            EXPECT_EQ(qm::gbk::toUtf8(dialogs.boxes()[0].request.text),
+                      "文档“" + qm::gbk::toUtf8(stored) + "”无法读取：它不是一个可以读取的文件。");
+            EXPECT_EQ(dialogs.forms().size(), 1u) << "the editor opened";
+            EXPECT_EQ(program().AreaFile[1], stored);
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_EQ(fs::read_symlink(loop), loop.filename());
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 } // namespace

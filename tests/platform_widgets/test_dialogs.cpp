@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QFile>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -182,26 +184,39 @@ TEST(RealDialogs, BoxReturnsThePressedButton)
     }
 }
 
-// The real file dialog tells a project file's type by its name: told by
-// its first bytes it was listed as a JPEG picture.
+// The real file dialog tells a project file's type by its name (told by
+// its first bytes it was listed as a JPEG picture), and names every type in
+// Chinese whatever the machine's locale: Qt's own words and the MIME
+// database's names.
 TEST(RealDialogs, TheFileDialogTellsAProjectFileByItsName)
 {
     qmtest::ensureApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString project = dir.filePath(QStringLiteral("工程一.vmp"));
-    {
-        QFile file(project);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xFF\x0A\x00TBSSKINRADIOGROUP\x00", 21));
-    }
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    struct Case {
+        QString path;
+        const char* expected;   // the whole type, or nothing where only its language is checked
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("节目")));
+    const Case cases[] = {
+        {write("工程一.vmp", QByteArray("\xFF\x0A\x00TBSSKINRADIOGROUP\x00", 21)), "vmp 文件"},
+        {write("动画.gif", QByteArray("GIF89a", 6)), nullptr},
+        {dir.filePath(QStringLiteral("节目")), "文件夹"},
+    };
     RealDialogs real;
-    QString type;
+    std::vector<QString> types;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->iconProvider(), nullptr);
-        type = dialog->iconProvider()->type(QFileInfo(project));
+        for (const Case& c : cases)
+            types.push_back(dialog->iconProvider()->type(QFileInfo(c.path)));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     FileDialogRequest request;
@@ -209,8 +224,18 @@ TEST(RealDialogs, TheFileDialogTellsAProjectFileByItsName)
     request.initialDir = QFile::encodeName(dir.path()).toStdString();
     request.filter = "VmLedProject Format Files (*.Vmp)|*.Vmp";
     EXPECT_EQ(real.fileDialog(request), std::nullopt);
-    EXPECT_FALSE(type.contains(QStringLiteral("JPEG"), Qt::CaseInsensitive)) << type.toStdString();
-    EXPECT_TRUE(type.contains(QStringLiteral("vmp"), Qt::CaseInsensitive)) << type.toStdString();
+    ASSERT_EQ(types.size(), std::size(cases));
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(cases[i].path.toStdString());
+        const QString& type = types[i];
+        if (cases[i].expected) {
+            EXPECT_EQ(type, QString::fromUtf8(cases[i].expected));
+        }
+        EXPECT_TRUE(type.contains(QRegularExpression(QStringLiteral("\\p{Han}")))) << type.toStdString();
+        EXPECT_FALSE(type.contains(QRegularExpression(QStringLiteral("image|file|folder|JPEG"),
+                                                      QRegularExpression::CaseInsensitiveOption)))
+            << type.toStdString();
+    }
 }
 
 // A box of each kind is titled in Chinese, as the class library's boxes

@@ -13,8 +13,8 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -195,6 +195,9 @@ bool loadQtTranslations()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return false;
+    // Texts Qt takes from the system follow the locale, not the
+    // translation: the file types' names of the MIME database.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     static QPointer<QTranslator> installed;
     if (installed)
         return true;
@@ -268,7 +271,8 @@ namespace {
 // by the extension alone. Told by their contents, the project files (.vmp,
 // whose first two bytes are those of a JPEG XL picture) were listed as
 // pictures of a JPEG type; a file of an extension no type claims is a
-// "VMP 文件".
+// "vmp 文件". The type words are Qt's file dialog's, which its Chinese
+// translation carries (the icon provider's own are not translated).
 class FileTypesByName : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override;
@@ -282,12 +286,21 @@ private:
 
 QString FileTypesByName::type(const QFileInfo& info) const
 {
-    if (!info.isFile() || !byName(info))
-        return QFileIconProvider::type(info);
-    const QMimeType mime = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    if (!mime.isDefault())
+    const auto word = [](const char* english) { return QCoreApplication::translate("QFileDialog", english); };
+    if (info.isRoot())
+        return word("Drive");
+    if (info.isFile()) {
+        const QMimeType mime = mimeTypes_.mimeTypeForFile(
+            info, byName(info) ? QMimeDatabase::MatchExtension : QMimeDatabase::MatchDefault);
+        if (byName(info) && mime.isDefault())
+            return word("%1 File").arg(info.suffix());
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
-    return QGuiApplication::translate("QAbstractFileIconProvider", "%1 File").arg(info.suffix());
+    }
+    if (info.isDir())
+        return word("Folder");
+    if (info.isSymLink())
+        return word("Shortcut");
+    return word("Unknown");
 }
 
 QIcon FileTypesByName::icon(const QFileInfo& info) const

@@ -116,9 +116,10 @@ std::vector<ModalResult> buttonsOf(BoxButtons buttons);
 QWidget* boxOwner(QWidget* parent);
 
 // Loads Qt's own translation for Simplified Chinese (qtbase_zh_CN from Qt's
-// translations folder) into the running application, so Qt's buttons and
-// dialogs speak the program's language. False when the file is missing or
-// no application exists; loading twice installs it once.
+// translations folder) into the running application and makes Simplified
+// Chinese the default locale, so Qt's buttons and dialogs speak the
+// program's language. False when the file is missing or no application
+// exists; loading twice installs it once.
 bool loadQtTranslations();
 
 // The class library's filter ("Text|*.a;*.B|...") as a Qt name filter list.

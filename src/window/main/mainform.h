@@ -235,5 +235,5 @@ private:
 
     std::unique_ptr<AreaRenderers> renderers_;
     bool shown_ = false;
-    qm::window::UnreadFile unreadProject_;   // the last project file that failed to load
+    qm::window::UnreadFile unreadProject_;   // the project files that failed to load
 };

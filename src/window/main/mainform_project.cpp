@@ -112,14 +112,15 @@ fs::path moveAside(const fs::path& file)
 }
 
 // Before New writes its empty project to `path`: a file there (whatever the
-// letter case) holding work is moved aside and the move is told in the log
-// memo and the status bar. Returns the path New writes: the moved file's own
-// name, so the start-up project keeps its spelling.
-std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path)
+// letter case) holding work, or any file at the path of a project that
+// failed to load, is moved aside and the move is told in the log memo and
+// the status bar. Returns the path New writes: the moved file's own name,
+// so the start-up project keeps its spelling.
+std::string keepProjectBeforeNew(TMAINForm& f, const std::string& path, bool neverRead)
 {
     const fs::path existing = qm::paths::findCaseInsensitive(fs::path(path));
     std::error_code ec;
-    if (!fs::is_regular_file(existing, ec) || !holdsWork(existing))
+    if (!fs::is_regular_file(existing, ec) || (!neverRead && !holdsWork(existing)))
         return path;
     const fs::path moved = moveAside(existing);
     const std::string note = G("原工程已另存为 ") + qm::gbk::fromUtf8(moved.filename().string());
@@ -250,7 +251,7 @@ void TMAINForm::TBXItem50Click(qm::Sender)
     // A file that failed to load is written when the operator names it here.
     const qm::window::UnreadFile unread = unreadProject_;
     if (unreadProject_.is(projectFileAt(choice->path, false)))
-        unreadProject_.forget();
+        unreadProject_.forget(projectFileAt(choice->path, false));
     if (!saveProjectTo(choice->path, &error)) {
         unreadProject_ = unread;
         richtext::giveBackOwnDocuments(ScreenProps, copies);
@@ -312,12 +313,15 @@ void TMAINForm::Loadfile(const std::string& path)
         ProjectFileSwitch switched(path);
         const LoadResult loaded = LoadProjectfile(path);
         if (loaded.status == LoadStatus::Failed) {
-            // Never written over on the window's own (exit, New, Open, download).
+            // Never written over on the window's own (exit, New, Open, download),
+            // whatever file is at its path later.
             const fs::path unread = projectFileAt(path, true);
             unreadProject_.remember(unread);
             throw std::runtime_error(loaded.message + "\r\n" + keptUnreadNote(unread));
         }
         switched.keep();
+        // The window holds what the file holds: saves write it again.
+        unreadProject_.forget(projectFileAt(path, true));
         if (loaded.ok() || docks->RzCheckTree1->Items().count() == 0)
             showProjectTree();
 
@@ -432,7 +436,11 @@ void TMAINForm::TBXItem39Click(qm::Sender sender)
 
     // The file may hold the operator's work (the start-up project is the
     // same file whatever the letter case): it is moved aside, never replaced.
-    const std::string target = keepProjectBeforeNew(*this, ProjectFileName);
+    // The new project stands in for no unread file: it takes that path.
+    const bool neverRead = unreadProject_.is(projectFileAt(ProjectFileName, true));
+    const std::string target = keepProjectBeforeNew(*this, ProjectFileName, neverRead);
+    if (neverRead)
+        unreadProject_.forget(projectFileAt(target, true));
     std::string error;
     if (!saveProjectTo(target, &error))
         throw std::runtime_error(error);

@@ -25,13 +25,13 @@
 #include "window/canvas/screen_panel.h"
 #include "window/canvas/held_strip_saves.h"
 #include "canvas/strip_reset.h"
+#include "image/program_table.h"
 #include "window/area_renderers.h"
 #include "window/main/tree_rules.h"
 #include "model/copies.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
-#include "platform/locale_formats.h"
 
 namespace {
 
@@ -167,14 +167,11 @@ void refuseUnreadableDates(TMAINForm& f, const qm::TTreeNode& node, qm::TTreeNod
     const int programNo = qiujiemuxuhao(node.Text());
     CurScreenNo = keptScreenNo;
     const TjiemuProp& program = ScreenProps[static_cast<std::size_t>(screenNo - 1)].Programs[programNo];
-    try {
-        const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-        locale.toDate(program.StartDate);
-        locale.toDate(program.EndDate);
-    } catch (...) {
+    // Told as the download tells it.
+    if (std::string why = qm::image::programDateRefusal(program, screenNo - 1, programNo); !why.empty()) {
         f.docks->RzCheckTree1->setSelected(shown);
         CurTreeNode = shown;
-        throw;
+        throw std::runtime_error(why);
     }
 }
 

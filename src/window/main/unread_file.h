@@ -1,34 +1,31 @@
 #pragma once
-// A project file that failed to load, which the window never writes over
-// on its own. It is known by what it is on disk (device, inode, size and
-// time of its last change), not by its name: moved aside it is still the
-// same file, and a file written anew under its name is another one.
+// The project files that failed to load, which the window never writes over
+// on its own. They are known by their path: the window's project stands in
+// for a file it never read, whatever becomes of that file (restored from a
+// backup, written anew, removed), so any file at that path is the
+// operator's until a load of it succeeds or the operator names it.
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <filesystem>
-#include <optional>
+#include <functional>
+#include <vector>
 
 namespace qm::window {
 
 class UnreadFile {
 public:
-    // Remembers the file now at path (nothing when there is none).
+    // Remembers path as a file the window never read.
     void remember(const std::filesystem::path& path);
-    void forget() { id_.reset(); }
-    // Whether path is the remembered file, unchanged since.
+    // Forgets path (and any spelling that reaches the same file).
+    void forget(const std::filesystem::path& path);
+    // Whether a save to path would write a file the window never read:
+    // path is a remembered one whatever the letter case of the file's name,
+    // or a symbolic link to one.
     bool is(const std::filesystem::path& path) const;
 
 private:
-    struct Id {
-        dev_t device;
-        ino_t inode;
-        off_t size;
-        std::timespec changed;
-    };
-    static std::optional<Id> idOf(const std::filesystem::path& path);
-    std::optional<Id> id_;
+    // Whether a remembered path is the one path reaches.
+    static std::function<bool(const std::filesystem::path&)> reaches(const std::filesystem::path& path);
+    std::vector<std::filesystem::path> paths_;   // each in normalForm
 };
 
 } // namespace qm::window

@@ -28,6 +28,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
+#include "platform/locale_formats.h"
 #include "platform/richtext/document_file.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/work_bitmaps.h"
@@ -390,7 +391,8 @@ void TImageTextEditor::ShowFilename()
     std::string& file = areaFile();
     const auto loadNativeDefault = [&] {
         const fs::path path = hostOf(file);
-        if (fs::exists(path) && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec) && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf
             && loadInto(path, false))
             setStatus(2, file);
     };
@@ -401,7 +403,15 @@ void TImageTextEditor::ShowFilename()
     } else {
         DocFileName = file;
         const fs::path path = hostOf(file);
-        if (fs::exists(path)) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) {
+            // A folder, or a link that loops or cannot be followed: nothing
+            // to read, and kept from being overwritten unless the operator
+            // writes something.
+            loadFailed_ = true;
+            qm::errorBox(G("文档“") + qm::valueOnOneLine(file) + G("”无法读取：它不是一个可以读取的文件。"));
+        } else if (fs::is_regular_file(status)) {
             switch (qm::rich::formatForPath(path)) {
             case qm::rich::DocumentFormat::Vmf:
                 if (loadInto(path, false))
