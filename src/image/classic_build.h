@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "model/series.h"
 #include "platform/gui/bmp.h"
 
 namespace qm::image {
@@ -27,7 +28,10 @@ inline constexpr std::size_t kImageBufSize = kImagePages * kFlashPageSize;   // 
 inline constexpr int kFirstDataPage = 2;
 inline constexpr std::size_t kAreaRecordSize = 85;
 inline constexpr std::size_t kAreaRecordBlock = 512;
-inline constexpr int kMaxClassicAreas = 6;            // records that fit the 512-byte block
+inline constexpr int kMaxClassicAreas = seriesLimits(0).cardAreas;
+static_assert(static_cast<std::size_t>(kMaxClassicAreas) * kAreaRecordSize <= kAreaRecordBlock,
+              "the area records fit their block");
+static_assert(seriesLimits(1).cardAreas == kMaxClassicAreas, "both older families hold as many areas");
 // Bytes of one plane row: the card's longest row, which is also the largest
 // work-bitmap side (bmp::kMaxSide pixels, 8 a byte).
 inline constexpr std::size_t kRowBufSize = static_cast<std::size_t>(bmp::kMaxSide) / 8;

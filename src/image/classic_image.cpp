@@ -12,6 +12,7 @@
 #include "image/classic_codes.h"
 #include "image/classic_rows.h"
 #include "image/program_table.h"
+#include "image/record_bytes.h"
 #include "model/area_kinds.h"
 #include "model/display_effects.h"
 #include "model/vocabulary.h"
@@ -31,6 +32,13 @@ std::int64_t roundUpToPage(std::int64_t offset)
     return (offset + page - 1) / page * page;
 }
 
+BuildStatus tooManyAreas(const std::string& label, std::int32_t areas)
+{
+    return BuildStatus::refuse(BuildError::TooManyAreas,
+                               label + G("：有") + std::to_string(areas) + G("个分区，这类控制卡每个节目最多只能有") +
+                                   std::to_string(kMaxClassicAreas) + G("个分区"));
+}
+
 BuildStatus tooLarge(const std::string& label)
 {
     return BuildStatus::refuse(BuildError::ImageTooLarge,
@@ -42,13 +50,8 @@ class RecordWriter {
 public:
     RecordWriter(std::uint8_t* bytes, std::string label) : bytes_(bytes), label_(std::move(label)) {}
 
-    void u8(int at, std::int64_t v) { bytes_[at] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF); }
-    void be16(int at, std::int64_t v)
-    {
-        const auto u = static_cast<std::uint64_t>(v);
-        bytes_[at] = static_cast<std::uint8_t>((u >> 8) & 0xFF);
-        bytes_[at + 1] = static_cast<std::uint8_t>(u & 0xFF);
-    }
+    void u8(int at, std::int64_t v) { putU8(bytes_, at, v); }
+    void be16(int at, std::int64_t v) { putBe16(bytes_, at, v); }
     // A size, length or offset: 0..65535, else the record is refused.
     void word(int at, std::int64_t v, const char* fieldUtf8)
     {
@@ -364,9 +367,7 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
     TjiemuProp& prog = screen.Programs[p];
     const std::string label = programLabel(s, p);
     if (prog.AreaCount > kMaxClassicAreas)
-        return BuildStatus::refuse(BuildError::TooManyAreas,
-                                   label + G("：有") + std::to_string(prog.AreaCount) +
-                                       G("个分区，这类控制卡每个节目最多只能有6个分区"));
+        return tooManyAreas(label, prog.AreaCount);
     const int areaCount = std::max(0, prog.AreaCount);
 
     const std::int64_t W = screen.WidthDots, H = screen.HeightDots;
@@ -595,9 +596,7 @@ BuildStatus checkClassicAreaLimit(const TxianshipingProp& screen, int screenInde
     for (int p = 1; p <= count; ++p) {
         const std::int32_t areas = screen.Programs[p].AreaCount;
         if (areas > kMaxClassicAreas)
-            return BuildStatus::refuse(BuildError::TooManyAreas,
-                                       programLabel(screenIndex, p) + G("：有") + std::to_string(areas) +
-                                           G("个分区，这类控制卡每个节目最多只能有6个分区"));
+            return tooManyAreas(programLabel(screenIndex, p), areas);
     }
     return BuildStatus::success();
 }
