@@ -461,6 +461,7 @@ BuildStatus generateProgram(ClassicBuild& build, TxianshipingProp& screen, int s
     }
     if (end > static_cast<std::int64_t>(kImageBufSize))
         return tooLarge(label);
+    build.growTo(static_cast<std::size_t>(end));
 
     // The program picture and the strips of the border slots.
     QImage programPicture;
@@ -650,7 +651,7 @@ BuildStatus buildClassicScreen(ClassicBuild& build, std::vector<TxianshipingProp
 std::span<const std::uint8_t> classicImageBytes(const ClassicBuild& build, const TxianshipingProp& screen)
 {
     const auto pages = static_cast<std::size_t>(std::clamp<std::int64_t>(screen.DataPages, 0, kImagePages));
-    return {build.ImageBuf.data(), pages * kFlashPageSize};
+    return {build.ImageBuf.data(), std::min(pages * kFlashPageSize, build.ImageBuf.size())};
 }
 
 std::span<const std::uint8_t> programTableBytes(const ClassicBuild& build, const TxianshipingProp& screen)
