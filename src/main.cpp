@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     std::string missing;
     colortext::installEditorData(&missing);
     // The preview's picture shows draw the 176 transition styles.
-    qm::installPreviewEffects();
+    qm::window::installPreviewEffects();
     auto form = std::make_unique<TMAINForm>();
     form->setRenderers(std::make_unique<EditorRenderers>(form->panels));
     form->FormCreate();

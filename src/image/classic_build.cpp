@@ -9,13 +9,13 @@
 namespace qm::image {
 
 ClassicBuild::ClassicBuild()
-    : ImageBuf(kImageBufSize, 0), TableBuf(kTableBufSize, 0), programs(kProgramSlots + 1)
+    : TableBuf(kTableBufSize, 0), programs(kProgramSlots + 1)
 {
 }
 
 void ClassicBuild::reset()
 {
-    std::fill(ImageBuf.begin(), ImageBuf.begin() + static_cast<std::ptrdiff_t>(highWater_), std::uint8_t{0});
+    ImageBuf.clear();
     highWater_ = 0;
     std::fill(TableBuf.begin(), TableBuf.end(), std::uint8_t{0});
     RowBufR.fill(0);
@@ -27,20 +27,25 @@ void ClassicBuild::reset()
 
 void ClassicBuild::clearFrom(std::size_t offset, int program)
 {
-    offset = std::min(offset, ImageBuf.size());
-    if (offset < highWater_) {
-        std::fill(ImageBuf.begin() + static_cast<std::ptrdiff_t>(offset),
-                  ImageBuf.begin() + static_cast<std::ptrdiff_t>(highWater_), std::uint8_t{0});
-        highWater_ = offset;
-    }
+    if (offset < ImageBuf.size())
+        ImageBuf.resize(offset);
+    highWater_ = std::min(highWater_, offset);
     for (int p = std::max(program, 1); p <= kProgramSlots; ++p)
         programs[static_cast<std::size_t>(p)] = ProgramGen{};
 }
 
+void ClassicBuild::growTo(std::size_t end)
+{
+    end = std::min(end, kImageBufSize);
+    if (end > ImageBuf.size())
+        ImageBuf.resize(end, 0);
+}
+
 bool ClassicBuild::put(std::size_t offset, const std::uint8_t* data, std::size_t n)
 {
-    if (offset > ImageBuf.size() || n > ImageBuf.size() - offset)
+    if (offset > kImageBufSize || n > kImageBufSize - offset)
         return false;
+    growTo(offset + n);
     if (n > 0)
         std::memcpy(ImageBuf.data() + offset, data, n);
     highWater_ = std::max(highWater_, offset + n);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "model/series.h"
 #include "platform/gui/bmp.h"
 
 namespace qm::image {
@@ -27,7 +28,10 @@ inline constexpr std::size_t kImageBufSize = kImagePages * kFlashPageSize;   // 
 inline constexpr int kFirstDataPage = 2;
 inline constexpr std::size_t kAreaRecordSize = 85;
 inline constexpr std::size_t kAreaRecordBlock = 512;
-inline constexpr int kMaxClassicAreas = 6;            // records that fit the 512-byte block
+inline constexpr int kMaxClassicAreas = seriesLimits(0).cardAreas;
+static_assert(static_cast<std::size_t>(kMaxClassicAreas) * kAreaRecordSize <= kAreaRecordBlock,
+              "the area records fit their block");
+static_assert(seriesLimits(1).cardAreas == kMaxClassicAreas, "both older families hold as many areas");
 // Bytes of one plane row: the card's longest row, which is also the largest
 // work-bitmap side (bmp::kMaxSide pixels, 8 a byte).
 inline constexpr std::size_t kRowBufSize = static_cast<std::size_t>(bmp::kMaxSide) / 8;
@@ -79,7 +83,10 @@ struct ProgramGen {
 struct ClassicBuild {
     ClassicBuild();
 
-    std::vector<std::uint8_t> ImageBuf;                  // kImageBufSize bytes
+    // The image as far as the programs built so far reach (whole pages, at
+    // most kImageBufSize bytes): it grows as a program is sized, zero-filled,
+    // so a small project never pays for the card's whole flash.
+    std::vector<std::uint8_t> ImageBuf;
     std::vector<std::uint8_t> TableBuf;                  // kTableBufSize bytes
     std::array<std::uint8_t, kRowBufSize> RowBufR{}, RowBufG{}, RowBufB{};
     std::vector<ProgramGen> programs;                    // index = program number 1..128
@@ -87,11 +94,14 @@ struct ClassicBuild {
 
     // Zeroes every buffer and forgets every program: the start of a screen.
     void reset();
-    // Zeroes the image from offset on and forgets programs from `program` on:
+    // Drops the image from offset on and forgets programs from `program` on:
     // the start of program `program` at that offset.
     void clearFrom(std::size_t offset, int program);
-    // Copies n bytes to ImageBuf[offset..]; false, writing nothing, when they
-    // would not fit.
+    // Makes the image hold at least `end` bytes (at most kImageBufSize), the
+    // new ones zero.
+    void growTo(std::size_t end);
+    // Copies n bytes to ImageBuf[offset..], growing it; false, writing
+    // nothing, when they would not fit kImageBufSize.
     bool put(std::size_t offset, const std::uint8_t* data, std::size_t n);
 
     ProgramGen& program(int p);

@@ -72,7 +72,7 @@ bool storeRow(ClassicBuild& build, std::size_t offset, std::size_t rowBytes, int
     const int n = std::clamp(planes, 1, 3);
     if (rowBytes > kRowBufSize)
         return false;
-    if (offset > build.ImageBuf.size() || rowBytes * static_cast<std::size_t>(n) > build.ImageBuf.size() - offset)
+    if (offset > kImageBufSize || rowBytes * static_cast<std::size_t>(n) > kImageBufSize - offset)
         return false;
     const auto rows = planeRows(build);
     for (int pl = 0; pl < n; ++pl)

@@ -24,7 +24,7 @@ public:
         *why = qm::gbk::fromUtf8(file_.error());
         return false;
     }
-    QByteArray digest() const { return digest_.result(); }
+    std::uint64_t digest() const { return digest_.result(); }
 
 private:
     qm::paths::SavingFile& file_;

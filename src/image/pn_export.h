@@ -5,10 +5,10 @@
 // complete, so a card never finds a truncated file under its final name; a
 // failed export leaves the previous files (or none) in place.
 
-#include <QByteArray>
-
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "image/pn_image.h"
@@ -28,8 +28,9 @@ struct PnExport {
     PnImage image;
     std::filesystem::path dataFile, propertyFile;   // empty when not written
     // The fingerprint (qm::ContentDigest) of the data file's bytes as they
-    // were written: whoever reads the file later can tell it was changed.
-    QByteArray dataDigest;
+    // were written (none when no file was written): whoever reads the file
+    // later can tell it was changed.
+    std::optional<std::uint64_t> dataDigest;
     std::string error;                              // GBK; empty when written
     // When a file could not be written: its name (no folder) and the
     // system's error number; the error above then is writeFailureText's.

@@ -12,13 +12,14 @@
 
 #include "image/pn_screen_block.h"
 #include "model/records.h"
+#include "model/series.h"
 
 namespace qm::image {
 
 // Four area-border blocks per bordered area, at most 32 areas.
 constexpr int kPnBorderBlocksMax = 4 * kAreaSlots;
 // Room for a program record, 32 region records and 128 border records.
-constexpr std::int32_t ProgramBlockSize = kAreaSlots * 293 + 96;   // 9,472
+constexpr std::int32_t ProgramBlockSize = programBlockSize(kAreaSlots);   // 9,472
 
 // What one build found out about a program: data addresses (offsets into the
 // data block) and property addresses (offsets into the property image).

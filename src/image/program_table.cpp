@@ -7,23 +7,12 @@
 
 #include "canvas/border_codes.h"
 #include "image/classic_codes.h"
+#include "image/record_bytes.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 
 namespace qm::image {
 namespace {
-
-void be16(std::uint8_t* rec, int at, std::int64_t v)
-{
-    const auto u = static_cast<std::uint64_t>(v);
-    rec[at] = static_cast<std::uint8_t>((u >> 8) & 0xFF);
-    rec[at + 1] = static_cast<std::uint8_t>(u & 0xFF);
-}
-
-void u8(std::uint8_t* rec, int at, std::int64_t v)
-{
-    rec[at] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
-}
 
 std::optional<int> number(std::string_view text)
 {
@@ -69,32 +58,32 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
         return false;
     };
 
-    u8(rec, 0, screen.ProgramCount);
-    be16(rec, 1, gen.startPage);
-    u8(rec, 3, qm::border::patternKind(prog.BorderName).kind);
-    u8(rec, 4, qm::border::lsbk_yanse_z(prog.BorderColor));
-    u8(rec, 5, qm::border::lsbk_fanshi_z(prog.BorderAction));
-    u8(rec, 6, qm::border::lsbk_sudu_z(prog.BorderSpeed));
+    putU8(rec, 0, screen.ProgramCount);
+    putBe16(rec, 1, gen.startPage);
+    putU8(rec, 3, qm::border::patternKind(prog.BorderName).kind);
+    putU8(rec, 4, qm::border::lsbk_yanse_z(prog.BorderColor));
+    putU8(rec, 5, qm::border::lsbk_fanshi_z(prog.BorderAction));
+    putU8(rec, 6, qm::border::lsbk_sudu_z(prog.BorderSpeed));
 
     const auto& formats = qm::LocaleFormats::instance();
     const auto startDate = formats.parseDate(prog.StartDate);
     const auto endDate = formats.parseDate(prog.EndDate);
     if (!startDate || !endDate)
         return refuse(BuildError::BadDate, programDateRefusal(prog, screenIndex, p));
-    u8(rec, 7, startDate->year % 100);
-    u8(rec, 8, startDate->month);
-    u8(rec, 9, startDate->day);
-    u8(rec, 10, endDate->year % 100);
-    u8(rec, 11, endDate->month);
-    u8(rec, 12, endDate->day);
+    putU8(rec, 7, startDate->year % 100);
+    putU8(rec, 8, startDate->month);
+    putU8(rec, 9, startDate->day);
+    putU8(rec, 10, endDate->year % 100);
+    putU8(rec, 11, endDate->month);
+    putU8(rec, 12, endDate->day);
 
     const std::int64_t playLength = prog.PlaySeconds > 0 ? static_cast<std::int64_t>(prog.PlaySeconds) * 44 : 0;
     if (playLength > 0xFFFF)
         return refuse(BuildError::ValueOutOfRange,
                       label + G("：定长播放") + std::to_string(prog.PlaySeconds) +
                           G("秒太长，控制卡最多支持1489秒"));
-    be16(rec, 13, playLength);
-    u8(rec, 15, prog.TimedPlay);
+    putBe16(rec, 13, playLength);
+    putU8(rec, 15, prog.TimedPlay);
     static constexpr std::uint8_t kDayBits[7] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02};
     std::uint8_t days = 0;
     for (int d = 1; d <= 7; ++d) {
@@ -112,15 +101,15 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
             return refuse(BuildError::BadTime, label + G("：时段") + std::to_string(n) + G("的时间“") +
                                                    qm::valueOnOneLine(from ? prog.PeriodEnd[n] : prog.PeriodStart[n]) +
                                                    G("”不是有效的时间"));
-        u8(rec, 17 + 2 * (n - 1), from->hour);
-        u8(rec, 18 + 2 * (n - 1), from->minute);
-        u8(rec, 27 + 2 * (n - 1), to->hour);
-        u8(rec, 28 + 2 * (n - 1), to->minute);
+        putU8(rec, 17 + 2 * (n - 1), from->hour);
+        putU8(rec, 18 + 2 * (n - 1), from->minute);
+        putU8(rec, 27 + 2 * (n - 1), to->hour);
+        putU8(rec, 28 + 2 * (n - 1), to->minute);
     }
     for (int n = 1; n <= 5; ++n)
-        u8(rec, 36 + n, prog.PeriodVolume[n]);
-    u8(rec, 42, prog.Reserved2);
-    u8(rec, 43, prog.AreaCount);
+        putU8(rec, 36 + n, prog.PeriodVolume[n]);
+    putU8(rec, 42, prog.Reserved2);
+    putU8(rec, 43, prog.AreaCount);
 
     // Areas 1..6: start pages, offsets in the screen page, masks, borders.
     auto checkedOffset = [&](int a, std::int64_t offset) {
@@ -134,16 +123,16 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
     };
     for (int a = 1; a <= 4; ++a) {
         const std::int64_t X = prog.AreaX[a], Y = prog.AreaY[a], ABH = prog.AreaBorderHeight[a];
-        be16(rec, 44 + 2 * (a - 1), gen.areas[static_cast<std::size_t>(a)].startPage);
+        putBe16(rec, 44 + 2 * (a - 1), gen.areas[static_cast<std::size_t>(a)].startPage);
         const std::int64_t byProgram = programBorderOffset(a, X, Y, BH, RB);
         const std::int64_t byArea = areaBorderOffset(X, Y, BH, ABH, RB);
         if (!checkedOffset(a, byProgram) || !checkedOffset(a, byArea))
             return false;
-        be16(rec, 52 + 2 * (a - 1), byProgram);
-        be16(rec, 60 + 2 * (a - 1), byArea);
+        putBe16(rec, 52 + 2 * (a - 1), byProgram);
+        putBe16(rec, 60 + 2 * (a - 1), byArea);
     }
-    u8(rec, 68, prog.BorderHeight);
-    u8(rec, 69, prog.BorderLength);
+    putU8(rec, 68, prog.BorderHeight);
+    putU8(rec, 69, prog.BorderLength);
     for (int a = 1; a <= 4; ++a) {
         const EdgeMasks m = edgeMasks(prog.AreaX[a], prog.AreaWidth[a], W, BH, prog.AreaBorderHeight[a]);
         rec[69 + a] = m.left;
@@ -164,17 +153,17 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
         slotSize = series1SlotSize(screen.ColorTypeText);
         blockSize = slotSize * kSeries1Slots;
     }
-    be16(rec, 78, slotSize);
-    u8(rec, 80, slot.rowBytes);
-    u8(rec, 81, slot.borderClass);
+    putBe16(rec, 78, slotSize);
+    putU8(rec, 80, slot.rowBytes);
+    putU8(rec, 81, slot.borderClass);
 
     for (int a = 5; a <= 6; ++a) {
         const std::int64_t byArea =
             areaBorderOffset(prog.AreaX[a], prog.AreaY[a], BH, prog.AreaBorderHeight[a], RB);
         if (!checkedOffset(a, byArea))
             return false;
-        be16(rec, 82 + 2 * (a - 5), gen.areas[static_cast<std::size_t>(a)].startPage);
-        be16(rec, 86 + 2 * (a - 5), byArea);
+        putBe16(rec, 82 + 2 * (a - 5), gen.areas[static_cast<std::size_t>(a)].startPage);
+        putBe16(rec, 86 + 2 * (a - 5), byArea);
     }
     const bool thin = BH > 1 && BH < 8;
     rec[90] = thin ? maskShiftedRight(BH) : 0;
@@ -182,13 +171,13 @@ bool writeRecord(std::uint8_t* rec, ClassicBuild& build, TxianshipingProp& scree
     rec[92] = rec[93] = 0;
     for (int a = 1; a <= 6; ++a) {
         const std::int64_t widthBytes = static_cast<std::int64_t>(prog.AreaWidth[a]) / 8;
-        u8(rec, 93 + a, prog.AreaBorderHeight[a]);
-        u8(rec, 99 + a, widthBytes);
-        u8(rec, 105 + a, qm::border::lsbk_fanshi_z(prog.AreaBorderAction[a]));
-        u8(rec, 111 + a, qm::border::lsbk_sudu_z(prog.AreaBorderSpeed[a]));
-        u8(rec, 119 + a, static_cast<std::int64_t>(static_cast<std::uint64_t>(widthBytes) >> 8));
+        putU8(rec, 93 + a, prog.AreaBorderHeight[a]);
+        putU8(rec, 99 + a, widthBytes);
+        putU8(rec, 105 + a, qm::border::lsbk_fanshi_z(prog.AreaBorderAction[a]));
+        putU8(rec, 111 + a, qm::border::lsbk_sudu_z(prog.AreaBorderSpeed[a]));
+        putU8(rec, 119 + a, static_cast<std::int64_t>(static_cast<std::uint64_t>(widthBytes) >> 8));
     }
-    be16(rec, 118, cardSeries >= 1 ? blockSize : slotSize);
+    putBe16(rec, 118, cardSeries >= 1 ? blockSize : slotSize);
     rec[126] = rec[127] = 0;
     return true;
 }

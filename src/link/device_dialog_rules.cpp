@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "model/series.h"
 #include "platform/gbk.h"
 
 namespace qm::link {
@@ -96,20 +97,10 @@ ClockStamp panelClockNow()
 
 std::optional<FamilyLimits> familyLimits(std::int32_t family)
 {
-    constexpr std::int32_t kAreaBlock = 293, kProgramHead = 96;
-    const auto limits = [&](std::int32_t programs, std::int32_t areas) {
-        return FamilyLimits{programs, areas, areas * kAreaBlock + kProgramHead};
-    };
-    switch (family) {
-    case 0:
-        return limits(16, 6);
-    case 1:
-        return limits(128, 6);
-    case 2:
-        return limits(128, 32);
-    default:
+    if (family < 0 || family > 2)
         return std::nullopt;
-    }
+    const SeriesLimits limits = seriesLimits(family);
+    return FamilyLimits{limits.maxPrograms, limits.cardAreas, programBlockSize(limits.cardAreas)};
 }
 
 bool familyShowsAllSettings(std::int32_t family)

@@ -66,8 +66,8 @@ struct FamilyLimits {
     std::int32_t maxPrograms = 0, maxAreas = 0, programBlockSize = 0;
     bool operator==(const FamilyLimits&) const = default;
 };
-// Limits of a family chosen in the list (0..2); nothing for another value.
-// The program block holds 293 bytes per area and a 96-byte head.
+// Limits of a family chosen in the list (0..2): its series' programs and card
+// areas (model/series.h); nothing for another value.
 std::optional<FamilyLimits> familyLimits(std::int32_t family);
 
 // The newer family (family mod 10 = 2) shows the whole dialog with the

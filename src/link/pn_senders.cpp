@@ -1,5 +1,7 @@
 #include "link/pn_senders.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -62,7 +64,8 @@ PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::span<const std::ui
 }
 
 PnBlockPackets::PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size,
-                               QByteArray digest, std::int32_t packetSize, std::size_t holdBytes)
+                               std::optional<std::uint64_t> digest, std::int32_t packetSize,
+                               std::size_t holdBytes)
     : cardAddress_(cardAddress), packet_(static_cast<std::size_t>(std::max(1, packetSize))), file_(std::move(file)),
       size_(size), digest_(std::move(digest))
 {
@@ -112,7 +115,7 @@ bool PnBlockPackets::openFile(std::string* error)
     }
     // Without the fingerprint of what was generated, what the file gives
     // could not be told from what was generated.
-    if (digest_.isEmpty()) {
+    if (!digest_) {
         *error = failure(kOtherBytesReason);
         return false;
     }
@@ -160,7 +163,7 @@ bool PnBlockPackets::load(std::uint64_t offset, std::string* error)
     if (offset == digested_) {
         read_.add(chunk_);
         digested_ += n;
-        if (digested_ == size_ && read_.result() != digest_) {
+        if (digested_ == size_ && read_.result() != *digest_) {
             *error = failure(kOtherBytesReason);
             chunk_.clear();
             return false;

@@ -21,11 +21,11 @@
 // out, so a card never completes a block that differs from the one
 // generated.
 
-#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <cstdint>
 #include <span>
@@ -54,7 +54,7 @@ struct PnBlocks {
     // were written; a file block without one is never sent.
     std::filesystem::path dataFile;
     std::uint64_t dataFileSize = 0;
-    QByteArray dataFileDigest;
+    std::optional<std::uint64_t> dataFileDigest;
     std::size_t dataHoldBytes = kPnDataHoldBytes;
     std::uint64_t dataSize() const { return dataFile.empty() ? data.size() : dataFileSize; }
 };
@@ -65,7 +65,8 @@ struct PnBlocks {
 class PnBlockPackets {
 public:
     PnBlockPackets(std::int32_t cardAddress, std::span<const std::uint8_t> block, std::int32_t packetSize);
-    PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size, QByteArray digest,
+    PnBlockPackets(std::int32_t cardAddress, std::filesystem::path file, std::uint64_t size,
+                   std::optional<std::uint64_t> digest,
                    std::int32_t packetSize, std::size_t holdBytes);
     ~PnBlockPackets();
     PnBlockPackets(const PnBlockPackets&) = delete;
@@ -100,7 +101,7 @@ private:
     int fd_ = -1;
     std::vector<std::uint8_t> chunk_;   // the file's bytes from chunkStart_
     std::uint64_t chunkStart_ = 0;
-    QByteArray digest_;                 // of the bytes generated
+    std::optional<std::uint64_t> digest_;   // of the bytes generated
     ContentDigest read_;                // of the bytes read, in order, up to digested_
     std::uint64_t digested_ = 0;
     std::int64_t openedMtimeNs_ = 0;    // the file's last change when it was opened

@@ -31,8 +31,8 @@ int qiujiemuxuhao(const std::string& name);
 // Number of the first area 1..AreaCount of program CurProgramNo of screen
 // CurScreenNo named name; 1 when none is.
 int qiufenquxuhao(const std::string& name);
-// Index 0..60 of the first EffectNames entry equal to name; 0 when none is.
-// An empty name gives 59, the first entry that stays empty.
+// Index of the first EffectNames entry equal to name; 0 when none is. An
+// empty name gives the first entry past the effect table's names (59).
 int qiutejixuhao(const std::string& name);
 // Sets UILanguage := 1 and fills text with the name of unit-board type index.
 void qiudanyuanbang(int index, std::string& text);

@@ -1,58 +1,83 @@
 #include "model/globals.h"
 
+#include "model/series.h"
 #include "platform/gbk.h"
 
 #include <stdexcept>
 
+// Every global that start-up sets back, with its start-up value: the one
+// list both the definitions and resetGlobals() read.
+#define QM_RESET_GLOBALS(X) \
+    X(std::int32_t, ScreenCount, 1) \
+    X(std::int32_t, CurScreenNo, 1) \
+    X(std::int32_t, CurProgramNo, 1) \
+    X(std::int32_t, CurAreaNo, 0) \
+    X(std::string, CurScreenName, std::string()) \
+    X(std::string, CurProgramName, std::string()) \
+    X(std::string, CurAreaName, std::string()) \
+    X(std::int32_t, CurClockKind, 0) \
+    X(std::int32_t, ProgBorderWidth, 0) \
+    X(std::string, EditMode, "Programmode") \
+    X(std::int32_t, LockAreas, 0) \
+    X(std::int32_t, ToolbarShown, 1) \
+    X(std::string, CellMouseState, "up") \
+    X(std::string, PanelMouseState, "up") \
+    X(std::int32_t, InteractiveView, 1) \
+    X(std::int32_t, GifFrameCount, 0) \
+    X(std::int32_t, GifFrameIndex, 0) \
+    X(std::int32_t, SpacingEditArmed, 9) \
+    X(std::int32_t, AboutClickCount, 0) \
+    X(std::int32_t, CurAreaKind, 0) \
+    X(std::int32_t, TableRows, 0) \
+    X(std::int32_t, TableColumns, 0) \
+    X(std::int32_t, TableOuterBorderWidth, 0) \
+    X(std::int32_t, TableInnerBorderWidth, 0) \
+    X(std::uint32_t, TableOuterBorderColor, 0) \
+    X(std::uint32_t, TableInnerBorderColor, 0) \
+    X(std::int32_t, ZoomBaseWidth, 0) \
+    X(std::int32_t, ZoomBaseHeight, 0) \
+    X(std::string, ChosenBorderName, std::string()) \
+    X(std::int32_t, SaveAsMode, 0) \
+    X(std::int32_t, GenMode, 0) \
+    X(std::int32_t, BrowseMode, 0) \
+    X(std::int32_t, PnExporting, 0) \
+    X(std::int32_t, DialHandsOff, 0) \
+    X(std::string, ExportTarget, std::string()) \
+    X(std::int32_t, WriteParamFrame, 0) \
+    X(std::int32_t, CardSeries, kStartSeries) \
+    X(std::int32_t, UILanguage, 1) \
+    X(std::int32_t, MaxPrograms, seriesLimits(kStartSeries).maxPrograms) \
+    X(std::int32_t, MaxAreas, seriesLimits(kStartSeries).editorAreas) \
+    X(std::int32_t, ProgramBlockSize, programBlockSize(seriesLimits(kStartSeries).editorAreas)) \
+    X(std::int32_t, ProjectLoaded, 0) \
+    X(std::string, CurGroupName, std::string()) \
+    X(std::string, LocalUdpPort, "1200") \
+    X(std::string, CardUdpPort, "1201") \
+    X(std::int32_t, CompatSeries, 1) \
+    X(std::int32_t, MultiScreenMode, 0) \
+    X(std::int32_t, SkinChoiceShown, 1) \
+    X(std::int32_t, ReceiveMode, 0) \
+    X(std::int32_t, TextOffsetY, 0) \
+    X(std::string, BroadcastAddr, "255.255.255.255") \
+    X(std::string, SettingsPassword, "735") \
+    X(std::string, UserName, std::string()) \
+    X(std::int32_t, FoundCardCount, 0)
+
+namespace {
+constexpr std::int32_t kStartSeries = 1;
+}
+
+#define QM_DEFINE_GLOBAL(type, name, value) type name = value;
+QM_RESET_GLOBALS(QM_DEFINE_GLOBAL)
+#undef QM_DEFINE_GLOBAL
+
+// Set by start-up (folders), by a load or save (files) and by a search.
 std::vector<TxianshipingProp> ScreenProps;
-std::int32_t ScreenCount = 1;
-std::int32_t CurScreenNo = 1, CurProgramNo = 1, CurAreaNo = 0;
-std::string CurScreenName, CurProgramName, CurAreaName;
-std::int32_t CurClockKind = 0;
-std::int32_t ProgBorderWidth = 0;
-
-std::string EditMode;
-std::int32_t LockAreas = 0;
-std::int32_t ToolbarShown = 1;
-std::string CellMouseState, PanelMouseState;
-std::int32_t InteractiveView = 1;
-std::int32_t GifFrameCount = 0;
-std::int32_t GifFrameIndex = 0;
-std::int32_t SpacingEditArmed = 9;
-std::int32_t AboutClickCount = 0;
-std::int32_t CurAreaKind = 0;
-std::int32_t TableRows = 0, TableColumns = 0, TableOuterBorderWidth = 0, TableInnerBorderWidth = 0;
-std::uint32_t TableOuterBorderColor = 0, TableInnerBorderColor = 0;
-std::int32_t ZoomBaseWidth = 0, ZoomBaseHeight = 0;
-std::string ChosenBorderName;
-std::int32_t SaveAsMode = 0;
-
-std::int32_t GenMode = 0;
-std::int32_t BrowseMode = 0;
-std::int32_t PnExporting = 0;
-std::int32_t DialHandsOff = 0;
-std::string ExportTarget;
-std::int32_t WriteParamFrame = 0;
-
-std::int32_t CardSeries = 1;
-std::int32_t UILanguage = 1;
-std::int32_t MaxPrograms = 128;
-std::int32_t MaxAreas = 8;
-std::int32_t ProgramBlockSize = 8 * 293 + 96;
-
 std::string SystemFilesDir, TemplateFilesDir, DocumentsDir, ProjectFilesDir;
 std::string AppDrive, BmpWorkDir, BrowseDir;
 std::string ProjectFileName, ProjectDir;
-std::int32_t ProjectLoaded = 0;
-std::string GroupFileName, CurGroupName;
-
-std::string LocalUdpPort = "1200", CardUdpPort = "1201";
-std::int32_t CompatSeries = 1, MultiScreenMode = 0, SkinChoiceShown = 1, ReceiveMode = 0, TextOffsetY = 0;
-std::string BroadcastAddr = "255.255.255.255";
-std::string SettingsPassword = "735";
-std::string UserName;
+std::string GroupFileName;
 std::array<Tit, kFoundCardSlots> FoundCards;
-std::int32_t FoundCardCount = 0;
 
 std::uint8_t BorderMask1 = 0xFF;
 std::uint8_t BorderMask2 = 0xFF;
@@ -89,55 +114,9 @@ void resetGlobals()
 {
     ScreenProps.clear();
     ScreenProps.resize(1);   // built in place: a screen record is megabytes, never a stack value
-    ScreenCount = 1;
-    CurScreenNo = 1;
-    CurProgramNo = 1;
-    CurAreaNo = 0;
-    CurScreenName.clear();
-    CurProgramName.clear();
-    CurAreaName.clear();
-    CurClockKind = 0;
-    ProgBorderWidth = 0;
-    EditMode = "Programmode";
-    LockAreas = 0;
-    ToolbarShown = 1;
-    CellMouseState = "up";
-    PanelMouseState = "up";
-    InteractiveView = 1;
-    GifFrameCount = 0;
-    GifFrameIndex = 0;
-    SpacingEditArmed = 9;
-    AboutClickCount = 0;
-    CurAreaKind = 0;
-    TableRows = TableColumns = TableOuterBorderWidth = TableInnerBorderWidth = 0;
-    TableOuterBorderColor = TableInnerBorderColor = 0;
-    ZoomBaseWidth = ZoomBaseHeight = 0;
-    ChosenBorderName.clear();
-    SaveAsMode = 0;
-    GenMode = 0;
-    BrowseMode = 0;
-    PnExporting = 0;
-    DialHandsOff = 0;
-    ExportTarget.clear();
-    WriteParamFrame = 0;
-    CardSeries = 1;
-    UILanguage = 1;
-    MaxPrograms = 128;
-    MaxAreas = 8;
-    ProgramBlockSize = MaxAreas * 293 + 96;
-    ProjectLoaded = 0;
-    CurGroupName.clear();
-    LocalUdpPort = "1200";
-    CardUdpPort = "1201";
-    CompatSeries = 1;
-    MultiScreenMode = 0;
-    SkinChoiceShown = 1;
-    ReceiveMode = 0;
-    TextOffsetY = 0;
-    BroadcastAddr = "255.255.255.255";
-    SettingsPassword = "735";
-    UserName.clear();
-    FoundCardCount = 0;
+#define QM_RESET_GLOBAL(type, name, value) name = value;
+    QM_RESET_GLOBALS(QM_RESET_GLOBAL)
+#undef QM_RESET_GLOBAL
     fillConstantTables();
 }
 

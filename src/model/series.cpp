@@ -7,17 +7,13 @@
 
 int applySeriesLimits()
 {
-    if (CardSeries >= 2) {
-        MaxPrograms = 128;
-        MaxAreas = 32;
-    } else {
-        // Sound is a feature of the newer family only.
-        if (CurScreenNo >= 1 && static_cast<std::size_t>(CurScreenNo) <= ScreenProps.size())
-            ScreenProps[static_cast<std::size_t>(CurScreenNo - 1)].VoiceEnabled = 0;
-        MaxPrograms = CardSeries == 1 ? 128 : 16;
-        MaxAreas = 8;
-    }
-    ProgramBlockSize = MaxAreas * 293 + 96;
+    // Sound is a feature of the newer family only.
+    if (CardSeries < 2 && CurScreenNo >= 1 && static_cast<std::size_t>(CurScreenNo) <= ScreenProps.size())
+        ScreenProps[static_cast<std::size_t>(CurScreenNo - 1)].VoiceEnabled = 0;
+    const SeriesLimits limits = seriesLimits(CardSeries);
+    MaxPrograms = limits.maxPrograms;
+    MaxAreas = limits.editorAreas;
+    ProgramBlockSize = programBlockSize(MaxAreas);
     return ProgramBlockSize;
 }
 

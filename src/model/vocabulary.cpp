@@ -24,7 +24,7 @@ std::string STypeMultiLine, STypeSingleLine, STypeSubtitle, STypeColorText, STyp
     SImportDone, SDownloadingInfo, SDownloading, SDataPack;
 
 OneBased<std::string, 13> AreaTypeNames;
-std::array<std::string, 61> EffectNames;
+std::vector<std::string> EffectNames;
 OneBased<std::string, 12> BgModeCaptions;
 OneBased<std::string, 6> WeekdayCaptions;
 std::array<std::string, 40> ColorTextEffectNames;
@@ -228,8 +228,8 @@ void initstring()
 void setEffectNames()
 {
     const std::span<const qm::DisplayEffect> effects = qm::displayEffects();
-    EffectNames.fill({});
-    for (std::size_t i = 0; i < effects.size() && i < EffectNames.size(); ++i)
+    EffectNames.assign(effects.size() + kEmptyEffectNames, {});
+    for (std::size_t i = 0; i < effects.size(); ++i)
         EffectNames[i] = G(effects[i].name);
 }
 
@@ -238,7 +238,7 @@ void clearVocabulary()
     for (const Word& w : kWords)
         w.target->clear();
     AreaTypeNames.fill({});
-    EffectNames.fill({});
+    EffectNames.clear();
     BgModeCaptions.fill({});
     WeekdayCaptions.fill({});
     ColorTextEffectNames.fill({});

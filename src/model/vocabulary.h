@@ -9,10 +9,11 @@
 // The one language in force is Simplified Chinese.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "model/records.h"
+#include "model/record_slots.h"
 
 // Area-type words; type n is AreaTypeNames[n].
 extern std::string STypeMultiLine, STypeSingleLine, STypeSubtitle, STypeColorText, STypeImageText, STypePicture,
@@ -63,8 +64,11 @@ extern std::string SSelectProgram, SAreaLimitPrefix, SAreaLimitSuffix, SProgramL
 
 // Area-type words by type number 1..13.
 extern OneBased<std::string, 13> AreaTypeNames;
-// Effect names by AreaEffect index; set by setEffectNames(), those past the table stay empty.
-extern std::array<std::string, 61> EffectNames;
+// Effect names by AreaEffect index: the names of the effect table's rows,
+// then kEmptyEffectNames empty entries (an empty name is found at the first of
+// them); set by setEffectNames(), empty before.
+inline constexpr std::size_t kEmptyEffectNames = 2;
+extern std::vector<std::string> EffectNames;
 // Program background modes 1..12 in menu order.
 extern OneBased<std::string, 12> BgModeCaptions;
 // Weekday captions 1..6: Sunday, then Tuesday..Saturday (Monday has no entry).
@@ -83,8 +87,8 @@ inline constexpr char kKeyEdit[] = "\xBC\xFC\xC5\xCC\xD0\xDE\xB8\xC4";
 // the main window around this call.
 void initstring();
 
-// Fills EffectNames from the effect table (model/display_effects.h), the
-// rest empty (the language routine does this before initstring).
+// Fills EffectNames from the effect table (model/display_effects.h) (the
+// language routine does this before initstring).
 void setEffectNames();
 
 // Empties every word and table again: the state before the first showing.
@@ -92,7 +96,7 @@ void clearVocabulary();
 
 // Item lists of the main window's property lists, in order, GBK.
 const std::vector<std::string>& WB_CB_ZTDX_items();    // font sizes of text areas (31)
-const std::vector<std::string>& CB_Fanshi_items();     // display effects (29, a subset of EffectNames in its order)
+const std::vector<std::string>& CB_Fanshi_items();     // the offered rows of the effect table, in its order
 const std::vector<std::string>& clockFontItems();      // MNSZ_CB_ZT, MNSZ_RQ_ZT, SZSZ_CB_ZT
 const std::vector<std::string>& clockFontSizeItems();  // MNSZ_CB_ZTDX, MNSZ_RQ_ZTDX, SZSZ_CB_ZTDX
 const std::vector<std::string>& MNSZ_CB_369XZ_items(); // dial marks at 3, 6, 9, 12

@@ -8,8 +8,6 @@
 // writing the file does. The result does not depend on how the bytes were
 // cut into pieces.
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -44,8 +42,8 @@ public:
         pending_ = n;
     }
 
-    // The fingerprint of everything added so far (eight bytes).
-    QByteArray result() const
+    // The fingerprint of everything added so far.
+    std::uint64_t result() const
     {
         std::uint64_t h = total_ >= kStripe
                               ? rotl(lanes_[0], 1) + rotl(lanes_[1], 7) + rotl(lanes_[2], 12) + rotl(lanes_[3], 18)
@@ -72,13 +70,10 @@ public:
         h ^= h >> 29;
         h *= kPrime3;
         h ^= h >> 32;
-        QByteArray out(8, '\0');
-        for (int i = 0; i < 8; ++i)
-            out[i] = static_cast<char>(h >> (8 * i));
-        return out;
+        return h;
     }
 
-    static QByteArray of(std::span<const std::uint8_t> bytes)
+    static std::uint64_t of(std::span<const std::uint8_t> bytes)
     {
         ContentDigest d;
         d.add(bytes);

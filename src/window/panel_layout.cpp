@@ -11,7 +11,7 @@
 
 #include "platform/widgets/menus.h"
 
-namespace qm::layout {
+namespace qm::window::layout {
 
 QString u8(const char* utf8)
 {
@@ -106,4 +106,4 @@ void HolderFollowsChild::follow()
     holder_->setMinimumSize(child_->size());
 }
 
-} // namespace qm::layout
+} // namespace qm::window::layout

@@ -20,7 +20,7 @@ class TTBXSubmenuItem;
 class TTBXToolbar;
 }
 
-namespace qm::layout {
+namespace qm::window::layout {
 
 // A caption of the source's UTF-8 text.
 QString u8(const char* utf8);
@@ -78,4 +78,4 @@ private:
     QWidget* child_;
 };
 
-} // namespace qm::layout
+} // namespace qm::window::layout

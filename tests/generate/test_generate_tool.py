@@ -25,6 +25,9 @@ class GenerateTool(unittest.TestCase):
         out = subprocess.run(["ldd", TOOL], capture_output=True, text=True, check=True).stdout
         self.assertNotIn("Widgets", out)
         self.assertIn("Qt6Gui", out)
+        # It sends nothing: no network or serial port library is loaded.
+        for library in ("Qt6Network", "Qt6SerialPort"):
+            self.assertNotIn(library, out)
 
     def test_runs_without_display_or_platform(self):
         project = os.path.join(HERE, "golden", "series0-rgb-128x64-1prog-oneline-multiline-countdown-digital-borders.vmp")

@@ -29,7 +29,7 @@ TEST_F(ClassicFaults, MoreThanSixAreasIsRefusedBeforeAnythingIsBuilt)
     blackProgramPictures();
     ASSERT_TRUE(buildScreen(0).ok());
     const std::vector<std::string> log = build->Memo1;
-    const std::vector<std::uint8_t> image(build->ImageBuf.begin(), build->ImageBuf.begin() + 3 * 4096);
+    const std::vector<std::uint8_t> image = build->ImageBuf;
 
     program(2).AreaCount = 7;
     for (int a = 1; a <= 7; ++a)
@@ -42,7 +42,7 @@ TEST_F(ClassicFaults, MoreThanSixAreasIsRefusedBeforeAnythingIsBuilt)
         EXPECT_EQ(screen().DataPages, 0);               // nothing left to send
         EXPECT_EQ(program(1).FlashStartPage, 77);       // program 1 was not built again
         EXPECT_EQ(build->Memo1, log);
-        EXPECT_TRUE(std::equal(image.begin(), image.end(), build->ImageBuf.begin()));
+        EXPECT_TRUE(build->ImageBuf == image);
     }
     // The program generator refuses on its own too.
     EXPECT_EQ(qm::image::qiuxianshipingflashshujushengcheng(*build, screen(), 0, 2, pictures).error,
@@ -137,6 +137,22 @@ TEST_F(ClassicFaults, FullImageEndsOnTheLastPage)
     EXPECT_EQ(qm::image::classicImageBytes(*build, screen()).size(), qm::image::kImageBufSize);
 }
 
+// The image holds the pages the programs take and no more, on both older
+// families; what the frames carry is all of it.
+TEST_F(ClassicFaults, TheImageHoldsOnlyThePagesOfTheProject)
+{
+    for (const int series : {0, 1}) {
+        SCOPED_TRACE(series);
+        setScreen(64, 16, SMono, 2);
+        blackProgramPictures();
+        ASSERT_TRUE(buildScreen(series).ok());
+        const std::size_t pages = static_cast<std::size_t>(screen().DataPages);
+        ASSERT_GT(pages, 0u);
+        EXPECT_EQ(build->ImageBuf.size(), pages * 4096);
+        EXPECT_EQ(qm::image::classicImageBytes(*build, screen()).size(), pages * 4096);
+    }
+}
+
 TEST_F(ClassicFaults, EveryBuildStartsFromZeroedBuffers)
 {
     // A series-1 build with borders everywhere, then a plain series-0 build in
@@ -184,9 +200,9 @@ TEST_F(ClassicFaults, EveryBuildStartsFromZeroedBuffers)
     program(2).AreaPages[1] = 1;
     ASSERT_TRUE(qm::image::qiuxianshipingflashshujushengcheng(*build, screen(), 0, 2, pictures).ok());
     EXPECT_LT(build->used(), oldEnd);
+    EXPECT_LT(build->ImageBuf.size(), oldEnd);
     EXPECT_TRUE(std::all_of(build->ImageBuf.begin() + static_cast<std::ptrdiff_t>(build->used()),
-                            build->ImageBuf.begin() + static_cast<std::ptrdiff_t>(oldEnd),
-                            [](std::uint8_t b) { return b == 0; }));
+                            build->ImageBuf.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(ClassicFaults, ValuesThatWouldWrapInTheirFieldsAreRefused)

@@ -6,12 +6,14 @@
 
 #include "link_fixture.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -249,7 +251,7 @@ TEST_F(PnSenders, ADataFileThatChangesIsAFailureNamingIt)
         fromFile.data.clear();
         fromFile.dataFile = file;
         fromFile.dataFileSize = 6144;
-        fromFile.dataFileDigest = c.withoutDigest ? QByteArray() : qm::ContentDigest::of(blocks.data);
+        fromFile.dataFileDigest = c.withoutDigest ? std::nullopt : std::optional(qm::ContentDigest::of(blocks.data));
         fromFile.dataHoldBytes = 1024;
         card = {};
         card.answer = [&c](int, const PnFrameFields& f) {

@@ -38,6 +38,7 @@
 #include "link/link_texts.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "one_screen_project.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "window/link/progress_form.h"
@@ -161,19 +162,7 @@ protected:
     void project(int programAreas = 3)
     {
         qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);   // no area slot keeps an earlier project's values
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 48;
-        x.CardAddress = 2;
-        x.CardFamily = series();
-        CardSeries = series();
-        x.ComPort = path.toStdString();
+        TxianshipingProp& x = qm::test::replaceWithOneScreen(f(), {128, 48, series(), 2, path.toStdString()});
         x.ProgramCount = 2;
         chushihuajiemu(1, 2);
         qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
@@ -640,34 +629,11 @@ protected:
     // Screen 1 at address 2, 64 x 16, with two programs of one text area each.
     void smallProject()
     {
-        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 64;
-        x.HeightDots = 16;
-        x.CardAddress = 2;
-        x.CardFamily = series();
-        CardSeries = series();
-        x.ComPort = path.toStdString();
-        x.ProgramCount = 2;
-        chushihuajiemu(1, 2);
-        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
-        for (int p = 1; p <= 2; ++p) {
-            TjiemuProp& j = x.Programs[p];
-            j.ProgramName = G("节目") + std::to_string(p);
-            j.AreaCount = 0;
-            programNodes[p] = items.addChild(screenNode, j.ProgramName);
-            j.AreaText[area(p, 1, 0, 0, 64, 16)] = G("节目") + std::to_string(p) + "AB";
-        }
-        for (const int p : {1, 2}) {
-            f().docks->RzCheckTree1->setSelected(programNodes[p]);
-            f().RzCheckTree1MouseDown(f().self());
-        }
+        qm::test::replaceWithOneScreen(f(), {64, 16, series(), 2, path.toStdString()});
+        const std::vector<qm::TTreeNode*> nodes = qm::test::addTextPrograms(f(), {G("节目1AB"), G("节目2AB")});
+        programNodes[1] = nodes[0];
+        programNodes[2] = nodes[1];
+        qm::test::pressInTurn(f(), nodes);
     }
 };
 

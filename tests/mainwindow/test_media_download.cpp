@@ -23,6 +23,7 @@
 #include "support/rich_tables.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "one_screen_project.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
@@ -88,20 +89,8 @@ protected:
         ASSERT_TRUE(rich ? qmtest::makeRichDocuments(media) : qmtest::makeMediaFiles(media));
 
         qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 32;
+        TxianshipingProp& x = qm::test::replaceWithOneScreen(f(), {128, 32, series(), 2, path.toStdString()});
         x.ColorTypeText = SThreeColor;
-        x.CardAddress = 2;
-        x.CardFamily = series();
-        CardSeries = series();
-        x.ComPort = path.toStdString();
         made = rich ? qmtest::fillRichPrograms(x, items, media, "TEXT")
                     : qmtest::fillMediaPrograms(x, items, media, "TEXT", STypeColorText);
         picture = made.picture;

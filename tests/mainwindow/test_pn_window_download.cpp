@@ -17,6 +17,7 @@
 
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "one_screen_project.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
@@ -59,36 +60,8 @@ protected:
         link.serial.addExtraPort(path);
         form().fillPortList();
 
-        qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
-        form().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 32;
-        x.CardAddress = 2;
-        x.CardFamily = 2;
-        CardSeries = 2;
-        x.ComPort = path.toStdString();
-        x.ProgramCount = 1;
-        chushihuajiemu(1, 1);
-        qm::TTreeNode* screenNode = items.addChild(nullptr, x.ScreenName);
-        TjiemuProp& j = x.Programs[1];
-        j.ProgramName = G("节目1");
-        j.AreaCount = 1;
-        qm::TTreeNode* programNode = items.addChild(screenNode, j.ProgramName);
-        initAreaForType(1, 1, 1, STypeSingleLine);
-        j.AreaType[1] = STypeSingleLine;
-        j.AreaName[1] = G("单行文字-1");
-        j.AreaWidth[1] = 128;
-        j.AreaHeight[1] = 32;
-        j.AreaText[1] = G("欢迎光临");
-        items.addChild(programNode, j.AreaName[1]);
-        form().docks->RzCheckTree1->setSelected(programNode);
-        form().RzCheckTree1MouseDown(form().self());
+        qm::test::replaceWithOneScreen(form(), {128, 32, 2, 2, path.toStdString()});
+        qm::test::pressInTurn(form(), qm::test::addTextPrograms(form(), {G("欢迎光临")}, STypeSingleLine));
     }
 
     // The link status line: its text (UTF-8) and colour.

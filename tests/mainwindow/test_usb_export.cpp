@@ -28,6 +28,7 @@
 #include "window/link/light_form.h"
 #include "window/link/setpower_form.h"
 #include "mainform_fixture.h"
+#include "one_screen_project.h"
 #include "window/main/editor_renderers.h"
 #include "model/defaults.h"
 #include "model/globals.h"
@@ -80,17 +81,7 @@ protected:
         qm::LocaleFormats::instance().now = [] { return qm::CivilDateTime{{2026, 3, 1}, 15, 3, 10}; };
 
         qm::TTreeModel& items = form().docks->RzCheckTree1->Items();
-        form().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 128;
-        x.HeightDots = 32;
-        x.CardFamily = 0;
-        CardSeries = 0;
+        TxianshipingProp& x = qm::test::replaceWithOneScreen(form(), {128, 32, 0, 0, ""});
         x.UsbImportCode = "12";
         x.ProgramCount = 1;
         chushihuajiemu(1, 1);

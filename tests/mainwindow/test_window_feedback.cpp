@@ -23,6 +23,7 @@
 #include "link/port_finder.h"
 #include "window/link/window_link.h"
 #include "mainform_fixture.h"
+#include "one_screen_project.h"
 #include "window/link/download_commands.h"
 #include "window/main/editor_renderers.h"
 #include "window/link/progress_form.h"
@@ -231,37 +232,8 @@ protected:
     // text area, looked at by the operator as before any download.
     void project(const QString& port)
     {
-        qm::TTreeModel& items = f().docks->RzCheckTree1->Items();
-        f().ClearXianshiping();
-        items.clear();
-        resizeScreens(0);
-        resizeScreens(1);
-        ScreenCount = 1;
-        xitongchushihuaxianshiping(1);
-        TxianshipingProp& x = ScreenProps[0];
-        x.WidthDots = 64;
-        x.HeightDots = 16;
-        x.CardAddress = 0;
-        x.CardFamily = 0;
-        CardSeries = 0;
-        x.ComPort = port.toStdString();
-        x.ProgramCount = 1;
-        TjiemuProp& j = x.Programs[1];
-        j.ProgramName = G("节目1");
-        j.AreaCount = 1;
-        qm::TTreeNode* programNode = items.addChild(items.addChild(nullptr, x.ScreenName), j.ProgramName);
-        const std::string& word = AreaTypeNames[1];
-        initAreaForType(1, 1, 1, word);
-        j.AreaType[1] = word;
-        j.AreaName[1] = word + "-1";
-        j.AreaX[1] = 0;
-        j.AreaY[1] = 0;
-        j.AreaWidth[1] = 64;
-        j.AreaHeight[1] = 16;
-        j.AreaText[1] = "AB12";
-        items.addChild(programNode, j.AreaName[1]);
-        f().docks->RzCheckTree1->setSelected(programNode);
-        f().RzCheckTree1MouseDown(f().self());
+        qm::test::replaceWithOneScreen(f(), {64, 16, 0, 0, port.toStdString()});
+        qm::test::pressInTurn(f(), qm::test::addTextPrograms(f(), {"AB12"}));
     }
 };
 

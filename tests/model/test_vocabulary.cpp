@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/copies.h"
+#include "model/display_effects.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
@@ -386,6 +388,29 @@ TEST_F(Vocabulary, EmptyUntilFilledAndEmptyAgainAfterClear)
     for (const Word& w : kWordTexts)
         EXPECT_TRUE(w.value->empty()) << w.name;
     EXPECT_TRUE(everyTableEmpty());
+}
+
+// A table of more rows than the 59 of today: every row keeps its name at its
+// number, and an empty name still finds the first empty entry after them.
+TEST_F(Vocabulary, EffectNamesGrowWithTheEffectTable)
+{
+    std::vector<qm::DisplayEffect> rows(qm::displayEffects().begin(), qm::displayEffects().end());
+    const std::vector<std::string> added = {"旋转进入一", "旋转进入二", "旋转进入三", "旋转进入四",
+                                            "旋转进入五", "旋转进入六", "旋转进入七", "旋转进入八"};
+    for (const std::string& name : added)
+        rows.push_back({name, true, 59, 59, 130, 0, false, qm::EffectMotion::Pages, false});
+    {
+        const qm::ScopedDisplayEffects table(rows);
+        setEffectNames();
+        ASSERT_EQ(EffectNames.size(), rows.size() + kEmptyEffectNames);
+        for (std::size_t i = 0; i < added.size(); ++i)
+            EXPECT_EQ(qiutejixuhao(G(added[i])), static_cast<int>(59 + i)) << added[i];
+        EXPECT_EQ(qiutejixuhao(""), static_cast<int>(rows.size()));
+        EXPECT_EQ(EffectNames.back(), "");
+    }
+    setEffectNames();
+    EXPECT_EQ(qiutejixuhao(""), 59);
+    clearVocabulary();
 }
 
 TEST_F(Vocabulary, RepeatedFillsAssignTheSameTextsAndAreaTypesFollowTheWords)

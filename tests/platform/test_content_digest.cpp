@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <QByteArray>
-
 #include "platform/content_digest.h"
 
 namespace {
@@ -27,7 +25,7 @@ std::vector<std::uint8_t> randomBytes(std::size_t n)
     return bytes;
 }
 
-QByteArray inPieces(const std::vector<std::uint8_t>& bytes, std::size_t piece)
+std::uint64_t inPieces(const std::vector<std::uint8_t>& bytes, std::size_t piece)
 {
     qm::ContentDigest digest;
     for (std::size_t at = 0; at < bytes.size(); at += piece)
@@ -39,7 +37,7 @@ TEST(ContentDigest, SameBytesInAnyPiecesGiveOneFingerprint)
 {
     for (const std::size_t size : {0u, 1u, 7u, 31u, 32u, 33u, 100u, 4099u}) {
         const auto bytes = randomBytes(size);
-        const QByteArray whole = qm::ContentDigest::of(bytes);
+        const std::uint64_t whole = qm::ContentDigest::of(bytes);
         for (const std::size_t piece : {1u, 3u, 8u, 31u, 32u, 1000u})
             EXPECT_EQ(inPieces(bytes, piece), whole) << size << " bytes in pieces of " << piece;
     }
@@ -48,7 +46,7 @@ TEST(ContentDigest, SameBytesInAnyPiecesGiveOneFingerprint)
 TEST(ContentDigest, AnyChangeGivesAnotherFingerprint)
 {
     const auto bytes = randomBytes(1000);
-    std::set<QByteArray> seen{qm::ContentDigest::of(bytes)};
+    std::set<std::uint64_t> seen{qm::ContentDigest::of(bytes)};
     // Every position of a 1,000-byte file (stripes and the tail alike), one bit flipped.
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto changed = bytes;

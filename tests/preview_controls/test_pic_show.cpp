@@ -13,6 +13,7 @@
 namespace {
 
 using namespace qm;
+using namespace qm::window;
 using Transition = std::pair<int, int>;   // page left, page entered
 
 class PicShowTest : public qmtest::PreviewFixture {

@@ -90,10 +90,10 @@ void PropertyPanel::build()
 
 void PropertyPanel::arrange()
 {
-    using qm::layout::Rows;
-    using qm::layout::u8;
+    using qm::window::layout::Rows;
+    using qm::window::layout::u8;
     ProgramPanelParts& p = *programPanel;
-    qm::layout::narrowNumbers(p.JM_Panel);
+    qm::window::layout::narrowNumbers(p.JM_Panel);
 
     auto* week = new QWidget;
     auto* weekGrid = new QGridLayout(week);

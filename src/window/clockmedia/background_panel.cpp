@@ -531,13 +531,13 @@ void BackgroundPanel::build()
 
 void BackgroundPanel::arrange()
 {
-    using qm::layout::Rows;
+    using qm::window::layout::Rows;
     BackgroundParts& p = *backgroundPanel;
     qm::TGroupBox* background = panels.properties->backgroundGroup();
-    qm::layout::narrowNumbers(background);
+    qm::window::layout::narrowNumbers(background);
     {
         Rows video(p.GroupBox20);
-        qm::layout::videoInfoRows(video, {p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31, p.Edit71, p.Edit81});
+        qm::window::layout::videoInfoRows(video, {p.Edit41, p.Edit21, p.Edit61, p.Edit51, p.Edit31, p.Edit71, p.Edit81});
     }
     Rows(p.GroupBox21)
         .row("总帧数", {p.Edit16})

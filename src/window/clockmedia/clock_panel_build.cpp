@@ -134,10 +134,10 @@ void ClockPanel::buildColourDropDowns()
 
 void ClockPanel::arrange()
 {
-    using qm::layout::Rows;
+    using qm::window::layout::Rows;
     ClockPanelParts& p = *clockPanels;
     for (qm::TPanel* panel : {p.MNSZ_Panel, p.SZSZ_Panel, p.DJS_Panel})
-        qm::layout::narrowNumbers(panel);
+        qm::window::layout::narrowNumbers(panel);
 
     // The colour buttons of the three panels.
     const qm::TImageList* images = &host.treeImages();
@@ -150,7 +150,7 @@ void ClockPanel::arrange()
         {p.DJS_M_JS_YS, p.TBXSubmenuItem49},
     };
     for (const auto& [toolbar, button] : colourButtons)
-        qm::layout::colourButton(toolbar, button, images);
+        qm::window::layout::colourButton(toolbar, button, images);
 
     // Dial clock.
     Rows(p.MNSZ_Panel)

@@ -85,10 +85,10 @@ void MediaPanel::build()
 
 void MediaPanel::arrange()
 {
-    using qm::layout::Rows;
+    using qm::window::layout::Rows;
     MediaPanelParts& p = *mediaPanels;
-    qm::layout::narrowNumbers(p.DH_Panel);
-    qm::layout::narrowNumbers(p.TP_Panel);
+    qm::window::layout::narrowNumbers(p.DH_Panel);
+    qm::window::layout::narrowNumbers(p.TP_Panel);
     // Animation and colourful text.
     Rows(p.GroupBox16)
         .row("总帧数", {p.DH_E_ZZS})
@@ -97,10 +97,10 @@ void MediaPanel::arrange()
         .row(static_cast<QWidget*>(nullptr), {p.DH_CK_BCYT});
     {
         Rows video(p.GroupBox19);
-        qm::layout::videoInfoRows(video, {p.Edit4, p.Edit2, p.Edit6, p.Edit5, p.Edit3, p.Edit7, p.Edit8})
+        qm::window::layout::videoInfoRows(video, {p.Edit4, p.Edit2, p.Edit6, p.Edit5, p.Edit3, p.Edit7, p.Edit8})
             .row(static_cast<QWidget*>(nullptr), {p.CheckBox10});
     }
-    new qm::layout::HolderFollowsChild(p.Panel2, p.PPanel);
+    new qm::window::layout::HolderFollowsChild(p.Panel2, p.PPanel);
     Rows(p.DH_Panel)
         .row("文件", {p.DH_E_WJM, p.SpeedButton14})
         .row(static_cast<QWidget*>(nullptr), {p.Button6, p.Button1, p.ButtonSave})
@@ -135,7 +135,7 @@ void MediaPanel::buildPositionEdits()
         spin->setMaxValue(model->MaxValue());
         spin->setSingleStep(model->singleStep());
         spin->setKeyboardTracking(model->keyboardTracking());
-        spin->setMaximumWidth(qm::layout::kNumberWidth);
+        spin->setMaximumWidth(qm::window::layout::kNumberWidth);
     }
     if (auto* grid = qobject_cast<QGridLayout*>(p.DH_Panel->layout())) {
         const int row = grid->rowCount();
@@ -146,7 +146,7 @@ void MediaPanel::buildPositionEdits()
             line->addWidget(rows[r].second.first);
             line->addWidget(rows[r].second.second);
             line->addStretch(1);
-            grid->addWidget(new QLabel(qm::layout::u8(rows[r].first)), row + r, 0);
+            grid->addWidget(new QLabel(qm::window::layout::u8(rows[r].first)), row + r, 0);
             grid->addLayout(line, row + r, 1);
         }
     }

@@ -451,7 +451,7 @@ void GroupPanel::arrange()
     GroupPanelParts& p = *groupPanel;
     // The group's project file.
     p.Label14->setCaption(G("群指向的工程文件"));
-    qm::layout::Rows(p.Panel37)
+    qm::window::layout::Rows(p.Panel37)
         .span(p.Label93)
         .row(p.Label14, {p.Edit11})
         .row(static_cast<QWidget*>(nullptr), {p.Button222, p.Button8});

@@ -7,7 +7,9 @@
 
 #include "platform/gui/bmp.h"
 
-namespace qm::preview {
+namespace qm::window::preview {
+
+using namespace qm::preview;
 
 namespace {
 
@@ -240,4 +242,4 @@ PreviewControls buildPreviewControls(TLedFrame& programFrame, const PreviewPlan&
     return made;
 }
 
-} // namespace qm::preview
+} // namespace qm::window::preview

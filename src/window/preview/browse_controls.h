@@ -17,7 +17,14 @@
 #include "window/preview/preview_clocks.h"
 #include "window/preview/run_image.h"
 
-namespace qm::preview {
+namespace qm::window::preview {
+
+using qm::preview::AreaPlan;
+using qm::preview::BackgroundPlan;
+using qm::preview::ClockPlan;
+using qm::preview::CountdownPlan;
+using qm::preview::FramePlan;
+using qm::preview::PreviewPlan;
 
 // Geometry, pattern sizes, edge files, shift interval and run mode.
 void setupFrame(TLedFrame& frame, const FramePlan& plan);
@@ -42,4 +49,4 @@ struct PreviewControls {
 // the rest plays.
 PreviewControls buildPreviewControls(TLedFrame& programFrame, const PreviewPlan& plan, TimerClock* clock = nullptr);
 
-} // namespace qm::preview
+} // namespace qm::window::preview

@@ -156,7 +156,7 @@ void TF_BROWSE::build()
     black.setColor(QPalette::Window, Qt::black);
     ProgramFrame->setPalette(black);
     const qm::preview::Placement placement = qm::preview::previewPlacement(plan.widthDots, heightDots_);
-    controls = qm::preview::buildPreviewControls(*ProgramFrame, plan, clock_);
+    controls = qm::window::preview::buildPreviewControls(*ProgramFrame, plan, clock_);
     // The window never gets smaller than the program it plays above the
     // command bar: on the window the frame takes its place in the column;
     // in the scroll box the box keeps the frame's height and its scroll bar.

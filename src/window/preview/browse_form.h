@@ -48,7 +48,7 @@ public:
     // The program's running-border frame of the last build and the tree on
     // it (background show, area frames, area contents); owned by the window.
     qm::TLedFrame* ProgramFrame = nullptr;
-    qm::preview::PreviewControls controls;
+    qm::window::preview::PreviewControls controls;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -166,7 +166,7 @@ void TLedFrame::paintEvent(QPaintEvent*)
         if (!e.visible || e.image.isNull() || r.isEmpty())
             continue;
         if (Transparent_BMP)
-            drawWithoutBlack(painter, r, e.image);
+            window::drawWithoutBlack(painter, r, e.image);
         else
             painter.drawImage(r, e.image);
     }

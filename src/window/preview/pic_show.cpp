@@ -82,7 +82,7 @@ std::string TPicShow::StyleName() const
 {
     if (style_ == 0)
         return "Custom";
-    const auto& names = transitionTable().name;
+    const auto& names = window::transitionTable().name;
     return names ? names(style_) : std::string();
 }
 
@@ -92,7 +92,7 @@ void TPicShow::setStyleName(const std::string& name)
         setStyle(0);
         return;
     }
-    const auto& names = transitionTable().name;
+    const auto& names = window::transitionTable().name;
     if (!names)
         return;
     for (int n = 1; n <= preview::EffectCount; ++n) {
@@ -291,7 +291,8 @@ void TPicShow::updateFrame()
             if (style_ == 0) {
                 if (OnCustomDraw)
                     OnCustomDraw(self(), newFrame_, frameBitmap_);
-            } else if (const TransitionProc proc = transitionTable().proc ? transitionTable().proc(style_) : nullptr) {
+            } else if (const window::TransitionProc proc =
+                           window::transitionTable().proc ? window::transitionTable().proc(style_) : nullptr) {
                 const preview::Extents e = preview::ProgressExtents(w, h, progress_);
                 proc(frameBitmap_, newFrame_, w, h, e.X, e.Y, progress_);
             }
@@ -363,7 +364,7 @@ void TPicShow::paintEvent(QPaintEvent*)
     const QImage& picture = Picture();
     const preview::PlacedRect r =
         preview::placePicture(width(), height(), picture.width(), picture.height(), Proportional, Stretch(), Center);
-    drawWithoutBlack(painter, QRect(r.left, r.top, r.width, r.height), picture);
+    window::drawWithoutBlack(painter, QRect(r.left, r.top, r.width, r.height), picture);
 }
 
 } // namespace qm

@@ -303,7 +303,7 @@ void TPICSHOWNEXT::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QImage& picture = Picture();
-    drawWithoutBlack(painter, QRect(QPoint(0, 0), picture.size()), picture);
+    window::drawWithoutBlack(painter, QRect(QPoint(0, 0), picture.size()), picture);
 }
 
 } // namespace qm

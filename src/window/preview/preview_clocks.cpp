@@ -44,7 +44,7 @@ void PreviewClock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QImage& picture = Picture();
-    drawWithoutBlack(painter, QRect(QPoint(0, 0), picture.size()), picture, transparentKey(picture));
+    window::drawWithoutBlack(painter, QRect(QPoint(0, 0), picture.size()), picture, transparentKey(picture));
 }
 
 // ---- texts ----

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace qm {
+namespace qm::window {
 namespace {
 
 TransitionTable& table()
@@ -37,25 +37,25 @@ void drawWithoutBlack(QPainter& painter, const QRect& target, const QImage& pict
     painter.drawImage(target, keyed);
 }
 
-} // namespace qm
+} // namespace qm::window
 
 #include "preview/effects.h"
 
-namespace qm {
+namespace qm::window {
 
 void installPreviewEffects()
 {
     TransitionTable t;
     t.proc = [](int style) -> TransitionProc {
-        const preview::TEffect* row = preview::EffectRow(style);
+        const qm::preview::TEffect* row = qm::preview::EffectRow(style);
         if (!row || !row->Proc)
             return {};
         return [proc = row->Proc](QImage& dest, const QImage& incoming, int w, int h, int x, int y, int progress) {
             proc(dest, incoming, w, h, x, y, progress);
         };
     };
-    t.name = [](int style) { return preview::StyleName(style).toStdString(); };
+    t.name = [](int style) { return qm::preview::StyleName(style).toStdString(); };
     setTransitionTable(std::move(t));
 }
 
-} // namespace qm
+} // namespace qm::window

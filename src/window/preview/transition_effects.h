@@ -18,7 +18,7 @@
 
 class QPainter;
 
-namespace qm {
+namespace qm::window {
 
 using TransitionProc =
     std::function<void(QImage& dest, const QImage& incoming, int w, int h, int x, int y, int progress)>;
@@ -41,9 +41,7 @@ void setTransitionTable(TransitionTable table);
 // through.
 void drawWithoutBlack(QPainter& painter, const QRect& target, const QImage& picture, QRgb key = 0);
 
-} // namespace qm
-
-namespace qm {
 // Installs the preview's own table of 176 styles (the core effects library).
 void installPreviewEffects();
-} // namespace qm
+
+} // namespace qm::window

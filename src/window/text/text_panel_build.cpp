@@ -53,10 +53,10 @@ void TextPanel::buildColourDropDown()
 
 void TextPanel::arrange()
 {
-    using qm::layout::Rows;
+    using qm::window::layout::Rows;
     TextPanelParts& p = *textPanel;
-    qm::layout::narrowNumbers(p.WB_Panel);
-    qm::layout::narrowNumbers(p.FENQU_Panel);
+    qm::window::layout::narrowNumbers(p.WB_Panel);
+    qm::window::layout::narrowNumbers(p.FENQU_Panel);
     // The format buttons are small squares.
     for (qm::TButton* button : {p.SpeedButton2, p.SpeedButton3, p.SpeedButton4, p.WB_JC, p.WB_XT, p.WB_XHX})
         button->setFixedWidth(32);
@@ -66,7 +66,7 @@ void TextPanel::arrange()
     menus->TBXSubmenuItem70->setImageIndex(kPaletteCode);
     p.TBXSubmenuItem39->setImages(images);
     p.TBXSubmenuItem39->add(menus->TBXSubmenuItem70);
-    qm::layout::colourButton(p.WB_ZTYS, p.TBXSubmenuItem39, images);
+    qm::window::layout::colourButton(p.WB_ZTYS, p.TBXSubmenuItem39, images);
 
     // Effects shared by text and picture areas.
     Rows(p.FENQU_Panel)

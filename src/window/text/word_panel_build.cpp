@@ -24,10 +24,10 @@ void WordPanel::build()
 
 void WordPanel::arrange()
 {
-    qm::layout::narrowNumbers(wordPanel->TW_Panel);
+    qm::window::layout::narrowNumbers(wordPanel->TW_Panel);
     wordPanel->Panel33->setFrameShape(QFrame::NoFrame);
     // The subtitle editor's controls are laid out inside Panel33 with it.
-    qm::layout::Rows(wordPanel->TW_Panel)
+    qm::window::layout::Rows(wordPanel->TW_Panel)
         .span(wordPanel->Panel33)
         .row(static_cast<QWidget*>(nullptr), {wordPanel->BitBtn1, wordPanel->Button7});
 }
