@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
@@ -35,6 +36,7 @@
 #include "platform/work_bitmaps.h"
 #include "window/dock_parts.h"
 #include "platform/widgets/skins.h"
+#include "support/fifo_watch.h"
 #include "support/model_fixture.h"
 #include "window/text/image_text_editor.h"
 #include "window/text/word_panel.h"
@@ -506,6 +508,58 @@ TEST_F(WordPanelWindow, TheImageTextEditorsHandTheirDocumentBackToBePainted)
         EXPECT_EQ(f().wordPanel->RichViewEdit1->toPlainText(), QStringLiteral("HI"));
         EXPECT_EQ(workBitmap().height(), 32);
     }
+}
+
+// A document of an image-text area that is no regular file (a pipe nothing
+// writes to, a folder named like a document) is refused at once when 编辑
+// or 高级 is clicked, in a box naming it as what it is; the window never
+// waits on the pipe, and the area keeps its file, which stays as it was.
+TEST_F(WordPanelWindow, AnImageTextDocumentThatIsNoFileIsRefusedAtOnceNamingIt)
+{
+    const fs::path folder = root() / "图文资料";
+    fs::create_directories(folder / "文件夹.vmf");
+    qm::test::FifoWatch pipe(folder / "管道.vmf");
+    ASSERT_TRUE(pipe.ok());
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* words;
+    } cases[] = {
+        {"pipe", pipe.path(), "是命名管道，不是普通文件"},
+        {"folder", folder / "文件夹.vmf", "是文件夹，不是文件"},
+    };
+    for (const auto& c : cases) {
+        for (const bool advanced : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (advanced ? " 高级" : " 编辑"));
+            TCellBmp* area = makeArea(kImageTextType, G("图文"));
+            const std::string stored = *qm::paths::toStored(c.file);
+            program().AreaFile[1] = stored;
+            // The operator picks the area, then its editor.
+            QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(4, 4));
+            dialogs.clear();
+            int opened = 0;
+            std::vector<std::string> saidWhileOpen;   // by the editor itself
+            dialogs.answerForm([&](QDialog& d) {
+                ++opened;
+                saidWhileOpen = dialogs.boxTexts();
+                d.done(0);
+                return qm::ModalResult::Cancel;
+            });
+            qm::TButton* button = advanced ? f().wordPanel->Button7 : f().wordPanel->BitBtn1;
+            ASSERT_TRUE(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(opened, 1);
+            EXPECT_FALSE(pipe.readerWaited());
+            EXPECT_EQ(saidWhileOpen.size(), 1u);
+            const std::vector<std::string> said = dialogs.boxTexts();
+            ASSERT_FALSE(said.empty());
+            for (const std::string& text : said)
+                EXPECT_EQ(qm::gbk::toUtf8(text), "文件“" + c.file.string() + "”" + c.words + "，无法打开。");
+            EXPECT_EQ(program().AreaFile[1], stored);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe.path()));
+    EXPECT_TRUE(fs::is_directory(folder / "文件夹.vmf"));
 }
 
 } // namespace

@@ -25,11 +25,13 @@
 #include "model/stored_names.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
 #include "platform/richtext/document_file.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/work_bitmaps.h"
 #include "text/rich_pages.h"
 #include "window/text/table_size_dialog.h"
@@ -388,9 +390,19 @@ void TImageTextEditor::ShowFilename()
     setStatus(2, {});
     DocFileName.clear();
     std::string& file = areaFile();
+    // A document that is there but no regular file (a pipe, a device, a
+    // folder) is refused at once, named: opening it could wait for ever. It
+    // is kept from being written over unless the operator writes something.
+    const auto refusedAsNoFile = [&](const fs::path& path) {
+        if (!qm::refusedAsNoFile(path, file))
+            return false;
+        loadFailed_ = true;
+        return true;
+    };
     const auto loadNativeDefault = [&] {
         const fs::path path = hostOf(file);
-        if (fs::exists(path) && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf
+        if (qm::paths::fileKindOf(path) != qm::paths::FileKind::Missing
+            && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf && !refusedAsNoFile(path)
             && loadInto(path, false))
             setStatus(2, file);
     };
@@ -401,7 +413,9 @@ void TImageTextEditor::ShowFilename()
     } else {
         DocFileName = file;
         const fs::path path = hostOf(file);
-        if (fs::exists(path)) {
+        if (refusedAsNoFile(path)) {
+            RichViewEdit1->Clear();
+        } else if (fs::exists(path)) {
             switch (qm::rich::formatForPath(path)) {
             case qm::rich::DocumentFormat::Vmf:
                 if (loadInto(path, false))
@@ -503,6 +517,8 @@ bool TImageTextEditor::Open()
         qm::errorBox(qm::paths::unstorableNameMessage(path));
         return false;
     }
+    if (qm::refusedAsNoFile(path, *stored))
+        return false;
     std::string error;
     if (!RichViewEdit1->LoadFile(path, &error)) {
         // The document and the area's file stay as they were.
@@ -701,6 +717,8 @@ void TImageTextEditor::insertPictureClick()
     request.fileMustExist = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
+        return;
+    if (qm::refusedAsNoFile(choice->path))
         return;
     const QImage picture(QString::fromStdString(choice->path));
     if (picture.isNull()) {

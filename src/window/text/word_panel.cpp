@@ -31,6 +31,7 @@
 #include "window/text/word_panel_parts.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -392,6 +393,10 @@ void WordPanel::ShowFilename(int target, int)
             std::string error;
             if (!loadLimited(file, host.curFileName(), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
+        } else if (qm::refusedAsNoFile(file, host.curFileName())) {
+            // A pipe, device or folder in its place is named, never opened
+            // nor replaced by a new document.
+            editor->Clear();
         } else {
             newDocument();
         }
@@ -614,6 +619,8 @@ void WordPanel::Open()
         qm::errorBox(qm::paths::unstorableNameMessage(path));
         return;
     }
+    if (qm::refusedAsNoFile(path, *stored))
+        return;
     std::string error;
     TjiemuProp& j = currentProgram();
     const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(j, CurAreaNo, qm::generate::RichRoad::LedCells);
