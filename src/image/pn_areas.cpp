@@ -63,7 +63,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         QImage picture;
         int w = 0, h = 0;
         if (isAreaKind(type, AreaKind::Animation)) {
-            if (!pn_donghua_data(pass, program, a, &picture))
+            if (!pn_donghua_data(pass, program, p, a, &picture))
                 return false;
             w = picture.width();
             h = faceHeight(program, a);
