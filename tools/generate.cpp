@@ -291,7 +291,8 @@ public:
             if (!ec)
                 fs::rename(fresh, link, ec);
             if (ec) {
-                fs::remove(fresh);
+                std::error_code gone;
+                fs::remove(fresh, gone);
                 return "cannot write " + link.string() + ": " + ec.message();
             }
         }
@@ -304,7 +305,8 @@ public:
         if (!ec)
             fs::rename(fresh, current, ec);
         if (ec) {
-            fs::remove(fresh);
+            std::error_code gone;
+            fs::remove(fresh, gone);
             return "cannot switch " + current.string() + " to this run: " + ec.message();
         }
         published_ = true;
@@ -336,12 +338,14 @@ private:
     {
         std::error_code ec;
         const fs::path current = fs::read_symlink(runs_ / "current", ec);
-        for (const auto& e : fs::directory_iterator(runs_, ec)) {
-            const fs::path name = e.path().filename();
+        // Stepped with an error code: a folder that cannot be read further
+        // ends the sweep, never the run.
+        for (fs::directory_iterator it(runs_, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path name = it->path().filename();
             if (name == "current" || name == current.filename() || (!run_.empty() && name == run_.filename()))
                 continue;
             std::error_code gone;
-            fs::remove_all(e.path(), gone);
+            fs::remove_all(it->path(), gone);
         }
     }
 
@@ -356,6 +360,18 @@ int fail(const std::string& utf8)
     return 1;
 }
 
+// A failure (UTF-8) naming a file of this run's own folder names it where
+// the operator finds it: under OUT as given on the command line.
+std::string asOutShowsIt(std::string said, const fs::path& runFolder, const fs::path& shownOut)
+{
+    const std::string inRun = runFolder.string();
+    const std::string shown = shownOut.string();
+    for (std::size_t at = said.find(inRun); !inRun.empty() && at != std::string::npos;
+         at = said.find(inRun, at + shown.size()))
+        said.replace(at, inRun.size(), shown);
+    return said;
+}
+
 // What the generation left out (GBK notes), one a line on stderr; the run
 // goes on.
 void printNotes(const std::vector<std::string>& notes)
@@ -366,12 +382,12 @@ void printNotes(const std::vector<std::string>& notes)
 
 // The newer family (series 2): the export files in OUT/velmo and every frame
 // of its three blocks, unstuffed, one a line in OUT/frames.hex.
-int generateNewerFamily(RunOutputs& run, const fs::path& out)
+int generateNewerFamily(RunOutputs& run, const fs::path& out, const fs::path& shownOut)
 {
     const qm::generate::PnDownload d = qm::generate::generatePnDownload(
         ScreenProps, 0, qm::generate::RenderContext::download(2), run.folder() / "velmo", false);
     if (!d.ok())
-        return fail(qm::gbk::toUtf8(d.refusal));
+        return fail(asOutShowsIt(qm::gbk::toUtf8(d.refusal), run.folder(), shownOut));
     if (const std::string failure = writePnFramesHex(run.folder(), out, d); !failure.empty())
         return fail(failure);
     printNotes(d.exported.image.mediaErrors);
@@ -424,8 +440,10 @@ bool fixedStamp(std::optional<qm::link::ClockStamp>* stamp)
 
 // What the USB export writes for screen 1 into the run's velmo folder,
 // the download of the screen's own series taken as generated.
-int exportToUsb(const fs::path& velmo, const qm::link::GeneratedDownload& generated, int series)
+int exportToUsb(const RunOutputs& run, const fs::path& shownOut, const qm::link::GeneratedDownload& generated,
+                int series)
 {
+    const fs::path velmo = run.folder() / "velmo";
     qm::generate::UsbExportRequest request;
     request.screenIndex = 0;
     request.velmoFolder = velmo;
@@ -438,7 +456,7 @@ int exportToUsb(const fs::path& velmo, const qm::link::GeneratedDownload& genera
     const qm::generate::UsbScreenExport done = qm::generate::usbExportScreen(ScreenProps, request, CompatSeries);
     printNotes(done.notes);
     if (!done.ok())
-        return fail(qm::gbk::toUtf8(done.error));
+        return fail(asOutShowsIt(qm::gbk::toUtf8(done.error), run.folder(), shownOut));
     return 0;
 }
 
@@ -546,9 +564,20 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     const fs::path project = fs::absolute(argv[first], ec);
+    if (ec)
+        return fail(std::string("no project file ") + argv[first] + ": " + ec.message());
     const fs::path out = fs::absolute(argv[first + 1], ec);
-    if (ec || !fs::is_regular_file(project))
+    if (ec)
+        return fail(std::string("cannot use the folder ") + argv[first + 1] + ": " + ec.message());
+    // Every outside path is looked at without throwing: a link loop or an
+    // unreadable folder is refused with its reason, never an abort.
+    const fs::file_status projectStatus = fs::status(project, ec);
+    if (projectStatus.type() == fs::file_type::not_found)
         return fail(std::string("no project file ") + argv[first]);
+    if (ec)
+        return fail(std::string("cannot reach the project file ") + argv[first] + ": " + ec.message());
+    if (!fs::is_regular_file(projectStatus))
+        return fail(std::string("the project ") + argv[first] + " is not a regular file");
     fs::create_directories(out, ec);
     if (ec)
         return fail("cannot create " + out.string() + ": " + ec.message());
@@ -590,7 +619,7 @@ int main(int argc, char** argv)
         const int series = ScreenProps[0].CardFamily;
         if (series >= 2) {
             // The newer family's export files are the same for both.
-            return generateNewerFamily(run, out);
+            return generateNewerFamily(run, out, argv[first + 1]);
         }
         std::vector<std::string> log;
         const qm::link::GeneratedDownload g =
@@ -601,7 +630,7 @@ int main(int argc, char** argv)
         if (!usb)
             printNotes(g.notes);
         if (usb) {
-            if (const int status = exportToUsb(run.folder() / "velmo", g, series); status != 0)
+            if (const int status = exportToUsb(run, argv[first + 1], g, series); status != 0)
                 return status;
         }
         const std::string failure =

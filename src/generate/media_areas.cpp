@@ -19,6 +19,7 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "platform/gui/bmp.h"
@@ -62,7 +63,9 @@ public:
             removeWrittenFrames();
             if (stored.empty())
                 return {areaName() + G("没有指定文件，下载已取消。"), true};
-            return unreadable(refused(G("不存在")));
+            // A pipe, device or folder in its place is named as what it is.
+            const std::string words = qm::paths::fileKindWords(qm::paths::fileKindOf(file));
+            return unreadable(refused(words.empty() ? G("不存在") : words));
         }
         const MediaRoad road = mediaRoadFor(media() == MediaKind::Picture, file);
         std::int32_t pages = 0;

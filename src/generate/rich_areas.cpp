@@ -8,6 +8,7 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
 #include "platform/richtext/document_file.h"
@@ -141,8 +142,11 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
                            G(")，下载已取消。"));
         }
     } else if (hasDocument) {
-        // Its own document is gone: no blank area passes for it.
-        return refused(areaName(j, job) + G("的文档“") + qm::valueOnOneLine(stored) + G("”不存在，下载已取消。"));
+        // Its own document is gone, or is no file (a pipe, a device, a
+        // folder): no blank area passes for it.
+        const std::string words = qm::paths::fileKindWords(qm::paths::fileKindOf(qm::paths::fromStored(stored)));
+        return refused(areaName(j, job) + G("的文档“") + qm::valueOnOneLine(stored) + G("”") +
+                       (words.empty() ? G("不存在") : words) + G("，下载已取消。"));
     } else if (const fs::path model = documentTemplate(); isFile(model)) {
         // A template that cannot be read leaves the new document empty (a
         // failed load does not touch it), as the editor shows it.

@@ -74,7 +74,7 @@ bool PN_RegionData(PnDataPass& pass, int p, const TjiemuProp& program, PnProgram
         QImage picture;
         int w = 0, h = 0;
         if (isAnimation(type)) {
-            if (!pn_donghua_data(pass, program, a, &picture))
+            if (!pn_donghua_data(pass, program, p, a, &picture))
                 return false;
             w = picture.width();
             h = faceHeight(program, a);

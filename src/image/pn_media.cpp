@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "image/classic_build.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
@@ -31,17 +32,21 @@ std::string upperExtension(const std::string& stored)
 
 } // namespace
 
-std::string mediaFileNote(const std::string& storedFile, const std::string& why)
+std::string mediaFileNote(const std::string& storedFile, const std::string& why, const std::string& where)
 {
+    if (!where.empty())
+        return where + G("的文件“") + qm::valueOnOneLine(storedFile) + G("”无法打开(File error 01。") +
+               (why.empty() ? std::string() : " " + qm::valueOnOneLine(qm::gbk::fromUtf8(why))) + G(")，已略去。");
     return G("File error 01。") + " " + qm::valueOnOneLine(storedFile) +
            (why.empty() ? std::string() : " (" + qm::valueOnOneLine(qm::gbk::fromUtf8(why)) + ")");
 }
 
-void PnDataPass::noteMediaFile(const std::string& storedFile, const std::string& why)
+void PnDataPass::noteMediaFile(const std::string& storedFile, const std::string& why, const std::string& where)
 {
-    const std::string note = mediaFileNote(storedFile, why);
-    if (std::find(mediaErrors.begin(), mediaErrors.end(), note) == mediaErrors.end())
-        mediaErrors.push_back(note);
+    if (std::find(notedFiles.begin(), notedFiles.end(), storedFile) != notedFiles.end())
+        return;
+    notedFiles.push_back(storedFile);
+    mediaErrors.push_back(mediaFileNote(storedFile, why, where));
 }
 
 bool PnDataPass::append(std::span<const std::uint8_t> bytes)
@@ -158,7 +163,7 @@ bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& a
     return true;
 }
 
-bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage* last)
+bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int p, int a, QImage* last)
 {
     // A border of one LED takes no room from the frames.
     const int border = program.AreaBorderHeight[a] == 1 ? 0 : std::max(0, program.AreaBorderHeight[a]);
@@ -179,7 +184,8 @@ bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage*
     if (pass.failed())
         return false;
     if (frames < 0)
-        pass.noteMediaFile(file, why);
+        pass.noteMediaFile(file, why,
+                           areaLabel(pass.screenIndex, p, a) + G("：分区“") + qm::valueOnOneLine(program.AreaName[a]) + G("”"));
     return true;
 }
 

@@ -64,9 +64,11 @@ struct PnDataPass {
     PnEncoded encoded;
     std::string error;               // GBK: why the pass stopped
     // GBK: one note (mediaFileNote) for each file that gave no frame, in
-    // the order met; the pass went on without its bytes.
+    // the order met, naming the first area that shows it (where, when
+    // given); the pass went on without its bytes.
     std::vector<std::string> mediaErrors;
-    void noteMediaFile(const std::string& storedFile, const std::string& why);
+    std::vector<std::string> notedFiles;
+    void noteMediaFile(const std::string& storedFile, const std::string& why, const std::string& where = {});
 
     bool failed() const { return !error.empty(); }
     // Appends raw bytes; false (and error set) when the output refuses them.
@@ -85,12 +87,14 @@ bool pn_SOUND(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs
 bool pn_jmbj_jmbj(PnDataPass& pass, const TjiemuProp& program, PnProgramAddrs& addrs);
 // Every frame of animation area a, at the area's size less its border;
 // `last` receives the last frame (one black frame when the file gave none).
-bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int a, QImage* last);
+bool pn_donghua_data(PnDataPass& pass, const TjiemuProp& program, int p, int a, QImage* last);
 
 // The note (GBK) on a background or animation file (stored name) that
 // cannot be opened or decoded: "File error 01。" and the file's name, then
-// the reason (UTF-8) in brackets when one is given.
-std::string mediaFileNote(const std::string& storedFile, const std::string& why = {});
+// the reason (UTF-8) in brackets when one is given. An area's file is
+// named with its area (`where`, GBK), as the older families' refusal of
+// it names it, and said to be left out.
+std::string mediaFileNote(const std::string& storedFile, const std::string& why = {}, const std::string& where = {});
 
 // The background style a background file records: "42" GIF, "41" BMP or
 // JPEG, "43" anything else.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "model/per_area_storage.h"
 #include "model/defaults.h"
 #include "model/globals.h"
+#include "model/reused_records.h"
 #include "platform/bytes.h"
 #include "platform/component_stream.h"
 #include "platform/data_root.h"
@@ -396,16 +398,20 @@ const std::vector<std::string>& spareWords()
     return words;
 }
 
+// Set by reuseReplacedProgramsWhenChecked.
+std::atomic<bool> reuseWhenChecked{false};
+
 // The program records of the project the last load replaced, kept for the
 // next load to fill in place: a record taken here is set back to a fresh
 // record's values first, keeping its per-area pieces and its texts' memory,
 // where making fresh records and freeing the replaced ones walks every
-// per-area field twice more. At most kMost are kept (a huge project is not
+// per-area field twice more. At most kMostKept are kept (a huge project is not
 // held twice); loads on other threads keep their own. A build that checks
-// memory accesses keeps none, so a reference to a replaced record is caught.
+// memory accesses keeps none, so a reference to a replaced record is caught,
+// unless a test of the reuse asks it to (reuseReplacedProgramsWhenChecked).
 class RecycledPrograms {
 public:
-    static constexpr std::size_t kMost = qm::kAddressesChecked ? 0 : 512;
+    static constexpr std::size_t kMostKept = 512;
 
     // Slot p of `screen`, if it has no record yet, takes a kept one.
     void placeInto(TxianshipingProp& screen, int p)
@@ -419,14 +425,15 @@ public:
     }
 
     // Takes the program records of `screens`, to be handed out first; the
-    // oldest past kMost are freed.
+    // oldest past kMostKept are freed.
     void keepFrom(std::vector<TxianshipingProp>& screens)
     {
         for (TxianshipingProp& screen : screens)
             screen.Programs.releaseEach(
                 [this](std::unique_ptr<TjiemuProp> record) { kept_.push_back(std::move(record)); });
-        if (kept_.size() > kMost)
-            kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kept_.size() - kMost));
+        const std::size_t most = qm::kAddressesChecked && !reuseWhenChecked ? 0 : kMostKept;
+        if (kept_.size() > most)
+            kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kept_.size() - most));
     }
 
 private:
@@ -924,6 +931,8 @@ ProjectFileSwitch::~ProjectFileSwitch()
     ProjectFileName = std::move(previousName_);
     ProjectDir = std::move(previousDir_);
 }
+
+void reuseReplacedProgramsWhenChecked(bool on) { reuseWhenChecked = on; }
 
 LoadResult parseProjectInto(std::span<const std::uint8_t> bytes)
 {

@@ -159,6 +159,10 @@ bool IniFile::readFile(Content& out) const
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec))
         return !ec;
+    // Only a regular file is read (a pipe would wait for a writer); anything
+    // else in its place is no ini and is never written over.
+    if (!std::filesystem::is_regular_file(path_, ec))
+        return false;
     std::ifstream in(path_, std::ios::binary);
     if (!in)
         return false;

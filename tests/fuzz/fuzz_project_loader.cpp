@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the project loader. A file it accepts must save
 // and load again and hold no more screens than the program does; a file it
-// refuses must leave the open project unchanged.
+// refuses must leave the open project unchanged. Every load reuses the
+// program records of the project it replaced.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "model/globals.h"
 #include "model/project_file.h"
+#include "model/reused_records.h"
 #include "model/startup_model.h"
 #include "platform/data_root.h"
 
@@ -25,6 +27,9 @@ void setUpOnce()
     std::filesystem::create_directories(root);
     qm::paths::setDataRoot(root);
     startModel();
+    // Each load fills the records of the project it replaces, as a build
+    // without the checks does, so that the checks watch that reuse.
+    reuseReplacedProgramsWhenChecked(true);
 }
 
 } // namespace

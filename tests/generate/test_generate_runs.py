@@ -119,6 +119,39 @@ class GenerateRuns(unittest.TestCase):
         runs = [n for n in os.listdir(os.path.join(out, ".generated")) if n != "current"]
         self.assertEqual(len(runs), 1, runs)
 
+    def test_a_full_disk_in_the_usb_export_names_the_file_under_out(self):
+        # The small project's export files are larger than every work file
+        # written before them: the disk fills at the export.
+        velmo = sorted(k for k in self.sets[SMALL] if k.startswith("velmo/"))
+        self.assertTrue(velmo)
+        limit = min(len(self.sets[SMALL][k]) for k in velmo) - 1
+        out = self.fresh_out()
+        r = run_tool(["--usb", self.projects[SMALL]], out, limit=limit)
+        said = r.stderr.decode("utf-8")
+        self.assertEqual(r.returncode, 1, said)
+        self.assertTrue(any(os.path.join(out, k) in said for k in velmo), said)
+        self.assertNotIn(".generated", said)
+
+    def test_a_project_path_that_is_no_file_is_refused_naming_it(self):
+        # A link that leads to itself, a pipe and a folder, on every road of
+        # the tool: refused with a reason, never an abort.
+        top = self.fresh_out()
+        loop = os.path.join(top, "绕圈的工程.vmp")
+        os.symlink(loop, loop)
+        pipe = os.path.join(top, "管道工程.vmp")
+        os.mkfifo(pipe)
+        folder = os.path.join(top, "文件夹工程.vmp")
+        os.mkdir(folder)
+        for project, why in ((loop, os.strerror(errno.ELOOP)), (pipe, "not a regular file"),
+                             (folder, "not a regular file")):
+            for options in ([], ["--usb"], ["--pack", "二楼"], ["--preview", "1"]):
+                with self.subTest(project=os.path.basename(project), options=options):
+                    r = run_tool(options + [project], self.fresh_out())
+                    said = r.stderr.decode("utf-8")
+                    self.assertEqual(r.returncode, 1, said)
+                    self.assertIn(project, said)
+                    self.assertIn(why, said)
+
     def test_a_second_run_into_the_same_out_is_refused_naming_the_first(self):
         out = self.fresh_out()
         with open(os.path.join(out, ".qingmu-generate.lock"), "w") as held:

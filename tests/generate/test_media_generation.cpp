@@ -328,11 +328,15 @@ TEST_F(MediaGeneration, TheNewerFamilyGoesOnWithoutAnAnimationThatGivesNothingNa
         const qm::generate::PnDownload d = qm::generate::generatePnDownload(
             ScreenProps, 0, qm::generate::RenderContext::download(2), root() / "velmo");
         ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
-        // The file named once, with the reason it gave nothing.
+        // The file named once, with the first area showing it, as the older
+        // families name it, and the reason it gave nothing.
         ASSERT_EQ(d.exported.image.mediaErrors.size(), 1u);
         const std::string note = d.exported.image.mediaErrors[0];
-        EXPECT_EQ(note.rfind(G("File error 01。 ") + c.file + " (", 0), 0u) << qm::gbk::toUtf8(note);
-        EXPECT_EQ(note.back(), ')') << qm::gbk::toUtf8(note);
+        const std::string head = qm::image::areaLabel(0, 1, bad) + G("：分区“") + prog().AreaName[bad] + G("”的文件“") + c.file +
+                                 G("”无法打开(File error 01。 ");
+        EXPECT_EQ(note.rfind(head, 0), 0u) << qm::gbk::toUtf8(note);
+        EXPECT_GT(note.size(), head.size() + G(")，已略去。").size()) << qm::gbk::toUtf8(note);
+        EXPECT_EQ(note.substr(note.size() - G(")，已略去。").size()), G(")，已略去。")) << qm::gbk::toUtf8(note);
         EXPECT_FALSE(d.dataBlock.empty());
         EXPECT_EQ(framesOf(good), frameNames(good, 1, 1));
         // The areas left out show a dark first frame, as an area with no file.
@@ -729,7 +733,11 @@ TEST_F(MediaGeneration, AVideoOverTheLargestFrameIsRefusedAsTooLarge)
                 ASSERT_TRUE(d.ok()) << qm::gbk::toUtf8(d.refusal);
                 ASSERT_EQ(d.exported.image.mediaErrors.size(), 1u);
                 said = qm::gbk::toUtf8(d.exported.image.mediaErrors[0]);
-                EXPECT_EQ(said.rfind("File error 01。 " + host(file).string() + " (", 0), 0u) << said;
+                EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a) + G("：分区“") + prog().AreaName[a] +
+                                                     G("”的文件“")) + host(file).string() + "”无法打开(File error 01。 ",
+                                     0),
+                          0u)
+                    << said;
             } else {
                 const auto made = generate(series);
                 ASSERT_FALSE(made.ok());
@@ -784,6 +792,10 @@ TEST_F(MediaGeneration, PlaylistsAndListsNamingAFifoAreRefusedWithoutWaitingForI
             ASSERT_FALSE(made.ok());
             const std::string said = qm::gbk::toUtf8(made.refusal);
             EXPECT_EQ(said.rfind(qm::gbk::toUtf8(qm::image::areaLabel(0, 1, a)), 0), 0u) << said;
+            // The pipe itself is named as what it is, not as missing.
+            if (std::string(name) == "管道.ts") {
+                EXPECT_NE(said.find("”是命名管道，不是普通文件，下载已取消。"), std::string::npos) << said;
+            }
             EXPECT_TRUE(framesOf(a).empty());
         }
     }

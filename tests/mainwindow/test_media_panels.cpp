@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,13 +28,16 @@
 #include "platform/data_root.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
+#include "support/fifo_watch.h"
 #include "support/gif_fixture.h"
 #include "support/media_clips.h"
 #include "text/color_text_backgrounds.h"
 #include "window/text/color_text_editor.h"
 #include "window/canvas/screen_panel_parts.h"
 #include "window/clockmedia/media_panel.h"
+#include "window/clockmedia/background_parts.h"
 #include "window/clockmedia/media_panel_parts.h"
+#include "window/menu_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -165,6 +169,72 @@ TEST_F(MediaPanels, GifImportWritesTheLastFrame)
         EXPECT_FALSE(c->Picture().empty());
         EXPECT_TRUE(f().mediaPanels->GroupBox16->isVisibleTo(f().mediaPanels->DH_Panel));
     }
+}
+
+// Every road by which the window opens a picture, animation, video,
+// background, sound or project file refuses a pipe nothing writes to and a
+// folder at once, in a box naming the file as what it is: the window never
+// waits on the pipe, and the record or the open project keeps what it had.
+TEST_F(MediaPanels, AChosenFileThatIsNoFileIsRefusedAtOnceNamingIt)
+{
+    const fs::path folder = mediaDir();
+    fs::create_directories(folder / "文件夹.gif");
+    qm::test::FifoWatch gifPipe(folder / "管道.gif");
+    qm::test::FifoWatch videoPipe(folder / "管道.avi");
+    qm::test::FifoWatch projectPipe(folder / "管道工程.vmp");
+    ASSERT_TRUE(gifPipe.ok() && videoPipe.ok() && projectPipe.ok());
+    const struct {
+        const char* road;
+        int type;                                 // the area the road is taken in
+        std::function<void(TMAINForm&)> click;
+        std::function<std::string()> kept;        // what must not change
+    } roads[] = {
+        {"picture", kPictureType, [](TMAINForm& w) { w.mediaPanels->SpeedButton5->click(); },
+         [] { return program().AreaFile[1]; }},
+        {"animation", kAnimationType, [](TMAINForm& w) { w.mediaPanels->SpeedButton14->click(); },
+         [] { return program().AreaFile[1]; }},
+        {"background", kPictureType, [](TMAINForm& w) { w.backgroundPanel->SpeedButton6->click(); },
+         [] { return program().BackgroundFile + "|" + program().BackgroundStyle; }},
+        {"sound", kPictureType, [](TMAINForm& w) { w.backgroundPanel->SpeedButton7->click(); },
+         [] { return program().SoundFile; }},
+        {"project", kPictureType, [](TMAINForm& w) { w.menus->TBXItem48->click(); },
+         [] { return ProjectFileName; }},
+    };
+    const struct {
+        fs::path file;
+        const char* words;
+    } files[] = {
+        {gifPipe.path(), "是命名管道，不是普通文件"},
+        {videoPipe.path(), "是命名管道，不是普通文件"},
+        {projectPipe.path(), "是命名管道，不是普通文件"},
+        {folder / "文件夹.gif", "是文件夹，不是文件"},
+    };
+    for (const auto& road : roads) {
+        for (const auto& c : files) {
+            SCOPED_TRACE(std::string(road.road) + ": " + c.file.filename().string());
+            makeArea(road.type);
+            const std::string before = road.kept();
+            dialogs.clear();
+            chooseFile(c.file);
+            road.click(f());
+            const std::vector<std::string> said = dialogs.boxTexts();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(qm::gbk::toUtf8(said[0]).rfind("文件“" + c.file.string() + "”" + c.words + "，无法打开。", 0), 0u)
+                << qm::gbk::toUtf8(said[0]);
+            EXPECT_EQ(road.kept(), before);
+        }
+    }
+    for (const qm::test::FifoWatch* pipe : {&gifPipe, &videoPipe, &projectPipe})
+        EXPECT_FALSE(pipe->readerWaited()) << pipe->path();
+
+    // A picture area whose stored file is a pipe refuses it when shown.
+    makeArea(kPictureType);
+    program().AreaFile[1] = *qm::paths::toStored(gifPipe.path());
+    dialogs.clear();
+    show(1);
+    ASSERT_FALSE(dialogs.boxTexts().empty());
+    EXPECT_EQ(qm::gbk::toUtf8(dialogs.boxTexts()[0]), "文件“" + gifPipe.path().string() + "”是命名管道，不是普通文件，无法打开。");
+    EXPECT_FALSE(gifPipe.readerWaited());
 }
 
 TEST_F(MediaPanels, ViewFrameOneShowsTheFirstGifFrame)

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "window/canvas/cellbmp.h"
 #include "canvas_window.h"
@@ -36,6 +37,7 @@
 #include "platform/work_bitmaps.h"
 #include "window/dock_parts.h"
 #include "platform/widgets/skins.h"
+#include "support/fifo_watch.h"
 #include "support/model_fixture.h"
 #include "window/text/image_text_editor.h"
 #include "window/text/word_panel.h"
@@ -509,39 +511,58 @@ TEST_F(WordPanelWindow, TheImageTextEditorsHandTheirDocumentBackToBePainted)
     }
 }
 
-// A document name that leads to no readable file (a link that loops, a
-// folder) is told in Chinese, naming it, and neither editor writes over it
-// unless the operator writes something.
-TEST_F(WordPanelWindow, AnAreaDocumentThatIsNoFileIsToldByName)
+// A document of an image-text area that is no regular file (a pipe nothing
+// writes to, a folder named like a document, a link that loops) is refused at once when 编辑
+// or 高级 is clicked, in a box naming it as what it is; the window never
+// waits on the pipe, and the area keeps its file, which stays as it was.
+TEST_F(WordPanelWindow, AnImageTextDocumentThatIsNoFileIsRefusedAtOnceNamingIt)
 {
-    const fs::path loop = documents() / "循环链接.vmf";
-    fs::create_symlink(loop.filename(), loop);
-    const fs::path folder = documents() / "文件夹.vmf";
-    fs::create_directories(folder);
-    for (const bool advanced : {false, true}) {
-        for (const fs::path& document : {loop, folder}) {
-            SCOPED_TRACE(document.filename().string() + (advanced ? ", advanced editor" : ", basic editor"));
-            makeArea(kImageTextType, G("图文区"));
-            program().AreaFile[1] = qm::paths::toStored(document).value();
-            const std::string stored = program().AreaFile[1];
+    const fs::path folder = root() / "图文资料";
+    fs::create_directories(folder / "文件夹.vmf");
+    fs::create_symlink("循环链接.vmf", folder / "循环链接.vmf");
+    qm::test::FifoWatch pipe(folder / "管道.vmf");
+    ASSERT_TRUE(pipe.ok());
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* words;
+    } cases[] = {
+        {"pipe", pipe.path(), "是命名管道，不是普通文件"},
+        {"folder", folder / "文件夹.vmf", "是文件夹，不是文件"},
+        {"link that loops", folder / "循环链接.vmf", "是绕成一圈的链接，找不到文件"},
+    };
+    for (const auto& c : cases) {
+        for (const bool advanced : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (advanced ? " 高级" : " 编辑"));
+            TCellBmp* area = makeArea(kImageTextType, G("图文"));
+            const std::string stored = *qm::paths::toStored(c.file);
+            program().AreaFile[1] = stored;
+            // The operator picks the area, then its editor.
+            QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(4, 4));
             dialogs.clear();
-            dialogs.answerForm([](QDialog& d) {
-                d.done(1);
-                return qm::ModalResult::Ok;
+            int opened = 0;
+            std::vector<std::string> saidWhileOpen;   // by the editor itself
+            dialogs.answerForm([&](QDialog& d) {
+                ++opened;
+                saidWhileOpen = dialogs.boxTexts();
+                d.done(0);
+                return qm::ModalResult::Cancel;
             });
-            QTest::mouseClick(advanced ? static_cast<QWidget*>(f().wordPanel->Button7) : f().wordPanel->BitBtn1,
-                              Qt::LeftButton);
-            ASSERT_EQ(dialogs.boxes().size(), 1u) << qm::test::texts(dialogs.boxTexts());
-            EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
-            EXPECT_EQ(qm::gbk::toUtf8(dialogs.boxes()[0].request.text),
-                      "文档“" + qm::gbk::toUtf8(stored) + "”无法读取：它不是一个可以读取的文件。");
-            EXPECT_EQ(dialogs.forms().size(), 1u) << "the editor opened";
+            qm::TButton* button = advanced ? f().wordPanel->Button7 : f().wordPanel->BitBtn1;
+            ASSERT_TRUE(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(opened, 1);
+            EXPECT_FALSE(pipe.readerWaited());
+            EXPECT_EQ(saidWhileOpen.size(), 1u);
+            const std::vector<std::string> said = dialogs.boxTexts();
+            ASSERT_FALSE(said.empty());
+            for (const std::string& text : said)
+                EXPECT_EQ(qm::gbk::toUtf8(text), "文件“" + c.file.string() + "”" + c.words + "，无法打开。");
             EXPECT_EQ(program().AreaFile[1], stored);
         }
     }
-    EXPECT_TRUE(fs::is_symlink(loop));
-    EXPECT_EQ(fs::read_symlink(loop), loop.filename());
-    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(pipe.path()));
+    EXPECT_TRUE(fs::is_directory(folder / "文件夹.vmf"));
 }
 
 } // namespace

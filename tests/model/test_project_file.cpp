@@ -14,6 +14,7 @@
 
 #include "model/globals.h"
 #include "model/project_file.h"
+#include "model/reused_records.h"
 #include "platform/bytes.h"
 #include "platform/gbk.h"
 #include "platform/locale_formats.h"
@@ -332,6 +333,12 @@ std::string recordsOfTheOpenProject()
 // builders left behind).
 TEST_F(ProjectFile, AProjectLoadedAfterAnotherHoldsNothingOfIt)
 {
+    // Reused records also where memory accesses are checked, so that the
+    // checks watch the reuse itself.
+    reuseReplacedProgramsWhenChecked(true);
+    struct Reset {
+        ~Reset() { reuseReplacedProgramsWhenChecked(false); }
+    } reset;
     qm::test::randomProject(21, 2, 1, 3, 0, 4);
     const std::string small = serializeProject();
     qm::test::randomProject(22, 3, 100, 128, 20, 32);
@@ -377,13 +384,11 @@ TEST_F(ProjectFile, AProjectLoadedAfterAnotherHoldsNothingOfIt)
         EXPECT_EQ(recordsOfTheOpenProject(), fresh);
         EXPECT_EQ(serializeProject(), small);
     }
-    if (!qm::kAddressesChecked) {
-        bool reused = false;
-        for (TxianshipingProp& screen : ScreenProps)
-            for (int p = 1; p <= screen.ProgramCount; ++p)
-                reused = reused || largeRecords.count(&screen.Programs[p]) != 0;
-        EXPECT_TRUE(reused) << "no record of the replaced project was filled again: nothing above was checked";
-    }
+    bool reused = false;
+    for (TxianshipingProp& screen : ScreenProps)
+        for (int p = 1; p <= screen.ProgramCount; ++p)
+            reused = reused || largeRecords.count(&screen.Programs[p]) != 0;
+    EXPECT_TRUE(reused) << "no record of the replaced project was filled again: nothing above was checked";
 }
 
 TEST_F(ProjectFile, FilesMovedIntoTheProjectFolderAreFoundThere)

@@ -1,5 +1,6 @@
 #include "platform/data_root.h"
 
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
 
@@ -165,6 +166,45 @@ TEST_F(DataRootTest, FindsFilesWhateverTheLetterCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(paths::findCaseInsensitive(c.asked), c.found) << c.asked;
+}
+
+// What stands at a path, told before anything is opened: a name that is
+// missing (found whatever its letter case), a regular file, and what is no
+// regular file, each named in the operator's message.
+TEST_F(DataRootTest, TheKindOfAFileIsToldApartBeforeItIsOpened)
+{
+    const fs::path folder = root / "素材";
+    touch(folder / "图片.BMP");
+    fs::create_directories(folder / "文件夹.bmp");
+    ASSERT_EQ(::mkfifo((folder / "管道.bmp").c_str(), 0600), 0);
+    fs::create_symlink(folder / "绕圈.bmp", folder / "绕圈.bmp");
+    fs::create_symlink(folder / "图片.BMP", folder / "链接.bmp");
+    const struct {
+        fs::path path;
+        paths::FileKind kind;
+        const char* words;   // after the file's name in the message; none for a file that may be opened or made
+    } cases[] = {
+        {folder / "图片.BMP", paths::FileKind::Regular, nullptr},
+        {folder / "图片.bmp", paths::FileKind::Regular, nullptr},
+        {folder / "链接.bmp", paths::FileKind::Regular, nullptr},
+        {folder / "没有.bmp", paths::FileKind::Missing, nullptr},
+        {folder / "图片.BMP" / "里面.bmp", paths::FileKind::Missing, nullptr},
+        {folder / "文件夹.bmp", paths::FileKind::Folder, "是文件夹，不是文件"},
+        {folder / "管道.bmp", paths::FileKind::Pipe, "是命名管道，不是普通文件"},
+        {"/dev/null", paths::FileKind::Device, "是设备，不是普通文件"},
+        {folder / "绕圈.bmp", paths::FileKind::LinkLoop, "是绕成一圈的链接，找不到文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(paths::fileKindOf(c.path), c.kind);
+        const std::string said = qm::gbk::toUtf8(paths::notRegularFileMessage(c.path));
+        EXPECT_EQ(said, c.words ? "文件“" + c.path.string() + "”" + c.words + "，无法打开。" : "");
+        // Named as the caller shows it (a stored name, GBK).
+        if (c.words) {
+            EXPECT_EQ(qm::gbk::toUtf8(paths::notRegularFileMessage(c.path, qm::gbk::fromUtf8("D:\\素材\\x.bmp"))),
+                      std::string("文件“D:\\素材\\x.bmp”") + c.words + "，无法打开。");
+        }
+    }
 }
 
 TEST_F(DataRootTest, AtomicWriteReplacesOrLeavesTheFile)

@@ -12,10 +12,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "platform/gbk.h"
 #include "platform/richtext/document_file.h"
 #include "platform/richtext/rtf_format.h"
+#include "platform/richtext/table_limits.h"
 #include "platform/richtext/vmf_format.h"
 #include "rich_test_util.h"
 
@@ -205,3 +208,94 @@ TEST_F(DocumentLimits, PicturesQtWouldRefuseAreLeftOutAndNamed)
 }
 
 } // namespace
+
+// A table past a limit of the readers is refused whole, in RTF as in the
+// native format, as a document too large naming that limit; one at the
+// limit reads whole. The limits on elements are raised here so that only
+// the table's own limits are met.
+TEST_F(DocumentLimits, TablesPastALimitAreRefusedNamingIt)
+{
+    // rows of `cells` cells holding "a"; in RTF each row declares `declared` cells.
+    const auto rtfTable = [](int rows, int cells, int declared) {
+        std::string s = "{\\rtf1\\ansi ";
+        for (int r = 0; r < rows; ++r) {
+            s += "\\trowd";
+            for (int c = 0; c < declared; ++c)
+                s += "\\cellx" + std::to_string((c + 1) * 10);
+            for (int c = 0; c < cells; ++c)
+                s += "\\intbl a\\cell ";
+            s += "\\row\n";
+        }
+        return s + "}";
+    };
+    const auto nativeTable = [](int rows, int cells) {
+        RichContent c;
+        c.textStyles = {qmtest::style("宋体", 12, 0x0000FF)};
+        c.paraStyles = {ParaStyle{}};
+        auto t = std::make_shared<Table>();
+        t->rows = rows;
+        t->columns = cells;
+        Block inCell;
+        inCell.runs = {qm::rich::Run{false, QStringLiteral("a"), 0, {}}};
+        Cell cell;
+        cell.blocks = {inCell};
+        t->cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cells), cell);
+        Block table;
+        table.table = t;
+        c.blocks = {table};
+        return vmf::write(c);
+    };
+    const struct {
+        const char* name;
+        int rows, cells, declared;
+        const char* words;   // the limit named; none when the table reads
+    } cases[] = {
+        {"4096 rows", 4096, 1, 1, nullptr},
+        {"4097 rows", 4097, 1, 1, "表格超过了4096行"},
+        {"a row of 1024 cells", 2, 1024, 1024, nullptr},
+        {"a row of 1025 cells", 2, 1025, 1025, "表格的一行超过了1024个单元格"},
+        {"1025 cells declared, one filled", 1, 1, 1025, "表格的一行超过了1024个单元格"},
+        {"131072 cells", 4096, 32, 32, nullptr},
+        {"131073 cells and more", 4097, 32, 32, "表格超过了4096行"},
+        {"131104 cells in 4096 rows", 4096, 33, 33, "表格超过了131072个单元格"},
+    };
+    const ContentLimits roomy{std::int64_t{1} << 24, std::int64_t{1} << 24};
+    QTemporaryDir dir;
+    const fs::path folder = fs::path(dir.path().toStdString()) / "图文表格";
+    fs::create_directories(folder);
+    for (const auto& c : cases) {
+        for (const bool rtf : {true, false}) {
+            if (!rtf && c.declared != c.cells)
+                continue;   // the native format holds no declared cells
+            SCOPED_TRACE(std::string(c.name) + (rtf ? " (RTF)" : " (native)"));
+            const std::string bytes = rtf ? rtfTable(c.rows, c.cells, c.declared) : nativeTable(c.rows, c.cells);
+            const DocumentFormat format = rtf ? DocumentFormat::Rtf : DocumentFormat::Vmf;
+            RichContent content;
+            std::string error;
+            const bool read = readContent(bytes, format, &content, &error, roomy);
+            if (!c.words) {
+                ASSERT_TRUE(read) << error;
+                ASSERT_EQ(content.blocks.size(), 1u);
+                ASSERT_TRUE(content.blocks[0].table);
+                EXPECT_EQ(content.blocks[0].table->rows, c.rows);
+                EXPECT_EQ(content.blocks[0].table->columns, c.cells);
+                continue;
+            }
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(isTooLargeError(error)) << error;
+            EXPECT_EQ(qm::gbk::toUtf8(tableLimitWords(error)), c.words) << error;
+
+            // Loaded from a file, the operator is told the limit.
+            const fs::path file = folder / (rtf ? "大表格.rtf" : "大表格.vmf");
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                out << bytes;
+            }
+            RichDocument doc;
+            LoadReport report;
+            EXPECT_FALSE(loadDocument(file, &doc, &error, roomy, &report));
+            EXPECT_TRUE(report.tooLarge);
+            EXPECT_EQ(qm::gbk::toUtf8(report.refusal), c.words);
+        }
+    }
+}

@@ -18,7 +18,9 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using qm::IniFile;
@@ -220,6 +222,28 @@ TEST_F(IniFileTest, RefusedAndFailedWritesLeaveTheFile)
     EXPECT_EQ(readAll(file()), old);
     EXPECT_EQ(filesIn(folder()), 1);
     EXPECT_EQ(ini.readString("data", "port", ""), "1200");
+}
+
+// A settings file that is a pipe nothing writes to, or a folder, is read as
+// no settings at once (never waited on) and never written over.
+TEST_F(IniFileTest, APipeOrFolderInTheFilesPlaceIsNeitherReadNorWritten)
+{
+    const fs::path pipe = folder() / "设置管道.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path inFolder = folder() / "设置文件夹.ini";
+    fs::create_directories(inFolder);
+    for (const fs::path& path : {pipe, inFolder}) {
+        SCOPED_TRACE(path.string());
+        // A writer that never comes: reading the pipe would wait for ever,
+        // so the test is ended rather than left hanging.
+        alarm(60);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readInteger("data", "port", 7), 7);
+        EXPECT_FALSE(ini.writeInteger("data", "port", 1200));
+        alarm(0);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(inFolder));
 }
 
 TEST_F(IniFileTest, ConfigParserAndIniFileReadEachOther)

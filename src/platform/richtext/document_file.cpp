@@ -4,9 +4,11 @@
 #include <QString>
 
 #include "platform/data_root.h"
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/gui/file_bytes.h"
 #include "platform/richtext/rtf_format.h"
+#include "platform/richtext/table_limits.h"
 #include "platform/richtext/vmf_format.h"
 
 namespace qm::rich {
@@ -76,6 +78,12 @@ bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::str
         std::filesystem::path actual = path;
         if (!std::filesystem::exists(actual, ec))
             actual = paths::findCaseInsensitive(path);
+        // Opening a pipe waits for a writer: only a regular file is opened.
+        if (const paths::FileKind kind = paths::fileKindOf(actual);
+            kind != paths::FileKind::Regular && kind != paths::FileKind::Missing) {
+            why = "Cannot open file \"" + path.string() + "\": not a regular file";
+            return refuse();
+        }
         QFile file(actual);
         const uchar* mapped = nullptr;
         std::vector<std::uint8_t> data;
@@ -98,6 +106,7 @@ bool loadDocument(const std::filesystem::path& path, RichDocument* doc, std::str
             format = formatOfBytes(bytes);
         if (!readContent(bytes, format, &content, &why, limits)) {
             found.tooLarge = isTooLargeError(why);
+            found.refusal = tableLimitWords(why);
             return refuse();
         }
         if (limits.refuse) {

@@ -21,6 +21,7 @@
 #include "platform/gui/fonts.h"
 #include "platform/richtext/style_index.h"
 #include "platform/richtext/table_layout.h"
+#include "platform/richtext/table_limits.h"
 
 namespace qm::rich {
 
@@ -234,9 +235,8 @@ struct Checker {
 
     bool table(const Table& t, int depth)
     {
-        if (t.rows < 1 || t.columns < 1 || t.rows > kMaxTableRows || t.columns > kMaxTableColumns
-            || t.rows * t.columns > kMaxTableCells)
-            return fail("table size out of range");
+        if (std::string why = tableSizeError(t.rows, t.columns); !why.empty())
+            return fail(std::move(why));
         if (t.cells.size() != static_cast<std::size_t>(t.rows * t.columns))
             return fail("table cell count does not match its size");
         const TableLook& look = t.look;
@@ -315,6 +315,49 @@ std::string tooLargeError(const ContentLimits& limits)
 bool isTooLargeError(const std::string& error)
 {
     return error.rfind(kTooLargePrefix, 0) == 0;
+}
+
+namespace {
+
+// The limits of a table, each with what it counts in the reasons.
+struct TableLimit {
+    std::int64_t most;
+    const char* counted;    // after "more than <most> " in the reason
+    const char* wordsUtf8;  // the operator's words: "<words><most><unit>"
+    const char* unitUtf8;
+};
+constexpr TableLimit kTableRows{kMaxTableRows, "rows in one table", "表格超过了", "行"};
+constexpr TableLimit kTableRowCells{kMaxTableColumns, "cells in one table row", "表格的一行超过了", "个单元格"};
+constexpr TableLimit kTableCells{kMaxTableCells, "cells in one table", "表格超过了", "个单元格"};
+
+std::string tableLimitError(const TableLimit& limit, std::int64_t found)
+{
+    return kTooLargePrefix + std::to_string(limit.most) + " " + limit.counted + " (" + std::to_string(found) + ")";
+}
+
+} // namespace
+
+std::string tableSizeError(std::int64_t rows, std::int64_t columns)
+{
+    if (rows < 1 || columns < 1)
+        return "table size out of range";
+    if (rows > kMaxTableRows)
+        return tableLimitError(kTableRows, rows);
+    if (columns > kMaxTableColumns)
+        return tableLimitError(kTableRowCells, columns);
+    if (rows * columns > kMaxTableCells)
+        return tableLimitError(kTableCells, rows * columns);
+    return {};
+}
+
+std::string tableLimitWords(const std::string& error)
+{
+    for (const TableLimit& limit : {kTableRows, kTableRowCells, kTableCells}) {
+        const std::string head = kTooLargePrefix + std::to_string(limit.most) + " " + limit.counted + " (";
+        if (error.rfind(head, 0) == 0)
+            return qm::gbk::fromUtf8(limit.wordsUtf8 + std::to_string(limit.most) + limit.unitUtf8);
+    }
+    return {};
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "platform/gbk.h"
 #include "platform/richtext/style_index.h"
+#include "platform/richtext/table_limits.h"
 
 namespace qm::rich::rtf {
 
@@ -391,8 +392,13 @@ void RtfReader::endCell()
         state().para.inTable = inTable;
     }
     takeCell();
-    if (static_cast<int>(table_->rowCells.size()) < kMaxTableColumns)
-        table_->rowCells.push_back(std::move(table_->cell));
+    // A cell past the limit refuses the file: a row is never cut short.
+    const std::int64_t cells = static_cast<std::int64_t>(table_->rowCells.size()) + 1;
+    if (cells > kMaxTableColumns) {
+        fail(tableSizeError(static_cast<std::int64_t>(table_->rows.size()) + 1, cells));
+        return;
+    }
+    table_->rowCells.push_back(std::move(table_->cell));
     table_->cell = Cell{};
     lastBreakWasPar_ = false;
 }
@@ -427,11 +433,16 @@ void RtfReader::endRow()
         t.lookTaken = true;
     }
     const std::size_t wanted = std::max(t.rowCells.size(), rowCellx_.size());
-    t.rowCells.resize(std::min<std::size_t>(std::max<std::size_t>(wanted, 1), kMaxTableColumns));
-    if (static_cast<int>(t.rows.size()) < kMaxTableRows) {
-        t.rows.push_back(std::move(t.rowCells));
-        t.merges.push_back(rowMerges_);
+    // A table past a limit refuses the file: none is cut to fit.
+    if (std::string why = tableSizeError(static_cast<std::int64_t>(t.rows.size()) + 1,
+                                         static_cast<std::int64_t>(std::max<std::size_t>(wanted, 1)));
+        !why.empty()) {
+        fail(std::move(why));
+        return;
     }
+    t.rowCells.resize(std::max<std::size_t>(wanted, 1));
+    t.rows.push_back(std::move(t.rowCells));
+    t.merges.push_back(rowMerges_);
     t.rowCells.clear();
 }
 
@@ -458,8 +469,10 @@ void RtfReader::closeTable()
     for (const auto& row : t.rows)
         columns = std::max(columns, row.size());
     table->columns = static_cast<int>(columns);
-    while (table->rows > 1 && table->rows * table->columns > kMaxTableCells)
-        --table->rows;
+    if (std::string why = tableSizeError(table->rows, table->columns); !why.empty()) {
+        fail(std::move(why));
+        return;
+    }
     for (int r = 0; r < table->rows; ++r) {
         auto& row = t.rows[static_cast<std::size_t>(r)];
         row.resize(columns);
@@ -853,10 +866,13 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param)
     } else if (w == "clvmrg") {
         nextCellMerge_ |= kVMergeNext;
     } else if (w == "cellx") {
-        if (rowCellx_.size() < static_cast<std::size_t>(kMaxTableColumns)) {
-            rowCellx_.push_back(std::clamp(param, 0, 1000000));
-            rowMerges_.push_back(nextCellMerge_);
+        if (rowCellx_.size() >= static_cast<std::size_t>(kMaxTableColumns)) {
+            fail(tableSizeError(table_ ? static_cast<std::int64_t>(table_->rows.size()) + 1 : 1,
+                                static_cast<std::int64_t>(rowCellx_.size()) + 1));
+            return;
         }
+        rowCellx_.push_back(std::clamp(param, 0, 1000000));
+        rowMerges_.push_back(nextCellMerge_);
         nextCellMerge_ = 0;
     } else if (w == "trgaph") {
         rowGapTwips_ = std::max(param, 0);

@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "platform/gbk.h"
+#include "platform/richtext/table_limits.h"
 
 namespace qm::rich::vmf {
 
@@ -215,9 +216,8 @@ struct Reader {
         t->columns = in.u16();
         if (in.failed())
             return fail("truncated table");
-        if (t->rows < 1 || t->columns < 1 || t->rows > kMaxTableRows || t->columns > kMaxTableColumns
-            || t->rows * t->columns > kMaxTableCells)
-            return fail("table size out of range");
+        if (std::string why = tableSizeError(t->rows, t->columns); !why.empty())
+            return fail(std::move(why));
         t->look.cellPadding = in.i32();
         t->look.borderWidth = in.i32();
         t->look.borderColor = in.u32();

@@ -36,6 +36,7 @@
 #include "platform/memo_text.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 
 PropertyPanel::PropertyPanel(WindowHost& windowHost, MainFormParts& window)
     : PanelBase(windowHost, window), programPanel(window.programPanel)
@@ -303,7 +304,7 @@ void PropertyPanel::SpeedButton1Click(qm::Sender)
     open.initialDir = ProjectDir;
     open.fileMustExist = true;
     const std::optional<qm::FileChoice> chosen = qm::dialogs().fileDialog(open);
-    if (!chosen)
+    if (!chosen || qm::refusedAsNoFile(chosen->path))
         return;
     // The memo's change handler renders the area (only while in keymode).
     effects.WB_M_WB->setLines(loadTextLines(chosen->path));

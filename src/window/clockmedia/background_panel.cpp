@@ -33,6 +33,7 @@
 #include "model/defaults.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -315,6 +316,8 @@ void BackgroundPanel::SpeedButton6Click(qm::Sender)
         return;
     }
     const std::string& stored = *name;
+    if (qm::refusedAsNoFile(chosen->path, stored))
+        return;
     // The type code follows the file the record keeps, so the record never
     // pairs a file with another kind's code: a video that cannot be opened
     // leaves both as they were.
@@ -394,6 +397,8 @@ void BackgroundPanel::SpeedButton7Click(qm::Sender)
         qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));
         return;
     }
+    if (qm::refusedAsNoFile(chosen->path, *stored))
+        return;
     backgroundPanel->Edit9->setText(*stored);
     program->SoundFile = *stored;
 }

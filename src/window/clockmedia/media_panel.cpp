@@ -27,6 +27,7 @@
 #include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -392,6 +393,10 @@ void MediaPanel::SpeedButton14Click(qm::Sender)
         mediaBorderStep();
         return;
     }
+    if (qm::refusedAsNoFile(chosen->path, *stored)) {
+        mediaBorderStep();
+        return;
+    }
     curFileName = *stored;
     mediaPanels->DH_E_WJM->setText(curFileName);
     const QSize area(j.AreaWidth[a], j.AreaHeight[a]);
@@ -446,6 +451,8 @@ void MediaPanel::SpeedButton5Click(qm::Sender)
     std::optional<std::string> stored;
     if (chosen && !(stored = qm::paths::toStored(chosen->path)))
         qm::errorBox(qm::paths::unstorableNameMessage(chosen->path));   // as if cancelled
+    else if (stored && qm::refusedAsNoFile(chosen->path, *stored))
+        stored.reset();   // as if cancelled
     if (stored) {
         std::string& curFileName = host.curFileName();
         curFileName = *stored;

@@ -48,6 +48,7 @@
 #include "platform/gui/jpeg.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/status_bar.h"
 #include "platform/widgets/timers.h"
@@ -287,6 +288,8 @@ bool MediaPanel::OpenMovieInViewer(Viewer viewer, const std::string& file)
     ResetMovieView(viewer);
     qm::video::Decoder& decoder = mediaParts->decoder;
     std::string why;
+    if (qm::refusedAsNoFile(qm::paths::fromStored(file), file))
+        return false;
     if (!decoder.open(qm::paths::fromStored(file), &why)) {
         qm::confirmationBox(qm::image::mediaFileNote(file), qm::BoxButtons::Ok);
         return false;
@@ -548,6 +551,8 @@ std::int32_t MediaPanel::splitPictureFrames(const std::string& file, const qm::m
     GifFrameCount = 0;
     mediaParts->splitFile = path;
     mediaParts->splitBytes.clear();
+    if (qm::refusedAsNoFile(path, file))
+        return 0;
     std::string why;
     if (!qm::readFileBytes(path, &mediaParts->splitBytes, &why))
         mediaParts->splitBytes.clear();

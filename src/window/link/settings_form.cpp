@@ -25,6 +25,7 @@
 #include "platform/gbk.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+#include "platform/widgets/file_refusal.h"
 #include "window/canvas/screen_panel.h"
 #include "window/dock_parts.h"
 #include "window/window_host.h"
@@ -557,7 +558,7 @@ void TF_SET1::Button3Click(qm::Sender)
         request.fileName = qm::paths::fromStored(screen->ScanFile).string();
     request.fileMustExist = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
-    if (!choice)
+    if (!choice || qm::refusedAsNoFile(choice->path))
         return;
     // The project file holds the name in GBK.
     if (const std::optional<std::string> stored = qm::paths::toStored(choice->path))

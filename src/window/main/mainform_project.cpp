@@ -35,6 +35,7 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 #include "text/rich_editor_rules.h"
 
 namespace {
@@ -282,7 +283,10 @@ void TMAINForm::TBXItem48Click(qm::Sender sender)
     request.defaultExt = kProjectExt;
     request.initialDir = ProjectFilesDir;
     request.fileMustExist = true;
-    if (const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request)) {
+    // A pipe, device or folder chosen is refused at once, named, before
+    // anything changes: opening a pipe waits for a writer.
+    const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
+    if (choice && !qm::refusedAsNoFile(choice->path)) {
         const std::string& file = choice->path;
         wordPanel->SpinEdit3->setValue(0);
         {

@@ -20,6 +20,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/fonts.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 #include "text/color_text_backgrounds.h"
 #include "text/color_text_effects.h"
 #include "text/color_text_frames.h"
@@ -389,6 +390,9 @@ void TForm6::FormShow()
         shown = present && gif_.load(own, &error);
         if (present && !shown)
             qm::errorBox(qm::gbk::fromUtf8(error));
+        // A pipe, device or folder in its place is named, never opened.
+        else
+            qm::refusedAsNoFile(own, j.AreaFile[a]);
         if (!shown)
             j.AreaFile[a] = kNoGifYet;
     }

@@ -25,12 +25,14 @@
 #include "model/stored_names.h"
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
+#include "platform/file_kind.h"
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
 #include "platform/locale_formats.h"
 #include "platform/richtext/document_file.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/work_bitmaps.h"
 #include "text/rich_pages.h"
 #include "window/text/table_size_dialog.h"
@@ -389,10 +391,19 @@ void TImageTextEditor::ShowFilename()
     setStatus(2, {});
     DocFileName.clear();
     std::string& file = areaFile();
+    // A document that is there but no regular file (a pipe, a device, a
+    // folder) is refused at once, named: opening it could wait for ever. It
+    // is kept from being written over unless the operator writes something.
+    const auto refusedAsNoFile = [&](const fs::path& path) {
+        if (!qm::refusedAsNoFile(path, file))
+            return false;
+        loadFailed_ = true;
+        return true;
+    };
     const auto loadNativeDefault = [&] {
         const fs::path path = hostOf(file);
-        std::error_code ec;
-        if (fs::is_regular_file(path, ec) && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf
+        if (qm::paths::fileKindOf(path) != qm::paths::FileKind::Missing
+            && qm::rich::formatForPath(path) == qm::rich::DocumentFormat::Vmf && !refusedAsNoFile(path)
             && loadInto(path, false))
             setStatus(2, file);
     };
@@ -403,15 +414,9 @@ void TImageTextEditor::ShowFilename()
     } else {
         DocFileName = file;
         const fs::path path = hostOf(file);
-        std::error_code ec;
-        const fs::file_status status = fs::status(path, ec);
-        if (status.type() != fs::file_type::not_found && !fs::is_regular_file(status)) {
-            // A folder, or a link that loops or cannot be followed: nothing
-            // to read, and kept from being overwritten unless the operator
-            // writes something.
-            loadFailed_ = true;
-            qm::errorBox(G("文档“") + qm::valueOnOneLine(file) + G("”无法读取：它不是一个可以读取的文件。"));
-        } else if (fs::is_regular_file(status)) {
+        if (refusedAsNoFile(path)) {
+            RichViewEdit1->Clear();
+        } else if (qm::paths::fileKindOf(path) == qm::paths::FileKind::Regular) {
             switch (qm::rich::formatForPath(path)) {
             case qm::rich::DocumentFormat::Vmf:
                 if (loadInto(path, false))
@@ -513,6 +518,8 @@ bool TImageTextEditor::Open()
         qm::errorBox(qm::paths::unstorableNameMessage(path));
         return false;
     }
+    if (qm::refusedAsNoFile(path, *stored))
+        return false;
     std::string error;
     if (!RichViewEdit1->LoadFile(path, &error)) {
         // The document and the area's file stay as they were.
@@ -711,6 +718,8 @@ void TImageTextEditor::insertPictureClick()
     request.fileMustExist = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
+        return;
+    if (qm::refusedAsNoFile(choice->path))
         return;
     const QImage picture(QString::fromStdString(choice->path));
     if (picture.isNull()) {

@@ -32,6 +32,7 @@
 #include "model/area_kinds.h"
 #include "model/globals.h"
 #include "model/vocabulary.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/image_control.h"
 #include "platform/data_root.h"
 #include "platform/gbk.h"
@@ -393,6 +394,10 @@ void WordPanel::ShowFilename(int target, int)
             std::string error;
             if (!loadLimited(file, host.curFileName(), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
+        } else if (qm::refusedAsNoFile(file, host.curFileName())) {
+            // A pipe, device or folder in its place is named, never opened
+            // nor replaced by a new document.
+            editor->Clear();
         } else {
             newDocument();
         }
@@ -615,6 +620,8 @@ void WordPanel::Open()
         qm::errorBox(qm::paths::unstorableNameMessage(path));
         return;
     }
+    if (qm::refusedAsNoFile(path, *stored))
+        return;
     std::string error;
     TjiemuProp& j = currentProgram();
     const qm::rich::ContentLimits limits = qm::generate::documentLimitsFor(j, CurAreaNo, qm::generate::RichRoad::LedCells);
