@@ -414,9 +414,10 @@ void TImageTextEditor::ShowFilename()
     } else {
         DocFileName = file;
         const fs::path path = hostOf(file);
+        std::error_code ec;
         if (refusedAsNoFile(path)) {
             RichViewEdit1->Clear();
-        } else if (qm::paths::fileKindOf(path) == qm::paths::FileKind::Regular) {
+        } else if (fs::exists(path, ec)) {
             switch (qm::rich::formatForPath(path)) {
             case qm::rich::DocumentFormat::Vmf:
                 if (loadInto(path, false))
