@@ -504,7 +504,7 @@ struct BitmapWriter::State {
                 error = e.what();
             }
             if (!written)
-                error = "Cannot create file " + item.path.string() + ": " + error;
+                error = "Cannot create file " + qm::gbk::fromUtf8(item.path.string()) + ": " + qm::gbk::fromUtf8(error);
             item = {};
             lock.lock();
             if (!written) {

@@ -10,6 +10,7 @@
 
 #include "generate/generation.h"
 #include "platform/data_root.h"
+#include "platform/gbk.h"
 #include "platform/work_bitmaps.h"
 #include "screen_fixture.h"
 
@@ -48,6 +49,23 @@ TEST_F(WorkBitmapWrites, AFileThatCannotBeWrittenRefusesTheDownloadAndStopsTheWr
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(fs::exists(work / qm::workbmp::areaPage(0, 1, 2)));
     EXPECT_FALSE(fs::exists(work / qm::workbmp::programPicture(0, 1)));
+}
+
+// The refusal is shown as the other messages are, so a path in a Chinese
+// folder reads as the operator named it.
+TEST_F(WorkBitmapWrites, TheRefusalNamesAFileInAChineseFolderAsItIsNamed)
+{
+    const fs::path home = root() / "晴幕资料";
+    qm::paths::setDataRoot(home);
+    fs::create_directories(qm::paths::bmpWorkDir());
+    const fs::path blocked = blockFirstPage(qm::paths::bmpWorkDir());
+    std::vector<std::string> log;
+    const qm::link::GeneratedDownload g =
+        qm::generate::generateClassicDownload(ScreenProps, 0, qm::generate::RenderContext::download(0), &log);
+    ASSERT_FALSE(g.ok());
+    EXPECT_NE(qm::gbk::toUtf8(g.refusal).find("Cannot create file " + blocked.string()), std::string::npos)
+        << qm::gbk::toUtf8(g.refusal);
+    qm::paths::setDataRoot(root());
 }
 
 TEST_F(WorkBitmapWrites, ThePreviewCopiesAreWrittenAndCheckedToo)

@@ -16,16 +16,16 @@
 
 namespace qm::test {
 
-struct ScreenSpec {
+struct ScreenShape {
     int width = 64, height = 16;
     int series = 0;   // the screen's CardFamily and CardSeries
     int cardAddress = 0;
     std::string port;   // the screen's serial port
 };
 
-// Clears the window's project and its tree and makes screen 1 of `spec`,
+// Clears the window's project and its tree and makes screen 1 of `shape`,
 // with its start-up records and no tree node yet; its record.
-inline TxianshipingProp& replaceWithOneScreen(TMAINForm& f, const ScreenSpec& spec)
+inline TxianshipingProp& replaceWithOneScreen(TMAINForm& f, const ScreenShape& shape)
 {
     f.ClearXianshiping();
     f.docks->RzCheckTree1->Items().clear();
@@ -34,12 +34,12 @@ inline TxianshipingProp& replaceWithOneScreen(TMAINForm& f, const ScreenSpec& sp
     ScreenCount = 1;
     xitongchushihuaxianshiping(1);
     TxianshipingProp& x = ScreenProps[0];
-    x.WidthDots = spec.width;
-    x.HeightDots = spec.height;
-    x.CardAddress = spec.cardAddress;
-    x.CardFamily = spec.series;
-    CardSeries = spec.series;
-    x.ComPort = spec.port;
+    x.WidthDots = shape.width;
+    x.HeightDots = shape.height;
+    x.CardAddress = shape.cardAddress;
+    x.CardFamily = shape.series;
+    CardSeries = shape.series;
+    x.ComPort = shape.port;
     return x;
 }
 

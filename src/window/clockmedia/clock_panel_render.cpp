@@ -26,6 +26,7 @@
 #include "model/globals.h"
 #include "model/vocabulary.h"
 #include "platform/widgets/image_control.h"
+#include "platform/gbk.h"
 #include "platform/gui/jpeg.h"
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
@@ -184,7 +185,7 @@ void writeBitmap(const std::filesystem::path& path, const QImage& image)
 {
     std::string error;
     if (!qm::saveWorkBitmap(path, image, &error))
-        throw std::runtime_error("Cannot create file \"" + path.string() + "\". " + error);
+        throw std::runtime_error("Cannot create file \"" + qm::gbk::fromUtf8(path.string()) + "\". " + error);
 }
 
 // The work bitmap. The preview's copies come from the preview generation,

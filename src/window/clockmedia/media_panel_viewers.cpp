@@ -164,7 +164,7 @@ void saveScratch(const std::string& name, const QImage& frame)
     std::string error;
     const std::filesystem::path path = qm::paths::bmpWorkDir() / name;
     if (!qm::saveWorkBitmap(path, frame, &error))
-        throw std::runtime_error("Cannot create file " + path.string() + (error.empty() ? "" : ": " + error));
+        throw std::runtime_error("Cannot create file " + qm::gbk::fromUtf8(path.string()) + (error.empty() ? "" : ": " + error));
 }
 
 // A picture passed through JPEG at quality 100, as the screen picture keeps it.

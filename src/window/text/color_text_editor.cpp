@@ -708,7 +708,7 @@ void TForm6::text_bmp_out(int)
         std::string error;
         const fs::path scratch = fs::path(DocumentsDir) / (std::to_string(a) + "-1.bmp");
         if (!qm::saveWorkBitmap(scratch, textPicture_, &error))
-            throw std::runtime_error("Cannot create file " + scratch.string() + (error.empty() ? "" : ": " + error));
+            throw std::runtime_error("Cannot create file " + qm::gbk::fromUtf8(scratch.string()) + (error.empty() ? "" : ": " + error));
     }
     QImage shown = textPicture_;
     if (!shown.isNull())

@@ -63,7 +63,7 @@ void saveBitmap(const std::filesystem::path& path, const QImage& picture)
 {
     std::string error;
     if (!qm::saveWorkBitmap(path, picture, &error))
-        throw std::runtime_error("Cannot create file " + path.string() + (error.empty() ? "" : ": " + error));
+        throw std::runtime_error("Cannot create file " + qm::gbk::fromUtf8(path.string()) + (error.empty() ? "" : ": " + error));
 }
 
 // A text too long for the card: the generation refuses it; the editor tells
