@@ -431,7 +431,8 @@ void countFramesOfReturnedGifs(TxianshipingProp& screen)
         TjiemuProp& j = screen.Programs[p];
         const int areas = std::clamp(j.AreaCount, 0, kAreaSlots);
         for (int a = 1; a <= areas; ++a) {
-            if (j.AreaPages[a] != 0 || !isAreaKind(j.AreaType[a], AreaKind::Animation) ||
+            const AreaKindRow* row = areaKindRowOf(j.AreaType[a]);
+            if (j.AreaPages[a] != 0 || !row || row->media != MediaKind::Animation ||
                 qm::paths::isPlaceholder(j.AreaFile[a]) || j.AreaFile[a].empty())
                 continue;
             const fs::path file = qm::paths::findCaseInsensitive(qm::paths::fromStored(j.AreaFile[a]));

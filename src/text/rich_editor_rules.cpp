@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <system_error>
 
 #include "model/area_kinds.h"
@@ -75,9 +74,8 @@ namespace {
 // colour-text GIF.
 bool writesOwnFile(const std::string& areaType)
 {
-    const std::optional<qm::AreaKind> kind = qm::areaKindOf(areaType);
-    return kind == qm::AreaKind::Subtitle || kind == qm::AreaKind::ImageText || kind == qm::AreaKind::PicTextTable
-           || kind == qm::AreaKind::ColorText;
+    const qm::AreaKindRow* row = qm::areaKindRowOf(areaType);
+    return row && (row->richEditor != qm::RichEditor::None || row->media == qm::MediaKind::ColorText);
 }
 
 // The area file stored there as it is on disk, when it is a file of the
