@@ -260,7 +260,7 @@ TEST_F(ProjectLimits, HugeProjectFilesOnDiskAreRefusedWithTheLoadsMessages)
 
 // Where two saved files first differ: the low byte of a count the second
 // holds otherwise (every count here is below 256).
-std::size_t firstDifference(const std::string& a, const std::string& b)
+std::size_t offsetOfFirstDifference(const std::string& a, const std::string& b)
 {
     const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     return static_cast<std::size_t>(at.first - a.begin());
@@ -307,7 +307,7 @@ TEST_F(ProjectLimits, BytesAfterTheProjectAreRefused)
     const auto countDown = [](std::string& file, const std::function<void()>& lower, bool endsThere) {
         lower();
         const std::string shorter = serializeProject();
-        const std::size_t at = firstDifference(file, shorter);
+        const std::size_t at = offsetOfFirstDifference(file, shorter);
         file.replace(at, 4, shorter, at, 4);
         return endsThere ? shorter.size() : std::size_t{0};
     };
@@ -389,7 +389,7 @@ TEST_F(ProjectLimits, TextsLongerThanAnyAreaUsesAreRefused)
         c.set("Z");
         const std::string marked = serializeProject();
         // The text's length is the first thing that differs.
-        const std::size_t lengthAt = firstDifference(plain, marked);
+        const std::size_t lengthAt = offsetOfFirstDifference(plain, marked);
         std::string head = plain.substr(0, lengthAt + 4);
         std::memcpy(head.data() + lengthAt, &c.length, 4);
         openSomething();
