@@ -29,7 +29,6 @@
 #include "platform/gbk.h"
 #include "platform/gui/bmp.h"
 #include "platform/gui/fonts.h"
-#include "platform/locale_formats.h"
 #include "platform/richtext/document_file.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/file_refusal.h"
