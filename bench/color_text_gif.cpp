@@ -126,10 +126,10 @@ Figures runOnce(int width, int height, int row, const fs::path& out)
     Figures fig;
     const TjiemuProp j = areaRecord(width, height);
     const auto start = Clock::now();
-    const colortext::ColorTextPage page = colortext::renderColorTextPage(colortext::pageInputFromRecord(j, 1, 0));
-    colortext::ColorTextGif gif;
+    const qm::colortext::ColorTextPage page = qm::colortext::renderColorTextPage(qm::colortext::pageInputFromRecord(j, 1, 0));
+    qm::colortext::ColorTextGif gif;
     int counter = 0;
-    colortext::generateFrames({page.rendered.picture, row, width, height, 0}, colortext::drawnBackgrounds(1),
+    qm::colortext::generateFrames({page.rendered.picture, row, width, height, 0}, qm::colortext::drawnBackgrounds(1),
                               &counter, &gif);
     const auto t2 = Clock::now();
     std::string error;
@@ -148,19 +148,19 @@ Figures runOnce(int width, int height, int row, const fs::path& out)
 int writeFrames(int width, int height, int row, const fs::path& folder)
 {
     const TjiemuProp j = areaRecord(width, height);
-    const colortext::ColorTextPage page = colortext::renderColorTextPage(colortext::pageInputFromRecord(j, 1, 0));
-    const colortext::ColorTextEffect& effect = colortext::colorTextEffects()[static_cast<std::size_t>(row)];
-    const int budget = colortext::frameBudget(effect, width, height);
-    const QImage source = colortext::transitionSource(page.rendered.picture, width, height);
-    const colortext::BackgroundFrames backgrounds = colortext::drawnBackgrounds(1);
+    const qm::colortext::ColorTextPage page = qm::colortext::renderColorTextPage(qm::colortext::pageInputFromRecord(j, 1, 0));
+    const qm::colortext::ColorTextEffect& effect = qm::colortext::colorTextEffects()[static_cast<std::size_t>(row)];
+    const int budget = qm::colortext::frameBudget(effect, width, height);
+    const QImage source = qm::colortext::transitionSource(page.rendered.picture, width, height);
+    const qm::colortext::BackgroundFrames backgrounds = qm::colortext::drawnBackgrounds(1);
     int counter = 0, written = 0;
-    for (int i : colortext::framesAsked(budget)) {
+    for (int i : qm::colortext::framesAsked(budget)) {
         counter = counter >= 15 ? 0 : counter + 1;
         QImage background;
         std::string error;
         backgrounds(counter + 1, &background, &error);
-        const QImage frame = colortext::composeOverBackground(
-            colortext::renderTransition(source, effect.transition, i, budget), background);
+        const QImage frame = qm::colortext::composeOverBackground(
+            qm::colortext::renderTransition(source, effect.transition, i, budget), background);
         if (!frame.save(QString::fromStdString((folder / frameName(written)).string()), "PPM"))
             return -1;
         ++written;
@@ -171,9 +171,9 @@ int writeFrames(int width, int height, int row, const fs::path& folder)
 int largestBudgetRow(int width, int height)
 {
     int best = 0;
-    for (int r = 0; r < colortext::kEffectCount; ++r)
-        if (colortext::frameBudget(colortext::colorTextEffects()[static_cast<std::size_t>(r)], width, height)
-            > colortext::frameBudget(colortext::colorTextEffects()[static_cast<std::size_t>(best)], width, height))
+    for (int r = 0; r < qm::colortext::kEffectCount; ++r)
+        if (qm::colortext::frameBudget(qm::colortext::colorTextEffects()[static_cast<std::size_t>(r)], width, height)
+            > qm::colortext::frameBudget(qm::colortext::colorTextEffects()[static_cast<std::size_t>(best)], width, height))
             best = r;
     return best;
 }
@@ -238,7 +238,7 @@ int main(int argc, char** argv)
         const Figures& f = all.front();
         const double whole = med(&Figures::whole);
         std::printf("%d x %d, effect %d (%s): %d frames, %.1f KB (medians of %d runs)\n", a.width, a.height, a.row,
-                    qm::gbk::toUtf8(colortext::effectName(a.row)).c_str(), f.frames, f.bytes / 1024.0, runs);
+                    qm::gbk::toUtf8(qm::colortext::effectName(a.row)).c_str(), f.frames, f.bytes / 1024.0, runs);
         std::printf("  ours, the whole production: %.1f ms (%.2f ms a frame)\n", whole,
                     whole / std::max(1, f.frames));
         std::printf("    of which encoding and the file %.1f ms\n", med(&Figures::saving));

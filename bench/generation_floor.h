@@ -84,16 +84,16 @@ inline GenerationFloor generationFloor(const qm::generate::ScreenPictures& made,
             const qm::AreaKindRow* row = qm::areaKindRowOf(j.AreaType[a]);
             QImage picture;
             if (row && row->render == qm::RenderFamily::Text) {
-                const textarea::TextAreaInput in =
-                    textarea::textInputFromRecord(j, a, textarea::RenderChain::Editor, TextOffsetY);
-                textarea::TextAreaOutput out = textarea::renderTextArea(in);
-                textarea::storeTextArea(j, a, in, out);
+                const qm::textarea::TextAreaInput in =
+                    qm::textarea::textInputFromRecord(j, a, qm::textarea::RenderChain::Editor, TextOffsetY);
+                qm::textarea::TextAreaOutput out = qm::textarea::renderTextArea(in);
+                qm::textarea::storeTextArea(j, a, in, out);
                 picture = std::move(out.rendered.picture);
             } else {
                 const int clockKind = row ? qm::clockKindNumber(row->clockKind) : 3;
-                const clockarea::RenderEnv env = clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
-                picture = clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env,
-                                                               clockarea::PnWeekdayNames)
+                const qm::clockarea::RenderEnv env = qm::clockarea::renderEnvFor(screen, j, a, 0, 0, 9, 9, locale.now(), locale);
+                picture = qm::clockarea::renderClockAreaFromRecord(screen, j, a, clockKind, RenderChain::Editor, env,
+                                                               qm::clockarea::PnWeekdayNames)
                               .saved;
             }
             writer.write(workDir / qm::workbmp::areaPage(0, p, a), picture);

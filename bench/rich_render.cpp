@@ -91,12 +91,12 @@ qm::rich::RichItems document(std::size_t count, std::size_t perItem, bool chines
 struct StripFigures {
     double ms = 0;
     long peakKb = 0;
-    richarea::RichAreaOutput out;
+    qm::richarea::RichAreaOutput out;
 };
 
 StripFigures strip(std::size_t characters)
 {
-    richarea::RichAreaInput in;
+    qm::richarea::RichAreaInput in;
     in.items = document(characters, 50, true);
     in.area.areaWidth = 64;
     in.area.areaHeight = 16;
@@ -104,7 +104,7 @@ StripFigures strip(std::size_t characters)
     in.area.effect = 2;
     const auto start = Clock::now();
     StripFigures f;
-    f.out = richarea::renderRichArea(in);
+    f.out = qm::richarea::renderRichArea(in);
     f.ms = msSince(start);
     f.peakKb = peakKilobytes();
     return f;
@@ -137,20 +137,20 @@ int main(int argc, char** argv)
         doc.appendText(QString::fromStdString(qm::gbk::toUtf8(item.text)),
                        start.textStyles[static_cast<std::size_t>(item.styleNo)]);
 
-    richarea::RichAreaInput area;
+    qm::richarea::RichAreaInput area;
     area.area.areaWidth = 64;
     area.area.areaHeight = 32;
     area.area.effect = 1;
     std::vector<double> ms, insertMs, saveMs, renderMs, bitmapMs;
     ms.reserve(static_cast<std::size_t>(runs));
-    richarea::RichAreaOutput last;
+    qm::richarea::RichAreaOutput last;
     for (int k = 0; k < runs; ++k) {
         const auto t0 = Clock::now();
         QTextCursor at = doc.endCursor();
         at.insertText(QString::fromUtf8(k % 2 ? "字" : "A"));
         const auto t1 = Clock::now();
         area.items = doc.items();
-        last = richarea::renderRichArea(area);
+        last = qm::richarea::renderRichArea(area);
         const auto t2 = Clock::now();
         std::string error;
         if (!qm::saveWorkBitmap(workFile, last.picture, &error)) {

@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     // installation lacks them; without them the editor can still be used,
     // it says so when it needs one.
     std::string missing;
-    colortext::installEditorData(&missing);
+    qm::colortext::installEditorData(&missing);
     // The preview's picture shows draw the 176 transition styles.
     qm::window::installPreviewEffects();
     auto form = std::make_unique<TMAINForm>();

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : colortext::backgroundFolder();
+    const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : qm::colortext::backgroundFolder();
     std::string error;
-    if (!colortext::writeBackgrounds(folder, true, &error)) {
+    if (!qm::colortext::writeBackgrounds(folder, true, &error)) {
         std::fprintf(stderr, "qingmu-backgrounds: %s\n", error.c_str());
         return 1;
     }

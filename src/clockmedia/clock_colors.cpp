@@ -1,6 +1,6 @@
 #include "clockmedia/clock_colors.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 qm::TColor clockColor(int imageIndex, int tag, const std::array<std::uint32_t, kPaletteSize>& palette)
 {
@@ -19,4 +19,4 @@ qm::TColor clockColor(int imageIndex, int tag, const std::array<std::uint32_t, k
     }
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -8,7 +8,7 @@
 
 #include "platform/gui/colors.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 inline constexpr int kCodeRed = 79;
 inline constexpr int kCodeYellow = 80;
@@ -33,4 +33,4 @@ inline constexpr qm::TColor clWhite = 0xFFFFFF;
 // palette (0..39) draws red as well.
 qm::TColor clockColor(int imageIndex, int tag, const std::array<std::uint32_t, kPaletteSize>& palette);
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 const ClockFormat* formatOf(LiveLine line, int no)
@@ -61,4 +61,4 @@ void storePnXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, in
     });
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

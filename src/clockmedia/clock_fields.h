@@ -4,7 +4,7 @@
 
 #include "clockmedia/clock_positions.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 enum class LiveLine { Date, Week, Time };
 
@@ -20,4 +20,4 @@ void storeOlderXs(LiveFields& f, LiveLine line, int formatNo, int x0, int y, int
 void storePnXs(LiveFields& f, LiveLine line, int formatNo, int startX, int y, int s, int d,
                const ScreenPlace& place);
 
-} // namespace clockarea
+} // namespace qm::clockarea

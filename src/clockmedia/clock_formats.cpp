@@ -3,7 +3,7 @@
 #include "clockmedia/clock_text.h"
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 constexpr int X = kAbsent;
@@ -100,4 +100,4 @@ const std::vector<std::string>& offsetSignItems()
     return items;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace clockarea {
+namespace qm::clockarea {
 
 inline constexpr int kAbsent = -1;
 
@@ -43,4 +43,4 @@ const std::vector<std::string>& weekFormatItems();   // SZSZ_CB_XQ, MNSZ_CB_XQ
 const std::vector<std::string>& timeFormatItems();   // SZSZ_CB_SFM, MNSZ_CB_SFM
 const std::vector<std::string>& offsetSignItems();   // MNSZ_CB_SC, SZSZ_CB_SC
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -14,7 +14,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 WeekdayNames PnWeekdayNames;
 
@@ -407,4 +407,4 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& /*screen*/, Tj
     return out;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -20,7 +20,7 @@
 #include "model/render_chain.h"
 #include "platform/locale_formats.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // ---- ranges of the panel controls ------------------------------------------
 
@@ -178,4 +178,4 @@ ClockAreaRender renderClockAreaFromRecord(const TxianshipingProp& screen, Tjiemu
 // which the next render starts from.
 extern WeekdayNames PnWeekdayNames;
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // Width and height of a GBK text in one font (the canvas's TextWidth and
 // TextHeight).
@@ -31,4 +31,4 @@ struct PlacedText {
     bool operator==(const PlacedText&) const = default;
 };
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -3,7 +3,7 @@
 #include "model/records.h"
 #include "model/vocabulary.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 int colorFactor(const std::string& colorTypeText)
 {
@@ -75,4 +75,4 @@ void LiveFields::applyTo(TjiemuProp& j, int a) const
     put(j.AreaHandY, HandY);
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

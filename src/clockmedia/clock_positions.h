@@ -15,7 +15,7 @@
 
 struct TjiemuProp;
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // 2 for STwoColor, 3 for SThreeColor, 1 for any other colour type word.
 int colorFactor(const std::string& colorTypeText);
@@ -56,4 +56,4 @@ struct LiveFields {
     bool operator==(const LiveFields&) const = default;
 };
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 QImage blackPicture(int width, int height)
@@ -347,4 +347,4 @@ RenderResult renderCountdownPn(const CountdownInput& in, const RenderEnv& env)
     return r;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

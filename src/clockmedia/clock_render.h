@@ -16,7 +16,7 @@
 #include "platform/gui/canvas.h"
 #include "platform/locale_formats.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // Measures of one canvas font.
 class CanvasMetrics : public TextMetrics {
@@ -127,4 +127,4 @@ RenderResult renderDialPn(const DialInput& in, const RenderEnv& env, WeekdayName
 RenderResult renderCountdown(const CountdownInput& in, const RenderEnv& env);
 RenderResult renderCountdownPn(const CountdownInput& in, const RenderEnv& env);
 
-} // namespace clockarea
+} // namespace qm::clockarea

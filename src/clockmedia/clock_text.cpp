@@ -2,7 +2,7 @@
 
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 std::string Redaiti(std::string_view text)
 {
@@ -61,4 +61,4 @@ int digitCell(int sizeIndex)
     return sizeIndex == 0 ? 6 : sizeIndex == 1 ? 8 : 16;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // Every "0".."9" replaced by a blank; byte for byte, so the length stays.
 std::string Redaiti(std::string_view text);
@@ -42,4 +42,4 @@ int clockPointSize(int sizeIndex);
 // Digit cell Q by the size combo's index: 0 -> 6, 1 -> 8, any other -> 16.
 int digitCell(int sizeIndex);
 
-} // namespace clockarea
+} // namespace qm::clockarea

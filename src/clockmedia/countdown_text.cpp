@@ -4,7 +4,7 @@
 #include "clockmedia/digital_layout.h"
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -241,4 +241,4 @@ CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& te
     return plan;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

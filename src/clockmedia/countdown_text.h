@@ -17,7 +17,7 @@
 #include "clockmedia/clock_positions.h"
 #include "platform/locale_formats.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 // Whole seconds between two moments, without sign, in integers.
 std::int64_t secondsBetween(const qm::CivilDateTime& a, const qm::CivilDateTime& b);
@@ -84,4 +84,4 @@ CountdownPlan planCountdown(const CountdownFace& face, const CountdownText& text
 CountdownPlan planCountdownPn(const CountdownFace& face, const CountdownText& text, int browseMode,
                               const TextMetrics& m, const ScreenPlace& place);
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 // The constant the controller's own dial uses for its mark points.
@@ -289,4 +289,4 @@ DialPlan planDialPn(const DialFace& face, int browseMode, const TextMetrics& fix
     return plan;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -10,7 +10,7 @@
 #include "clockmedia/clock_plan.h"
 #include "clockmedia/digital_layout.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 struct DialGeometry {
     int cx = 0;   // centre
@@ -126,4 +126,4 @@ DialPlan planDial(const DialFace& face, const TextMetrics& fixedFont, const Text
 DialPlan planDialPn(const DialFace& face, int browseMode, const TextMetrics& fixedFont,
                     const TextMetrics& linesFont, const ScreenPlace& place);
 
-} // namespace clockarea
+} // namespace qm::clockarea

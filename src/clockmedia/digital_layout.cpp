@@ -4,7 +4,7 @@
 #include "clockmedia/clock_text.h"
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 namespace {
 
 struct Line {
@@ -239,4 +239,4 @@ ClockPlan planDigitalPn(const DigitalFace& face, const PnOptions& options, const
     return plan;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

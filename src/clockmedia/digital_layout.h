@@ -14,7 +14,7 @@
 #include "clockmedia/clock_plan.h"
 #include "clockmedia/clock_positions.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 struct DigitalFace {
     int width = 0;           // picture size
@@ -70,4 +70,4 @@ ClockPlan planDigitalPn(const DigitalFace& face, const PnOptions& options, const
 void placeInCells(std::vector<PlacedText>& out, Role role, const std::string& text, int x, int y, int s, int d,
                   bool raiseColons);
 
-} // namespace clockarea
+} // namespace qm::clockarea

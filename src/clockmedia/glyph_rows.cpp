@@ -2,7 +2,7 @@
 
 #include "platform/gbk.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 WeekdayNames weekdayNamesFor(int comboIndex, const WeekdayNames& previous)
 {
@@ -43,4 +43,4 @@ GlyphPlan countdownGlyphs(int faceWidth, int faceHeight, int h9)
     return plan;
 }
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -10,7 +10,7 @@
 
 #include "clockmedia/clock_plan.h"
 
-namespace clockarea {
+namespace qm::clockarea {
 
 using WeekdayNames = std::array<std::string, 7>;   // GBK, Monday first
 
@@ -32,4 +32,4 @@ GlyphPlan clockGlyphs(int faceWidth, int faceHeight, int h1, int h2, int h3, con
 // Countdown: the face, then the digits 0 to 9 in the digit font, rows h9 high.
 GlyphPlan countdownGlyphs(int faceWidth, int faceHeight, int h9);
 
-} // namespace clockarea
+} // namespace qm::clockarea

@@ -190,9 +190,9 @@ void storeProgramPanelWords(TjiemuProp& j)
 
 void renderTextArea(Job& job, TjiemuProp& j, int p, int a)
 {
-    using namespace textarea;
+    using namespace qm::textarea;
     const TextAreaInput in = textInputFromRecord(j, a, job.chain, TextOffsetY);
-    const TextAreaOutput out = textarea::renderTextArea(in);
+    const TextAreaOutput out = qm::textarea::renderTextArea(in);
     if (out.tooLong)
         throw Refusal(tooLongMessage(qm::image::areaLabel(job.s, p, a), j.AreaName[a]));
     storeTextArea(j, a, in, out);
@@ -201,7 +201,7 @@ void renderTextArea(Job& job, TjiemuProp& j, int p, int a)
 
 void renderClockArea(Job& job, TjiemuProp& j, int p, int a, int kind)
 {
-    using namespace clockarea;
+    using namespace qm::clockarea;
     const RenderEnv env = renderEnvFor(job.screen(), j, a, job.context->cardSeries, job.context->browseMode,
                                        job.context->genMode, job.context->dialHandsOff, job.context->moment(),
                                        qm::LocaleFormats::instance());

@@ -35,9 +35,9 @@ std::string areaName(const TjiemuProp& j, const RichAreaJob& job)
 
 // The image-text pages of a document formatted to the area's inner width;
 // pages too large are not painted and leave j unchanged.
-richarea::PaintedPages paintImageText(TjiemuProp& j, int a, qm::rich::RichDocument& doc)
+qm::richarea::PaintedPages paintImageText(TjiemuProp& j, int a, qm::rich::RichDocument& doc)
 {
-    richarea::PaintedPages painted = richarea::paintAreaPages(
+    qm::richarea::PaintedPages painted = qm::richarea::paintAreaPages(
         doc, j.AreaWidth[a] - 2 * j.AreaBorderHeight[a], j.AreaHeight[a] - 2 * j.AreaBorderHeight[a], j.AreaEffect[a]);
     if (!painted.tooLarge) {
         j.AreaPages[a] = painted.pages.areaPages;
@@ -56,8 +56,8 @@ std::string richAreaText(const TjiemuProp& j, int screenIndex, int program, int 
 qm::rich::ContentLimits documentLimitsFor(const TjiemuProp& j, int a, RichRoad road)
 {
     if (road == RichRoad::Pages)
-        return richarea::imageTextLimits(textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]));
-    return richarea::ledCellsLimits(richarea::richInputFromRecord(j, a, {}).area);
+        return qm::richarea::imageTextLimits(qm::textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]));
+    return qm::richarea::ledCellsLimits(qm::richarea::richInputFromRecord(j, a, {}).area);
 }
 
 std::string documentTooLargeMessage(const std::string& areaText, const std::string& file,
@@ -79,8 +79,8 @@ std::string documentTooLargeMessage(const std::string& areaText, const std::stri
 std::string pagesTooLargeMessage(const std::string& areaText, const std::string& file, int pageWidth, int pagesHeight)
 {
     return areaText + G("的文档“") + qm::valueOnOneLine(file) + G("”排出的页面共") + std::to_string(pageWidth) + "x" +
-           std::to_string(pagesHeight) + G("点，超过了控制卡所能容纳的") + std::to_string(textarea::kMaxStripLength) +
-           G("点高(或") + std::to_string(richarea::kMaxPagesPixels) + G("点)，没有绘制。请减少文档的内容或缩小其中的图片。");
+           std::to_string(pagesHeight) + G("点，超过了控制卡所能容纳的") + std::to_string(qm::textarea::kMaxStripLength) +
+           G("点高(或") + std::to_string(qm::richarea::kMaxPagesPixels) + G("点)，没有绘制。请减少文档的内容或缩小其中的图片。");
 }
 
 std::string droppedPicturesMessage(const std::string& areaText, const std::string& file,
@@ -157,7 +157,7 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
     RichAreaOutcome out;
     out.notice = droppedPicturesMessage(areaName(j, job), shownFile, report.droppedPictures);
     if (road == RichRoad::Pages) {
-        const richarea::PaintedPages painted = paintImageText(j, a, doc);
+        const qm::richarea::PaintedPages painted = paintImageText(j, a, doc);
         if (painted.tooLarge)
             return refused(pagesTooLargeMessage(areaName(j, job), shownFile, painted.pages.pageWidth,
                                                 painted.pages.imageHeight) +
@@ -165,10 +165,10 @@ RichAreaOutcome renderRichAreaForCard(TjiemuProp& j, const RichAreaJob& job, Ric
         out.picture = painted.picture;
         return out;
     }
-    const richarea::RichAreaOutput r = richarea::renderRichArea(richarea::richInputFromRecord(j, a, doc.items()));
+    const qm::richarea::RichAreaOutput r = qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(j, a, doc.items()));
     if (r.tooLong)
-        return refused(textarea::tooLongMessage(qm::image::areaLabel(job.screenIndex, job.program, a), j.AreaName[a]));
-    richarea::storeRichArea(j, a, r);
+        return refused(qm::textarea::tooLongMessage(qm::image::areaLabel(job.screenIndex, job.program, a), j.AreaName[a]));
+    qm::richarea::storeRichArea(j, a, r);
     out.picture = r.picture;
     return out;
 }

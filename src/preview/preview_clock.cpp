@@ -168,7 +168,7 @@ std::optional<qm::CivilDateTime> parseCountdownTarget(std::string_view text, con
 int countdownPad(CountUnit unit, const std::array<bool, 4>& shown)
 {
     if (unit != kSeconds)
-        return clockarea::unitWidth(static_cast<clockarea::Unit>(unit), shown);
+        return qm::clockarea::unitWidth(static_cast<qm::clockarea::Unit>(unit), shown);
     if (!shown[kDays] && !shown[kHours] && !shown[kMinutes])
         return 10;
     if (shown[kDays] && !shown[kHours] && !shown[kMinutes])

@@ -31,19 +31,19 @@ int weekday(const qm::CivilDate& d);
 // true 2 pi for a turn: angles in radians, clockwise from 12 o'clock.
 inline double hourHandAngle(int hour, int minute)
 {
-    return clockarea::hourAngle(clockarea::ClockTime{hour, minute, 0}, 2 * std::numbers::pi);
+    return qm::clockarea::hourAngle(qm::clockarea::ClockTime{hour, minute, 0}, 2 * std::numbers::pi);
 }
 inline double minuteHandAngle(int minute)
 {
-    return clockarea::minuteAngle(clockarea::ClockTime{0, minute, 0}, 2 * std::numbers::pi);
+    return qm::clockarea::minuteAngle(qm::clockarea::ClockTime{0, minute, 0}, 2 * std::numbers::pi);
 }
 inline double secondHandAngle(int second)
 {
-    return clockarea::secondAngle(clockarea::ClockTime{0, 0, second}, 2 * std::numbers::pi);
+    return qm::clockarea::secondAngle(qm::clockarea::ClockTime{0, 0, second}, 2 * std::numbers::pi);
 }
-using Point = clockarea::Pt;
-using HandEnds = clockarea::HandLine;
-using clockarea::handEnds;
+using Point = qm::clockarea::Pt;
+using HandEnds = qm::clockarea::HandLine;
+using qm::clockarea::handEnds;
 
 // The countdown's target "date time": the date in the short date order with
 // "-", "." or "/" between its parts, a blank, then H:mm or H:mm:ss. Empty

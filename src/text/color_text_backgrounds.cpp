@@ -16,7 +16,7 @@
 #include "text/color_text_effects.h"
 #include "text/color_text_gif.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 namespace {
 
@@ -261,4 +261,4 @@ bool installEditorData(std::string* error)
     return gif.save(file, error);
 }
 
-} // namespace colortext
+} // namespace qm::colortext

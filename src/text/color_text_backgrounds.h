@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-namespace colortext {
+namespace qm::colortext {
 
 inline constexpr int kBackgroundWidth = 128;
 inline constexpr int kBackgroundHeight = 64;
@@ -39,4 +39,4 @@ std::filesystem::path templateGifFolder();
 // letter case, are kept.
 bool installEditorData(std::string* error);
 
-} // namespace colortext
+} // namespace qm::colortext

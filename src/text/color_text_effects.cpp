@@ -6,7 +6,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string backgroundFrameFile(const std::string& backgroundValue, int number)
     return backgroundValue + std::to_string(number) + ".DLL";
 }
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -10,7 +10,7 @@
 
 #include "text/transitions.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 // How an effect's frame budget F follows the full area size in LEDs.
 enum class BudgetBase { Constant, Width, Height };
@@ -87,4 +87,4 @@ std::string backgroundFrameFile(const std::string& backgroundValue, int number);
 
 inline constexpr char kBlankBackgroundFile[] = "stl.dll";
 
-} // namespace colortext
+} // namespace qm::colortext

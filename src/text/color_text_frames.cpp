@@ -11,7 +11,7 @@
 #include "text/transitions.h"
 #include "text/text_layout.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 BackgroundFrames backgroundFiles(const std::filesystem::path& folder, int areaBackground)
 {
@@ -152,4 +152,4 @@ FrameOutcome generateFrames(const FrameRequest& request, const BackgroundFrames&
     return outcome;
 }
 
-} // namespace colortext
+} // namespace qm::colortext

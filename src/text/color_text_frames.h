@@ -19,7 +19,7 @@
 
 #include "text/color_text_gif.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 // Supplies background frame `number` (1..16); false with the reason when it
 // cannot.
@@ -85,4 +85,4 @@ QImage transitionSource(const QImage& page, int w, int h);
 // (nearest neighbour), keyed on the frame's pixel (0, 0).
 QImage composeOverBackground(const QImage& frame, const QImage& background);
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -7,7 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/gui/file_bytes.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 void ColorTextGif::clear()
 {
@@ -110,4 +110,4 @@ std::filesystem::path newGifName(const std::filesystem::path& documentsDir, cons
     return name;
 }
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -23,7 +23,7 @@
 #include "platform/gui/gif.h"
 #include "platform/locale_formats.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 class ColorTextGif {
 public:
@@ -87,4 +87,4 @@ using NameTaken = std::function<bool(const std::filesystem::path&)>;
 std::filesystem::path newGifName(const std::filesystem::path& documentsDir, const std::string& typeWord,
                                  const qm::CivilDateTime& now, const NameTaken& taken = {});
 
-} // namespace colortext
+} // namespace qm::colortext

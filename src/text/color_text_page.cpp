@@ -6,7 +6,7 @@
 #include "model/display_effects.h"
 #include "text/text_layout.h"
 
-namespace colortext {
+namespace qm::colortext {
 namespace {
 
 ColorTextPageInput fromTextInput(const textarea::TextAreaInput& t, const TjiemuProp& j, int a)
@@ -96,4 +96,4 @@ void storeColorTextPage(TjiemuProp& j, int a, const ColorTextPageInput& in, cons
     j.AreaPages[a] = out.pages;
 }
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -15,7 +15,7 @@
 #include "text/text_inputs.h"
 #include "text/text_render.h"
 
-namespace colortext {
+namespace qm::colortext {
 
 struct ColorTextPageInput {
     std::string text;                 // GBK, lines joined by "\r\n"; AreaText
@@ -70,4 +70,4 @@ ColorTextPage renderColorTextPage(const ColorTextPageInput& in);
 // AreaFile stay: they hold the editor's background and GIF.
 void storeColorTextPage(TjiemuProp& j, int a, const ColorTextPageInput& in, const ColorTextPage& out);
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace richtext {
+namespace qm::richtext {
 
 const char kDocumentFilter[] = "VmLedInfo Format Files (*.vmf)|*.vmf|Word Format Files(*.rtf)|*.rtf";
 
@@ -248,4 +248,4 @@ EditorCaptions basicCaptions(int uiLanguage)
     return {qm::gbk::fromUtf8("基本圖文編輯"), qm::gbk::fromUtf8("行距"), qm::gbk::fromUtf8("下移")};
 }
 
-} // namespace richtext
+} // namespace qm::richtext

@@ -10,7 +10,7 @@
 
 #include "model/records.h"
 
-namespace richtext {
+namespace qm::richtext {
 
 // True when a stored document name means "no document": empty, or holding
 // the placeholder of new areas.
@@ -79,4 +79,4 @@ EditorCaptions basicCaptions(int uiLanguage);
 // The two file-dialog filters (native, RTF).
 extern const char kDocumentFilter[];
 
-} // namespace richtext
+} // namespace qm::richtext

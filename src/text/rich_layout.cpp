@@ -8,7 +8,7 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
-namespace richarea {
+namespace qm::richarea {
 namespace {
 
 using qm::rich::RichItems;
@@ -610,4 +610,4 @@ RichLayout layoutRich(const RichItems& doc, const RichAreaGeometry& area, const 
     return out;
 }
 
-} // namespace richarea
+} // namespace qm::richarea

@@ -24,7 +24,7 @@
 #include "platform/richtext/rich_items.h"
 #include "text/text_layout.h"
 
-namespace richarea {
+namespace qm::richarea {
 
 // Metrics of one text style (its font name, size and style).
 using MetricsFactory = std::function<std::unique_ptr<textarea::TextMetrics>(const qm::rich::TextStyle&)>;
@@ -97,4 +97,4 @@ std::int64_t stripWidth(const qm::rich::RichItems& doc, bool couplet, const Metr
 // The whole layout of one rendering: strip or pages, measured, then placed.
 RichLayout layoutRich(const qm::rich::RichItems& doc, const RichAreaGeometry& area, const MetricsFactory& metrics);
 
-} // namespace richarea
+} // namespace qm::richarea

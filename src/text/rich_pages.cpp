@@ -22,7 +22,7 @@
 #include "platform/richtext/table_layout.h"
 #include "text/text_layout.h"
 
-namespace richarea {
+namespace qm::richarea {
 namespace {
 
 int pageCountFor(int documentHeight, int topMargin, int innerHeight, int whenNoHeight)
@@ -349,4 +349,4 @@ PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int inn
     return out;
 }
 
-} // namespace richarea
+} // namespace qm::richarea

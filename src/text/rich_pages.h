@@ -13,7 +13,7 @@
 
 class QTextDocument;
 
-namespace richarea {
+namespace qm::richarea {
 
 struct DocumentPages {
     int pageWidth = 0;         // the formatted document's width
@@ -99,4 +99,4 @@ struct PaintedPages {
 };
 PaintedPages paintAreaPages(qm::rich::RichDocument& doc, int innerWidth, int innerHeight, int effect);
 
-} // namespace richarea
+} // namespace qm::richarea

@@ -8,7 +8,7 @@
 #include "model/display_effects.h"
 #include "text/text_render.h"
 
-namespace richarea {
+namespace qm::richarea {
 namespace {
 
 std::int32_t toInt32(std::int64_t v)
@@ -145,4 +145,4 @@ void storeRichArea(TjiemuProp& j, int a, const RichAreaOutput& out)
     j.AreaStripLength[a] = out.stripLength;
 }
 
-} // namespace richarea
+} // namespace qm::richarea

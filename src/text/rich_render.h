@@ -15,7 +15,7 @@
 #include "platform/richtext/rich_items.h"
 #include "text/rich_layout.h"
 
-namespace richarea {
+namespace qm::richarea {
 
 // The canvas font of a text style.
 qm::CanvasFont canvasFontFor(const qm::rich::TextStyle& style);
@@ -90,4 +90,4 @@ RichFiles richFilesToWrite(bool cellReady, int noSave, int browseMode, bool newe
 // The record fields a rendering stores: AreaPages and AreaStripLength.
 void storeRichArea(TjiemuProp& j, int a, const RichAreaOutput& out);
 
-} // namespace richarea
+} // namespace qm::richarea

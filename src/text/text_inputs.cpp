@@ -13,7 +13,7 @@
 #include "platform/locale_formats.h"
 #include "platform/memo_text.h"
 
-namespace textarea {
+namespace qm::textarea {
 
 std::int32_t clampToInt32(std::int64_t v)
 {
@@ -196,4 +196,4 @@ void storeTextArea(TjiemuProp& j, int a, const TextAreaInput& in, const TextArea
     j.AreaKeepSize[a] = in.couplet ? 1 : 0;
 }
 
-} // namespace textarea
+} // namespace qm::textarea

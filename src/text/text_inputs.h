@@ -17,7 +17,7 @@
 #include "text/text_layout.h"
 #include "text/text_render.h"
 
-namespace textarea {
+namespace qm::textarea {
 
 // The memo's font colour in a freshly opened window. The drawing colour of
 // a colour code that sets none (a code outside the colour menu) is the
@@ -125,4 +125,4 @@ std::string tooLongMessage(const std::string& areaLabel, const std::string& area
 // AreaFile (cleared), AreaBold, AreaItalic, AreaUnderline, AreaKeepSize.
 void storeTextArea(TjiemuProp& j, int a, const TextAreaInput& in, const TextAreaOutput& out);
 
-} // namespace textarea
+} // namespace qm::textarea

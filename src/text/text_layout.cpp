@@ -12,7 +12,7 @@
 std::vector<std::int32_t> LineStarts{1};
 std::int32_t BlockOffsetX = 0;
 
-namespace textarea {
+namespace qm::textarea {
 namespace {
 
 // Record values are outside data: keep the arithmetic far from overflow.
@@ -337,4 +337,4 @@ qm::TColor cycleColour(ColourCycle cycle, int n)
     return three[static_cast<std::size_t>(k % 3)];
 }
 
-} // namespace textarea
+} // namespace qm::textarea

@@ -25,7 +25,7 @@ extern std::vector<std::int32_t> LineStarts;
 // Left offset of the most recent centred full line of a plain text.
 extern std::int32_t BlockOffsetX;
 
-namespace textarea {
+namespace qm::textarea {
 
 // Widths and heights of texts in the drawing font.
 class TextMetrics {
@@ -165,4 +165,4 @@ TextColour resolveTextColour(int imageIndex, int tag);
 // Colour of the n-th character (n from 1) of a cycled run.
 qm::TColor cycleColour(ColourCycle cycle, int n);
 
-} // namespace textarea
+} // namespace qm::textarea

@@ -6,7 +6,7 @@
 
 #include "platform/gbk.h"
 
-namespace textarea {
+namespace qm::textarea {
 namespace {
 
 // Advances of single characters, per font: the canvas's TextWidth is the
@@ -192,4 +192,4 @@ void drawPageLines(QImage& picture, int innerWidth, int n)
     }
 }
 
-} // namespace textarea
+} // namespace qm::textarea

@@ -12,7 +12,7 @@
 #include "platform/gui/canvas.h"
 #include "text/text_layout.h"
 
-namespace textarea {
+namespace qm::textarea {
 
 // The drawing font and colour of a text area.
 struct TextStyle {
@@ -66,4 +66,4 @@ void showTextOut(qm::Canvas& canvas, int x, int y, std::string_view text, int ce
 void turnedTextOut(qm::Canvas& canvas, std::string_view text, int x, int pitch, qm::TColor colour, int y,
                    ColourCycle cycle);
 
-} // namespace textarea
+} // namespace qm::textarea

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-namespace colortext {
+namespace qm::colortext {
 
 namespace {
 
@@ -413,4 +413,4 @@ QImage renderTransition(const QImage& source, const Transition& transition, int 
     return out;
 }
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -28,7 +28,7 @@
 #include <QImage>
 #include <QRgb>
 
-namespace colortext {
+namespace qm::colortext {
 
 enum class TransitionOp {
     Roll, Mosaic, Blinds, Stretch, Pixelate, Wave, ZoomOut, ZoomIn, Pull,
@@ -53,4 +53,4 @@ inline constexpr QRgb kTransitionFill = 0xFF000000u;
 QImage renderTransition(const QImage& source, const Transition& transition, int frame, int budget,
                         QRgb fill = kTransitionFill);
 
-} // namespace colortext
+} // namespace qm::colortext

@@ -9,7 +9,7 @@
 
 namespace clocktest {
 
-class FakeMetrics : public clockarea::TextMetrics {
+class FakeMetrics : public qm::clockarea::TextMetrics {
 public:
     explicit FakeMetrics(int single = 6, int dbl = 12, int cell = 12) : single_(single), double_(dbl), cell_(cell) {}
     int width(std::string_view gbk) const override

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 
 class ClockBasics : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 
 using qm::test::ensureGuiApp;
 

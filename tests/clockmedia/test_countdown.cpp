@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 using clocktest::FakeMetrics;
 
 qm::CivilDateTime at(int y, int mo, int d, int h, int mi, int s)

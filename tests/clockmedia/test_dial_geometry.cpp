@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 using clocktest::FakeMetrics;
 
 class DialGeometryTest : public ::testing::Test {

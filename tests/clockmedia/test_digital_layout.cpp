@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 using clocktest::FakeMetrics;
 
 class DigitalLayout : public ::testing::Test {

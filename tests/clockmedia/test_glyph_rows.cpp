@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace clockarea;
+using namespace qm::clockarea;
 
 TEST(GlyphRows, WeekdayNamesByComboIndex)
 {
@@ -29,11 +29,11 @@ TEST(GlyphRows, ClockRowsUnderTheFace)
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 32 + 10 * 12 + 7 * 14 + 10 * 16);
     ASSERT_EQ(p.rows.size(), 27u);
-    EXPECT_EQ(p.rows[0], (clockarea::PlacedText{Role::Date, "0", 0, 32}));
+    EXPECT_EQ(p.rows[0], (qm::clockarea::PlacedText{Role::Date, "0", 0, 32}));
     EXPECT_EQ(p.rows[9].y, 32 + 9 * 12);
-    EXPECT_EQ(p.rows[10], (clockarea::PlacedText{Role::Week, "Monday", 0, 32 + 120}));
+    EXPECT_EQ(p.rows[10], (qm::clockarea::PlacedText{Role::Week, "Monday", 0, 32 + 120}));
     EXPECT_EQ(p.rows[12].text, "Wednesday");
-    EXPECT_EQ(p.rows[17], (clockarea::PlacedText{Role::Time, "0", 0, 32 + 120 + 98}));
+    EXPECT_EQ(p.rows[17], (qm::clockarea::PlacedText{Role::Time, "0", 0, 32 + 120 + 98}));
     EXPECT_EQ(p.rows[26].y, 32 + 120 + 98 + 9 * 16);
 }
 

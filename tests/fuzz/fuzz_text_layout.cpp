@@ -15,7 +15,7 @@ namespace {
 
 // Widths from the input: one-byte characters `single` wide (bytes below
 // `zeroBelow` have no width), two-byte characters `dual` wide.
-class InputMetrics : public textarea::TextMetrics {
+class InputMetrics : public qm::textarea::TextMetrics {
 public:
     InputMetrics(int single, int dual, int height, unsigned zeroBelow)
         : single_(single), dual_(dual), height_(height), zeroBelow_(zeroBelow)
@@ -63,17 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The character walk.
     const std::vector<std::size_t> chars = qm::gbk::charStarts(text);
     check(qm::gbk::countChars(text) == chars.size());
-    const textarea::CharCounts counts = textarea::countCharacters(text);
+    const qm::textarea::CharCounts counts = qm::textarea::countCharacters(text);
     check(counts.single + counts.dual == chars.size());
     check(counts.single + 2 * counts.dual == text.size());
 
     // Line breaking: increasing starts on character boundaries, at most one
     // line per character.
-    const auto chain = (flags & 1) ? textarea::RenderChain::Pn : textarea::RenderChain::Editor;
+    const auto chain = (flags & 1) ? qm::textarea::RenderChain::Pn : qm::textarea::RenderChain::Editor;
     const bool couplet = (flags & 2) != 0;
     const int pageWidth = 1 + data[4] % 64;
     const std::vector<std::size_t> starts =
-        textarea::breakLines(text, pageWidth, 2 + data[1] % 40, couplet, chain, metrics);
+        qm::textarea::breakLines(text, pageWidth, 2 + data[1] % 40, couplet, chain, metrics);
     check(!starts.empty() && starts.front() == 0 && starts.back() == text.size());
     check(starts.size() - 1 <= chars.size());
     std::size_t c = 0;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The whole layout: runs inside the text and inside the picture's rows.
-    textarea::LayoutInput in;
+    qm::textarea::LayoutInput in;
     in.text = text;
     in.areaWidth = areaWidth;
     in.areaHeight = areaHeight;
@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.align = 1 + static_cast<int>((flags >> 5) & 3);
     in.cycled = (flags & 0x80) != 0;
     in.chain = chain;
-    const textarea::TextLayout layout = textarea::layoutText(in, metrics);
+    const qm::textarea::TextLayout layout = qm::textarea::layoutText(in, metrics);
     check(layout.cellWidth >= 2);
-    for (const textarea::TextRun& run : layout.runs)
+    for (const qm::textarea::TextRun& run : layout.runs)
         check(run.begin <= text.size() && run.length <= text.size() - run.begin);
     if (!layout.empty && !layout.strip)
         check(layout.imageWidth == static_cast<std::int64_t>(layout.pageCount) * layout.step || layout.tooLarge);

@@ -112,7 +112,7 @@ protected:
         } else {
             ADD_FAILURE() << "the preview holds " << plan.areas.size() << " areas";
         }
-        r.singleLine = textarea::textInputFromRecord(j, 1, RenderChain::Editor, 0).singleLine;
+        r.singleLine = qm::textarea::textInputFromRecord(j, 1, RenderChain::Editor, 0).singleLine;
         return r;
     }
 };

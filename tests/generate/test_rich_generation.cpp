@@ -69,15 +69,15 @@ Expected expectedFor(const TjiemuProp& j, int a, qm::rich::RichDocument& doc)
 {
     Expected e;
     if (qm::generate::richRoadFor(j.AreaType[a]) == RichRoad::LedCells) {
-        const richarea::RichAreaOutput r = richarea::renderRichArea(richarea::richInputFromRecord(j, a, doc.items()));
+        const qm::richarea::RichAreaOutput r = qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(j, a, doc.items()));
         e = {r.picture, r.pages, r.stripLength};
         return e;
     }
     const int w = j.AreaWidth[a] - 2 * j.AreaBorderHeight[a], h = j.AreaHeight[a] - 2 * j.AreaBorderHeight[a];
     doc.formatToWidth(w);
-    const richarea::DocumentPages pages = richarea::documentPages(
+    const qm::richarea::DocumentPages pages = qm::richarea::documentPages(
         doc.documentWidth(), doc.documentHeight() - doc.topMargin(), doc.topMargin(), w, h, j.AreaEffect[a]);
-    e = {richarea::paintPages(*doc.textDocument(), pages), pages.areaPages, pages.stripLength};
+    e = {qm::richarea::paintPages(*doc.textDocument(), pages), pages.areaPages, pages.stripLength};
     return e;
 }
 

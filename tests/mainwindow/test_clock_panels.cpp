@@ -732,7 +732,7 @@ protected:
     // opened window's lists; so does the window here.
     void freshFormatLists()
     {
-        using namespace clockarea;
+        using namespace qm::clockarea;
         f().clockPanels->SZSZ_CB_NYR->setItemIndex(kFreshDateIndex);
         f().clockPanels->MNSZ_CB_NYR->setItemIndex(kFreshDateIndex);
         f().clockPanels->SZSZ_CB_XQ->setItemIndex(kFreshWeekIndex);
@@ -743,7 +743,7 @@ protected:
 
     void run(const AreaCase& c, const Road& road)
     {
-        using namespace clockarea;
+        using namespace qm::clockarea;
         CardSeries = road.cardSeries;
         BrowseMode = road.browseMode;
         GenMode = road.genMode;

@@ -35,7 +35,7 @@ protected:
         if (HasFatalFailure())
             return;
         std::string error;
-        ASSERT_TRUE(colortext::installEditorData(&error)) << error;
+        ASSERT_TRUE(qm::colortext::installEditorData(&error)) << error;
         CurAreaNo = 1;
         area(64, 32, 0);
         qm::LocaleFormats::instance().now = [] {
@@ -58,7 +58,7 @@ protected:
         j.AreaFontSize[1] = 1;   // 16 LEDs
         j.AreaColor[1] = 79;
         j.AreaBackground[1] = 0;
-        j.AreaTargetTime[1] = colortext::effectName(0);
+        j.AreaTargetTime[1] = qm::colortext::effectName(0);
     }
 
     std::unique_ptr<TForm6> open()
@@ -120,7 +120,7 @@ TEST_F(ColourTextEditor, FramesFollowTheEffectsBudgetAndTheInnerSize)
         area(c.width, c.height, c.border);
         auto form = open();
         form->effectClick(c.row);
-        EXPECT_EQ(program().AreaTargetTime[1], colortext::effectName(c.row));
+        EXPECT_EQ(program().AreaTargetTime[1], qm::colortext::effectName(c.row));
         EXPECT_TRUE(form->effectItems[static_cast<std::size_t>(c.row)]->Checked());
         ASSERT_EQ(static_cast<std::size_t>(form->gif().frameCount()), c.frames);
         EXPECT_EQ(form->gif().screen(), QSize(c.frameWidth, c.frameHeight));
@@ -132,9 +132,9 @@ TEST_F(ColourTextEditor, AnUnknownEffectNameBecomesTheFirstEffect)
     for (const std::string& stored : {std::string(), G("左画卷 "), std::string("12:30:00")}) {
         program().AreaTargetTime[1] = stored;
         auto form = open();
-        EXPECT_EQ(program().AreaTargetTime[1], colortext::effectName(0));
+        EXPECT_EQ(program().AreaTargetTime[1], qm::colortext::effectName(0));
         EXPECT_TRUE(form->effectItems[0]->Checked());
-        EXPECT_TRUE(form->effectSubmenus[static_cast<std::size_t>(colortext::submenuOfEffect(0))]->Checked());
+        EXPECT_TRUE(form->effectSubmenus[static_cast<std::size_t>(qm::colortext::submenuOfEffect(0))]->Checked());
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(ColourTextEditor, BackgroundFramesRunOnFromOneGenerationToTheNext)
 
     // A missing background picture ends the generation with a message; the
     // frames made before it stay.
-    fs::remove(qm::paths::findCaseInsensitive(colortext::backgroundFolder() / "ssl13.DLL"));
+    fs::remove(qm::paths::findCaseInsensitive(qm::colortext::backgroundFolder() / "ssl13.DLL"));
     dialogs.clear();
     form->Button12Click(qm::Sender{});
     EXPECT_EQ(dialogs.boxes().size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(ColourTextEditor, AnEffectWithoutFramesForTheAreaKeepsTheAreasFile)
 {
     // A width-based effect on an area narrower than 32 makes no frame; with
     // no template the window has nothing to write.
-    fs::remove(qm::paths::findCaseInsensitive(colortext::templateGifFolder() / colortext::kTemplateGifName));
+    fs::remove(qm::paths::findCaseInsensitive(qm::colortext::templateGifFolder() / qm::colortext::kTemplateGifName));
     area(24, 32, 0);
     auto form = open();
     form->effectClick(0);
@@ -179,12 +179,12 @@ TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif
     // pixels: more than the editor keeps and loads back.
     area(4096, 256, 0);
     program().AreaName[1] = G("东门横幅");
-    program().AreaTargetTime[1] = colortext::effectName(4);   // "马赛克": 6 frames fit
+    program().AreaTargetTime[1] = qm::colortext::effectName(4);   // "马赛克": 6 frames fit
     program().AreaBackground[1] = 2;
     const fs::path own = fs::path(DocumentsDir) / qm::gbk::toUtf8(G("横幅/东门.gif"));
     fs::create_directories(own.parent_path());
     {
-        colortext::ColorTextGif three;
+        qm::colortext::ColorTextGif three;
         for (int k = 0; k < 3; ++k) {
             QImage frame(8, 4, QImage::Format_RGB32);
             frame.fill(qRgb(40 * k, 0, 0));
@@ -210,13 +210,13 @@ TEST_F(ColourTextEditor, FramesTheGifCouldNotKeepAreRefusedAndTheAreaKeepsItsGif
     };
     form->effectItems[0]->click();
     refusedWithTheReason("an effect pick");
-    EXPECT_EQ(program().AreaTargetTime[1], colortext::effectName(4));
+    EXPECT_EQ(program().AreaTargetTime[1], qm::colortext::effectName(4));
     EXPECT_TRUE(form->effectItems[4]->Checked());
     EXPECT_FALSE(form->effectItems[0]->Checked());
 
     // The same effect stored by an earlier editor: a background pick and
     // "生成炫彩字" are refused alike.
-    program().AreaTargetTime[1] = colortext::effectName(0);
+    program().AreaTargetTime[1] = qm::colortext::effectName(0);
     form->backgroundItems[3]->click();
     refusedWithTheReason("a background pick");
     EXPECT_EQ(program().AreaBackground[1], 2);

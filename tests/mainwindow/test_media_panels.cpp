@@ -486,7 +486,7 @@ TEST_F(MediaPanels, ColourTextEditorsGifBecomesTheAreasFrames)
 TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
 {
     std::string error;
-    ASSERT_TRUE(colortext::installEditorData(&error)) << error;
+    ASSERT_TRUE(qm::colortext::installEditorData(&error)) << error;
     makeArea(kColourTextType);
     int made = 0;
     dialogs.answerForm([&](QDialog& dialog) {
@@ -511,7 +511,7 @@ TEST_F(MediaPanels, ColourTextEditorOpensOnTheAreaAndItsGifBecomesTheFrames)
 TEST_F(MediaPanels, ColourTextEditorsGifIsNamedInTheFileBox)
 {
     std::string error;
-    ASSERT_TRUE(colortext::installEditorData(&error)) << error;
+    ASSERT_TRUE(qm::colortext::installEditorData(&error)) << error;
     makeArea(kColourTextType);
     f().ShowPanel(3);
     const auto documents = [] {

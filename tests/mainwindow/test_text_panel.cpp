@@ -471,7 +471,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
         {
             // The window draws the editor's chain; the PN_ chain is the
             // generation's, from the records alone.
-            const textarea::RenderChain chain = textarea::RenderChain::Editor;
+            const qm::textarea::RenderChain chain = qm::textarea::RenderChain::Editor;
             const std::string what = c.name;
             // What the panel keeps from the area before and the record does
             // not decide, as a fresh window has it: the memo's colour (codes
@@ -479,7 +479,7 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
             // the fill changes it, the area is drawn once more and its border
             // thickness set from the border's name).
             EditMode = kProgrammode;
-            f.textPanel->WB_M_WB->setFontColor(textarea::kFreshMemoColour);
+            f.textPanel->WB_M_WB->setFontColor(qm::textarea::kFreshMemoColour);
             f.textPanel->WB_CK_DL->setChecked(false);
             putSettings(j, 1, c);
             TextOffsetY = c.textOffsetY;
@@ -487,9 +487,9 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
 
             EditMode = kProgrammode;
             f.panels.text->fillTextPanel(j, 1);
-            const textarea::TextAreaInput fromRecord = textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
-            const textarea::TextAreaInput fromPanel =
-                textarea::textInputFromPanel(f.panels.text->readTextPanel(), j, 1, chain, TextOffsetY);
+            const qm::textarea::TextAreaInput fromRecord = qm::textarea::textInputFromRecord(before, 1, chain, TextOffsetY);
+            const qm::textarea::TextAreaInput fromPanel =
+                qm::textarea::textInputFromPanel(f.panels.text->readTextPanel(), j, 1, chain, TextOffsetY);
             EXPECT_TRUE(fromPanel == fromRecord) << what;
             EXPECT_EQ(fromPanel.text, fromRecord.text) << what;
             EXPECT_EQ(fromPanel.style.fontName, fromRecord.style.fontName) << what;
@@ -498,8 +498,8 @@ TEST_F(TextPanelWindow, PanelAndRecordGiveTheSameRendering)
 
             // The windowless rendering, stored on a copy of the record.
             TjiemuProp expected = before;
-            const textarea::TextAreaOutput out = textarea::renderTextArea(fromRecord);
-            textarea::storeTextArea(expected, 1, fromRecord, out);
+            const qm::textarea::TextAreaOutput out = qm::textarea::renderTextArea(fromRecord);
+            qm::textarea::storeTextArea(expected, 1, fromRecord, out);
 
             // What the window writes now, it writes again.
             j.AreaFile[1] = "stale.bmp";

@@ -128,7 +128,7 @@ protected:
         qm::rich::RichDocument doc;
         std::string error;
         EXPECT_TRUE(qm::rich::loadDocument(qm::paths::fromStored(program().AreaFile[a]), &doc, &error)) << error;
-        return richarea::renderRichArea(richarea::richInputFromRecord(program(), a, doc.items()))
+        return qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(program(), a, doc.items()))
             .picture.convertToFormat(QImage::Format_RGB32);
     }
 
@@ -211,8 +211,8 @@ TEST_F(WordPanelWindow, EveryEditSavesTheDocumentAndRendersTheWorkBitmap)
     qm::rich::RichDocument saved;
     std::string error;
     ASSERT_TRUE(qm::rich::loadDocument(file, &saved, &error)) << error;
-    const richarea::RichAreaOutput expected =
-        richarea::renderRichArea(richarea::richInputFromRecord(program(), 1, saved.items()));
+    const qm::richarea::RichAreaOutput expected =
+        qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(program(), 1, saved.items()));
     const QImage page = workBitmap();
     ASSERT_FALSE(expected.picture.isNull());
     EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
@@ -480,8 +480,8 @@ TEST_F(WordPanelWindow, EachAreaIsDrawnFromItsOwnDocument)
         qm::rich::RichDocument own;
         std::string error;
         ASSERT_TRUE(qm::rich::loadDocument(qm::paths::fromStored(program().AreaFile[a]), &own, &error)) << error;
-        const richarea::RichAreaOutput expected =
-            richarea::renderRichArea(richarea::richInputFromRecord(program(), a, own.items()));
+        const qm::richarea::RichAreaOutput expected =
+            qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(program(), a, own.items()));
         const QImage page = qm::bmp::read(qm::workbmp::inWorkDir(qm::workbmp::areaPage(0, 1, a)), &error);
         EXPECT_EQ(page.convertToFormat(QImage::Format_RGB32), expected.picture.convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(program().AreaPages[a], expected.pages);

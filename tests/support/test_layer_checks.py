@@ -1,5 +1,6 @@
-"""Plants includes in a small source tree and runs scripts/check-layers on it:
-each breach of the core libraries' order is found, each allowed include passes."""
+"""Plants includes and namespaces in a small source tree and runs
+scripts/check-layers on it: each breach of the layers' order is found, each
+allowed include or namespace passes."""
 
 import os
 import subprocess
@@ -30,6 +31,19 @@ CASES = [
     ("platform/gui/canvas.cpp", "#include <QAction>", None),
     ("platform/widgets/controls.cpp", "#include <QWidget>", None),
     ("window/canvas/cellbmp.cpp", '#include "generate/generation.h"', None),
+    # namespaces follow the layers
+    ("text/text_render.h", "namespace textarea {\nint f();\n}", "lives inside qm"),
+    ("clockmedia/clock_text.cpp", "namespace qm::clockarea {\nint f();\n}", None),
+    ("model/globals.h", "namespace qm::window {\nint f();\n}", "qm::window is the window layer's"),
+    ("platform/widgets/controls.h", "namespace qm::window {\nint f();\n}", "qm::window is the window layer's"),
+    ("window/clockmedia/clock_panel.cpp", "namespace qm::clockarea {\nint f() { return 1; }\n}",
+     "only forward-declares"),
+    ("window/clockmedia/clock_panel.cpp", "namespace clockarea {\nnamespace {\nint f();\n}\n}",
+     "lives in qm::window"),
+    ("window/link/link_commands.h", "namespace qm::link {\nstruct GroupPlan;\nenum class Mode : int;\n}", None),
+    ("window/link/link_commands.h", "namespace qm::link { class LanSearch; }", None),
+    ("window/preview/pic_show.h", "namespace qm {\nclass TPicShow {};\n}", None),
+    ("window/panel_layout.h", "namespace qm::window::layout {\nint f();\n}", None),
 ]
 
 

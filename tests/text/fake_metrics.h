@@ -11,7 +11,7 @@
 
 namespace texttest {
 
-class FakeMetrics : public textarea::TextMetrics {
+class FakeMetrics : public qm::textarea::TextMetrics {
 public:
     explicit FakeMetrics(int single = 6, int dual = 12, int height = 12, std::string zeroWidth = {})
         : single_(single), dual_(dual), height_(height), zero_(std::move(zeroWidth))

@@ -13,9 +13,9 @@
 
 namespace texttest {
 
-inline richarea::MetricsFactory roundMetrics(int extraHeight = 0)
+inline qm::richarea::MetricsFactory roundMetrics(int extraHeight = 0)
 {
-    return [extraHeight](const qm::rich::TextStyle& style) -> std::unique_ptr<textarea::TextMetrics> {
+    return [extraHeight](const qm::rich::TextStyle& style) -> std::unique_ptr<qm::textarea::TextMetrics> {
         return std::make_unique<FakeMetrics>(style.size / 2, style.size, style.size + extraHeight);
     };
 }
@@ -73,10 +73,10 @@ private:
     qm::rich::RichItems doc_;
 };
 
-inline richarea::RichAreaGeometry areaOf(int width, int height, bool multiLine = true, int effect = 1,
+inline qm::richarea::RichAreaGeometry areaOf(int width, int height, bool multiLine = true, int effect = 1,
                                          bool couplet = false, int border = 0)
 {
-    richarea::RichAreaGeometry a;
+    qm::richarea::RichAreaGeometry a;
     a.areaWidth = width;
     a.areaHeight = height;
     a.multiLine = multiLine;

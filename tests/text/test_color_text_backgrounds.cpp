@@ -17,7 +17,7 @@
 #include "text/color_text_backgrounds.h"
 #include "text/color_text_effects.h"
 
-using namespace colortext;
+using namespace qm::colortext;
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/gbk.h"
 #include "text/color_text_effects.h"
 
-using namespace colortext;
+using namespace qm::colortext;
 
 namespace {
 

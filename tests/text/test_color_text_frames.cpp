@@ -20,7 +20,7 @@
 #include "text/transitions.h"
 #include "text_test_util.h"
 
-using namespace colortext;
+using namespace qm::colortext;
 
 namespace {
 

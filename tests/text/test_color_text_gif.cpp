@@ -25,7 +25,7 @@
 #include "text_test_util.h"
 #include "environment/test_paths.h"
 
-using namespace colortext;
+using namespace qm::colortext;
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,8 +17,8 @@
 #include "text/text_layout.h"
 #include "text_test_util.h"
 
-using namespace textarea;
-using namespace colortext;
+using namespace qm::textarea;
+using namespace qm::colortext;
 
 namespace {
 

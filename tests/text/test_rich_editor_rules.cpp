@@ -28,13 +28,13 @@ std::string G(const char* utf8) { return qm::gbk::fromUtf8(utf8); }
 
 TEST(ImageTextEditorRules, PageLinesZoomExtensionsAndCaptions)
 {
-    EXPECT_EQ(richtext::pageLineRows(90, 30), (std::vector<int>{29, 59, 89}));
-    EXPECT_EQ(richtext::pageLineRows(0, 30), std::vector<int>{});
-    EXPECT_EQ(richtext::pageLineRows(0, 0), std::vector<int>{-1});
+    EXPECT_EQ(qm::richtext::pageLineRows(90, 30), (std::vector<int>{29, 59, 89}));
+    EXPECT_EQ(qm::richtext::pageLineRows(0, 30), std::vector<int>{});
+    EXPECT_EQ(qm::richtext::pageLineRows(0, 0), std::vector<int>{-1});
 
     const int factors[] = {1, 3, 4, 5, 0};
     for (int item = 0; item < 5; ++item)
-        EXPECT_EQ(richtext::zoomFactor(item), factors[item]) << item;
+        EXPECT_EQ(qm::richtext::zoomFactor(item), factors[item]) << item;
 
     struct Case {
         const char* path;
@@ -43,19 +43,19 @@ TEST(ImageTextEditorRules, PageLinesZoomExtensionsAndCaptions)
     };
     for (const Case& c : {Case{"/d/x", 1, "/d/x.vmf"}, Case{"/d/x", 2, "/d/x.rtf"}, Case{"/d/x.VMF", 2, "/d/x.VMF"},
                           Case{"/d.e/x", 1, "/d.e/x.vmf"}})
-        EXPECT_EQ(richtext::withFilterExtension(c.path, c.filter), c.expected) << c.path;
+        EXPECT_EQ(qm::richtext::withFilterExtension(c.path, c.filter), c.expected) << c.path;
 
-    EXPECT_EQ(richtext::basicCaptions(3).window, "Edit");
-    EXPECT_EQ(richtext::basicCaptions(3).offsetLabel, "down");
-    EXPECT_EQ(richtext::basicCaptions(1).window, G("基本图文编辑"));
-    EXPECT_EQ(richtext::basicCaptions(2).window, G("基本圖文編輯"));
+    EXPECT_EQ(qm::richtext::basicCaptions(3).window, "Edit");
+    EXPECT_EQ(qm::richtext::basicCaptions(3).offsetLabel, "down");
+    EXPECT_EQ(qm::richtext::basicCaptions(1).window, G("基本图文编辑"));
+    EXPECT_EQ(qm::richtext::basicCaptions(2).window, G("基本圖文編輯"));
 }
 
 TEST(ImageTextEditorRules, EmptyNamesAndThePlaceholderMeanNoDocument)
 {
-    EXPECT_TRUE(richtext::hasNoDocument(""));
-    EXPECT_TRUE(richtext::hasNoDocument("C:\\Program Files\\321123.bmp"));
-    EXPECT_FALSE(richtext::hasNoDocument("Documents/" + G("字幕一") + "-0-1-1.vmf"));
+    EXPECT_TRUE(qm::richtext::hasNoDocument(""));
+    EXPECT_TRUE(qm::richtext::hasNoDocument("C:\\Program Files\\321123.bmp"));
+    EXPECT_FALSE(qm::richtext::hasNoDocument("Documents/" + G("字幕一") + "-0-1-1.vmf"));
 }
 
 // A fresh data root with its documents folder.
@@ -117,23 +117,23 @@ TEST_F(DocumentNames, ANewDocumentNeverTakesANameAFileHolds)
             fs::create_directories((documents() / name).parent_path());
             write(documents() / name, "x");
         }
-        EXPECT_EQ(qm::gbk::toUtf8(richtext::freeDocumentName(G(c.asked))), c.expected);
+        EXPECT_EQ(qm::gbk::toUtf8(qm::richtext::freeDocumentName(G(c.asked))), c.expected);
     }
 
     // A broken link holds its name as well.
     fs::remove_all(documents());
     fs::create_directories(documents());
     fs::create_symlink(root_ / "gone.vmf", documents() / "断链.vmf");
-    EXPECT_EQ(qm::gbk::toUtf8(richtext::freeDocumentName(G("Documents/断链.vmf"))), "Documents/断链 (2).vmf");
+    EXPECT_EQ(qm::gbk::toUtf8(qm::richtext::freeDocumentName(G("Documents/断链.vmf"))), "Documents/断链 (2).vmf");
 
     // The current area's default name, made free the same way.
     CurAreaName = G("字幕/1");
     CurScreenNo = 2;
     CurProgramNo = 3;
     CurAreaNo = 4;
-    EXPECT_EQ(qm::gbk::toUtf8(richtext::defaultDocumentName()), "Documents/字幕_1-1-3-4.vmf");
+    EXPECT_EQ(qm::gbk::toUtf8(qm::richtext::defaultDocumentName()), "Documents/字幕_1-1-3-4.vmf");
     write(documents() / "字幕_1-1-3-4.vmf", "x");
-    EXPECT_EQ(qm::gbk::toUtf8(richtext::defaultDocumentName()), "Documents/字幕_1-1-3-4 (2).vmf");
+    EXPECT_EQ(qm::gbk::toUtf8(qm::richtext::defaultDocumentName()), "Documents/字幕_1-1-3-4 (2).vmf");
 }
 
 // A project saved under another name takes copies of the files its
@@ -183,9 +183,9 @@ TEST_F(DocumentNames, AProjectTakesCopiesOfTheDocumentsItWritesAndGivesThemBack)
         return files;
     };
 
-    richtext::DocumentCopies copies;
+    qm::richtext::DocumentCopies copies;
     std::string error;
-    ASSERT_TRUE(richtext::takeOwnDocuments(screens, 1, &copies, &error)) << qm::gbk::toUtf8(error);
+    ASSERT_TRUE(qm::richtext::takeOwnDocuments(screens, 1, &copies, &error)) << qm::gbk::toUtf8(error);
     EXPECT_EQ(copies.made.size(), 4u);
     std::vector<int> seen(3, 0);
     for (const Area& a : areas) {
@@ -200,12 +200,12 @@ TEST_F(DocumentNames, AProjectTakesCopiesOfTheDocumentsItWritesAndGivesThemBack)
         EXPECT_EQ(read(now), read(a.file)) << "the copy holds the document";
     }
     EXPECT_EQ(screens[0].Programs[2].AreaFile[2], G("Documents/乙.rtf"));
-    EXPECT_EQ(qm::gbk::toUtf8(richtext::copiedName(G("Documents/乙.rtf"), copies)), "Documents/乙 (2).rtf");
-    EXPECT_EQ(richtext::copiedName(G("Documents/动画.gif"), copies), G("Documents/动画.gif"));
+    EXPECT_EQ(qm::gbk::toUtf8(qm::richtext::copiedName(G("Documents/乙.rtf"), copies)), "Documents/乙 (2).rtf");
+    EXPECT_EQ(qm::richtext::copiedName(G("Documents/动画.gif"), copies), G("Documents/动画.gif"));
     for (const char* name : {"甲.vmf", "乙.rtf", "丙.vmf", "彩.gif"})
         EXPECT_EQ(read(G("Documents/") + G(name)), name) << "the originals stay as they were";
 
-    richtext::giveBackOwnDocuments(screens, copies);
+    qm::richtext::giveBackOwnDocuments(screens, copies);
     EXPECT_EQ(areaFiles(screens), areaFiles(before));
     for (const std::string& made : copies.made)
         EXPECT_FALSE(fs::exists(qm::paths::fromStored(made)));
@@ -214,7 +214,7 @@ TEST_F(DocumentNames, AProjectTakesCopiesOfTheDocumentsItWritesAndGivesThemBack)
     // message names the document.
     fs::create_directories(qm::paths::savingFileFor(documents() / "丙 (2).vmf"));
     copies = {};
-    EXPECT_FALSE(richtext::takeOwnDocuments(screens, 1, &copies, &error));
+    EXPECT_FALSE(qm::richtext::takeOwnDocuments(screens, 1, &copies, &error));
     EXPECT_TRUE(copies.made.empty());
     EXPECT_NE(error.find(G("Documents/丙.vmf")), std::string::npos) << qm::gbk::toUtf8(error);
     EXPECT_EQ(areaFiles(screens), areaFiles(before));

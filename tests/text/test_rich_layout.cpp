@@ -12,7 +12,7 @@
 #include "text/rich_layout.h"
 #include "text_repeat.h"
 
-using namespace richarea;
+using namespace qm::richarea;
 using qm::rich::Alignment;
 using qm::rich::ItemKind;
 using texttest::areaOf;

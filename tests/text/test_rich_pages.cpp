@@ -48,14 +48,14 @@ QImage areaPages(const std::string& rtf, qm::rich::RichContent* read = nullptr)
 {
     qm::rich::RichContent content;
     std::string error;
-    if (!qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error, richarea::imageTextLimits(128))) {
+    if (!qm::rich::readContent(rtf, qm::rich::DocumentFormat::Rtf, &content, &error, qm::richarea::imageTextLimits(128))) {
         ADD_FAILURE() << error;
         return {};
     }
     qm::rich::RichDocument doc;
     doc.setContent(content);
     const int width = qm::rich::DocumentPainting(*doc.textDocument(), 128).width();
-    const richarea::PaintedPages painted = richarea::paintAreaPages(doc, width, 64, 1);
+    const qm::richarea::PaintedPages painted = qm::richarea::paintAreaPages(doc, width, 64, 1);
     EXPECT_FALSE(painted.tooLarge);
     EXPECT_EQ(painted.picture.height(), painted.pages.imageHeight);
     if (read)
@@ -90,7 +90,7 @@ TEST_F(ImageTextPages, PageCountStripLengthAndAreaPages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height * 100 + c.effect);
-        const richarea::DocumentPages p = richarea::documentPages(64, c.height, c.top, c.innerWidth, c.innerHeight, c.effect);
+        const qm::richarea::DocumentPages p = qm::richarea::documentPages(64, c.height, c.top, c.innerWidth, c.innerHeight, c.effect);
         EXPECT_EQ(p.pageCount, c.count);
         EXPECT_EQ(p.imageHeight, c.imageHeight);
         EXPECT_EQ(p.areaPages, c.areaPages);
@@ -98,23 +98,23 @@ TEST_F(ImageTextPages, PageCountStripLengthAndAreaPages)
     }
     // The preview: no page without an inner height, and the strip length is
     // the height whatever the effect.
-    EXPECT_EQ(richarea::previewPages(64, 61, 0, 30).imageHeight, 90);
-    EXPECT_EQ(richarea::previewPages(64, 61, 0, 0).pageCount, 0);
+    EXPECT_EQ(qm::richarea::previewPages(64, 61, 0, 30).imageHeight, 90);
+    EXPECT_EQ(qm::richarea::previewPages(64, 61, 0, 0).pageCount, 0);
 }
 
 TEST_F(ImageTextPages, PagesArePaintedOnBlackAtThePageSize)
 {
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("HI HI HI HI HI HI HI HI HI HI"));
-    const richarea::DocumentPages pages = richarea::documentPages(32, 40, 0, 32, 16, 1);
-    const QImage picture = richarea::paintPages(doc, pages);
+    const qm::richarea::DocumentPages pages = qm::richarea::documentPages(32, 40, 0, 32, 16, 1);
+    const QImage picture = qm::richarea::paintPages(doc, pages);
     ASSERT_EQ(picture.size(), QSize(32, 48));
     bool lit = false;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             lit = lit || (picture.pixel(x, y) & 0xFFFFFFu) != 0;
     EXPECT_TRUE(lit);
-    EXPECT_TRUE(richarea::paintPages(doc, richarea::documentPages(32, 40, 0, 32, 0, 1)).isNull());
+    EXPECT_TRUE(qm::richarea::paintPages(doc, qm::richarea::documentPages(32, 40, 0, 32, 0, 1)).isNull());
 }
 
 TEST_F(ImageTextPages, TablesTooLargeForTheAreaAreRefusedBeforeTheyAreLaidOut)
@@ -131,7 +131,7 @@ TEST_F(ImageTextPages, TablesTooLargeForTheAreaAreRefusedBeforeTheyAreLaidOut)
         const std::string bytes = tableRtf(c.rows, c.columns, "", [](int, int) { return std::string(); });
         qm::rich::RichContent content;
         std::string error;
-        qm::rich::ContentLimits limits = richarea::imageTextLimits(128);
+        qm::rich::ContentLimits limits = qm::richarea::imageTextLimits(128);
         limits.refuse = nullptr;
         EXPECT_EQ(qm::rich::readContent(bytes, qm::rich::DocumentFormat::Rtf, &content, &error, limits), c.inArea)
             << error;
@@ -147,22 +147,22 @@ TEST_F(ImageTextPages, TablesTooLargeForTheAreaAreRefusedBeforeTheyAreLaidOut)
     std::string error;
     ASSERT_TRUE(qm::rich::readContent(tableRtf(200, 200, "", [](int, int) { return std::string(); }),
                                       qm::rich::DocumentFormat::Rtf, &merged, &error));
-    EXPECT_EQ(richarea::pagesRefusal(merged, 128), "");
+    EXPECT_EQ(qm::richarea::pagesRefusal(merged, 128), "");
     auto& table = *std::find_if(merged.blocks.begin(), merged.blocks.end(), [](const auto& b) { return b.table; })->table;
-    EXPECT_EQ(richarea::qtLaidOutCells(merged), 0);
+    EXPECT_EQ(qm::richarea::qtLaidOutCells(merged), 0);
     table.cells[0].columnSpan = 2;
     table.cells[1] = qm::rich::Cell{0, 0, {}};
-    EXPECT_EQ(richarea::qtLaidOutCells(merged), 200 * 200);
-    const std::string said = qm::gbk::toUtf8(richarea::pagesRefusal(merged, 128));
+    EXPECT_EQ(qm::richarea::qtLaidOutCells(merged), 200 * 200);
+    const std::string said = qm::gbk::toUtf8(qm::richarea::pagesRefusal(merged, 128));
     EXPECT_NE(said.find("40000个表格单元格"), std::string::npos) << said;
     qm::rich::RichContent small;
     ASSERT_TRUE(qm::rich::readContent(tableRtf(30, 30, "", [](int, int) { return std::string(); }),
                                       qm::rich::DocumentFormat::Rtf, &small, &error));
-    EXPECT_EQ(richarea::qtLaidOutCells(small), 900);
-    EXPECT_EQ(richarea::pagesRefusal(small, 128), "");
+    EXPECT_EQ(qm::richarea::qtLaidOutCells(small), 900);
+    EXPECT_EQ(qm::richarea::pagesRefusal(small, 128), "");
     const qm::rich::Block one = small.blocks[0];
     small.blocks.assign(8, one);
-    EXPECT_NE(richarea::pagesRefusal(small, 128), "");
+    EXPECT_NE(qm::richarea::pagesRefusal(small, 128), "");
 }
 
 TEST_F(ImageTextPages, LargeTablesArePaintedAsQtPaintsThem)
@@ -321,7 +321,7 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
     qm::rich::RichContent content;
     const QImage p = areaPages(rtf, &content);
     ASSERT_FALSE(p.isNull());
-    EXPECT_EQ(richarea::pagesRefusal(content, 128), "");
+    EXPECT_EQ(qm::richarea::pagesRefusal(content, 128), "");
     const auto table = std::find_if(content.blocks.begin(), content.blocks.end(), [](const auto& b) { return b.table; });
     ASSERT_NE(table, content.blocks.end());
     EXPECT_EQ(table->table->rows, kRows);
@@ -362,7 +362,7 @@ TEST_F(ImageTextPages, ATableOf300RowsOf299CellsIsReadLaidOutAndPainted)
     // the first on the first line, the middle one half way down.
     qm::rich::RichDocument doc;
     doc.setContent(content);
-    const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, 128, 64, 1);
+    const qm::richarea::PaintedPages narrow = qm::richarea::paintAreaPages(doc, 128, 64, 1);
     ASSERT_FALSE(narrow.tooLarge);
     const QImage& f = narrow.picture;
     EXPECT_LE(f.width(), 128);
@@ -431,7 +431,7 @@ TEST_F(ImageTextPages, ATableWiderThanTheAreaIsLaidOutWithinItsWidth)
         doc.setContent(qmtest::redCellsTable(c.rows, c.columns, c.padding, c.firstColumn, c.merged));
         const qm::rich::DocumentPainting whole(*doc.textDocument(), 1);
         const QImage all = whole.paint(whole.width(), whole.height());
-        const richarea::PaintedPages narrow = richarea::paintAreaPages(doc, c.width, 32, 1);
+        const qm::richarea::PaintedPages narrow = qm::richarea::paintAreaPages(doc, c.width, 32, 1);
         ASSERT_FALSE(narrow.tooLarge);
         ASSERT_FALSE(narrow.picture.isNull());
         EXPECT_LE(narrow.pages.pageWidth, c.width);
@@ -512,8 +512,8 @@ TEST_F(ImageTextPages, ACellFitsARowOnlyWithItsWordsWhole)
         column.setContent(numbersTable(c.cells, 1, c.padding, 0, number));
         QImage painted, expected;
         if (c.cells < qm::rich::kOwnTableLayoutCells) {
-            const richarea::PaintedPages narrow = richarea::paintAreaPages(table, c.width, 32, 1);
-            const richarea::PaintedPages one = richarea::paintAreaPages(column, c.width, 32, 1);
+            const qm::richarea::PaintedPages narrow = qm::richarea::paintAreaPages(table, c.width, 32, 1);
+            const qm::richarea::PaintedPages one = qm::richarea::paintAreaPages(column, c.width, 32, 1);
             ASSERT_FALSE(narrow.tooLarge);
             painted = narrow.picture;
             expected = one.picture;

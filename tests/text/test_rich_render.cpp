@@ -17,7 +17,7 @@
 #include "text_test_util.h"
 #include "text_repeat.h"
 
-using namespace richarea;
+using namespace qm::richarea;
 using texttest::areaOf;
 using texttest::DocBuilder;
 using texttest::roundMetrics;

@@ -16,7 +16,7 @@
 #include "text_test_util.h"
 #include "text_repeat.h"
 
-using namespace textarea;
+using namespace qm::textarea;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "text/text_layout.h"
 #include "text_repeat.h"
 
-using namespace textarea;
+using namespace qm::textarea;
 using texttest::FakeMetrics;
 
 namespace {

@@ -14,7 +14,7 @@
 #include "text/text_render.h"
 #include "text_test_util.h"
 
-using namespace textarea;
+using namespace qm::textarea;
 using texttest::BmpSummary;
 
 namespace {

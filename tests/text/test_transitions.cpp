@@ -13,7 +13,7 @@
 #include "text/color_text_effects.h"
 #include "text/transitions.h"
 
-using namespace colortext;
+using namespace qm::colortext;
 
 namespace {
 

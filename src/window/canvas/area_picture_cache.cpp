@@ -62,10 +62,10 @@ std::optional<AreaPictureKey> areaPictureKey(int s, int p, int a, int panelWidth
     if (isDocumentKind(type)) {
         // The editor loads the area's document, or, when it has none or
         // its file is gone, starts a new one from the template.
-        if (!richtext::hasNoDocument(j.AreaFile[a]))
+        if (!qm::richtext::hasNoDocument(j.AreaFile[a]))
             key.file = workbmp::stampOf(paths::findCaseInsensitive(paths::fromStored(j.AreaFile[a])));
         if (!key.file.present)
-            key.templateFile = workbmp::stampOf(richtext::templateDocumentPath());
+            key.templateFile = workbmp::stampOf(qm::richtext::templateDocumentPath());
         for (const FileStamp& stamp : {key.file, key.templateFile})
             if (stamp.present && workbmp::changedJustNow(stamp.changedNs))
                 return std::nullopt;

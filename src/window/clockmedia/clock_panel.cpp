@@ -27,7 +27,7 @@ ClockPanel::ClockPanel(WindowHost& windowHost, MainFormParts& window)
 {
 }
 
-namespace clockarea {
+using namespace qm::clockarea;
 namespace {
 
 using qm::Sender;
@@ -375,9 +375,7 @@ void formDefaults(ClockPanelParts& p)
 }
 
 } // namespace
-} // namespace clockarea
 
-using namespace clockarea;
 
 void ClockPanel::focusTree()
 {

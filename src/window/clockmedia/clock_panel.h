@@ -57,11 +57,11 @@ public:
     // The panel builders: what the renderers read from the clock panels,
     // without changing them. The picture size comes from the size spin edits
     // of the current clock kind (CurClockKind), less twice the inset.
-    clockarea::PictureSize readPictureSize(int inset);
-    clockarea::DigitalInput readDigitalPanel(clockarea::PictureSize size);
-    clockarea::DialInput readDialPanel(clockarea::PictureSize size);
-    clockarea::CountdownInput readCountdownPanel(clockarea::PictureSize size);
-    clockarea::DialSettings readDialSettings();
+    qm::clockarea::PictureSize readPictureSize(int inset);
+    qm::clockarea::DigitalInput readDigitalPanel(qm::clockarea::PictureSize size);
+    qm::clockarea::DialInput readDialPanel(qm::clockarea::PictureSize size);
+    qm::clockarea::CountdownInput readCountdownPanel(qm::clockarea::PictureSize size);
+    qm::clockarea::DialSettings readDialSettings();
 
     // A pick in the custom-colour palette n (3..18) of a clock colour menu,
     // cell (row, column) counted from 0: palettes 3-6 are the digital

@@ -49,7 +49,7 @@ void ClockPanel::fillDigitalClockPanel(TjiemuProp& j, int a)
     showIndex(clockPanels->SZSZ_GP_HXZ, j.AreaMultiLine[a], 1);
     showFontWord(clockPanels->SZSZ_CB_ZT, j.AreaFontName[a]);
     showIndex(clockPanels->SZSZ_CB_ZTDX, j.AreaFontSize[a], 1);
-    clockarea::storeDigitalKeepSize(j, a);
+    qm::clockarea::storeDigitalKeepSize(j, a);
     clockPanels->SZSZ_E_GDWB->setText(j.AreaText[a]);
     clockPanels->TBXSubmenuItem15->Tag = 0;
     clockPanels->TBXSubmenuItem11->Tag = 0;
@@ -73,13 +73,13 @@ void ClockPanel::fillCountdownPanel(TjiemuProp& j, int a, bool storeTarget)
     showIndex(clockPanels->DJS_CB_ZTDX, j.AreaFontSize[a], 1);
     clockPanels->DJS_E_GDWB->setText(j.AreaText[a]);
     const qm::LocaleFormats& locale = qm::LocaleFormats::instance();
-    clockarea::localiseCountdownDate(j, a, locale);
+    qm::clockarea::localiseCountdownDate(j, a, locale);
     clockPanels->DDJS_DP_RQ->setDate(locale.toDate(j.AreaTargetDate[a]));
     const auto t = qm::canvas::toTime(j.AreaTargetTime[a]);
     clockPanels->DDJS_DP_SJ->setTime({t.hour, t.minute, t.second});
     if (storeTarget) {
         const qm::TimeOfDay time = clockPanels->DDJS_DP_SJ->Time();
-        clockarea::storeCountdownTarget(j, a, clockPanels->DDJS_DP_RQ->Date(), {time.hour, time.minute, time.second}, locale);
+        qm::clockarea::storeCountdownTarget(j, a, clockPanels->DDJS_DP_RQ->Date(), {time.hour, time.minute, time.second}, locale);
     }
     showColor(clockPanels->TBXSubmenuItem47, j.AreaColor[a]);
     showColor(clockPanels->TBXSubmenuItem49, j.AreaDateColor[a]);

@@ -31,7 +31,7 @@
 #include "platform/locale_formats.h"
 #include "platform/work_bitmaps.h"
 
-namespace clockarea {
+using namespace qm::clockarea;
 
 namespace {
 
@@ -52,9 +52,7 @@ RenderEnv renderEnv()
 
 } // namespace
 
-} // namespace clockarea
 
-using namespace clockarea;
 
 PictureSize ClockPanel::readPictureSize(int inset)
 {

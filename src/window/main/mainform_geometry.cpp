@@ -49,11 +49,11 @@ constexpr int kStaticViewRight = 488;
 // Spin-edit ranges of the area position and size (the clock renderers
 // take their picture size from the same ranges).
 constexpr int kMaxX = 4096;
-constexpr int kMinW = clockarea::kSizeSpinMinWidth;
-constexpr int kMaxW = clockarea::kSizeSpinMaxWidth;
+constexpr int kMinW = qm::clockarea::kSizeSpinMinWidth;
+constexpr int kMaxW = qm::clockarea::kSizeSpinMaxWidth;
 constexpr int kMaxY = 512;
-constexpr int kMinH = clockarea::kSizeSpinMinHeight;
-constexpr int kMaxH = clockarea::kSizeSpinMaxHeight;
+constexpr int kMinH = qm::clockarea::kSizeSpinMinHeight;
+constexpr int kMaxH = qm::clockarea::kSizeSpinMaxHeight;
 
 void setSpinRange(qm::TSpinEdit* spin, int low, int high, int step)
 {
@@ -146,7 +146,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
             CurClockKind = qm::clockKindNumber(qm::areaKindRow(*kind).clockKind);
             panels.clock->fillDigitalClockPanel(j, a);
             renderClock();
-            clockarea::storeStripLength(j, a);
+            qm::clockarea::storeStripLength(j, a);
             break;
         case AreaKind::Timer:
             showPosition(clockPanels->DJS_SP_X, clockPanels->DJS_SP_Y, clockPanels->DJS_SP_H, clockPanels->DJS_SP_W, cell);
@@ -157,7 +157,7 @@ void TMAINForm::fenquzuobiao(TCellBmp* cell, int mode)
             panels.clock->fillCountdownPanel(j, a, true);
             // The countdown picture and its strip length.
             renderClock();
-            clockarea::storeStripLength(j, a);
+            qm::clockarea::storeStripLength(j, a);
             break;
         case AreaKind::Weather:
         case AreaKind::TempHumNoise:

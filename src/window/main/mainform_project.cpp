@@ -241,12 +241,12 @@ void TMAINForm::TBXItem50Click(qm::Sender)
     std::error_code sameEc;
     const bool otherFile = !fs::equivalent(projectFileAt(choice->path, false), projectFileAt(ProjectFileName, true), sameEc);
     flushWordEdits();
-    richtext::DocumentCopies copies;
+    qm::richtext::DocumentCopies copies;
     std::string error;
-    if (otherFile && !richtext::takeOwnDocuments(ScreenProps, ScreenCount, &copies, &error))
+    if (otherFile && !qm::richtext::takeOwnDocuments(ScreenProps, ScreenCount, &copies, &error))
         throw std::runtime_error(error);
     const std::string editedFile = CurFileName;
-    CurFileName = richtext::copiedName(CurFileName, copies);
+    CurFileName = qm::richtext::copiedName(CurFileName, copies);
     // Nothing written: the project still belongs to its old file and documents.
     ProjectFileSwitch file(choice->path);
     // A file that failed to load is written when the operator names it here.
@@ -255,7 +255,7 @@ void TMAINForm::TBXItem50Click(qm::Sender)
         unreadProject_.forget(projectFileAt(choice->path, false));
     if (!saveProjectTo(choice->path, &error)) {
         unreadProject_ = unread;
-        richtext::giveBackOwnDocuments(ScreenProps, copies);
+        qm::richtext::giveBackOwnDocuments(ScreenProps, copies);
         CurFileName = editedFile;
         throw std::runtime_error(error);
     }

@@ -133,7 +133,7 @@ bool TENDTOTIME::drawFace(QImage& picture, const CivilDateTime& now)
     if (!target_)
         return true;   // the background only
     const std::array<bool, 4> shown{ShowDays, ShowHours, ShowMinutes, ShowSeconds};
-    const auto counts = preview::countdownCounts(clockarea::secondsBetween(now, *target_), shown);
+    const auto counts = preview::countdownCounts(qm::clockarea::secondsBetween(now, *target_), shown);
     Canvas canvas(&picture);
     const struct {
         const CanvasFont& font;

@@ -70,9 +70,9 @@ void setMemoStyle(qm::TMemo* memo, bool bold, bool italic, bool underline)
     memo->setFont(font);
 }
 
-textarea::TextPanelValues readPanel(const TForm6& f)
+qm::textarea::TextPanelValues readPanel(const TForm6& f)
 {
-    textarea::TextPanelValues v;
+    qm::textarea::TextPanelValues v;
     v.colourImageIndex = f.TBXSubmenuItem39->ImageIndex();
     v.colourTag = f.TBXSubmenuItem39->Tag;
     v.fontIndex = f.WB_CB_ZT->ItemIndex();
@@ -113,11 +113,11 @@ int pageLinesOf(int areaWidth, int imageWidth)
 
 // A generation of effect row `row` on the current area, without its text
 // picture.
-colortext::FrameRequest requestFor(int row)
+qm::colortext::FrameRequest requestFor(int row)
 {
     const TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    colortext::FrameRequest request;
+    qm::colortext::FrameRequest request;
     request.effectRow = row;
     request.areaWidth = j.AreaWidth[a];
     request.areaHeight = j.AreaHeight[a];
@@ -129,10 +129,10 @@ colortext::FrameRequest requestFor(int row)
 // False, after telling the operator, when the GIF could not keep the frames
 // of effect row `row` on the current area: nothing is generated, and the
 // area and its GIF stay as they were.
-bool framesFit(int row, const colortext::ColorTextGif& gif)
+bool framesFit(int row, const qm::colortext::ColorTextGif& gif)
 {
-    const colortext::FrameRequest request = requestFor(row);
-    const std::string refusal = colortext::refusalOf(request, colortext::planFrames(request), gif);
+    const qm::colortext::FrameRequest request = requestFor(row);
+    const std::string refusal = qm::colortext::refusalOf(request, qm::colortext::planFrames(request), gif);
     if (refusal.empty())
         return true;
     qm::errorBox(qm::gbk::fromUtf8(refusal));
@@ -144,7 +144,7 @@ bool framesFit(int row, const colortext::ColorTextGif& gif)
 TForm6::TForm6(const qm::TImageList* images, QWidget* parent) : TForm("Form6", parent)
 {
     now = [] { return qm::LocaleFormats::instance().now(); };
-    templateGif = colortext::templateGifFolder() / colortext::kTemplateGifName;
+    templateGif = qm::colortext::templateGifFolder() / qm::colortext::kTemplateGifName;
     buildControls(images);
     previewTimer_.setInterval(kPreviewMinimumMs);
     QObject::connect(&previewTimer_, &QTimer::timeout, this, [this] {
@@ -179,14 +179,14 @@ void TForm6::buildControls(const qm::TImageList* images)
     TBXToolbar5->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TBXSubmenuItem1 = new qm::TTBXSubmenuItem("TBXSubmenuItem1", G("显示特技"), this);
     TBXSubmenuItem5 = new qm::TTBXSubmenuItem("TBXSubmenuItem5", G("背景效果"), this);
-    effectItems.assign(colortext::kEffectCount, nullptr);
-    for (const colortext::ColorTextEffect& effect : colortext::colorTextEffects()) {
-        auto* item = new qm::TTBXItem(effect.item, colortext::effectName(effect.index), this);
+    effectItems.assign(qm::colortext::kEffectCount, nullptr);
+    for (const qm::colortext::ColorTextEffect& effect : qm::colortext::colorTextEffects()) {
+        auto* item = new qm::TTBXItem(effect.item, qm::colortext::effectName(effect.index), this);
         const int row = effect.index;
         item->OnClick = [this, row](qm::Sender) { effectClick(row); };
         effectItems[static_cast<std::size_t>(row)] = item;
     }
-    for (const colortext::EffectSubmenu& sub : colortext::effectSubmenus()) {
+    for (const qm::colortext::EffectSubmenu& sub : qm::colortext::effectSubmenus()) {
         auto* menu = new qm::TTBXSubmenuItem(sub.item, sub.caption, this);
         menu->setVisible(sub.visible);
         for (int row : sub.rows)
@@ -194,7 +194,7 @@ void TForm6::buildControls(const qm::TImageList* images)
         TBXSubmenuItem1->add(menu);
         effectSubmenus.push_back(menu);
     }
-    for (const colortext::ColorTextBackgroundItem& bg : colortext::colorTextBackgrounds()) {
+    for (const qm::colortext::ColorTextBackgroundItem& bg : qm::colortext::colorTextBackgrounds()) {
         auto* item = new qm::TTBXItem(bg.item, bg.caption, this);
         const int code = bg.code;
         item->OnClick = [this, code](qm::Sender) { backgroundClick(code); };
@@ -372,9 +372,9 @@ void TForm6::FormShow()
     const int stored = j.AreaBackground[a];
     checkBackground(stored >= 1 && stored <= 6 ? stored : 0);
 
-    for (const colortext::ColorTextEffect& effect : colortext::colorTextEffects())
-        effectItems[static_cast<std::size_t>(effect.index)]->setCaption(colortext::effectName(effect.index));
-    const int row = colortext::lookupEffect(&j.AreaTargetTime[a]);
+    for (const qm::colortext::ColorTextEffect& effect : qm::colortext::colorTextEffects())
+        effectItems[static_cast<std::size_t>(effect.index)]->setCaption(qm::colortext::effectName(effect.index));
+    const int row = qm::colortext::lookupEffect(&j.AreaTargetTime[a]);
     checkEffect(row);
 
     // The area's GIF, or the template for an area without one (also when
@@ -407,37 +407,37 @@ void TForm6::checkEffect(int row)
         item->setChecked(false);
     for (qm::TTBXSubmenuItem* menu : effectSubmenus)
         menu->setChecked(false);
-    const auto& effects = colortext::colorTextEffects();
+    const auto& effects = qm::colortext::colorTextEffects();
     if (row < 0 || row >= static_cast<int>(effects.size()))
         return;
     effectItems[static_cast<std::size_t>(row)]->setChecked(true);
-    effectSubmenus[static_cast<std::size_t>(colortext::submenuOfEffect(row))]->setChecked(true);
+    effectSubmenus[static_cast<std::size_t>(qm::colortext::submenuOfEffect(row))]->setChecked(true);
     const TjiemuProp& j = currentProgram();
     ColorTextFrameBudget =
-        colortext::frameBudget(effects[static_cast<std::size_t>(row)], j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]);
+        qm::colortext::frameBudget(effects[static_cast<std::size_t>(row)], j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]);
 }
 
 void TForm6::checkBackground(int code)
 {
     for (qm::TTBXItem* item : backgroundItems)
         item->setChecked(false);
-    const auto& all = colortext::colorTextBackgrounds();
+    const auto& all = qm::colortext::colorTextBackgrounds();
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].code == code)
             backgroundItems[i]->setChecked(true);
     backgroundCode_ = code;
-    ColorTextBackground = colortext::backgroundValue(code);
+    ColorTextBackground = qm::colortext::backgroundValue(code);
 }
 
 void TForm6::effectClick(int row)
 {
-    if (!colorAreaInRange() || row < 0 || row >= colortext::kEffectCount)
+    if (!colorAreaInRange() || row < 0 || row >= qm::colortext::kEffectCount)
         return;
     // An effect whose frames the GIF could not keep is not taken.
     if (!framesFit(row, gif_))
         return;
     checkEffect(row);
-    currentProgram().AreaTargetTime[CurAreaNo] = colortext::effectName(row);
+    currentProgram().AreaTargetTime[CurAreaNo] = qm::colortext::effectName(row);
     Button12Click(qm::Sender::of(static_cast<qm::Component&>(*effectItems[static_cast<std::size_t>(row)])));
 }
 
@@ -447,7 +447,7 @@ void TForm6::backgroundClick(int code)
         return;
     // Nor a background for an effect whose frames the GIF could not keep.
     std::string effect = currentProgram().AreaTargetTime[CurAreaNo];
-    if (!framesFit(colortext::lookupEffect(&effect), gif_))
+    if (!framesFit(qm::colortext::lookupEffect(&effect), gif_))
         return;
     currentProgram().AreaBackground[CurAreaNo] = code;
     checkBackground(code);
@@ -460,19 +460,19 @@ void TForm6::Button12Click(qm::Sender)
         return;
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    const int row = colortext::lookupEffect(&j.AreaTargetTime[a]);
+    const int row = qm::colortext::lookupEffect(&j.AreaTargetTime[a]);
     checkEffect(row);
     if (!framesFit(row, gif_))
         return;
 
-    colortext::FrameRequest request = requestFor(row);
+    qm::colortext::FrameRequest request = requestFor(row);
     request.page = textPicture_;
-    const colortext::BackgroundFrames backgrounds =
-        colortext::backgroundFiles(fs::path(SystemFilesDir) / "SystemFile", backgroundCode_);
+    const qm::colortext::BackgroundFrames backgrounds =
+        qm::colortext::backgroundFiles(fs::path(SystemFilesDir) / "SystemFile", backgroundCode_);
 
     previewTimer_.stop();
-    const colortext::FrameOutcome outcome =
-        colortext::generateFrames(request, backgrounds, &ColorTextBackgroundFrame, &gif_);
+    const qm::colortext::FrameOutcome outcome =
+        qm::colortext::generateFrames(request, backgrounds, &ColorTextBackgroundFrame, &gif_);
     if (!outcome.ok) {
         // The frames made before the failure stay in the GIF.
         qm::errorBox(qm::gbk::fromUtf8(outcome.error));
@@ -518,8 +518,8 @@ bool TForm6::FormClose()
     }
     TjiemuProp& j = currentProgram();
     const int a = CurAreaNo;
-    if (colortext::needsNewGifName(j.AreaFile[a])) {
-        const fs::path name = colortext::newGifName(fs::path(DocumentsDir), STypeColorText, now());
+    if (qm::colortext::needsNewGifName(j.AreaFile[a])) {
+        const fs::path name = qm::colortext::newGifName(fs::path(DocumentsDir), STypeColorText, now());
         // Stored relative to the data root, as "Documents/<name>".
         j.AreaFile[a] = "Documents/" + qm::gbk::fromUtf8(name.filename().string());
         j.AreaBackground[a] = 0;
@@ -684,20 +684,20 @@ void TForm6::text_bmp_out(int)
     if (EditMode != kProgrammode) {
         // Control changes made while drawing must not start another rendering.
         EditMode = kProgrammode;
-        const textarea::TextPanelValues panel = readPanel(*this);
-        const colortext::ColorTextPageInput in = colortext::pageInputFromPanel(panel, j, a, TextOffsetY);
-        if (textarea::resolveTextColour(panel.colourImageIndex, panel.colourTag).setsColour)
+        const qm::textarea::TextPanelValues panel = readPanel(*this);
+        const qm::colortext::ColorTextPageInput in = qm::colortext::pageInputFromPanel(panel, j, a, TextOffsetY);
+        if (qm::textarea::resolveTextColour(panel.colourImageIndex, panel.colourTag).setsColour)
             WB_M_WB->setFontColor(in.style.colour);
         QFont memoFont = WB_M_WB->font();
         memoFont.setFamily(qm::ledFamily(in.style.fontName));
         memoFont.setPointSize(std::max(in.style.points, 1));
         WB_M_WB->setFont(memoFont);
 
-        const colortext::ColorTextPage out = colortext::renderColorTextPage(in);
+        const qm::colortext::ColorTextPage out = qm::colortext::renderColorTextPage(in);
         textPicture_ = out.rendered.picture;
         textInnerWidth_ = std::max(out.innerWidth, 1);
         LineStarts = out.lineStarts;
-        colortext::storeColorTextPage(j, a, in, out);
+        qm::colortext::storeColorTextPage(j, a, in, out);
     } else if (!textPicture_.isNull()) {
         // Nothing drawn: the page count of the picture in hand.
         j.AreaPages[a] = pagesOf(j.AreaWidth[a], textPicture_.width());
@@ -712,7 +712,7 @@ void TForm6::text_bmp_out(int)
     }
     QImage shown = textPicture_;
     if (!shown.isNull())
-        textarea::drawPageLines(shown, textInnerWidth_, pageLinesOf(j.AreaWidth[a], shown.width()));
+        qm::textarea::drawPageLines(shown, textInnerWidth_, pageLinesOf(j.AreaWidth[a], shown.width()));
     Image1->setPicture(shown);
     Image1->setBounds(0, 0, shown.width(), shown.height());
     Panel1->resize(Image1->size());

@@ -114,7 +114,7 @@ public:
     std::string ColorTextBackground;
     int ColorTextBackgroundFrame = 0;
 
-    const colortext::ColorTextGif& gif() const { return gif_; }
+    const qm::colortext::ColorTextGif& gif() const { return gif_; }
     // The preview's frame on show (the playing advances it).
 
     // Every way of closing the window goes through FormClose.
@@ -132,7 +132,7 @@ private:
     void showGif();
     void showPreviewFrame(int index);
 
-    colortext::ColorTextGif gif_;
+    qm::colortext::ColorTextGif gif_;
     QImage textPicture_;        // the last text picture, without page lines
     int textInnerWidth_ = 1;    // its page width
     int backgroundCode_ = 0;

@@ -357,7 +357,7 @@ void TImageTextEditor::FormShow()
         yuelan();
     RichViewEdit1->setModified(false);
     if (!advanced()) {
-        const richtext::EditorCaptions captions = richtext::basicCaptions(UILanguage);
+        const qm::richtext::EditorCaptions captions = qm::richtext::basicCaptions(UILanguage);
         setCaption(captions.window);
         Label1->setCaption(captions.lineLabel);
         Label2->setCaption(captions.offsetLabel);
@@ -406,9 +406,9 @@ void TImageTextEditor::ShowFilename()
             && loadInto(path, false))
             setStatus(2, file);
     };
-    if (richtext::hasNoDocument(file)) {
+    if (qm::richtext::hasNoDocument(file)) {
         RichViewEdit1->Clear();
-        DocFileName = file = richtext::defaultDocumentName();
+        DocFileName = file = qm::richtext::defaultDocumentName();
         loadNativeDefault();
     } else {
         DocFileName = file;
@@ -435,7 +435,7 @@ void TImageTextEditor::ShowFilename()
             }
         } else {
             RichViewEdit1->Clear();
-            DocFileName = file = richtext::defaultDocumentName();
+            DocFileName = file = qm::richtext::defaultDocumentName();
             loadNativeDefault();
             Save();
             setStatus(2, file);
@@ -472,8 +472,8 @@ bool TImageTextEditor::Save()
     std::string& file = areaFile();
     // A name that is no document file (a stray path in a project file) is
     // never written over: the document goes to its default name.
-    if (richtext::hasNoDocument(file) || !richtext::canHoldDocument(hostOf(file)))
-        DocFileName = file = richtext::defaultDocumentName();
+    if (qm::richtext::hasNoDocument(file) || !qm::richtext::canHoldDocument(hostOf(file)))
+        DocFileName = file = qm::richtext::defaultDocumentName();
     if (!writeTo(file))
         return false;   // still modified: nothing claims it was saved
     PageImagePending = 100;
@@ -505,14 +505,14 @@ bool TImageTextEditor::Open()
     SaveIfNeeded();
     qm::FileDialogRequest request;
     request.kind = qm::FileDialogKind::Open;
-    request.filter = richtext::kDocumentFilter;
+    request.filter = qm::richtext::kDocumentFilter;
     request.initialDir = DocumentsDir;
     request.fileMustExist = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
         return false;
     setStatus(1, {});
-    const std::string path = richtext::withFilterExtension(choice->path, choice->filterIndex);
+    const std::string path = qm::richtext::withFilterExtension(choice->path, choice->filterIndex);
     const std::optional<std::string> stored = qm::paths::toStored(path);
     if (!stored) {
         qm::errorBox(qm::paths::unstorableNameMessage(path));
@@ -544,13 +544,13 @@ bool TImageTextEditor::SaveAs()
     setStatus(2, {});
     qm::FileDialogRequest request;
     request.kind = qm::FileDialogKind::Save;
-    request.filter = richtext::kDocumentFilter;
+    request.filter = qm::richtext::kDocumentFilter;
     request.initialDir = DocumentsDir;
     request.overwritePrompt = true;
     const std::optional<qm::FileChoice> choice = qm::dialogs().fileDialog(request);
     if (!choice)
         return false;
-    const std::string path = richtext::withFilterExtension(choice->path, choice->filterIndex);
+    const std::string path = qm::richtext::withFilterExtension(choice->path, choice->filterIndex);
     const std::optional<std::string> stored = qm::paths::toStored(path);
     if (!stored) {
         qm::errorBox(qm::paths::unstorableNameMessage(path));
@@ -576,8 +576,8 @@ void TImageTextEditor::yuelan()
     const int top = SpinEdit2->Value();
     RichViewEdit1->setTopMargin(top);
     const int h = innerHeight();
-    const richarea::DocumentPages pages =
-        richarea::previewPages(RichViewEdit1->DocumentWidth(), RichViewEdit1->DocumentHeight(), top, h);
+    const qm::richarea::DocumentPages pages =
+        qm::richarea::previewPages(RichViewEdit1->DocumentWidth(), RichViewEdit1->DocumentHeight(), top, h);
     if (imageAreaInRange())
         currentProgram().AreaStripLength[CurAreaNo] = pages.imageHeight;
     pageImageWidth = pages.pageWidth;
@@ -595,7 +595,7 @@ void TImageTextEditor::yuelan()
     if (!shown.isNull()) {
         QPainter painter(&shown);
         painter.setPen(QPen(QColor(0, 0, 255), 1));
-        for (const int y : richtext::pageLineRows(pages.imageHeight, h))
+        for (const int y : qm::richtext::pageLineRows(pages.imageHeight, h))
             painter.drawLine(0, y, pages.pageWidth, y);
     }
     Image1->setPicture(shown);
@@ -605,7 +605,7 @@ void TImageTextEditor::yuelan()
 void TImageTextEditor::zoomClick(int item)
 {
     yuelan();
-    const int f = richtext::zoomFactor(item);
+    const int f = qm::richtext::zoomFactor(item);
     Image1->setFixedSize(pageImageWidth * f, pageImageHeight * f);
 }
 
@@ -894,7 +894,7 @@ void prepareImageTextEditor(TImageTextEditor& form)
         return;
     const TjiemuProp& j = currentProgram();
     const int w = j.AreaWidth[CurAreaNo] - 2 * j.AreaBorderHeight[CurAreaNo];
-    form.StatusBar1->setPanelText(0, richtext::areaSizeText(j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]));
+    form.StatusBar1->setPanelText(0, qm::richtext::areaSizeText(j.AreaWidth[CurAreaNo], j.AreaHeight[CurAreaNo]));
     form.RichViewEdit1->setFixedWidth(std::max(w, 0) + 18);
     form.RichViewEdit1->setFormatWidth(std::max(w, 1));
 }

@@ -36,7 +36,7 @@ public:
     // for the editor (the card's pictures come from the generation).
     void text_bmp_out(int unused);
     // What the renderer reads from the text panel's controls; changes nothing.
-    textarea::TextPanelValues readTextPanel() const;
+    qm::textarea::TextPanelValues readTextPanel() const;
     // Creates the effect controls on FENQU_Panel, then on WB_Panel the text
     // file button, the placement panel's position and size edits, the memo,
     // the font and size combos, the style and alignment buttons, the couplet

@@ -31,7 +31,7 @@
 #include "text/text_layout.h"
 #include "text/text_render.h"
 
-using namespace textarea;
+using namespace qm::textarea;
 
 TextPanelValues TextPanel::readTextPanel() const
 {

@@ -344,7 +344,7 @@ void WordPanel::ShowFilename(int target, int)
     const int a = CurAreaNo;
     qm::TRichViewEdit* editor = target == 1 ? wordPanel->RichViewEdit1 : wordPanel->RichViewEdit2;
     EditMode = kProgrammode;
-    const int innerWidth = std::max(textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]), 1);
+    const int innerWidth = std::max(qm::textarea::innerSize(j.AreaWidth[a], j.AreaBorderHeight[a]), 1);
     if (target == 1) {
         wordPanel->RichViewEdit1->resize(innerWidth + 18, wordPanel->RichViewEdit1->height());
         wordPanel->RichViewEdit1->setFormatWidth(innerWidth);
@@ -368,19 +368,19 @@ void WordPanel::ShowFilename(int target, int)
     const auto newDocument = [&] {
         editor->Clear();
         std::string error;
-        const fs::path tmpl = richtext::templateDocumentPath();
+        const fs::path tmpl = qm::richtext::templateDocumentPath();
         std::error_code ec;
         if (!fs::is_regular_file(tmpl, ec) || !editor->LoadFile(tmpl, &error, limits))
             return;
         if (target != 1) {
-            host.curFileName() = richtext::defaultDocumentName();
+            host.curFileName() = qm::richtext::defaultDocumentName();
             j.AreaFile[a] = host.curFileName();
             if (!editor->SaveFile(qm::paths::fromStored(host.curFileName()), &error))
                 qm::errorBox(SFileReadError + "\n" + error);
         }
     };
 
-    if (richtext::hasNoDocument(j.AreaFile[a])) {
+    if (qm::richtext::hasNoDocument(j.AreaFile[a])) {
         newDocument();
     } else {
         host.curFileName() = j.AreaFile[a];
@@ -416,9 +416,9 @@ void WordPanel::yuelan()
     const int a = CurAreaNo;
     const int b = j.AreaBorderHeight[a];
     wordPanel->RichViewEdit1->moveCursor(QTextCursor::Start);
-    const richarea::PaintedPages painted = richarea::paintAreaPages(
+    const qm::richarea::PaintedPages painted = qm::richarea::paintAreaPages(
         wordPanel->RichViewEdit1->richDocument(), j.AreaWidth[a] - 2 * b, j.AreaHeight[a] - 2 * b, j.AreaEffect[a]);
-    const richarea::DocumentPages& pages = painted.pages;
+    const qm::richarea::DocumentPages& pages = painted.pages;
     const QImage& picture = painted.picture;
     qm::window::TextPanelState& told = panels.text->state();
     if (painted.tooLarge) {
@@ -463,10 +463,10 @@ void WordPanel::word_bmp_out(int)
     panels.screen->areaView()->setStretch(false);
     panels.screen->areaView()->hide();
 
-    const richarea::RichAreaOutput out = richarea::renderRichArea(richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
+    const qm::richarea::RichAreaOutput out = qm::richarea::renderRichArea(qm::richarea::richInputFromRecord(j, a, wordPanel->RichViewEdit2->items()));
     qm::window::TextPanelState& told = panels.text->state();
     if (out.tooLong) {
-        const std::string why = textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
+        const std::string why = qm::textarea::tooLongMessage(qm::image::areaLabel(CurScreenNo - 1, CurProgramNo, a),
                                                          j.AreaName[a]);
         if (told.toldTooLong.insert({CurScreenNo, CurProgramNo, a}).second)
             qm::warningBox(why);
@@ -487,7 +487,7 @@ void WordPanel::word_bmp_out(int)
     qm::window::showTextThumbnail(*CurCell, out.picture);
     if (j.AreaBorderHeight[a] > 0)
         panels.borders->fenqu_lsbk_hy(j.AreaBorderName[a]);
-    richarea::storeRichArea(j, a, out);
+    qm::richarea::storeRichArea(j, a, out);
     // The work bitmap follows every rendering, so generation and preview
     // never read a picture older than the document: at once, or for a
     // keystroke with the document's save (flushWordEdits).
@@ -519,13 +519,13 @@ bool WordPanel::Save()
 bool WordPanel::saveWordDocument(TjiemuProp& j, int a)
 {
     wordEdits().document = false;
-    if (richtext::hasNoDocument(j.AreaFile[a])) {
-        j.AreaFile[a] = richtext::defaultDocumentName();
-    } else if (!richtext::canHoldDocument(qm::paths::fromStored(j.AreaFile[a]))) {
+    if (qm::richtext::hasNoDocument(j.AreaFile[a])) {
+        j.AreaFile[a] = qm::richtext::defaultDocumentName();
+    } else if (!qm::richtext::canHoldDocument(qm::paths::fromStored(j.AreaFile[a]))) {
         // Never write a document over a file that is none (a stray path
         // from a project file): it goes to the default name instead.
         const std::string stray = j.AreaFile[a];
-        j.AreaFile[a] = richtext::defaultDocumentName();
+        j.AreaFile[a] = qm::richtext::defaultDocumentName();
         std::vector<std::string> lines = panels.screen->workMemo()->Lines();
         lines.push_back(G("分区“") + qm::valueOnOneLine(j.AreaName[a]) + G("”的文档“") + qm::valueOnOneLine(stray) +
                         G("”不是文档文件，已改存为“") + j.AreaFile[a] + G("”。"));
@@ -614,7 +614,7 @@ void WordPanel::Open()
     // A document that cannot be read leaves the editor and the area's file
     // as they were.
     // A bare name takes the extension of the filter chosen.
-    const std::string path = richtext::withFilterExtension(chosen->path, chosen->filterIndex);
+    const std::string path = qm::richtext::withFilterExtension(chosen->path, chosen->filterIndex);
     const std::optional<std::string> stored = qm::paths::toStored(path);
     if (!stored) {
         qm::errorBox(qm::paths::unstorableNameMessage(path));
