@@ -15,14 +15,14 @@
 #include "platform/gui/bmp.h"
 #include "platform/gui/canvas.h"
 
+namespace qm::cell {
+
 // Horizontal place of the caption.
 enum class TTEXTAlignment : std::uint8_t { agcenter, agleft, agright };
 // Vertical place of the caption.
 enum class TTEXTHAlignment : std::uint8_t { agzhong, agTOP, agBOTTOM };
 // What a cell shows: its picture, or one of the text kinds.
 enum class TTableType : std::uint8_t { ftbmp, fttext, ftlable, ftmemo };
-
-namespace qm::cell {
 
 // Sizing modes: what a held left button does.
 inline constexpr int kModeIdle = 0;

@@ -38,6 +38,8 @@
     X(std::int32_t, ZoomBaseHeight, 0) \
     X(std::string, ChosenBorderName, std::string()) \
     X(std::int32_t, SaveAsMode, 0) \
+    X(std::vector<std::int32_t>, LineStarts, std::vector<std::int32_t>{1}) \
+    X(std::int32_t, BlockOffsetX, 0) \
     X(std::int32_t, GenMode, 0) \
     X(std::int32_t, BrowseMode, 0) \
     X(std::int32_t, PnExporting, 0) \

@@ -38,6 +38,13 @@ extern std::int32_t CurAreaKind;
 extern std::int32_t ZoomBaseWidth, ZoomBaseHeight;
 extern std::string ChosenBorderName;
 extern std::int32_t SaveAsMode;         // 9 while Save As writes
+// What the editor's last text rendering laid out, overwritten by every one.
+// LineStarts[0] is 1; entry k is the 1-based byte index at which line k
+// starts (one past the last line's end for the final entry). It grows with
+// the text instead of stopping at 1,024 lines.
+extern std::vector<std::int32_t> LineStarts;
+// Left offset of the most recent centred full line of a plain text.
+extern std::int32_t BlockOffsetX;
 
 // Generation modes.
 extern std::int32_t GenMode;

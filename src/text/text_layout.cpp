@@ -9,9 +9,6 @@
 #include "model/vocabulary.h"
 #include "platform/gbk.h"
 
-std::vector<std::int32_t> LineStarts{1};
-std::int32_t BlockOffsetX = 0;
-
 namespace qm::textarea {
 namespace {
 

@@ -17,14 +17,6 @@
 #include "platform/gui/bmp.h"
 #include "platform/gui/colors.h"
 
-// Scratch tables of the text renderers, overwritten by every rendering.
-// LineStarts[0] is 1; entry k is the 1-based byte index at which line k
-// starts (one past the last line's end for the final entry). It grows with
-// the text instead of stopping at 1,024 lines.
-extern std::vector<std::int32_t> LineStarts;
-// Left offset of the most recent centred full line of a plain text.
-extern std::int32_t BlockOffsetX;
-
 namespace qm::textarea {
 
 // Widths and heights of texts in the drawing font.

@@ -161,7 +161,7 @@ TEST_F(CellTest, DefaultsOfANewCell)
     EXPECT_EQ(cell->PressPoint(), QPoint(-1, -1));
     EXPECT_EQ(cell->SizingMode(), 0);
     EXPECT_EQ(cell->PassiveFrameColor(), 0x808080u);
-    EXPECT_EQ(cell->TableType(), TTableType::ftbmp);
+    EXPECT_EQ(cell->TableType(), qm::cell::TTableType::ftbmp);
     EXPECT_TRUE(cell->Picture().empty());
     EXPECT_FALSE(cell->Focus());
 }
@@ -184,9 +184,9 @@ TEST_F(CellTest, SettersKeepTheirRanges)
     cell->setTopLine(6);
     EXPECT_EQ(cell->LeftLine(), 0);
     EXPECT_EQ(cell->TopLine(), 6);
-    cell->setTableType(TTableType::ftbmp); // unchanged: no reset
+    cell->setTableType(qm::cell::TTableType::ftbmp); // unchanged: no reset
     EXPECT_EQ(cell->TopLine(), 6);
-    cell->setTableType(TTableType::fttext);
+    cell->setTableType(qm::cell::TTableType::fttext);
     EXPECT_EQ(cell->LeftLine() + cell->RightLine() + cell->TopLine() + cell->BottomLine(), 4);
 
     const std::pair<const char*, const char*> kinds[] = {
@@ -218,11 +218,11 @@ TEST_F(CellTest, PicturePropertyTakenOnlyForAnEmptyBitmapCell)
     EXPECT_TRUE(cell->Picture().empty());
 
     cell->setdataflag(0);
-    cell->setTableType(TTableType::fttext);
+    cell->setTableType(qm::cell::TTableType::fttext);
     cell->setPicture(solid(8, 8, kGreen));
     EXPECT_TRUE(cell->Picture().empty());
 
-    cell->setTableType(TTableType::ftbmp);
+    cell->setTableType(qm::cell::TTableType::ftbmp);
     cell->setPicture(solid(8, 6, kGreen));
     EXPECT_EQ(cell->Picture().kind(), TCellPicture::Kind::Bitmap);
     EXPECT_EQ(cell->Picture().width(), 8);
@@ -522,7 +522,7 @@ TEST_F(CellTest, TinyFocusedCellIsCoveredByItsFirstBox)
 TEST_F(CellTest, TextCellFillsItsBackground)
 {
     TCellBmp* cell = makeAreaCell(20, 20, 80, 30);
-    cell->setTableType(TTableType::fttext);
+    cell->setTableType(qm::cell::TTableType::fttext);
     cell->setTransparent(false);
     cell->setInfoRectColor(0x00FF00);
     const QImage image = shot(cell);
@@ -550,7 +550,7 @@ TEST_F(CellTest, PaintHandlerDrawsBeneathTheFrame)
 TEST_F(CellTest, MemoCellSizesItselfToItsLines)
 {
     TCellBmp* cell = makeAreaCell(20, 20, 80, 30);
-    cell->setTableType(TTableType::ftmemo);
+    cell->setTableType(qm::cell::TTableType::ftmemo);
     cell->setCaption(G("第一行") + "\r\n" + G("第二行"));
     cell->setAutoSize(true);
     ASSERT_EQ(cell->MemoLines().size(), 2u);

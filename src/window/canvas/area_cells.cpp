@@ -79,9 +79,9 @@ TCellBmp* createAreaCell(ScreenPanel& screen, bool transparent)
     screen.AutoName(cell);
     CurCell = cell;
     cell->setTransparent(transparent);
-    cell->setTableType(TTableType::ftbmp);
-    cell->settextlay(TTEXTHAlignment::agTOP);
-    cell->setAlignment(TTEXTAlignment::agleft);
+    cell->setTableType(qm::cell::TTableType::ftbmp);
+    cell->settextlay(qm::cell::TTEXTHAlignment::agTOP);
+    cell->setAlignment(qm::cell::TTEXTAlignment::agleft);
     cell->setdataflag(0);
     return cell;
 }

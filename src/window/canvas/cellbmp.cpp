@@ -291,7 +291,7 @@ std::vector<TCellBmp*> TCellBmp::ownerCells()
 
 // --- setters ----------------------------------------------------------------
 
-void TCellBmp::setTableType(TTableType v)
+void TCellBmp::setTableType(qm::cell::TTableType v)
 {
     if (v == tableType_)
         return;
@@ -405,14 +405,14 @@ void TCellBmp::setFocus(bool v)
 
 void TCellBmp::setPicture(const TCellPicture& v)
 {
-    if (tableType_ != TTableType::ftbmp || dataflag_ != 0)
+    if (tableType_ != qm::cell::TTableType::ftbmp || dataflag_ != 0)
         return;
     picture_.assign(v);
 }
 
 void TCellBmp::setPicture(const QImage& bitmap)
 {
-    if (tableType_ != TTableType::ftbmp || dataflag_ != 0)
+    if (tableType_ != qm::cell::TTableType::ftbmp || dataflag_ != 0)
         return;
     if (bitmap.isNull())
         picture_.clear();
@@ -730,7 +730,7 @@ void TCellBmp::Paint(QPainter& painter)
     const qm::TRect whole{0, 0, w - 1, h - 1};
 
     frameColorInUse_ = activeFrameColor_;
-    if (tableType_ == TTableType::ftbmp)
+    if (tableType_ == qm::cell::TTableType::ftbmp)
         transparent_ = true;
     if (!transparent_)
         fillRect(painter, qm::TRect{leftLine_, topLine_, w + rightLine_, h + bottomLine_}, w, h, infoRectColor_);
@@ -743,7 +743,7 @@ void TCellBmp::Paint(QPainter& painter)
     }
 
     if (drawFrame_ && (focus_ || !hidePassiveFrame_)) {
-        if (tableType_ == TTableType::ftbmp && dataflag_ > 0) {
+        if (tableType_ == qm::cell::TTableType::ftbmp && dataflag_ > 0) {
             const FlagScope drawing(drawing_);
             drawPicture(painter);
         }
@@ -772,7 +772,7 @@ void TCellBmp::Paint(QPainter& painter)
     const QFont font = measure.qfont();
     painter.setPen(qm::toQColor(font_.Color));
 
-    if (tableType_ == TTableType::ftmemo) {
+    if (tableType_ == qm::cell::TTableType::ftmemo) {
         const std::vector<std::string> lines = MemoLines();
         if (autoSize_ && !caption_.empty()) {
             const int memoHeight = qm::cell::memoAutoHeight(font_.Size, static_cast<int>(lines.size()));
@@ -784,8 +784,8 @@ void TCellBmp::Paint(QPainter& painter)
                     qm::gbk::toQString(lines[i]));
     }
 
-    if (tableType_ == TTableType::fttext || tableType_ == TTableType::ftlable
-        || (tableType_ == TTableType::ftbmp && dataflag_ == 0)) {
+    if (tableType_ == qm::cell::TTableType::fttext || tableType_ == qm::cell::TTableType::ftlable
+        || (tableType_ == qm::cell::TTableType::ftbmp && dataflag_ == 0)) {
         const qm::cell::TextPoint at = qm::cell::captionPosition(w, h, measure.TextWidth(caption_),
                                                                  measure.TextHeight(caption_), alignment_, textlay_);
         textOut(painter, font, at.x, at.y, qm::gbk::toQString(caption_));

@@ -132,11 +132,11 @@ public:
     QObject* owner() const { return owner_; }
 
     // --- properties -----------------------------------------------------
-    TTEXTAlignment Alignment() const { return alignment_; }
-    void setAlignment(TTEXTAlignment v) { alignment_ = v; }
-    void settextlay(TTEXTHAlignment v) { textlay_ = v; }
-    TTableType TableType() const { return tableType_; }
-    void setTableType(TTableType v); // also resets the four line widths to 1
+    qm::cell::TTEXTAlignment Alignment() const { return alignment_; }
+    void setAlignment(qm::cell::TTEXTAlignment v) { alignment_ = v; }
+    void settextlay(qm::cell::TTEXTHAlignment v) { textlay_ = v; }
+    qm::cell::TTableType TableType() const { return tableType_; }
+    void setTableType(qm::cell::TTableType v); // also resets the four line widths to 1
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool v);
     const std::string& Caption() const { return caption_; }
@@ -266,9 +266,9 @@ private:
 
     QPointer<QObject> owner_;
 
-    TTEXTAlignment alignment_ = TTEXTAlignment::agcenter;
-    TTEXTHAlignment textlay_ = TTEXTHAlignment::agzhong;
-    TTableType tableType_ = TTableType::ftbmp;
+    qm::cell::TTEXTAlignment alignment_ = qm::cell::TTEXTAlignment::agcenter;
+    qm::cell::TTEXTHAlignment textlay_ = qm::cell::TTEXTHAlignment::agzhong;
+    qm::cell::TTableType tableType_ = qm::cell::TTableType::ftbmp;
     bool autoSize_ = false;
     std::string caption_;
     std::string ttype_;
