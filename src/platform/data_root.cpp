@@ -305,6 +305,17 @@ SavingFile::SavingFile(const fs::path& path)
         error_ = "no file name in '" + target_.string() + "'";
         return;
     }
+    // Only a regular file is replaced: a pipe, device or socket at the name
+    // is the system's or another program's, and a folder cannot be.
+    if (struct stat in_place {}; ::stat(target_.c_str(), &in_place) == 0 && !S_ISREG(in_place.st_mode)) {
+        const char* what = S_ISDIR(in_place.st_mode)    ? "a folder"
+                           : S_ISFIFO(in_place.st_mode) ? "a named pipe"
+                           : S_ISSOCK(in_place.st_mode) ? "a socket"
+                                                        : "a device";
+        error_ = "'" + target_.string() + "' is " + what + ", not a regular file";
+        errorNumber_ = S_ISDIR(in_place.st_mode) ? EISDIR : EINVAL;
+        return;
+    }
     temp_ = savingFileFor(target_);
     fd_ = openSavingFile(temp_, error_);
     if (fd_ < 0) {

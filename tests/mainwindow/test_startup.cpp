@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "window/link/link_commands.h"
 #include "mainform_fixture.h"
 #include "model/defaults.h"
@@ -230,6 +232,48 @@ TEST_F(Startup, AProjectNoAreaCanBeIsADamagedFileKeptAsItIs)
         dialogs.clear();
         clickToolbarItem(f, f.menus->TBItem1);
         EXPECT_EQ(readBytes(defaultProject()), bytes);
+    }
+}
+
+TEST_F(Startup, AStartUpProjectThatIsNoFileIsNamedAndKept)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }, "是文件夹，不是文件"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }, "是命名管道，不是普通文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        dialogs.clear();
+        std::error_code ec;
+        fs::remove_all(defaultProject(), ec);
+        c.make(defaultProject());
+        TMAINForm& f = startWindow();
+
+        ASSERT_EQ(dialogs.boxes().size(), 1u) << texts(dialogs.boxTexts());
+        const std::string shown = dialogs.boxes()[0].request.text;
+        EXPECT_EQ(dialogs.boxes()[0].request.kind, qm::BoxKind::Error);
+        EXPECT_NE(shown.find(qm::gbk::fromUtf8(defaultProject().string())), std::string::npos)
+            << qm::gbk::toUtf8(shown);
+        EXPECT_NE(shown.find(qm::gbk::fromUtf8(c.words)), std::string::npos) << qm::gbk::toUtf8(shown);
+        EXPECT_TRUE(f.panels.link->Timer1->Enabled());
+        // Save cannot put a file in its place, and says why.
+        dialogs.clear();
+        clickToolbarItem(f, f.menus->TBItem1);
+        EXPECT_TRUE(c.stillThere(defaultProject()));
+        ASSERT_FALSE(dialogs.boxes().empty());
+        EXPECT_NE(dialogs.boxes().back().request.text.find("Cannot create file"), std::string::npos)
+            << texts(dialogs.boxTexts());
+        EXPECT_EQ(std::distance(fs::directory_iterator(defaultProject().parent_path()), fs::directory_iterator()), 1);
     }
 }
 

@@ -235,6 +235,19 @@ TEST_F(DataRootTest, AtomicWriteReplacesOrLeavesTheFile)
     EXPECT_TRUE(fs::is_directory(root / "folder"));
     EXPECT_EQ(filesIn(root), 2);
 
+    // A named pipe in the way, also reached through a link, is not replaced.
+    ASSERT_EQ(::mkfifo((root / "管道.vmp").c_str(), 0600), 0);
+    fs::create_symlink("管道.vmp", root / "链接.vmp");
+    for (const char* name : {"管道.vmp", "链接.vmp"}) {
+        error.clear();
+        EXPECT_FALSE(paths::writeFileAtomically(root / name, "x", &error)) << name;
+        EXPECT_NE(error.find("named pipe"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(fs::is_fifo(root / "管道.vmp"));
+    EXPECT_TRUE(fs::is_symlink(root / "链接.vmp"));
+    fs::remove(root / "管道.vmp");
+    fs::remove(root / "链接.vmp");
+
     // The disk refuses part of the data: the old file stays whole.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);

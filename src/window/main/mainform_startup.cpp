@@ -37,6 +37,7 @@
 #include "platform/gui/fonts.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/dispatch.h"
+#include "platform/widgets/file_refusal.h"
 #include "platform/widgets/firewall.h"
 #include "platform/widgets/skins.h"
 
@@ -240,7 +241,17 @@ void TMAINForm::FormShow()
     }
 
     // A file that cannot be read is reported; the window still comes up.
-    qm::guardedDispatch([this] { Loadfile(ProjectFilesDir + "/Project1.vmp"); });
+    // Something that is no file at all (a folder, a pipe) is named as what
+    // it is; the empty project stands in and still belongs to that name, so
+    // a save says why it cannot write there instead of leaving the work in
+    // a file start-up never opens.
+    qm::guardedDispatch([this] {
+        const std::string startProject = ProjectFilesDir + "/Project1.vmp";
+        if (qm::refusedAsNoFile(startProject))
+            ProjectFileName = startProject;
+        else
+            Loadfile(startProject);
+    });
 
     ProgBorderWidth = currentProgram().BorderHeight;
     tiaozhengxianshipingkongzhimianban();
