@@ -1,8 +1,6 @@
 #include "text/rich_editor_rules.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -12,6 +10,7 @@
 #include "model/vocabulary.h"
 #include "platform/data_root.h"
 #include "platform/file_names.h"
+#include "platform/gui/file_bytes.h"
 #include "platform/gbk.h"
 
 namespace fs = std::filesystem;
@@ -114,13 +113,9 @@ void forEachOwnFile(std::vector<TxianshipingProp>& screens, int screenCount, F f
 
 bool copyFile(const fs::path& from, const fs::path& to, std::string* error)
 {
-    std::ifstream in(from, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        *error = "cannot read " + from.string();
-        return false;
-    }
-    return qm::paths::writeFileAtomically(to, data, error);
+    std::vector<std::uint8_t> data;
+    return qm::readFileBytes(from, &data, error)
+           && qm::paths::writeFileAtomically(to, {reinterpret_cast<const char*>(data.data()), data.size()}, error);
 }
 
 } // namespace
